@@ -1,0 +1,122 @@
+// Data layer benchmark: 50,000 roster rows read into a disconnected
+// recordset, every row changed, written back with one batch update; against
+// a baseline of the same reads and updates with one prepared statement in
+// one transaction, measured in the same run.
+#include "core/SvrDatos.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+
+using namespace db;
+
+static const int kFilas = 50000;
+
+static void Crear(const QString &ruta) {
+  sqlite3 *db;
+  sqlite3_open(ruta.toUtf8().constData(), &db);
+  QString sql = "CREATE TABLE Empleados (CUIT TEXT(13) COLLATE NOCASE, Periodo TEXT(7) COLLATE NOCASE, "
+                "Secuencia SHORT, CUIL TEXT(13) COLLATE NOCASE, Nombre TEXT(40) COLLATE NOCASE, "
+                "Sindicato BIT, FechaIngreso DATETIME";
+  for (int i = 0; i < 40; ++i) sql += QString(", Importe%1 DOUBLE").arg(i);
+  sql += ", PRIMARY KEY (CUIT, Periodo, Secuencia, CUIL))";
+  sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  QString ins = "INSERT INTO Empleados VALUES ('30-10000001-2', '2024/05', 0, ?, ?, 1, '2020-01-01'";
+  for (int i = 0; i < 40; ++i) ins += ", ?";
+  ins += ")";
+  sqlite3_stmt *st;
+  sqlite3_prepare_v2(db, ins.toUtf8().constData(), -1, &st, nullptr);
+  for (int r = 0; r < kFilas; ++r) {
+    const QByteArray cuil = QString("20-%1-1").arg(r, 8, 10, QChar('0')).toUtf8();
+    const QByteArray nombre = QString("Empleado %1").arg(r).toUtf8();
+    sqlite3_bind_text(st, 1, cuil.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, nombre.constData(), -1, SQLITE_TRANSIENT);
+    for (int i = 0; i < 40; ++i) sqlite3_bind_double(st, 3 + i, r * 0.01 + i);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+// Baseline: read every row's key and amounts, then update them with one
+// prepared statement in one transaction.
+static double Base(const QString &ruta) {
+  QElapsedTimer t;
+  t.start();
+  sqlite3 *db;
+  sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_stmt *sel;
+  sqlite3_prepare_v2(db, "SELECT * FROM Empleados WHERE CUIT = '30-10000001-2'", -1, &sel, nullptr);
+  struct F { QByteArray cuil; double importe; };
+  std::vector<F> filas;
+  filas.reserve(kFilas);
+  const int n = sqlite3_column_count(sel);
+  while (sqlite3_step(sel) == SQLITE_ROW) {
+    double suma = 0;
+    for (int i = 7; i < n; ++i) suma += sqlite3_column_double(sel, i);
+    filas.push_back({QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(sel, 3))), suma});
+  }
+  sqlite3_finalize(sel);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt *up;
+  sqlite3_prepare_v2(db, "UPDATE Empleados SET Importe0 = ? WHERE CUIT = '30-10000001-2' AND "
+                         "Periodo = '2024/05' AND Secuencia = 0 AND CUIL = ?", -1, &up, nullptr);
+  for (const F &f : filas) {
+    sqlite3_bind_double(up, 1, f.importe + 1);
+    sqlite3_bind_text(up, 2, f.cuil.constData(), f.cuil.size(), SQLITE_STATIC);
+    sqlite3_step(up);
+    sqlite3_reset(up);
+  }
+  sqlite3_finalize(up);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return t.nsecsElapsed() / 1e6;
+}
+
+static double Capa(const QString &ruta, double *lectura) {
+  QElapsedTimer t;
+  t.start();
+  SvrDatos s;
+  s.cConexion = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + ruta;
+  Recordset rs = s.ObtenerRecordset("SELECT * FROM Empleados WHERE CUIT = '30-10000001-2'", true, adCmdText);
+  *lectura = t.nsecsElapsed() / 1e6;
+  const int n = rs.FieldCount();
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    double suma = 0;
+    for (int i = 7; i < n; ++i) suma += rs.Value(i).toDouble();
+    rs.SetValue(7, suma + 2);
+  }
+  s.ReconectarRs(rs);
+  rs.UpdateBatch(adAffectAll);
+  s.DesconectarRs(rs);
+  s.Desconectar();
+  return t.nsecsElapsed() / 1e6;
+}
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  const QString ruta = dir.filePath("bench.mdb");
+  Crear(ruta);
+  Base(ruta);  // warm the file cache
+  double mejorBase = 1e18, mejorCapa = 1e18, lectura = 0;
+  for (int i = 0; i < 3; ++i) {
+    mejorBase = std::min(mejorBase, Base(ruta));
+    double l;
+    const double c = Capa(ruta, &l);
+    if (c < mejorCapa) {
+      mejorCapa = c;
+      lectura = l;
+    }
+  }
+  std::printf("filas: %d (47 columnas)\n", kFilas);
+  std::printf("base (sentencia preparada, una transacción): %.1f ms\n", mejorBase);
+  std::printf("recordset desconectado + UpdateBatch:       %.1f ms (lectura %.1f ms)\n", mejorCapa, lectura);
+  std::printf("razón: %.2f (objetivo: a lo sumo 3)\n", mejorCapa / mejorBase);
+  return 0;
+}
