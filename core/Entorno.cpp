@@ -1,0 +1,6 @@
+#include "Entorno.h"
+
+Entorno &gEntorno() {
+  static Entorno instancia;
+  return instancia;
+}

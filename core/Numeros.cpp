@@ -1,0 +1,162 @@
+#include "Numeros.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstdio>
+
+namespace numeros {
+
+double Val(const QString &texto) {
+  QByteArray t;
+  int i = 0;
+  const int n = texto.size();
+  auto blancos = [&] {
+    while (i < n && (texto[i] == ' ' || texto[i] == '\t')) ++i;
+  };
+  blancos();
+  if (i < n && (texto[i] == '-' || texto[i] == '+')) {
+    t += char(texto[i].unicode());
+    ++i;
+  }
+  bool punto = false, digitos = false;
+  for (; i < n; ++i) {
+    const QChar c = texto[i];
+    if (c.isDigit() && c.unicode() < 128) {
+      t += char(c.unicode());
+      digitos = true;
+    } else if (c == '.' && !punto) {
+      punto = true;
+      t += '.';
+    } else if (c == ' ' || c == '\t') {
+      continue;
+    } else {
+      break;
+    }
+  }
+  // An exponent continues the number only when digits follow it.
+  if (digitos && i < n && (texto[i] == 'E' || texto[i] == 'e')) {
+    int j = i + 1;
+    QByteArray e = "e";
+    if (j < n && (texto[j] == '-' || texto[j] == '+')) e += char(texto[j++].unicode());
+    const int inicio = j;
+    while (j < n && texto[j].isDigit() && texto[j].unicode() < 128) e += char(texto[j++].unicode());
+    if (j > inicio) t += e;
+  }
+  if (!digitos) return 0.0;
+  return std::strtod(t.constData(), nullptr);
+}
+
+// Digits of |valor| at 15 significant digits, rounded half away from zero to
+// `decimales` places, as text with a point.
+static QString Redondeado(double valor, int decimales, bool *negativo) {
+  *negativo = std::signbit(valor) && valor != 0.0;
+  const double a = std::fabs(valor);
+  if (!std::isfinite(a)) return QString::number(a);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", a);  // d.dddddddddddddde±XX
+  QByteArray digitos;
+  digitos += buf[0];
+  digitos += QByteArray(buf + 2, 14);
+  const int exp = std::atoi(std::strchr(buf, 'e') + 1);
+  // Value = 0.digitos * 10^(exp + 1). Position of the decimal point in digitos:
+  int puntoEn = exp + 1;
+  // Pad so the digit string covers the integer part and the wanted decimals.
+  if (puntoEn <= 0) {
+    digitos.prepend(QByteArray(-puntoEn + 1, '0'));
+    puntoEn = 1;
+  }
+  const int largo = puntoEn + decimales;
+  if (digitos.size() < largo + 1) digitos.append(QByteArray(largo + 1 - digitos.size(), '0'));
+  const bool subir = digitos[largo] >= '5';
+  QByteArray r = digitos.left(largo);
+  if (subir) {
+    int k = r.size() - 1;
+    while (k >= 0) {
+      if (r[k] == '9') {
+        r[k] = '0';
+        --k;
+      } else {
+        r[k] = char(r[k] + 1);
+        break;
+      }
+    }
+    if (k < 0) {
+      r.prepend('1');
+      ++puntoEn;
+    }
+  }
+  QString entero = QString::fromLatin1(r.left(puntoEn));
+  while (entero.size() > 1 && entero[0] == '0') entero.remove(0, 1);
+  if (entero.isEmpty()) entero = "0";
+  const QString dec = QString::fromLatin1(r.mid(puntoEn));
+  if (r.count('0') == r.size()) *negativo = false;  // no "-0,00"
+  return decimales > 0 ? entero + '.' + dec : entero;
+}
+
+QString Fijo(double valor, int decimales, QChar separador) {
+  bool neg;
+  QString s = Redondeado(valor, decimales, &neg);
+  if (separador != '.') s.replace('.', separador);
+  return neg ? '-' + s : s;
+}
+
+QString Importe(double valor) { return Fijo(valor, 2, ','); }
+QString ImportePunto(double valor) { return Fijo(valor, 2, '.'); }
+
+QString ImporteMiles(double valor) {
+  QString s = Fijo(valor, 2, ',');
+  const bool neg = s.startsWith('-');
+  if (neg) s.remove(0, 1);
+  int coma = s.indexOf(',');
+  for (int i = coma - 3; i > 0; i -= 3) s.insert(i, '.');
+  return neg ? '-' + s : s;
+}
+
+QString Texto(double valor) {
+  if (valor == 0.0) return "0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15g", valor);
+  QString s = QString::fromLatin1(buf);
+  if (s.contains('e')) {
+    // Run-time style exponent: 1E+16, 1E-05.
+    s = s.toUpper();
+  }
+  s.replace('.', ',');
+  return s;
+}
+
+double Redondear(double valor, int decimales) {
+  bool neg;
+  const double a = Redondeado(valor, decimales, &neg).toDouble();
+  return neg ? -a : a;
+}
+
+double RedondearPar(double valor, int decimales) {
+  // Exact halves (at 15 significant digits) go to the even neighbour.
+  bool neg;
+  const QString arriba = Redondeado(valor, decimales, &neg);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(valor));
+  const double a15 = std::strtod(buf, nullptr);
+  const double escala = std::pow(10.0, decimales);
+  const double x = a15 * escala;
+  const double piso = std::floor(x);
+  double r;
+  if (std::fabs(x - piso - 0.5) < 1e-9 * std::max(1.0, x)) {
+    r = (std::fmod(piso, 2.0) == 0.0 ? piso : piso + 1.0) / escala;
+  } else {
+    r = arriba.toDouble();
+  }
+  return (std::signbit(valor) && r != 0.0) ? -r : r;
+}
+
+double ANumero(const QVariant &valor) {
+  if (!valor.isValid() || valor.isNull()) return 0.0;
+  switch (valor.metaType().id()) {
+    case QMetaType::QString: return Val(valor.toString());
+    case QMetaType::Bool: return valor.toBool() ? -1.0 : 0.0;
+    default: return valor.toDouble();
+  }
+}
+
+}  // namespace numeros

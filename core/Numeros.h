@@ -1,0 +1,46 @@
+// How the program reads and writes numbers: the one place where amounts are
+// turned into texts for the screen, for reports and for outside files, and
+// texts back into numbers.
+//
+// Amounts are doubles. Before rounding to cents a value is taken at 15
+// significant digits (the precision a double reliably holds), so that 2.675
+// shows as "2,68" and not as "2,67" because of its binary form; halves round
+// away from zero.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace numeros {
+
+// The leading number of a text: read from the start up to the first character
+// that cannot continue a number, with a point as decimal separator; blanks
+// are skipped; 0 when the text does not start with a number ("12abc" is 12,
+// "1,5" is 1, "abc" is 0).
+double Val(const QString &texto);
+
+// The decimal text of `valor` rounded to `decimales` places, halves away from
+// zero, with `separador` as decimal separator and no thousands separator.
+QString Fijo(double valor, int decimales, QChar separador);
+
+// An amount with two decimals and a decimal comma: "1234,50", "0,00", "-3,10".
+QString Importe(double valor);
+// An amount with thousands points and two decimals: "1.234,50".
+QString ImporteMiles(double valor);
+// An amount for outside files: two decimals and a decimal point: "1234.50".
+QString ImportePunto(double valor);
+
+// The plain text of a number, as the program shows sums: up to 15 significant
+// digits, a decimal comma, no trailing zeros ("146,34", "10", "0,1").
+QString Texto(double valor);
+
+// Rounds to `decimales` places, halves away from zero (on the 15-digit value).
+double Redondear(double valor, int decimales);
+// Rounds to `decimales` places, halves to even (the run time's Round).
+double RedondearPar(double valor, int decimales);
+
+// A value (number, text, Null) as a number: Null and Empty are 0, texts are
+// read with Val.
+double ANumero(const QVariant &valor);
+
+}  // namespace numeros

@@ -1,0 +1,688 @@
+#include "Conexion.h"
+
+#include "RecordsetInterno.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace db {
+
+// ---------------------------------------------------------------------------
+// Connection strings
+
+QHash<QString, QString> LeerCadenaConexion(const QString &cadena) {
+  QHash<QString, QString> r;
+  int i = 0;
+  const int n = cadena.size();
+  while (i < n) {
+    while (i < n && (cadena[i] == ';' || cadena[i].isSpace())) ++i;
+    const int ini = i;
+    while (i < n && cadena[i] != '=' && cadena[i] != ';') ++i;
+    const QString clave = cadena.mid(ini, i - ini).trimmed().toLower();
+    QString valor;
+    if (i < n && cadena[i] == '=') {
+      ++i;
+      while (i < n && cadena[i] == ' ') ++i;
+      if (i < n && (cadena[i] == '\'' || cadena[i] == '"')) {
+        const QChar q = cadena[i++];
+        while (i < n) {
+          if (cadena[i] == q) {
+            if (i + 1 < n && cadena[i + 1] == q) {
+              valor += q;
+              i += 2;
+              continue;
+            }
+            ++i;
+            break;
+          }
+          valor += cadena[i++];
+        }
+        while (i < n && cadena[i] != ';') ++i;
+      } else {
+        const int vi = i;
+        while (i < n && cadena[i] != ';') ++i;
+        valor = cadena.mid(vi, i - vi).trimmed();
+      }
+    }
+    if (!clave.isEmpty()) r.insert(clave, valor);
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// SQL functions of the original engine that the program's statements use.
+
+namespace {
+
+QString Texto(sqlite3_value *v) {
+  return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                           sqlite3_value_bytes(v));
+}
+void DevolverTexto(sqlite3_context *ctx, const QString &s) {
+  const QByteArray u = s.toUtf8();
+  sqlite3_result_text(ctx, u.constData(), u.size(), SQLITE_TRANSIENT);
+}
+
+// The leading number of a text, with a point as decimal separator; 0 when the
+// text does not start with one.
+double ValDeTexto(const QString &s) {
+  QString t;
+  int i = 0;
+  while (i < s.size() && s[i].isSpace()) ++i;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) t += s[i++];
+  bool punto = false;
+  for (; i < s.size(); ++i) {
+    const QChar c = s[i];
+    if (c.isDigit()) t += c;
+    else if (c == '.' && !punto) { punto = true; t += c; }
+    else if (c.isSpace()) continue;
+    else break;
+  }
+  bool ok = false;
+  const double d = t.toDouble(&ok);
+  return ok ? d : 0.0;
+}
+
+void FnNz(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  if (sqlite3_value_type(argv[0]) != SQLITE_NULL) sqlite3_result_value(ctx, argv[0]);
+  else if (argc > 1) sqlite3_result_value(ctx, argv[1]);
+  else sqlite3_result_int(ctx, 0);
+}
+void FnVal(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+  sqlite3_result_double(ctx, ValDeTexto(Texto(argv[0])));
+}
+void FnLeft(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+  DevolverTexto(ctx, Texto(argv[0]).left(sqlite3_value_int(argv[1])));
+}
+void FnRight(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+  DevolverTexto(ctx, Texto(argv[0]).right(sqlite3_value_int(argv[1])));
+}
+void FnMid(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+  const int ini = std::max(1, sqlite3_value_int(argv[1])) - 1;
+  DevolverTexto(ctx, argc > 2 ? Texto(argv[0]).mid(ini, sqlite3_value_int(argv[2]))
+                              : Texto(argv[0]).mid(ini));
+}
+void FnLen(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+  sqlite3_result_int(ctx, int(Texto(argv[0]).size()));
+}
+void FnUcase(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+  DevolverTexto(ctx, Texto(argv[0]).toUpper());
+}
+void FnLcase(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+  DevolverTexto(ctx, Texto(argv[0]).toLower());
+}
+void FnCdbl(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER: case SQLITE_FLOAT: sqlite3_result_double(ctx, sqlite3_value_double(argv[0])); return;
+    default: sqlite3_result_double(ctx, ValDeTexto(Texto(argv[0]).replace(',', '.')));
+  }
+}
+void FnClng(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+  double d = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? ValDeTexto(Texto(argv[0]).replace(',', '.'))
+                                                        : sqlite3_value_double(argv[0]);
+  sqlite3_result_int64(ctx, qint64(std::nearbyint(d)));
+}
+void FnCstr(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_FLOAT: DevolverTexto(ctx, QString::number(sqlite3_value_double(argv[0]), 'g', 15)); return;
+    default: DevolverTexto(ctx, Texto(argv[0]));
+  }
+}
+
+void RegistrarFunciones(sqlite3 *db) {
+  const int f = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  sqlite3_create_function(db, "nz", 1, f, nullptr, FnNz, nullptr, nullptr);
+  sqlite3_create_function(db, "nz", 2, f, nullptr, FnNz, nullptr, nullptr);
+  sqlite3_create_function(db, "val", 1, f, nullptr, FnVal, nullptr, nullptr);
+  sqlite3_create_function(db, "left", 2, f, nullptr, FnLeft, nullptr, nullptr);
+  sqlite3_create_function(db, "right", 2, f, nullptr, FnRight, nullptr, nullptr);
+  sqlite3_create_function(db, "mid", 2, f, nullptr, FnMid, nullptr, nullptr);
+  sqlite3_create_function(db, "mid", 3, f, nullptr, FnMid, nullptr, nullptr);
+  sqlite3_create_function(db, "len", 1, f, nullptr, FnLen, nullptr, nullptr);
+  sqlite3_create_function(db, "ucase", 1, f, nullptr, FnUcase, nullptr, nullptr);
+  sqlite3_create_function(db, "lcase", 1, f, nullptr, FnLcase, nullptr, nullptr);
+  sqlite3_create_function(db, "cdbl", 1, f, nullptr, FnCdbl, nullptr, nullptr);
+  sqlite3_create_function(db, "clng", 1, f, nullptr, FnClng, nullptr, nullptr);
+  sqlite3_create_function(db, "cint", 1, f, nullptr, FnClng, nullptr, nullptr);
+  sqlite3_create_function(db, "cstr", 1, f, nullptr, FnCstr, nullptr, nullptr);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Connection
+
+Conexion::Conexion() = default;
+Conexion::~Conexion() { Close(); }
+
+void Conexion::Fallar(int rc) const {
+  QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+  const int base = rc & 0xff;
+  if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
+    msg = "La base de datos '" + archivo_ + "' está bloqueada por otro proceso: " + msg;
+  else if (base == SQLITE_NOTADB || base == SQLITE_CORRUPT)
+    msg = "El archivo '" + archivo_ + "' no es una base de datos válida o está dañado.";
+  else if (base == SQLITE_READONLY)
+    msg = "No se puede escribir en la base de datos '" + archivo_ + "': " + msg;
+  throw DbError(msg, rc);
+}
+
+void Conexion::Open(const QString &connectionString) {
+  if (db_) throw DbError("La operación no se permite si el objeto está abierto.");
+  const auto claves = LeerCadenaConexion(connectionString);
+  QString archivo = claves.value("data source");
+  if (archivo.isEmpty()) archivo = claves.value("dbq");
+  if (archivo.isEmpty())
+    throw DbError("La cadena de conexión no indica el archivo de la base de datos.");
+  const QFileInfo fi(archivo);
+  if (!fi.exists() || !fi.isFile())
+    throw DbError("No se encuentra el archivo '" + archivo + "'.", SQLITE_CANTOPEN);
+  sqlite3 *db = nullptr;
+  int rc = sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    sqlite3_close(db);
+    throw DbError("No se puede abrir el archivo '" + archivo + "': " + msg, rc);
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 5000);
+  // Reading the schema proves that the file is a database.
+  rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    db_ = db;
+    archivo_ = archivo;
+    try {
+      Fallar(rc);
+    } catch (...) {
+      sqlite3_close(db);
+      db_ = nullptr;
+      throw;
+    }
+  }
+  RegistrarFunciones(db);
+  db_ = db;
+  cadena_ = connectionString;
+  archivo_ = archivo;
+}
+
+void Conexion::Close() {
+  if (!db_) return;
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+static void ExigirAbierta(const Conexion &c) {
+  if (c.State() != adStateOpen)
+    throw DbError("La operación no se permite si el objeto está cerrado.");
+}
+
+long Conexion::Execute(const QString &sql) {
+  ExigirAbierta(*this);
+  const sqlite3_int64 antes = sqlite3_total_changes64(db_);
+  char *err = nullptr;
+  const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+  sqlite3_free(err);
+  if (rc != SQLITE_OK) Fallar(rc);
+  return long(sqlite3_total_changes64(db_) - antes);
+}
+
+void Conexion::BeginTrans() { Execute("BEGIN"); }
+void Conexion::CommitTrans() { Execute("COMMIT"); }
+void Conexion::RollbackTrans() {
+  if (EnTransaccion()) Execute("ROLLBACK");
+}
+bool Conexion::EnTransaccion() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+Recordset Conexion::OpenSchemaTables() {
+  Comando cmd;
+  cmd.ActiveConnection = this;
+  cmd.CommandText =
+      "SELECT name AS TABLE_NAME, CASE WHEN name LIKE 'sqlite\\_%' ESCAPE '\\' OR name = '" +
+      QString::fromLatin1(kTablaConsultas) +
+      "' THEN 'SYSTEM TABLE' WHEN type = 'view' THEN 'VIEW' ELSE 'TABLE' END AS TABLE_TYPE "
+      "FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name";
+  return cmd.Open();
+}
+
+// ---------------------------------------------------------------------------
+// Types by name
+
+int TipoPorNombre(const QString &decl, int *tamanio) {
+  static const QRegularExpression re(R"(^\s*([A-Za-z ]+?)\s*(?:\(\s*(\d+)\s*(?:,\s*\d+\s*)?\))?\s*$)");
+  const auto m = re.match(decl);
+  const QString nombre = (m.hasMatch() ? m.captured(1) : decl).trimmed().toUpper();
+  if (tamanio) *tamanio = m.hasMatch() && !m.captured(2).isEmpty() ? m.captured(2).toInt() : 0;
+  if (nombre.isEmpty()) return adVariant;
+  if (nombre == "TEXT" || nombre == "VARCHAR" || nombre == "CHAR" || nombre == "NVARCHAR" ||
+      nombre == "STRING" || nombre == "CHARACTER")
+    return adVarWChar;
+  if (nombre == "MEMO" || nombre == "LONGTEXT" || nombre == "CLOB") return adLongVarWChar;
+  if (nombre == "BYTE" || nombre == "TINYINT") return adUnsignedTinyInt;
+  if (nombre == "SHORT" || nombre == "SMALLINT" || nombre == "INTEGER2") return adSmallInt;
+  if (nombre == "INTEGER" || nombre == "INT" || nombre == "LONG" || nombre == "COUNTER" ||
+      nombre == "AUTOINCREMENT" || nombre == "INTEGER4")
+    return adInteger;
+  if (nombre == "BIGINT") return adBigInt;
+  if (nombre == "DOUBLE" || nombre == "FLOAT" || nombre == "REAL" || nombre == "NUMERIC" ||
+      nombre == "DECIMAL" || nombre == "NUMBER" || nombre == "DOUBLE PRECISION")
+    return adDouble;
+  if (nombre == "SINGLE") return adSingle;
+  if (nombre == "CURRENCY" || nombre == "MONEY") return adCurrency;
+  if (nombre == "DATETIME" || nombre == "DATE" || nombre == "TIME" || nombre == "TIMESTAMP")
+    return adDate;
+  if (nombre == "BIT" || nombre == "YESNO" || nombre == "BOOLEAN" || nombre == "LOGICAL" ||
+      nombre == "LOGICAL1")
+    return adBoolean;
+  if (nombre == "BLOB" || nombre == "LONGBINARY" || nombre == "IMAGE") return adLongVarBinary;
+  return adVariant;
+}
+
+QList<ParametroDeclarado> LeerParametrosDeclarados(const QString &texto) {
+  QList<ParametroDeclarado> r;
+  // Split on commas outside parentheses.
+  QStringList partes;
+  int prof = 0, ini = 0;
+  for (int i = 0; i <= texto.size(); ++i) {
+    if (i == texto.size() || (texto[i] == ',' && prof == 0)) {
+      partes << texto.mid(ini, i - ini).trimmed();
+      ini = i + 1;
+    } else if (texto[i] == '(') {
+      ++prof;
+    } else if (texto[i] == ')') {
+      --prof;
+    }
+  }
+  for (QString p : partes) {
+    if (p.endsWith(';')) p.chop(1);
+    p = p.trimmed();
+    if (p.isEmpty()) continue;
+    ParametroDeclarado d;
+    QString tipo;
+    if (p.startsWith('[')) {
+      const int fin = p.indexOf(']');
+      d.Nombre = p.mid(1, fin - 1);
+      tipo = p.mid(fin + 1).trimmed();
+    } else {
+      const int sp = p.indexOf(QRegularExpression("\\s"));
+      d.Nombre = sp < 0 ? p : p.left(sp);
+      tipo = sp < 0 ? QString() : p.mid(sp + 1).trimmed();
+    }
+    if (d.Nombre.startsWith(':') || d.Nombre.startsWith('@')) d.Nombre = d.Nombre.mid(1);
+    d.Tipo = TipoPorNombre(tipo, &d.Tamanio);
+    r.append(d);
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Command
+
+namespace {
+
+struct Consulta {
+  QString sql;
+  QList<ParametroDeclarado> declarados;
+};
+
+Consulta LeerConsulta(Conexion &cx, const QString &nombre) {
+  sqlite3_stmt *st = nullptr;
+  const QString sql = "SELECT Parametros, Sql FROM " + QString::fromLatin1(kTablaConsultas) +
+                      " WHERE Nombre = ?1 COLLATE NOCASE";
+  int rc = sqlite3_prepare_v2(cx.handle(), sql.toUtf8().constData(), -1, &st, nullptr);
+  if (rc != SQLITE_OK)
+    throw DbError("El motor de base de datos no encuentra la consulta '" + nombre + "'.", rc);
+  const QByteArray n = nombre.toUtf8();
+  sqlite3_bind_text(st, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+  rc = sqlite3_step(st);
+  if (rc != SQLITE_ROW) {
+    sqlite3_finalize(st);
+    throw DbError("El motor de base de datos no encuentra la consulta '" + nombre + "'.", rc);
+  }
+  Consulta c;
+  c.declarados = LeerParametrosDeclarados(
+      QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+  c.sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+  sqlite3_finalize(st);
+  return c;
+}
+
+QVariant SegunTipoDeclarado(const QVariant &v, int tipo) {
+  if (SinValor(v) || tipo == adVariant) return v;
+  try {
+    return ConvertirATipo(v, tipo);
+  } catch (const DbError &) {
+    return v;  // the engine compares it as it comes
+  }
+}
+
+}  // namespace
+
+void EnlazarValor(const Conexion &cx, sqlite3_stmt *st, int idx, const QVariant &v) {
+  int rc;
+  if (SinValor(v)) {
+    rc = sqlite3_bind_null(st, idx);
+  } else {
+    switch (v.metaType().id()) {
+      case QMetaType::Bool:
+        rc = sqlite3_bind_int(st, idx, v.toBool() ? 1 : 0);
+        break;
+      case QMetaType::Int: case QMetaType::Short: case QMetaType::UChar: case QMetaType::SChar:
+      case QMetaType::Char: case QMetaType::UShort: case QMetaType::UInt: case QMetaType::Long:
+      case QMetaType::LongLong: case QMetaType::ULong: case QMetaType::ULongLong:
+        rc = sqlite3_bind_int64(st, idx, v.toLongLong());
+        break;
+      case QMetaType::Double: case QMetaType::Float:
+        rc = sqlite3_bind_double(st, idx, v.toDouble());
+        break;
+      case QMetaType::QDate: case QMetaType::QDateTime: {
+        const QByteArray t = FechaATexto(v).toUtf8();
+        rc = sqlite3_bind_text(st, idx, t.constData(), t.size(), SQLITE_TRANSIENT);
+        break;
+      }
+      default: {
+        const QByteArray t = v.toString().toUtf8();
+        rc = sqlite3_bind_text(st, idx, t.constData(), t.size(), SQLITE_TRANSIENT);
+      }
+    }
+  }
+  if (rc != SQLITE_OK) cx.Fallar(rc);
+}
+
+namespace {
+
+struct Preparada {
+  sqlite3_stmt *st = nullptr;
+  ~Preparada() { sqlite3_finalize(st); }
+};
+
+}  // namespace
+
+QList<Parametro> &Comando::Parameters() {
+  CargarDeclarados();
+  return parametros_;
+}
+
+Parametro &Comando::Parameter(int index) {
+  CargarDeclarados();
+  if (index < 0 || index >= parametros_.size())
+    throw DbError(QString("No existe el parámetro número %1 de '%2'.").arg(index).arg(CommandText));
+  return parametros_[index];
+}
+
+void Comando::CargarDeclarados() {
+  if (declaradosCargados_ || !parametros_.isEmpty() || CommandType != adCmdStoredProc ||
+      !ActiveConnection)
+    return;
+  declaradosCargados_ = true;
+  const Consulta c = LeerConsulta(*ActiveConnection, CommandText);
+  for (const auto &d : c.declarados) {
+    Parametro p;
+    p.Name = d.Nombre;
+    p.Type = d.Tipo;
+    p.Size = d.Tamanio;
+    parametros_.append(p);
+  }
+}
+
+void Comando::PrepararSql(QString *sql, QList<ParametroDeclarado> *declarados) {
+  if (!ActiveConnection || ActiveConnection->State() != adStateOpen)
+    throw DbError("La operación no se permite si el objeto está cerrado.");
+  if (CommandType == adCmdStoredProc) {
+    const Consulta c = LeerConsulta(*ActiveConnection, CommandText);
+    *sql = c.sql;
+    *declarados = c.declarados;
+  } else if (CommandType == adCmdTable) {
+    *sql = "SELECT * FROM \"" + QString(CommandText).replace('"', "\"\"") + "\"";
+  } else {
+    *sql = CommandText;
+  }
+}
+
+static void EnlazarParametros(const Conexion &cx, sqlite3_stmt *st,
+                              const QList<Parametro> &parametros,
+                              const QList<ParametroDeclarado> &declarados) {
+  const int total = sqlite3_bind_parameter_count(st);
+  for (int i = 0; i < parametros.size(); ++i) {
+    QVariant v = parametros[i].Value;
+    if (i < declarados.size()) {
+      // A declared parameter is bound by its name; one the query text does
+      // not use is left alone.
+      int idx = 0;
+      const QByteArray nombre = declarados[i].Nombre.toUtf8();
+      for (const char *pre : {":", "@", "$"}) {
+        idx = sqlite3_bind_parameter_index(st, QByteArray(QByteArray(pre) + nombre).constData());
+        if (idx > 0) break;
+      }
+      if (idx == 0 && i + 1 <= total && sqlite3_bind_parameter_name(st, i + 1) == nullptr)
+        idx = i + 1;  // a positional "?"
+      if (idx > 0) EnlazarValor(cx, st, idx, SegunTipoDeclarado(v, declarados[i].Tipo));
+      continue;
+    }
+    if (!declarados.isEmpty())
+      throw DbError("La consulta no declara el parámetro número " + QString::number(i) + ".");
+    if (i + 1 > total)
+      throw DbError(QString("El comando no tiene el parámetro número %1.").arg(i));
+    EnlazarValor(cx, st, i + 1, v);
+  }
+}
+
+long Comando::Execute() {
+  QString sql;
+  QList<ParametroDeclarado> declarados;
+  // "CREATE PROCEDURE nombre (parámetros) AS sql" and "DROP PROCEDURE nombre"
+  // keep the file's stored queries.
+  if (CommandType == adCmdText) {
+    static const QRegularExpression crear(
+        R"(^\s*CREATE\s+(?:PROCEDURE|PROC|QUERY)\s+\[?(\w+)\]?\s*(?:\((.*?)\))?\s+AS\s+(.*?);?\s*$)",
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression borrar(
+        R"(^\s*DROP\s+(?:PROCEDURE|PROC|QUERY)\s+\[?(\w+)\]?\s*;?\s*$)",
+        QRegularExpression::CaseInsensitiveOption);
+    auto m = crear.match(CommandText);
+    if (m.hasMatch()) {
+      if (!ActiveConnection || ActiveConnection->State() != adStateOpen)
+        throw DbError("La operación no se permite si el objeto está cerrado.");
+      // The query must compile before it is kept.
+      Preparada p;
+      const QByteArray u = m.captured(3).toUtf8();
+      int rc = sqlite3_prepare_v2(ActiveConnection->handle(), u.constData(), u.size(), &p.st, nullptr);
+      if (rc != SQLITE_OK) ActiveConnection->Fallar(rc);
+      Comando ins;
+      ins.ActiveConnection = ActiveConnection;
+      ins.CommandText = "INSERT INTO " + QString::fromLatin1(kTablaConsultas) +
+                        " (Nombre, Parametros, Sql) VALUES (?, ?, ?)";
+      ins.AppendParameter({"n", adVarWChar, adParamInput, 0, m.captured(1)});
+      ins.AppendParameter({"p", adVarWChar, adParamInput, 0, m.captured(2).trimmed()});
+      ins.AppendParameter({"s", adVarWChar, adParamInput, 0, m.captured(3).trimmed()});
+      return ins.Execute();
+    }
+    m = borrar.match(CommandText);
+    if (m.hasMatch()) {
+      Comando del;
+      del.ActiveConnection = ActiveConnection;
+      del.CommandText = "DELETE FROM " + QString::fromLatin1(kTablaConsultas) +
+                        " WHERE Nombre = ? COLLATE NOCASE";
+      del.AppendParameter({"n", adVarWChar, adParamInput, 0, m.captured(1)});
+      if (del.Execute() == 0)
+        throw DbError("El motor de base de datos no encuentra la consulta '" + m.captured(1) + "'.");
+      return 0;
+    }
+  }
+  PrepararSql(&sql, &declarados);
+  Conexion &cx = *ActiveConnection;
+  const sqlite3_int64 antes = sqlite3_total_changes64(cx.handle());
+  const QByteArray u = sql.toUtf8();
+  const char *resto = u.constData();
+  const char *fin = u.constData() + u.size();
+  bool primera = true;
+  while (resto < fin) {
+    Preparada p;
+    const char *cola = nullptr;
+    int rc = sqlite3_prepare_v2(cx.handle(), resto, int(fin - resto), &p.st, &cola);
+    if (rc != SQLITE_OK) cx.Fallar(rc);
+    resto = cola;
+    if (!p.st) break;  // only blanks or comments were left
+    if (primera) EnlazarParametros(cx, p.st, parametros_, declarados);
+    primera = false;
+    while ((rc = sqlite3_step(p.st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) cx.Fallar(rc);
+  }
+  return long(sqlite3_total_changes64(cx.handle()) - antes);
+}
+
+// Reads the rows of a prepared statement into a new recordset.
+static Recordset Leer(Conexion &cx, sqlite3_stmt *st) {
+  Recordset rs;
+  RecordsetDatos &d = rs.datos_();
+  const int n = sqlite3_column_count(st);
+  enum Lector { Texto_, Entero, Corto, Byte_, Largo, Real, Moneda, Sencillo, Logico, Fecha, Libre };
+  QVector<Lector> lectores(n);
+  QVector<bool> tipoPorValor(n, false);
+  d.campos.resize(n);
+  for (int i = 0; i < n; ++i) {
+    CampoDef &c = d.campos[i];
+    c.Name = QString::fromUtf8(sqlite3_column_name(st, i));
+    const char *tabla = sqlite3_column_table_name(st, i);
+    const char *col = sqlite3_column_origin_name(st, i);
+    if (tabla && col) {
+      c.TablaBase = QString::fromUtf8(tabla);
+      c.ColumnaBase = QString::fromUtf8(col);
+    }
+    const char *decl = sqlite3_column_decltype(st, i);
+    int tam = 0;
+    c.Type = decl ? TipoPorNombre(QString::fromUtf8(decl), &tam) : adVariant;
+    c.DefinedSize = tam;
+    switch (c.Type) {
+      case adVarWChar: case adLongVarWChar: case adVarChar: case adLongVarChar:
+        lectores[i] = Texto_;
+        if (c.DefinedSize == 0) c.DefinedSize = c.Type == adVarWChar ? 255 : 0;
+        break;
+      case adInteger: lectores[i] = Entero; break;
+      case adSmallInt: lectores[i] = Corto; break;
+      case adUnsignedTinyInt: case adTinyInt: lectores[i] = Byte_; break;
+      case adBigInt: lectores[i] = Largo; break;
+      case adDouble: lectores[i] = Real; break;
+      case adCurrency: lectores[i] = Moneda; break;
+      case adSingle: lectores[i] = Sencillo; break;
+      case adBoolean: lectores[i] = Logico; break;
+      case adDate: lectores[i] = Fecha; break;
+      default: lectores[i] = Libre; tipoPorValor[i] = true; break;
+    }
+  }
+  d.IndexarCampos();
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    Fila *f = d.NuevaFila();
+    f->estado = adRecUnmodified;
+    for (int i = 0; i < n; ++i) {
+      const int t = sqlite3_column_type(st, i);
+      if (t == SQLITE_NULL) {
+        f->v[i] = Null();
+        continue;
+      }
+      Lector l = lectores[i];
+      // A value stored in another form than its column declares is read as
+      // it is stored, then converted.
+      if (l != Texto_ && l != Libre && l != Fecha && t == SQLITE_TEXT) l = Libre;
+      switch (l) {
+        case Texto_:
+          f->v[i] = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                      sqlite3_column_bytes(st, i));
+          break;
+        case Entero: f->v[i] = int(sqlite3_column_int64(st, i)); break;
+        case Corto: f->v[i] = QVariant::fromValue<qint16>(qint16(sqlite3_column_int(st, i))); break;
+        case Byte_: f->v[i] = QVariant::fromValue<quint8>(quint8(sqlite3_column_int(st, i))); break;
+        case Largo: f->v[i] = qlonglong(sqlite3_column_int64(st, i)); break;
+        case Real: case Moneda: f->v[i] = sqlite3_column_double(st, i); break;
+        case Sencillo: f->v[i] = double(float(sqlite3_column_double(st, i))); break;
+        case Logico: f->v[i] = sqlite3_column_int64(st, i) != 0; break;
+        case Fecha: {
+          const QString s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+          try {
+            f->v[i] = ConvertirATipo(s, adDate);
+          } catch (const DbError &) {
+            f->v[i] = s;
+          }
+          break;
+        }
+        case Libre:
+          switch (t) {
+            case SQLITE_INTEGER: {
+              const qint64 x = sqlite3_column_int64(st, i);
+              if (x >= INT_MIN && x <= INT_MAX) f->v[i] = int(x);
+              else f->v[i] = qlonglong(x);
+              break;
+            }
+            case SQLITE_FLOAT: f->v[i] = sqlite3_column_double(st, i); break;
+            case SQLITE_BLOB:
+              f->v[i] = QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(st, i)),
+                                   sqlite3_column_bytes(st, i));
+              break;
+            default:
+              f->v[i] = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i));
+          }
+          if (!tipoPorValor[i]) {
+            try {
+              f->v[i] = ConvertirATipo(f->v[i], d.campos[i].Type);
+            } catch (const DbError &) {
+            }
+          }
+          break;
+      }
+    }
+  }
+  if (rc != SQLITE_DONE) cx.Fallar(rc);
+  // Fields without a declared type (expressions) take the type of their first value.
+  for (int i = 0; i < n; ++i) {
+    if (!tipoPorValor[i]) continue;
+    CampoDef &c = d.campos[i];
+    c.Type = adVarWChar;
+    c.DefinedSize = 255;
+    for (const auto &u : d.filas) {
+      const QVariant &v = u->v[i];
+      if (SinValor(v)) continue;
+      switch (v.metaType().id()) {
+        case QMetaType::Int: c.Type = adInteger; c.DefinedSize = 0; break;
+        case QMetaType::LongLong: c.Type = adBigInt; c.DefinedSize = 0; break;
+        case QMetaType::Double: c.Type = adDouble; c.DefinedSize = 0; break;
+        case QMetaType::QByteArray: c.Type = adLongVarBinary; c.DefinedSize = 0; break;
+        default: break;
+      }
+      break;
+    }
+  }
+  rs.Open();
+  return rs;
+}
+
+Recordset Comando::Open() {
+  QString sql;
+  QList<ParametroDeclarado> declarados;
+  PrepararSql(&sql, &declarados);
+  Conexion &cx = *ActiveConnection;
+  Preparada p;
+  const QByteArray u = sql.toUtf8();
+  const int rc = sqlite3_prepare_v2(cx.handle(), u.constData(), u.size(), &p.st, nullptr);
+  if (rc != SQLITE_OK) cx.Fallar(rc);
+  if (!p.st) throw DbError("El comando no tiene texto.");
+  EnlazarParametros(cx, p.st, parametros_, declarados);
+  return Leer(cx, p.st);
+}
+
+}  // namespace db

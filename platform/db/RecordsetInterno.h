@@ -1,0 +1,72 @@
+// Internal state of a recordset, shared by the recordset, its clones and the
+// reader that fills it. Not part of the layer's interface.
+#pragma once
+
+#include "Recordset.h"
+
+#include <QHash>
+#include <QVector>
+#include <deque>
+#include <memory>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace db {
+
+struct Fila {
+  QVector<QVariant> v;     // current values; an invalid QVariant = never set
+  QVector<QVariant> orig;  // values as read or last written back
+  int estado = adRecUnmodified;  // adRecNew, adRecModified or adRecUnmodified
+  bool borrada = false;
+  qint64 id = 0;
+};
+
+struct RecordsetDatos {
+  QVector<CampoDef> campos;
+  QHash<QString, int> porNombre;  // lower-case name -> first index
+  std::deque<std::unique_ptr<Fila>> filas;
+  qint64 siguienteId = 1;
+  quint64 generacion = 0;  // changes when rows come or go
+  bool abierto = false;
+  Conexion *conexion = nullptr;
+
+  void IndexarCampos();
+  Fila *NuevaFila();
+  void Quitar(Fila *f);
+};
+
+struct RecordsetCursor {
+  std::shared_ptr<RecordsetDatos> d;
+  std::vector<Fila *> vista;  // the visible rows, in order
+  long pos = -1;              // index in vista; -1 = BOF, size = EOF
+  bool sobreBorrada = false;  // the current row was just deleted (it sat before vista[pos])
+  quint64 generacionVista = 0;
+
+  enum TipoFiltro { SinFiltro, ConCriterio, PorGrupo, PorPredicado };
+  TipoFiltro tipoFiltro = SinFiltro;
+  Criterio criterio;
+  int grupo = adFilterNone;
+  std::function<bool(const Recordset &)> predicado;
+  QString ordenTexto;
+  QList<QPair<int, bool>> orden;  // field index, descending
+
+  int editMode = adEditNone;
+  QVector<QVariant> copiaEdicion;
+  int estadoAntesEdicion = adRecUnmodified;
+  Fila *filaAntesDeAgregar = nullptr;
+};
+
+// Comparison of two values as the engine's filters and sorts compare them:
+// texts ignoring case, numbers as numbers, dates as dates, Null first.
+int CompararValores(const QVariant &a, const QVariant &b);
+bool Cumple(const Condicion &c, const QVariant &valor);
+// Converts a value to a field type (throws DbError on a type mismatch).
+QVariant ConvertirATipo(const QVariant &valor, int tipo);
+// Binds a value to a statement parameter (1-based), Null as NULL, dates as
+// ISO text, flags as 1 and 0.
+void EnlazarValor(const Conexion &cx, ::sqlite3_stmt *st, int idx, const QVariant &v);
+// The text form used to store dates.
+QString FechaATexto(const QVariant &v);
+
+}  // namespace db
