@@ -1,0 +1,146 @@
+#include "Library.h"
+
+#include "Numeros.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using namespace db;
+
+QString DirectorioTemporal() {
+  const QString temp = qEnvironmentVariable("temp");
+  if (!temp.trimmed().isEmpty()) {
+    const QFileInfo fi(temp);
+    if (fi.isDir()) return QDir::cleanPath(fi.canonicalFilePath());
+  }
+  return QDir::cleanPath(QDir::tempPath());
+}
+
+bool ExisteArchivo(const QString &ruta) {
+  if (ruta.isEmpty() || QFileInfo(ruta).isDir()) return false;
+  QFile f(ruta);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  f.close();
+  return true;
+}
+
+QString NumeroConPunto(const QVariant &valor) {
+  if (SinValor(valor)) return "0.00";
+  QString t;
+  if (valor.metaType().id() == QMetaType::QString) {
+    t = valor.toString();
+    if (t.trimmed().isEmpty()) return "0.00";
+  } else if (valor.metaType().id() == QMetaType::Bool) {
+    t = valor.toBool() ? "-1" : "0";
+  } else {
+    t = numeros::Texto(valor.toDouble());
+  }
+  t.replace(',', '.');
+  return t;
+}
+
+static bool LeeComoNumero(const QVariant &v, double *d) {
+  if (SinValor(v)) return false;
+  if (v.metaType().id() == QMetaType::QString) {
+    QString s = v.toString().trimmed();
+    bool ok = false;
+    *d = s.toDouble(&ok);
+    if (!ok) *d = s.replace(',', '.').toDouble(&ok);
+    return ok;
+  }
+  if (v.metaType().id() == QMetaType::Bool) {
+    *d = v.toBool() ? -1 : 0;
+    return true;
+  }
+  bool ok = false;
+  *d = v.toDouble(&ok);
+  return ok;
+}
+
+QString CompletarCeros(const QVariant &valor, qint16 ancho) {
+  double d = 0;
+  if (!LeeComoNumero(valor, &d)) d = 0;
+  QString t = numeros::Texto(d).replace(',', '.');
+  if (t.size() < ancho) t = QString(ancho - t.size(), '0') + t;
+  return t;
+}
+
+Recordset CopiarDosCampos(Recordset origen, const QString &primero, const QString &segundo) {
+  Recordset r;
+  const int ia = origen.FieldIndex(primero), ib = origen.FieldIndex(segundo);
+  if (ia < 0) throw DbError("No existe el campo '" + primero + "'.");
+  if (ib < 0) throw DbError("No existe el campo '" + segundo + "'.");
+  r.AppendField(origen.FieldDef(ia).Name, origen.FieldDef(ia).Type, origen.FieldDef(ia).DefinedSize);
+  r.AppendField(origen.FieldDef(ib).Name, origen.FieldDef(ib).Type, origen.FieldDef(ib).DefinedSize);
+  const long n = origen.RecordCount();
+  if (n > 0) origen.MoveFirst();
+  r.Open();
+  for (long i = 0; i < n; ++i) {
+    r.AddNew();
+    r.SetValue(0, origen.Value(ia));
+    r.SetValue(1, origen.Value(ib));
+    r.Update();
+    origen.MoveNext();
+  }
+  r.UpdateBatch(adAffectAll);
+  if (r.RecordCount() > 0) r.MoveFirst();
+  return r;
+}
+
+Recordset CopiarRegistro(const Recordset &origen, quint8 n) {
+  const int total = n == 0 ? std::min(origen.FieldCount(), 255) : n;
+  Recordset r;
+  for (int i = 0; i < total; ++i) {
+    const CampoDef &c = origen.FieldDef(i);
+    r.AppendField(c.Name, c.Type, c.DefinedSize);
+  }
+  r.Open();
+  r.AddNew();
+  for (int i = 0; i < total; ++i) r.SetValue(i, origen.Value(i));
+  r.Update();
+  r.UpdateBatch(adAffectAll);
+  r.MoveFirst();
+  return r;
+}
+
+bool VerificarDigitoCuit(const QVariant &valor) {
+  if (SinValor(valor)) return false;
+  static const QRegularExpression forma("^\\d{2}-\\d{8}-\\d$");
+  const QString t = valor.toString();
+  if (!forma.match(t).hasMatch()) return false;
+  const QString d = t.mid(0, 2) + t.mid(3, 8) + t.right(1);
+  if (d.left(2).toInt() < 10) return false;
+  static const int pesos[10] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
+  int suma = 0;
+  for (int i = 0; i < 10; ++i) suma += (d[i].unicode() - '0') * pesos[i];
+  const int resto = suma % 11;
+  const int esperado = resto == 0 ? 0 : 11 - resto;
+  return d[10].unicode() - '0' == esperado;
+}
+
+QString ValidarFecha(const QVariant &valor) {
+  if (SinValor(valor)) return kFechaVacia;
+  const QString t = valor.toString();
+  QDate d = QDate::fromString(t.trimmed(), "dd/MM/yyyy");
+  if (!d.isValid()) d = QDate::fromString(t.trimmed(), "d/M/yyyy");
+  if (!d.isValid()) return kFechaVacia;
+  const QString anio = QString::number(d.year()).rightJustified(4, '0');
+  if (anio > "1900" && anio < "3000") return t;
+  return kFechaVacia;
+}
+
+static std::function<void(const QString &)> &Receptor() {
+  static std::function<void(const QString &)> r;
+  return r;
+}
+
+void MostrarEstado(const QString &texto) {
+  if (Receptor()) Receptor()(texto);
+}
+
+void InstalarReceptorEstado(std::function<void(const QString &)> receptor) {
+  Receptor() = std::move(receptor);
+}

@@ -1,0 +1,52 @@
+// Small program-wide routines: the temporary folder, a file test, number
+// texts for files, recordset copies, the CUIT/CUIL check digit, a date test
+// for imported values and the status-bar text. They hold no state.
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+// The temporary folder: the "temp" environment variable when it is set and
+// names an existing folder, otherwise the system's temporary folder. Never
+// an empty text, so that work files never land at the root of the disk.
+QString DirectorioTemporal();
+
+// True when the file can be opened for reading (a folder, a missing file or
+// an empty path give false).
+bool ExisteArchivo(const QString &ruta);
+
+// A number as a text with a decimal point: Null or blanks give "0.00";
+// numbers are written as the program shows them and every comma becomes a
+// point ("12,50" gives "12.50", 12.5 gives "12.5"); no rounding.
+QString NumeroConPunto(const QVariant &valor);
+
+// The value as a plain number text, zero-filled on the left to `ancho`; a
+// value that is not a number counts as 0; nothing is cut.
+QString CompletarCeros(const QVariant &valor, qint16 ancho);
+
+// A new in-memory recordset with the two named fields of every row of the
+// source (which is left past its last row).
+db::Recordset CopiarDosCampos(db::Recordset origen, const QString &primero,
+                              const QString &segundo);
+// A new in-memory recordset with the first `n` fields (all when 0) of the
+// source's current row.
+db::Recordset CopiarRegistro(const db::Recordset &origen, quint8 n);
+
+// True when the value is a CUIT/CUIL with a right check digit. Only the form
+// two digits, hyphen, eight digits, hyphen, one digit is accepted.
+bool VerificarDigitoCuit(const QVariant &valor);
+
+// The value's text when it reads as a date dd/MM/yyyy with a year from 1901
+// to 2999, otherwise the empty date "01/01/1901".
+QString ValidarFecha(const QVariant &valor);
+
+// The empty date.
+inline constexpr const char *kFechaVacia = "01/01/1901";
+
+// Writes the text into the first panel of the main window's status bar. The
+// main window installs the receiver; without one the text goes nowhere.
+void MostrarEstado(const QString &texto);
+void InstalarReceptorEstado(std::function<void(const QString &)> receptor);
