@@ -3,12 +3,15 @@
 -- numbered schema steps add is already in place, so start-up runs no step
 -- on it. Start-up itself creates the interest table Interes; it is not here.
 --
--- Type names: TEXT(n) text of up to n characters, BYTE 0-255, SHORT 16-bit,
--- LONG 32-bit, DOUBLE, DATETIME (ISO text "yyyy-MM-dd"; the empty date is
+-- Type names: TEXT(n) text of up to n characters, SHORT 16-bit, LONG 32-bit,
+-- DOUBLE, DATETIME (ISO text "yyyy-MM-dd"; the empty date is
 -- shown as "01/01/1901"), BIT Yes/No (0 or 1, true when not 0: imported
 -- files may bring -1), INTEGER PRIMARY KEY a counter. Texts compare without
 -- regard to case. Codes that can carry leading zeros (CUIT, CUIL, periods,
--- health-fund codes such as "000000", version stamps) are texts.
+-- health-fund codes such as "000000", version stamps) are texts. Small whole
+-- numbers (sequence, codes, counts, days) are SHORT rather than BYTE: the
+-- data layer hands a BYTE over as an 8-bit value, whose text would be a
+-- character instead of its digits.
 --
 -- Tables (columns):
 --   SysConsultas (3)              stored queries (sistema.sql)
@@ -31,9 +34,9 @@
 
 -- Parametros: exactly one row. Copied by position into every exchange file.
 CREATE TABLE Parametros (
-  Version TEXT(6) COLLATE NOCASE,         -- schema step, "010001".."010010"
-  versionAFIP TEXT(2) COLLATE NOCASE,     -- version of the tax agency's tables
-  versionSistema TEXT(12) COLLATE NOCASE  -- 12-digit stamp of the last program started
+  Version TEXT(6) COLLATE NOCASE,        -- schema step, "010001".."010010"
+  versionAFIP TEXT(2) COLLATE NOCASE,    -- version of the tax agency's tables
+  versionSistema TEXT(12) COLLATE NOCASE -- 12-digit stamp of the last program started
 );
 
 -- Empresa: one row per employer, keyed by its CUIT "XX-XXXXXXXX-X". The
@@ -46,12 +49,12 @@ CREATE TABLE Empresa (
   Localidad TEXT(25) COLLATE NOCASE,
   CodPostal TEXT(10) COLLATE NOCASE,
   Telefonos TEXT(30) COLLATE NOCASE,
-  idART SHORT,                           -- PM_ART
-  NroKOLT TEXT(5) COLLATE NOCASE,        -- number at the health fund
-  NroZUR TEXT(5) COLLATE NOCASE,         -- number at the union
-  NroVortan TEXT(5) COLLATE NOCASE,      -- number at the joint commission
-  ExportaAFIP BIT DEFAULT 0,             -- writes the tax agency's roster file
-  PagaAsignaciones BIT DEFAULT 0,        -- single family-allowance system
+  idART SHORT,                      -- PM_ART
+  NroKOLT TEXT(5) COLLATE NOCASE,   -- number at the health fund
+  NroZUR TEXT(5) COLLATE NOCASE,    -- number at the union
+  NroVortan TEXT(5) COLLATE NOCASE, -- number at the joint commission
+  ExportaAFIP BIT DEFAULT 0,        -- writes the tax agency's roster file
+  PagaAsignaciones BIT DEFAULT 0,   -- single family-allowance system
   Contacto TEXT(35) COLLATE NOCASE,
   Email TEXT(50) COLLATE NOCASE,
   EmailNoticias TEXT(50) COLLATE NOCASE,
@@ -70,14 +73,14 @@ CREATE TABLE Empresa (
 -- declaration, which keeps this column's type.
 CREATE TABLE DeclaracionesJuradas (
   CUIT TEXT(13) COLLATE NOCASE,
-  Periodo TEXT(7) COLLATE NOCASE,          -- "yyyy/MM"
-  Secuencia BYTE,
-  FechaPresentacion DATETIME,              -- date of the totals
+  Periodo TEXT(7) COLLATE NOCASE, -- "yyyy/MM"
+  Secuencia SHORT,
+  FechaPresentacion DATETIME,     -- date of the totals
   CantidaddeFamiliares SHORT,
-  PersonalMJ LONG,                         -- half-day (4 hours) employees
-  PersonalJC LONG,                         -- full-day (8 hours) employees
-  PersonalOS LONG,                         -- employees of the own fund "104356"
-  PersonalZUR LONG,                        -- union members
+  PersonalMJ LONG,                -- half-day (4 hours) employees
+  PersonalJC LONG,                -- full-day (8 hours) employees
+  PersonalOS LONG,                -- employees of the own fund "104356"
+  PersonalZUR LONG,               -- union members
   PersonalMonotributo TEXT(100) COLLATE NOCASE,
   RemuImponible DOUBLE,
   RemuImponibleOS DOUBLE,
@@ -89,9 +92,9 @@ CREATE TABLE DeclaracionesJuradas (
   AporteArt57 DOUBLE,
   AporteArt58 DOUBLE,
   AporteArt55 DOUBLE,
-  ControlImportacionAFIP LONG,             -- roster rows imported with incomplete data
-  AporteEspecial DOUBLE,                   -- sum of the extraordinary amounts
-  vTDJ TEXT(12) COLLATE NOCASE,            -- stamp of the program that made or converted it
+  ControlImportacionAFIP LONG,    -- roster rows imported with incomplete data
+  AporteEspecial DOUBLE,          -- sum of the extraordinary amounts
+  vTDJ TEXT(12) COLLATE NOCASE,   -- stamp of the program that made or converted it
   PRIMARY KEY (CUIT, Periodo, Secuencia)
 );
 
@@ -111,96 +114,96 @@ CREATE TABLE DeclaracionesJuradas (
 --   75-89  the columns the schema steps appended, in their order
 --          (AumentoSalario is column 75, RemuneracionZUR column 83).
 CREATE TABLE Empleados (
-  CUIT TEXT(13) COLLATE NOCASE,                 -- 0
-  Periodo TEXT(7) COLLATE NOCASE,               -- 1
-  Secuencia BYTE,                               -- 2
-  CUIL TEXT(13) COLLATE NOCASE,                 -- 3
-  idTipoDocumento TEXT(2) COLLATE NOCASE,       -- 4  PM_TipoDocumento
-  NroDocumento LONG,                            -- 5
-  Nombre TEXT(30) COLLATE NOCASE,               -- 6
-  Sexo TEXT(1) COLLATE NOCASE,                  -- 7  "M" or "F"
-  idEstadoCivil BYTE,                           -- 8  PM_EstadoCivil
-  FechaNacimiento DATETIME,                     -- 9
-  idNacionalidad SHORT,                         -- 10 PM_Nacionalidad
-  Calle TEXT(30) COLLATE NOCASE,                -- 11
-  NroPuerta TEXT(5) COLLATE NOCASE,             -- 12
-  Piso TEXT(4) COLLATE NOCASE,                  -- 13
-  Depto TEXT(4) COLLATE NOCASE,                 -- 14
-  Localidad TEXT(20) COLLATE NOCASE,            -- 15
-  CodigoPostal TEXT(10) COLLATE NOCASE,         -- 16
-  Telefono TEXT(15) COLLATE NOCASE,             -- 17
-  FechaAlta DATETIME,                           -- 18
-  FechaBaja DATETIME,                           -- 19
-  idMotivoBaja BYTE,                            -- 20 PM_MotivoBaja
-  CantidadHoras BYTE,                           -- 21 1 full day, 0 half day
-  Sindicato BIT DEFAULT 0,                      -- 22 union member
-  idSituacionRevistaSSS BYTE,                   -- 23 98: special employer's agreement
-  Monotributo BIT DEFAULT 0,                    -- 24
-  Incapacitado BIT DEFAULT 0,                   -- 25
-  Conyuge BIT DEFAULT 0,                        -- 26
-  CantidaddeHijos BYTE,                         -- 27
-  CodigodeSituacion BYTE,                       -- 28 AF_SituaciondeRevista
-  CodigodeCondicion BYTE,                       -- 29 AF_Condicion
-  CodigodeActividad SHORT,                      -- 30 AF_Actividades
-  CodigodeModalidad SHORT,                      -- 31 AF_ModalidaddeContratacion
-  CodigodeObraSocial TEXT(6) COLLATE NOCASE,    -- 32 AF_ObrasSociales, "104356" own fund
-  CantidaddeAdherentes BYTE,                    -- 33
-  RemuneracionTotal DOUBLE,                     -- 34
-  RemuneracionImponible4 DOUBLE,                -- 35 health-fund base
-  AporteAdicionaldeOS DOUBLE,                   -- 36
-  RemuneracionImponible5 DOUBLE,                -- 37 decree or agreement amount
-  ImpArt57 DOUBLE,                              -- 38 computed contributions
-  ImpArt58 DOUBLE,                              -- 39
-  ImpArt55 DOUBLE,                              -- 40
-  Imp1273 DOUBLE,                               -- 41
-  ImpApOS DOUBLE,                               -- 42
-  ImpCOS DOUBLE,                                -- 43
-  ImpAdicOS DOUBLE,                             -- 44
-  ControlImportacionAFIP BIT DEFAULT 0,         -- 45 imported with incomplete data
-  AF_TipoEmpresa BYTE,                          -- 46 AF_TiposEmpleador
-  AF_CodigodeSiniestrado BYTE,                  -- 47 AF_Siniestrados
-  AF_ProvinciaLocalidad LONG,                   -- 48 AF_LocalidadesGeograficas
-  AF_CodigodeZona TEXT(2) COLLATE NOCASE,       -- 49 AF_Zonas_Geograficas
-  AF_Regimen BYTE,                              -- 50 AF_Regimen
-  AF_MarcaConvencionado BIT DEFAULT 0,          -- 51 "Trabajador en convenio"
-  AF_Situacion1 SHORT,                          -- 52 AF_SituaciondeRevista
-  AF_Dia1 BYTE,                                 -- 53
-  AF_Situacion2 SHORT,                          -- 54 -1: none
-  AF_Dia2 BYTE,                                 -- 55
-  AF_Situacion3 SHORT,                          -- 56 -1: none
-  AF_Dia3 BYTE,                                 -- 57
-  AF_SueldoAdic DOUBLE,                         -- 58
-  AF_SAC DOUBLE,                                -- 59
-  AF_HsExtra DOUBLE,                            -- 60
-  AF_ZonaD DOUBLE,                              -- 61
-  AF_Vacaciones DOUBLE,                         -- 62
-  AF_DiasTrabajados BYTE,                       -- 63
-  AF_RemuneracionImponibleAportes DOUBLE,       -- 64 remuneration 1
+  CUIT TEXT(13) COLLATE NOCASE,                  -- 0
+  Periodo TEXT(7) COLLATE NOCASE,                -- 1
+  Secuencia SHORT,                               -- 2
+  CUIL TEXT(13) COLLATE NOCASE,                  -- 3
+  idTipoDocumento TEXT(2) COLLATE NOCASE,        -- 4  PM_TipoDocumento
+  NroDocumento LONG,                             -- 5
+  Nombre TEXT(30) COLLATE NOCASE,                -- 6
+  Sexo TEXT(1) COLLATE NOCASE,                   -- 7  "M" or "F"
+  idEstadoCivil SHORT,                           -- 8  PM_EstadoCivil
+  FechaNacimiento DATETIME,                      -- 9
+  idNacionalidad SHORT,                          -- 10 PM_Nacionalidad
+  Calle TEXT(30) COLLATE NOCASE,                 -- 11
+  NroPuerta TEXT(5) COLLATE NOCASE,              -- 12
+  Piso TEXT(4) COLLATE NOCASE,                   -- 13
+  Depto TEXT(4) COLLATE NOCASE,                  -- 14
+  Localidad TEXT(20) COLLATE NOCASE,             -- 15
+  CodigoPostal TEXT(10) COLLATE NOCASE,          -- 16
+  Telefono TEXT(15) COLLATE NOCASE,              -- 17
+  FechaAlta DATETIME,                            -- 18
+  FechaBaja DATETIME,                            -- 19
+  idMotivoBaja SHORT,                            -- 20 PM_MotivoBaja
+  CantidadHoras SHORT,                           -- 21 1 full day, 0 half day
+  Sindicato BIT DEFAULT 0,                       -- 22 union member
+  idSituacionRevistaSSS SHORT,                   -- 23 98: special employer's agreement
+  Monotributo BIT DEFAULT 0,                     -- 24
+  Incapacitado BIT DEFAULT 0,                    -- 25
+  Conyuge BIT DEFAULT 0,                         -- 26
+  CantidaddeHijos SHORT,                         -- 27
+  CodigodeSituacion SHORT,                       -- 28 AF_SituaciondeRevista
+  CodigodeCondicion SHORT,                       -- 29 AF_Condicion
+  CodigodeActividad SHORT,                       -- 30 AF_Actividades
+  CodigodeModalidad SHORT,                       -- 31 AF_ModalidaddeContratacion
+  CodigodeObraSocial TEXT(6) COLLATE NOCASE,     -- 32 AF_ObrasSociales, "104356" own fund
+  CantidaddeAdherentes SHORT,                    -- 33
+  RemuneracionTotal DOUBLE,                      -- 34
+  RemuneracionImponible4 DOUBLE,                 -- 35 health-fund base
+  AporteAdicionaldeOS DOUBLE,                    -- 36
+  RemuneracionImponible5 DOUBLE,                 -- 37 decree or agreement amount
+  ImpArt57 DOUBLE,                               -- 38 computed contributions
+  ImpArt58 DOUBLE,                               -- 39
+  ImpArt55 DOUBLE,                               -- 40
+  Imp1273 DOUBLE,                                -- 41
+  ImpApOS DOUBLE,                                -- 42
+  ImpCOS DOUBLE,                                 -- 43
+  ImpAdicOS DOUBLE,                              -- 44
+  ControlImportacionAFIP BIT DEFAULT 0,          -- 45 imported with incomplete data
+  AF_TipoEmpresa SHORT,                          -- 46 AF_TiposEmpleador
+  AF_CodigodeSiniestrado SHORT,                  -- 47 AF_Siniestrados
+  AF_ProvinciaLocalidad LONG,                    -- 48 AF_LocalidadesGeograficas
+  AF_CodigodeZona TEXT(2) COLLATE NOCASE,        -- 49 AF_Zonas_Geograficas
+  AF_Regimen SHORT,                              -- 50 AF_Regimen
+  AF_MarcaConvencionado BIT DEFAULT 0,           -- 51 "Trabajador en convenio"
+  AF_Situacion1 SHORT,                           -- 52 AF_SituaciondeRevista
+  AF_Dia1 SHORT,                                 -- 53
+  AF_Situacion2 SHORT,                           -- 54 -1: none
+  AF_Dia2 SHORT,                                 -- 55
+  AF_Situacion3 SHORT,                           -- 56 -1: none
+  AF_Dia3 SHORT,                                 -- 57
+  AF_SueldoAdic DOUBLE,                          -- 58
+  AF_SAC DOUBLE,                                 -- 59
+  AF_HsExtra DOUBLE,                             -- 60
+  AF_ZonaD DOUBLE,                               -- 61
+  AF_Vacaciones DOUBLE,                          -- 62
+  AF_DiasTrabajados SHORT,                       -- 63
+  AF_RemuneracionImponibleAportes DOUBLE,        -- 64 remuneration 1
   AF_RemuneracionImponibleContribuciones DOUBLE, -- 65 remuneration 2
-  AF_Remuneracionimponible3 DOUBLE,             -- 66
-  AF_AsignacionesFamiliaresPagadas DOUBLE,      -- 67
-  AF_PorcentajedeAporteAdicionalSS DOUBLE,      -- 68
-  AF_ImporteAporteVoluntario DOUBLE,            -- 69
-  AF_ImporteExcedentesAportesSS DOUBLE,         -- 70
-  AF_ImporteExcedentesAportesOS DOUBLE,         -- 71
-  AF_ImporteAdicionalOS DOUBLE,                 -- 72
-  AF_MarcaCorrespondeReduccion BIT DEFAULT 0,   -- 73 not used
-  AF_CapitalRecomposicionLRT DOUBLE,            -- 74 not used
-  AumentoSalario DOUBLE,                        -- 75 step 010003
-  AF_TipoOperacion BYTE,                        -- 76 step 010004
-  Remuneracionimponible6 DOUBLE,                -- 77 step 010004
-  AF_Adicionales DOUBLE,                        -- 78 step 010005
-  AF_Premios DOUBLE,                            -- 79 step 010005
-  AF_Rem788_05 DOUBLE,                          -- 80 step 010005
-  AF_Remuneracion7 DOUBLE,                      -- 81 step 010005
-  AF_CantidadHorasExtras LONG,                  -- 82 step 010005
-  RemuneracionZUR DOUBLE,                       -- 83 step 010008, union base
-  AF_ConceptoNoRemunerativo DOUBLE,             -- 84 step 010009
-  AF_Maternidad DOUBLE,                         -- 85 step 010009
-  AF_RetificaRemuneracion DOUBLE,               -- 86 step 010009
-  AF_Remuneracion9 DOUBLE,                      -- 87 step 010010
-  AF_RemumeracionTareaDiferencial DOUBLE,       -- 88 step 010010
-  AF_HorasTrabajadas BYTE,                      -- 89 step 010010
+  AF_Remuneracionimponible3 DOUBLE,              -- 66
+  AF_AsignacionesFamiliaresPagadas DOUBLE,       -- 67
+  AF_PorcentajedeAporteAdicionalSS DOUBLE,       -- 68
+  AF_ImporteAporteVoluntario DOUBLE,             -- 69
+  AF_ImporteExcedentesAportesSS DOUBLE,          -- 70
+  AF_ImporteExcedentesAportesOS DOUBLE,          -- 71
+  AF_ImporteAdicionalOS DOUBLE,                  -- 72
+  AF_MarcaCorrespondeReduccion BIT DEFAULT 0,    -- 73 not used
+  AF_CapitalRecomposicionLRT DOUBLE,             -- 74 not used
+  AumentoSalario DOUBLE,                         -- 75 step 010003
+  AF_TipoOperacion SHORT,                        -- 76 step 010004
+  Remuneracionimponible6 DOUBLE,                 -- 77 step 010004
+  AF_Adicionales DOUBLE,                         -- 78 step 010005
+  AF_Premios DOUBLE,                             -- 79 step 010005
+  AF_Rem788_05 DOUBLE,                           -- 80 step 010005
+  AF_Remuneracion7 DOUBLE,                       -- 81 step 010005
+  AF_CantidadHorasExtras LONG,                   -- 82 step 010005
+  RemuneracionZUR DOUBLE,                        -- 83 step 010008, union base
+  AF_ConceptoNoRemunerativo DOUBLE,              -- 84 step 010009
+  AF_Maternidad DOUBLE,                          -- 85 step 010009
+  AF_RetificaRemuneracion DOUBLE,                -- 86 step 010009
+  AF_Remuneracion9 DOUBLE,                       -- 87 step 010010
+  AF_RemumeracionTareaDiferencial DOUBLE,        -- 88 step 010010
+  AF_HorasTrabajadas SHORT,                      -- 89 step 010010
   PRIMARY KEY (CUIT, Periodo, Secuencia, CUIL)
 );
 CREATE INDEX Empleados_CUIL ON Empleados (CUIL);
@@ -211,15 +214,15 @@ CREATE INDEX Empleados_CUIL ON Empleados (CUIL);
 CREATE TABLE Familiares (
   idFamiliar INTEGER PRIMARY KEY,
   CUILTitular TEXT(13) COLLATE NOCASE,
-  idTipoDocumento TEXT(2) COLLATE NOCASE,   -- PM_TipoDocumento
+  idTipoDocumento TEXT(2) COLLATE NOCASE, -- PM_TipoDocumento
   NroDocumento LONG,
   Nombre TEXT(30) COLLATE NOCASE,
-  idParentesco BYTE,                        -- PM_Parentesco
+  idParentesco SHORT,                     -- PM_Parentesco
   FechaNacimiento DATETIME,
   Sexo TEXT(1) COLLATE NOCASE,
-  idNacionalidad SHORT,                     -- PM_Nacionalidad
-  idEstadoCivil BYTE,                       -- PM_EstadoCivil
-  FechaAlta DATETIME                        -- day the member was added
+  idNacionalidad SHORT,                   -- PM_Nacionalidad
+  idEstadoCivil SHORT,                    -- PM_EstadoCivil
+  FechaAlta DATETIME                      -- day the member was added
 );
 CREATE INDEX Familiares_CUILTitular ON Familiares (CUILTitular, NroDocumento);
 
@@ -244,13 +247,13 @@ CREATE INDEX Pagos_Cuit ON Pagos (Cuit);
 
 -- The other tax-agency code tables (see afip_tablas.sql for their shape).
 CREATE TABLE AF_Condicion (
-  idCondicion BYTE,
+  idCondicion SHORT,
   Desde TEXT(6) COLLATE NOCASE,
   Hasta TEXT(6) COLLATE NOCASE,
   Descripcion TEXT(100) COLLATE NOCASE
 );
 CREATE TABLE AF_ObrasSociales (
-  idObraSocial TEXT(6) COLLATE NOCASE,   -- six digits, "000000" none
+  idObraSocial TEXT(6) COLLATE NOCASE, -- six digits, "000000" none
   Desde TEXT(6) COLLATE NOCASE,
   Hasta TEXT(6) COLLATE NOCASE,
   Descripcion TEXT(150) COLLATE NOCASE
@@ -259,25 +262,25 @@ CREATE INDEX AF_ObrasSociales_id ON AF_ObrasSociales (idObraSocial);
 -- One row per code and validity: a code whose wording changed has a row
 -- for each stretch of periods.
 CREATE TABLE AF_SituaciondeRevista (
-  CodigodeSituacion BYTE,
+  CodigodeSituacion SHORT,
   Desde TEXT(6) COLLATE NOCASE,
   Hasta TEXT(6) COLLATE NOCASE,
   Descripcion TEXT(120) COLLATE NOCASE
 );
 CREATE TABLE AF_Regimen (
-  CodRegimen BYTE,
+  CodRegimen SHORT,
   Desde TEXT(6) COLLATE NOCASE,
   Hasta TEXT(6) COLLATE NOCASE,
   Descripcion TEXT(50) COLLATE NOCASE
 );
 CREATE TABLE AF_Siniestrados (
-  CodigodeSiniestrado BYTE,
+  CodigodeSiniestrado SHORT,
   Desde TEXT(6) COLLATE NOCASE,
   Hasta TEXT(6) COLLATE NOCASE,
   Descripcion TEXT(100) COLLATE NOCASE
 );
 CREATE TABLE AF_TiposEmpleador (
-  CodTipoEmpleador BYTE,
+  CodTipoEmpleador SHORT,
   Desde TEXT(6) COLLATE NOCASE,
   Hasta TEXT(6) COLLATE NOCASE,
   Descripcion TEXT(100) COLLATE NOCASE
@@ -289,7 +292,7 @@ CREATE TABLE PM_TipoDocumento (
   Nombre TEXT(40) COLLATE NOCASE
 );
 CREATE TABLE PM_EstadoCivil (
-  idEstadoCivil BYTE NOT NULL PRIMARY KEY,
+  idEstadoCivil SHORT NOT NULL PRIMARY KEY,
   Nombre TEXT(40) COLLATE NOCASE
 );
 CREATE TABLE PM_Nacionalidad (
@@ -297,11 +300,11 @@ CREATE TABLE PM_Nacionalidad (
   Nombre TEXT(40) COLLATE NOCASE
 );
 CREATE TABLE PM_Parentesco (
-  idParentesco BYTE NOT NULL PRIMARY KEY,
+  idParentesco SHORT NOT NULL PRIMARY KEY,
   Nombre TEXT(40) COLLATE NOCASE
 );
 CREATE TABLE PM_MotivoBaja (
-  idMotivoBaja BYTE NOT NULL PRIMARY KEY,
+  idMotivoBaja SHORT NOT NULL PRIMARY KEY,
   Nombre TEXT(40) COLLATE NOCASE
 );
 CREATE TABLE PM_ART (
