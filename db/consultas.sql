@@ -136,4 +136,4 @@ INSERT INTO SysConsultas (Nombre, Parametros, Sql) VALUES ('PM_MotivoBaja_TT', '
 'SELECT idMotivoBaja, Nombre FROM PM_MotivoBaja ORDER BY idMotivoBaja');
 
 INSERT INTO SysConsultas (Nombre, Parametros, Sql) VALUES ('PM_ART_TT', '',
-'SELECT idART, Nombre FROM PM_ART ORDER BY idART');
+'SELECT idART, Nombre FROM PM_ART ORDER BY Nombre');

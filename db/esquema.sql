@@ -49,7 +49,7 @@ CREATE TABLE Empresa (
   Localidad TEXT(25) COLLATE NOCASE,
   CodPostal TEXT(10) COLLATE NOCASE,
   Telefonos TEXT(30) COLLATE NOCASE,
-  idART SHORT,                      -- PM_ART
+  idART TEXT(5) COLLATE NOCASE,     -- PM_ART, as the company's files bring it
   NroKOLT TEXT(5) COLLATE NOCASE,   -- number at the health fund
   NroZUR TEXT(5) COLLATE NOCASE,    -- number at the union
   NroVortan TEXT(5) COLLATE NOCASE, -- number at the joint commission
@@ -308,6 +308,6 @@ CREATE TABLE PM_MotivoBaja (
   Nombre TEXT(40) COLLATE NOCASE
 );
 CREATE TABLE PM_ART (
-  idART SHORT NOT NULL PRIMARY KEY,
+  idART TEXT(5) COLLATE NOCASE NOT NULL PRIMARY KEY,
   Nombre TEXT(50) COLLATE NOCASE
 );

@@ -125,21 +125,21 @@ INSERT INTO PM_MotivoBaja (idMotivoBaja, Nombre) VALUES
 
 -- Work-risk insurers.
 INSERT INTO PM_ART (idART, Nombre) VALUES
-  (1, 'Asociart ART'),
-  (2, 'Berkley International ART'),
-  (3, 'Caja Popular de Ahorros de Tucuman ART'),
-  (4, 'Experta ART'),
-  (5, 'Federacion Patronal ART'),
-  (6, 'Galeno ART'),
-  (7, 'IAPSER ART'),
-  (8, 'La Holando Sudamericana ART'),
-  (9, 'La Segunda ART'),
-  (10, 'Omint ART'),
-  (11, 'Prevencion ART'),
-  (12, 'Provincia ART'),
-  (13, 'Reconquista ART'),
-  (14, 'Swiss Medical ART'),
-  (15, 'Autoseguro');
+  ('1', 'Asociart ART'),
+  ('2', 'Berkley International ART'),
+  ('3', 'Caja Popular de Ahorros de Tucuman ART'),
+  ('4', 'Experta ART'),
+  ('5', 'Federacion Patronal ART'),
+  ('6', 'Galeno ART'),
+  ('7', 'IAPSER ART'),
+  ('8', 'La Holando Sudamericana ART'),
+  ('9', 'La Segunda ART'),
+  ('10', 'Omint ART'),
+  ('11', 'Prevencion ART'),
+  ('12', 'Provincia ART'),
+  ('13', 'Reconquista ART'),
+  ('14', 'Swiss Medical ART'),
+  ('15', 'Autoseguro');
 
 -- Schema step "010010", code tables of version 33. The stamp of the program
 -- is written at its first start.
