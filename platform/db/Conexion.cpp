@@ -606,7 +606,7 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st) {
           break;
         case Entero: f->v[i] = int(sqlite3_column_int64(st, i)); break;
         case Corto: f->v[i] = QVariant::fromValue<qint16>(qint16(sqlite3_column_int(st, i))); break;
-        case Byte_: f->v[i] = QVariant::fromValue<quint8>(quint8(sqlite3_column_int(st, i))); break;
+        case Byte_: f->v[i] = int(quint8(sqlite3_column_int(st, i))); break;
         case Largo: f->v[i] = qlonglong(sqlite3_column_int64(st, i)); break;
         case Real: case Moneda: f->v[i] = sqlite3_column_double(st, i); break;
         case Sencillo: f->v[i] = double(float(sqlite3_column_double(st, i))); break;

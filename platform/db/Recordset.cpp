@@ -162,7 +162,8 @@ QVariant ConvertirATipo(const QVariant &valor, int tipo) {
       case adUnsignedTinyInt:
       case adTinyInt:
         if (r < 0 || r > 255) NoCoincide(valor, tipo);
-        return QVariant::fromValue<quint8>(quint8(r));
+        // Held as an int: an 8-bit value would read back as a character.
+        return QVariant::fromValue<int>(int(r));
       case adBigInt:
         return QVariant::fromValue<qlonglong>(qlonglong(r));
       default:
