@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
+#include <cmath>
 
 using namespace db;
 
@@ -60,10 +62,18 @@ static bool LeeComoNumero(const QVariant &v, double *d) {
   return ok;
 }
 
+// A number read from a text must be finite ("inf" and "nan" are no numbers).
+static bool LeeComoNumeroFinito(const QVariant &v, double *d) {
+  return LeeComoNumero(v, d) && std::isfinite(*d);
+}
+
 QString CompletarCeros(const QVariant &valor, qint16 ancho) {
   double d = 0;
-  if (!LeeComoNumero(valor, &d)) d = 0;
+  if (!LeeComoNumeroFinito(valor, &d)) d = 0;
   QString t = numeros::Texto(d).replace(',', '.');
+  // Plain decimal notation, never an exponent (1e20 is twenty-one digits).
+  if (t.contains('e', Qt::CaseInsensitive))
+    t = QLocale::c().toString(d, 'f', QLocale::FloatingPointShortest);
   if (t.size() < ancho) t = QString(ancho - t.size(), '0') + t;
   return t;
 }
@@ -92,6 +102,8 @@ Recordset CopiarDosCampos(Recordset origen, const QString &primero, const QStrin
 
 Recordset CopiarRegistro(const Recordset &origen, quint8 n) {
   const int total = n == 0 ? std::min(origen.FieldCount(), 255) : n;
+  if (total > origen.FieldCount())
+    throw DbError(QString("No existe el campo número %1.").arg(origen.FieldCount()));
   Recordset r;
   for (int i = 0; i < total; ++i) {
     const CampoDef &c = origen.FieldDef(i);
@@ -108,7 +120,8 @@ Recordset CopiarRegistro(const Recordset &origen, quint8 n) {
 
 bool VerificarDigitoCuit(const QVariant &valor) {
   if (SinValor(valor)) return false;
-  static const QRegularExpression forma("^\\d{2}-\\d{8}-\\d$");
+  static const QRegularExpression forma(
+      QRegularExpression::anchoredPattern("[0-9]{2}-[0-9]{8}-[0-9]"));
   const QString t = valor.toString();
   if (!forma.match(t).hasMatch()) return false;
   const QString d = t.mid(0, 2) + t.mid(3, 8) + t.right(1);
@@ -123,6 +136,13 @@ bool VerificarDigitoCuit(const QVariant &valor) {
 
 QString ValidarFecha(const QVariant &valor) {
   if (SinValor(valor)) return kFechaVacia;
+  // A date value reads as itself and answers as the program writes dates.
+  const int tipo = valor.metaType().id();
+  if (tipo == QMetaType::QDate || tipo == QMetaType::QDateTime) {
+    const QDate d = tipo == QMetaType::QDate ? valor.toDate() : valor.toDateTime().date();
+    if (!d.isValid() || d.year() <= 1900 || d.year() >= 3000) return kFechaVacia;
+    return d.toString("dd/MM/yyyy");
+  }
   const QString t = valor.toString();
   QDate d = QDate::fromString(t.trimmed(), "dd/MM/yyyy");
   if (!d.isValid()) d = QDate::fromString(t.trimmed(), "d/M/yyyy");

@@ -6,7 +6,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QDate>
+#include <QDateTime>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -35,6 +39,34 @@ TEST(Library, VerificarDigitoCuit) {
   for (const auto &[v, ok] : casos) EXPECT_EQ(VerificarDigitoCuit(v), ok) << v.toString().toStdString();
 }
 
+// Valid numbers of every usual prefix, and the same numbers with another
+// check digit, with a character out of place or with look-alike digits.
+TEST(Library, VerificarDigitoCuitTabla) {
+  const QStringList validos = {
+      "20-52601815-0", "20-90830166-9", "23-39099603-9", "23-08246281-3", "24-51819093-4",
+      "24-78657975-5", "24-43231948-9", "27-62527601-8", "27-89555979-8", "30-71147104-5",
+      "30-97465075-0", "30-29170342-5", "33-36671276-9", "33-84268465-5", "33-63212233-6",
+      "34-07924402-5", "34-68599528-1", "34-90786666-3"};
+  for (const QString &c : validos) {
+    EXPECT_TRUE(VerificarDigitoCuit(c)) << c.toStdString();
+    const int digito = c.right(1).toInt();
+    for (int otro = 0; otro <= 9; ++otro)
+      if (otro != digito) EXPECT_FALSE(VerificarDigitoCuit(QString(c.left(12) + QString::number(otro)))) << c.toStdString();
+    // The shapes the check must refuse even with right digits.
+    QString sinGuiones = c;
+    sinGuiones.remove('-');
+    EXPECT_FALSE(VerificarDigitoCuit(sinGuiones)) << c.toStdString();
+    EXPECT_FALSE(VerificarDigitoCuit(QString(" " + c))) << c.toStdString();
+    EXPECT_FALSE(VerificarDigitoCuit(QString(c + "\n"))) << c.toStdString();
+    EXPECT_FALSE(VerificarDigitoCuit(QString(c).replace(2, 1, '/'))) << c.toStdString();
+  }
+  // Digits of other scripts (Arabic-Indic, full width) are not digits here.
+  EXPECT_FALSE(VerificarDigitoCuit(QString::fromUtf8("\u0663\u0660-10000001-2")));
+  EXPECT_FALSE(VerificarDigitoCuit(QString::fromUtf8("30-1000000\uff11-2")));
+  // A number held as a number is no CUIT text.
+  EXPECT_FALSE(VerificarDigitoCuit(30100000012LL));
+}
+
 TEST(Library, TextosDeNumeros) {
   EXPECT_EQ(CompletarCeros(7, 2), "07");
   EXPECT_EQ(CompletarCeros(123, 2), "123");
@@ -46,6 +78,12 @@ TEST(Library, TextosDeNumeros) {
   EXPECT_EQ(NumeroConPunto(QString("12,50")), "12.50");
   EXPECT_EQ(NumeroConPunto(QString("012,67")), "012.67");
   EXPECT_EQ(NumeroConPunto(0), "0");
+  // Plain decimal notation, never an exponent; no number is 0.
+  EXPECT_EQ(CompletarCeros(1e20, 4), "100000000000000000000");
+  EXPECT_EQ(CompletarCeros(QString("inf"), 4), "0000");
+  EXPECT_EQ(CompletarCeros(QString("nan"), 2), "00");
+  EXPECT_EQ(CompletarCeros(QString(" 12 "), 4), "0012");
+  EXPECT_EQ(CompletarCeros(Null(), 2), "00");
   EXPECT_EQ(NumeroConPunto(12.5), "12.5");
 }
 
@@ -56,6 +94,11 @@ TEST(Library, ValidarFecha) {
   EXPECT_EQ(ValidarFecha(QString("31/02/2020")), "01/01/1901");
   EXPECT_EQ(ValidarFecha(QString("no es fecha")), "01/01/1901");
   EXPECT_EQ(ValidarFecha(Null()), "01/01/1901");
+  // Date values read as themselves and answer as the program writes dates.
+  EXPECT_EQ(ValidarFecha(QDate(2020, 12, 31)), "31/12/2020");
+  EXPECT_EQ(ValidarFecha(QDateTime(QDate(2001, 2, 3), QTime(10, 0))), "03/02/2001");
+  EXPECT_EQ(ValidarFecha(QDate(1900, 6, 15)), "01/01/1901");
+  EXPECT_EQ(ValidarFecha(QDate()), "01/01/1901");
 }
 
 TEST(Library, CopiasDeRecordsets) {
@@ -83,6 +126,10 @@ TEST(Library, CopiasDeRecordsets) {
   EXPECT_EQ(uno.RecordCount(), 1);
   EXPECT_EQ(uno["C2"].toInt(), 102);
   EXPECT_EQ(CopiarRegistro(origen, 0).FieldCount(), 24);
+  EXPECT_THROW(CopiarRegistro(origen, 25), DbError);
+  origen.MoveLast();
+  origen.MoveNext();
+  EXPECT_THROW(CopiarRegistro(origen, 3), DbError);  // past the last row
 }
 
 TEST(Library, ArchivosYCarpetaTemporal) {
@@ -134,4 +181,35 @@ TEST(Library, TeclaComoTabMueveElFoco) {
   EXPECT_EQ(QApplication::focusWidget(), c);
   EXPECT_EQ(TeclaComoTab(38), 0);
   EXPECT_EQ(QApplication::focusWidget(), b);
+}
+
+// A control that takes the Tab itself (a multi-line text) still passes the
+// focus on; characters that share the arrows' codes are not arrows.
+TEST(Library, TeclaComoTabDesdeUnTextoLargo) {
+  QWidget w;
+  auto *l = new QVBoxLayout(&w);
+  auto *a = new QLineEdit(&w);
+  auto *t = new QPlainTextEdit(&w);
+  auto *c = new QLineEdit(&w);
+  l->addWidget(a);
+  l->addWidget(t);
+  l->addWidget(c);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  t->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), t);
+  EXPECT_EQ(TeclaComoTab(13), 0);
+  EXPECT_EQ(QApplication::focusWidget(), c);
+  EXPECT_TRUE(t->toPlainText().isEmpty());
+
+  QKeyEvent parentesis(QEvent::KeyPress, Qt::Key_ParenLeft, Qt::NoModifier, "(");
+  EXPECT_FALSE(TeclaComoTabEvento(&parentesis));
+  EXPECT_EQ(QApplication::focusWidget(), c);
+  QKeyEvent arriba(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+  EXPECT_TRUE(TeclaComoTabEvento(&arriba));
+  EXPECT_EQ(QApplication::focusWidget(), t);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(TeclaComoTabEvento(&enter));
+  EXPECT_EQ(QApplication::focusWidget(), c);
 }

@@ -1,0 +1,212 @@
+#include "Inicio.h"
+
+#include "Arranque.h"
+#include "Entorno.h"
+#include "Library.h"
+#include "SvrDatos.h"
+#include "VerificaCR.h"
+#include "Version.h"
+#include "platform/db/Conexion.h"
+#include "platform/settings/RegistroConfig.h"
+#include "platform/ui/Mensajes.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace db;
+
+QString SufijoVersion;
+quint8 gComprimir = 0;
+quint8 gAutoBack = 0;
+
+QString ClaveRegistroPrograma() {
+  const QString id = gEntorno().idSistema.isEmpty() ? QString(kIdSistema) : gEntorno().idSistema;
+  return "software\\Drakmor\\" + id;
+}
+
+QString LeerOpcion(const QString &nombre) {
+  QString v;
+  if (!gRegistroConfig().LeerValorRegistro(HKEY_LOCAL_MACHINE, ClaveRegistroPrograma(), nombre, v))
+    return {};
+  return v;
+}
+
+QString ArchivoBaseDatos(const QString &carpeta) {
+  static const QString nombre = "DBTarvine.mdb";
+  const QDir dir(carpeta);
+  if (QFileInfo(dir.filePath(nombre)).isFile()) return dir.filePath(nombre);
+  const QStringList hay = dir.entryList(QDir::Files | QDir::Hidden);
+  for (const QString &h : hay)
+    if (h.compare(nombre, Qt::CaseInsensitive) == 0) return dir.filePath(h);
+  return dir.filePath(nombre);
+}
+
+// A value of the connection string, quoted when it holds a separator.
+static QString ValorCadena(const QString &v) {
+  if (!v.contains(';') && !v.contains('\'') && !v.contains('"') && v.trimmed() == v) return v;
+  return '\'' + QString(v).replace('\'', "''") + '\'';
+}
+
+QString CadenaConexionPrograma(const QString &carpeta, const QString &clave) {
+  return "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;User ID=Admin;"
+         "Data Source=" +
+         ValorCadena(QDir::toNativeSeparators(ArchivoBaseDatos(carpeta))) +
+         ";Mode=Share Deny None;Extended Properties=';COUNTRY=0;CP=1252;LANGID=0x0409';"
+         "Locale Identifier=1033;Jet OLEDB:System database='';Jet OLEDB:Registry Path='';"
+         "Jet OLEDB:Database Password=" +
+         ValorCadena(clave) + ";Jet OLEDB:Global Partial Bulk Ops=2";
+}
+
+bool ProbarConexion() {
+  SvrDatos &svr = gSvrDatos();
+  try {
+    // A connection left open by an earlier run in this process would answer
+    // for another file.
+    svr.Desconectar();
+    svr.cConexion = gEntorno().CadenaConexion;
+    svr.Conectar();
+    svr.Desconectar();
+    return true;
+  } catch (const DbError &) {
+    try {
+      svr.Desconectar();
+    } catch (...) {
+    }
+    return false;
+  }
+}
+
+void DepurarDeclaraciones() {
+  gSvrDatos().Ejecutar(
+      "DELETE FROM DeclaracionesJuradas WHERE CUIT IS NULL OR Periodo IS NULL OR Secuencia IS NULL",
+      adCmdText, QVariant(), true);
+}
+
+bool ExisteTabla(const QString &tabla) {
+  Conexion cx;
+  try {
+    cx.Open(gEntorno().CadenaConexion);
+    Recordset rs = cx.OpenSchemaTables();
+    const QString buscada = tabla.trimmed();
+    bool hay = false;
+    if (rs.RecordCount() > 0) rs.MoveFirst();
+    while (!rs.Eof()) {
+      if (rs["TABLE_NAME"].toString().trimmed().compare(buscada, Qt::CaseInsensitive) == 0) {
+        hay = true;
+        break;
+      }
+      rs.MoveNext();
+    }
+    cx.Close();
+    return hay;
+  } catch (const DbError &e) {
+    ui::MsgBox(e.Description, ui::vbCritical);
+    try {
+      cx.Close();
+    } catch (...) {
+    }
+    return false;
+  }
+}
+
+// A day/month/year text as the database stores dates ("yyyy-MM-dd").
+static QString FechaGuardada(const char *dma) {
+  return QDate::fromString(QString::fromLatin1(dma), "dd/MM/yyyy").toString("yyyy-MM-dd");
+}
+
+bool CrearTablaInteres(const QString &sentencia) {
+  Conexion cx;
+  try {
+    cx.Open(gEntorno().CadenaConexion);
+    cx.Execute(sentencia);
+    for (const FilaInteres &f : kFilasInteres) {
+      cx.Execute(QString("INSERT INTO Interes VALUES(%1,'%2','%3',%4,%5)")
+                     .arg(f.Id)
+                     .arg(FechaGuardada(f.FechaDesde), FechaGuardada(f.FechaHasta),
+                          QString::fromLatin1(f.PorcentajeMensual),
+                          QString::fromLatin1(f.PorcentajeDia)));
+    }
+    cx.Close();
+    return true;
+  } catch (const DbError &) {
+    try {
+      cx.Close();
+    } catch (...) {
+    }
+    return false;
+  }
+}
+
+void VerificarTablaInteres() {
+  if (!ExisteTabla("Interes")) CrearTablaInteres(kCrearTablaInteres);
+}
+
+// Reads a flag value: 1 when it holds "1". When it cannot be read it is
+// written with `omision`; the flag is 1 only when "1" was written.
+static quint8 LeerBandera(const QString &clave, const QString &nombre, const QString &omision) {
+  RegistroConfig &reg = gRegistroConfig();
+  QString v;
+  if (reg.LeerValorRegistro(HKEY_LOCAL_MACHINE, clave, nombre, v)) return v == "1" ? 1 : 0;
+  if (reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, clave, nombre, omision) && omision == "1") return 1;
+  return 0;
+}
+
+FinInicio Main(const QString &carpetaPrograma, const std::function<void()> &mostrarVentanas) {
+  // 1. The revision suffix.
+  SufijoVersion = "r3";
+
+  // 2. The short-date format.
+  {
+    VerificaCR formato;
+    if (!formato.LocalePush("dd/MM/yyyy"))
+      ui::MsgBox(kMsgFormatoFecha, ui::vbExclamation | ui::vbOKOnly);
+
+    // 3. The settings object.
+    Entorno &e = gEntorno();
+    e.idSistema = kIdSistema;
+    e.BasedeDatos = "DBTARVINE";
+    e.ClaveUsuarioBaseDatos = LeerOpcion(kOpcionClaveBase);
+    e.UsuarioBaseDatos = "Admin";
+    e.Version = SelloVersion();
+    e.path = QDir::toNativeSeparators(carpetaPrograma);
+
+    // 4. The connection string.
+    e.CadenaConexion = CadenaConexionPrograma(carpetaPrograma, e.ClaveUsuarioBaseDatos);
+
+    // 5. The connection test: without the database nothing else runs.
+    if (!ProbarConexion()) {
+      ui::MsgBox(kMsgSinConexion, ui::vbOKOnly);
+      return FinInicio::SinConexion;
+    }
+
+    // 6. The settings values.
+    RegistroConfig &reg = gRegistroConfig();
+    const QString clave = ClaveRegistroPrograma();
+    reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, clave, "Version", CompletarCeros(e.Version.toDouble(), 12));
+    reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, clave, "Path", "1");
+    gComprimir = LeerBandera("Software\\Drakmor\\" + e.idSistema, "Comprimir", "1");
+    gAutoBack = LeerBandera("Software\\Drakmor\\" + e.idSistema, "AutoBack", "0");
+  }
+
+  // 7. A newer version of the program, told only when there is one.
+  LlamarVerificarActualizacion(true);
+
+  // 8. Declaration headers without a complete key go.
+  try {
+    DepurarDeclaraciones();
+  } catch (const DbError &err) {
+    ui::MsgBox(err.Description, ui::vbCritical);
+  }
+
+  // 9. One group of schema steps.
+  if (!LlamarActualizarBaseDatos()) return FinInicio::SinActualizacion;
+
+  // 10. The interest table, 11. its rows from the service.
+  VerificarTablaInteres();
+  LlamarActualizarIntereses();
+
+  // 12 and 13. The splash, then the main window.
+  if (mostrarVentanas) mostrarVentanas();
+  return FinInicio::Listo;
+}

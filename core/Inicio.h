@@ -1,0 +1,95 @@
+// Start-up: the program's entry procedure Main and the program-wide values
+// it sets.
+//
+// Main forces the short-date format, fills Entorno, builds the connection
+// string of the program's database and proves that it opens, keeps the
+// program's settings values, asks the web service for a newer version,
+// cleans and upgrades the database, makes sure the interest table exists and
+// refreshes it, and finally shows the windows (the splash, then the main
+// window) through the function its caller gives.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+// ---- program-wide values ------------------------------------------------------
+// The revision suffix shown after the version ("r3").
+extern QString SufijoVersion;
+// The zip flag (the exchange file is zipped when 1) and the backup flag,
+// mirrors of the settings values Comprimir and AutoBack.
+extern quint8 gComprimir;
+extern quint8 gAutoBack;
+
+// The system identifier and the program's settings key.
+inline constexpr const char *kIdSistema = "DJK001";
+// "software\Drakmor\" followed by the system identifier (Entorno's, or
+// kIdSistema before start-up fills it).
+QString ClaveRegistroPrograma();
+
+// Settings values of the installation under the program's key: the database
+// password, the web service's endpoint, namespace and version-check page,
+// and the program's web site. All empty unless the installation sets them.
+inline constexpr const char *kOpcionClaveBase = "ClaveBaseDatos";
+inline constexpr const char *kOpcionServicio = "ServicioWeb";
+inline constexpr const char *kOpcionEspacioServicio = "EspacioServicioWeb";
+inline constexpr const char *kOpcionPaginaVersion = "PaginaVersionServicioWeb";
+inline constexpr const char *kOpcionSitioWeb = "SitioWeb";
+// The value of a setting under the program's key, or an empty text.
+QString LeerOpcion(const QString &nombre);
+
+// The program's database file in a program folder ("DBTarvine.mdb", found
+// whatever its letter case).
+QString ArchivoBaseDatos(const QString &carpeta);
+// The connection string of the program's database in `carpeta`.
+QString CadenaConexionPrograma(const QString &carpeta, const QString &clave);
+
+// The messages of start-up.
+inline constexpr const char *kMsgFormatoFecha = "No se pudo aplicar el formato de fecha requerido.";
+inline constexpr const char *kMsgSinConexion = "Imposible Conectarse a la Base de Datos";
+
+// ---- start-up -----------------------------------------------------------------
+enum class FinInicio {
+  Listo,            // the windows were shown: the program goes on
+  SinConexion,      // the database did not open: the program ends
+  SinActualizacion  // a schema step failed: the program ends
+};
+
+// Runs start-up for the program folder `carpetaPrograma`. `mostrarVentanas`
+// shows the splash and the main window (the last two steps); without it
+// start-up stops before them. Settings go to the settings store's folder
+// (RegistroConfig::FijarCarpeta).
+FinInicio Main(const QString &carpetaPrograma, const std::function<void()> &mostrarVentanas = {});
+
+// True when the program's database opens with Entorno's connection string.
+bool ProbarConexion();
+// Deletes the declaration headers whose CUIT, period or sequence is null.
+void DepurarDeclaraciones();
+// Creates the interest table with its rows when the database lacks it.
+void VerificarTablaInteres();
+// True when the database holds a table (or view) of that name, ignoring
+// surrounding blanks and letter case.
+bool ExisteTabla(const QString &tabla);
+// Runs the CREATE TABLE statement and the six default rows; true when all
+// were written.
+bool CrearTablaInteres(const QString &sentencia);
+
+// The interest table's statement and its default rows (dates day/month/year).
+inline constexpr const char *kCrearTablaInteres =
+    "CREATE TABLE Interes (Id LONG, FechaDesde DATETIME, FechaHasta DATETIME,PorcentajeMensual "
+    "double ,PorcentajeDia double )";
+struct FilaInteres {
+  int Id;
+  const char *FechaDesde;
+  const char *FechaHasta;
+  const char *PorcentajeMensual;
+  const char *PorcentajeDia;
+};
+inline constexpr FilaInteres kFilasInteres[6] = {
+    {1, "01/09/2004", "30/06/2006", "1.5", "0.05"},
+    {2, "01/07/2006", "31/12/2010", "2", "0.066666666"},
+    {3, "01/01/2011", "28/02/2019", "3", "0.1"},
+    {4, "01/03/2019", "31/03/2019", "4.5", "0.15"},
+    {5, "01/04/2019", "30/06/2019", "3.76", "0.1253333"},
+    {6, "01/07/2019", "31/12/2019", "4.73", "0.157666666"},
+};

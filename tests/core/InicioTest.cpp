@@ -1,0 +1,324 @@
+// Start-up against temporary program folders and a temporary settings
+// folder: the connection test, the settings values, the cleanup of
+// declaration headers, the interest table and the order of the steps.
+#include "core/Arranque.h"
+#include "core/Entorno.h"
+#include "core/Inicio.h"
+#include "core/SvrDatos.h"
+#include "core/VerificaCR.h"
+#include "platform/db/Conexion.h"
+#include "platform/settings/RegistroConfig.h"
+#include "platform/ui/Mensajes.h"
+#include "tests/support/Prueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+class InicioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegistroConfig::FijarCarpeta(config.ruta());
+    OlvidarFormatoFechaCorta();
+    Ganchos() = GanchosPrograma();
+    ui::prueba::Limpiar();
+    gComprimir = gAutoBack = 0;
+  }
+  void TearDown() override {
+    Ganchos() = GanchosPrograma();
+    gSvrDatos().Desconectar();
+    RegistroConfig::FijarCarpeta(QString());
+    OlvidarFormatoFechaCorta();
+  }
+
+  QString ArchivoConfig() const { return QDir(config.ruta()).filePath("Drakmor/DJK001.ini"); }
+  QString ValorConfig(const QString &nombre) const {
+    QSettings s(ArchivoConfig(), QSettings::IniFormat);
+    return s.value(nombre, "<no está>").toString();
+  }
+  void GrabarConfig(const QString &nombre, const QString &valor) {
+    ASSERT_TRUE(gRegistroConfig().GrabarValorRegistro(HKEY_LOCAL_MACHINE, "software\\Drakmor\\DJK001",
+                                                      nombre, valor));
+  }
+  // Runs SQL on the program folder's database.
+  void Sql(const QString &sql) {
+    Conexion cx;
+    cx.Open(prueba::CadenaPara(programa.archivo("DBTarvine.mdb")));
+    cx.Execute(sql);
+  }
+  Recordset Leer(const QString &sql) {
+    Conexion cx;
+    cx.Open(prueba::CadenaPara(programa.archivo("DBTarvine.mdb")));
+    Comando c;
+    c.ActiveConnection = &cx;
+    c.CommandText = sql;
+    return c.Open();
+  }
+  bool HayTabla(const QString &nombre) {
+    return Leer("SELECT name FROM sqlite_master WHERE type = 'table' AND name = '" + nombre + "'")
+               .RecordCount() > 0;
+  }
+
+  prueba::CarpetaTemporal config;
+  prueba::CarpetaPrograma programa;
+};
+
+TEST_F(InicioTest, SinBaseTerminaSinTocarNada) {
+  prueba::CarpetaPrograma vacia(QStringList{});
+  bool ventanas = false;
+  bool ganchos = false;
+  Ganchos().VerificarActualizacion = [&](bool) { ganchos = true; };
+  EXPECT_EQ(Main(vacia.ruta(), [&] { ventanas = true; }), FinInicio::SinConexion);
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  const ui::MensajeMostrado &m = ui::prueba::Mensajes().first();
+  EXPECT_EQ(m.Texto, "Imposible Conectarse a la Base de Datos");
+  EXPECT_EQ(m.Botones, ui::vbOKOnly);  // an OK button and no icon
+  EXPECT_FALSE(ventanas);
+  EXPECT_FALSE(ganchos);
+  EXPECT_FALSE(QFile::exists(ArchivoConfig()));                     // nothing written
+  EXPECT_TRUE(QDir(vacia.ruta()).entryList(QDir::Files).isEmpty());  // no database created
+}
+
+TEST_F(InicioTest, ArchivoQueNoEsBaseTermina) {
+  prueba::CarpetaPrograma otra(QStringList{});
+  const QByteArray basura = "Esto no es una base de datos, es un texto cualquiera.\n";
+  {
+    QFile f(otra.archivo("DBTarvine.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(basura.repeated(200));
+  }
+  EXPECT_EQ(Main(otra.ruta()), FinInicio::SinConexion);
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Imposible Conectarse a la Base de Datos");
+  EXPECT_FALSE(QFile::exists(ArchivoConfig()));
+  QFile f(otra.archivo("DBTarvine.mdb"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), basura.repeated(200));  // left as it was
+}
+
+TEST_F(InicioTest, PrimerArranqueGrabaLosValores) {
+  bool ventanas = false;
+  EXPECT_EQ(Main(programa.ruta(), [&] { ventanas = true; }), FinInicio::Listo);
+  EXPECT_TRUE(ventanas);
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+  EXPECT_EQ(ValorConfig("Version"), "001900000000");
+  EXPECT_EQ(ValorConfig("Path"), "1");
+  EXPECT_EQ(ValorConfig("Comprimir"), "1");
+  EXPECT_EQ(ValorConfig("AutoBack"), "0");
+  EXPECT_EQ(gComprimir, 1);
+  EXPECT_EQ(gAutoBack, 0);
+  EXPECT_EQ(SufijoVersion, "r3");
+  EXPECT_EQ(FormatoFechaCorta(), "dd/MM/yyyy");
+
+  const Entorno &e = gEntorno();
+  EXPECT_EQ(e.idSistema, "DJK001");
+  EXPECT_EQ(e.BasedeDatos, "DBTARVINE");
+  EXPECT_EQ(e.UsuarioBaseDatos, "Admin");
+  EXPECT_EQ(e.Version, "001900000000");
+  EXPECT_EQ(e.path, QDir::toNativeSeparators(programa.ruta()));
+  EXPECT_EQ(e.ClaveUsuarioBaseDatos, "");
+  EXPECT_TRUE(e.CadenaConexion.startsWith(
+      "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;User ID=Admin;Data Source="));
+  EXPECT_TRUE(e.CadenaConexion.endsWith(";Jet OLEDB:Database Password=;Jet OLEDB:Global Partial Bulk Ops=2"));
+  EXPECT_EQ(gSvrDatos().cConexion, e.CadenaConexion);
+  EXPECT_EQ(LeerCadenaConexion(e.CadenaConexion).value("data source"),
+            programa.archivo("DBTarvine.mdb"));
+}
+
+TEST_F(InicioTest, SegundoArranqueLeeLosValores) {
+  struct Caso {
+    QString comprimir, autoback;
+    quint8 zip, backup;
+  };
+  const QList<Caso> casos = {
+      {"1", "1", 1, 1}, {"0", "0", 0, 0}, {"", "", 0, 0}, {"yes", "si", 0, 0}, {" 1", "1 ", 0, 0},
+  };
+  for (const Caso &c : casos) {
+    GrabarConfig("Comprimir", c.comprimir);
+    GrabarConfig("AutoBack", c.autoback);
+    GrabarConfig("Version", "000100000000");
+    ASSERT_EQ(Main(programa.ruta()), FinInicio::Listo);
+    EXPECT_EQ(gComprimir, c.zip) << c.comprimir.toStdString();
+    EXPECT_EQ(gAutoBack, c.backup) << c.autoback.toStdString();
+    // Read values are kept as they were; the version is written every time.
+    EXPECT_EQ(ValorConfig("Comprimir"), c.comprimir);
+    EXPECT_EQ(ValorConfig("AutoBack"), c.autoback);
+    EXPECT_EQ(ValorConfig("Version"), "001900000000");
+  }
+}
+
+TEST_F(InicioTest, ValoresQueNoSePuedenGrabarDejanLasBanderasEnCero) {
+  // The settings file cannot be written (a folder stands in its place).
+  ASSERT_TRUE(QDir().mkpath(ArchivoConfig()));
+  EXPECT_FALSE(gRegistroConfig().GrabarValorRegistro(HKEY_LOCAL_MACHINE, "software\\Drakmor\\DJK001",
+                                                     "Comprimir", "1"));
+  QString v;
+  EXPECT_FALSE(gRegistroConfig().LeerValorRegistro(HKEY_LOCAL_MACHINE, "Software\\Drakmor\\DJK001",
+                                                   "Comprimir", v));
+  EXPECT_EQ(Main(programa.ruta()), FinInicio::Listo);
+  EXPECT_EQ(gComprimir, 0);
+  EXPECT_EQ(gAutoBack, 0);
+}
+
+TEST_F(InicioTest, BorraLosEncabezadosSinClave) {
+  Sql("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES "
+      "('30-10000001-2', '2024/01', 0), (NULL, '2024/02', 0), ('30-10000001-2', NULL, 0), "
+      "('30-10000001-2', '2024/03', NULL);"
+      "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL) VALUES ('30-10000001-2', '2024/03', NULL, "
+      "'20-12345678-6')");
+  const long antes = Leer("SELECT * FROM DeclaracionesJuradas").RecordCount();
+  ASSERT_EQ(Main(programa.ruta()), FinInicio::Listo);
+  EXPECT_EQ(Leer("SELECT * FROM DeclaracionesJuradas").RecordCount(), antes - 3);
+  EXPECT_EQ(Leer("SELECT * FROM DeclaracionesJuradas WHERE CUIT IS NULL OR Periodo IS NULL OR "
+                 "Secuencia IS NULL")
+                .RecordCount(),
+            0);
+  EXPECT_EQ(Leer("SELECT * FROM DeclaracionesJuradas WHERE Periodo = '2024/01'").RecordCount(), 1);
+  // Their roster rows are not touched.
+  EXPECT_EQ(Leer("SELECT * FROM Empleados WHERE Periodo = '2024/03'").RecordCount(), 1);
+}
+
+TEST_F(InicioTest, CreaLaTablaDeInteresesConSusSeisFilas) {
+  if (HayTabla("Interes")) Sql("DROP TABLE Interes");
+  ASSERT_EQ(Main(programa.ruta()), FinInicio::Listo);
+  Recordset rs = Leer("SELECT * FROM Interes");
+  ASSERT_EQ(rs.FieldCount(), 5);
+  const QStringList columnas = {"Id", "FechaDesde", "FechaHasta", "PorcentajeMensual", "PorcentajeDia"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(rs.FieldDef(i).Name, columnas[i]);
+  struct Fila {
+    int id;
+    QDate desde, hasta;
+    double mensual, dia;
+  };
+  const Fila filas[6] = {
+      {1, {2004, 9, 1}, {2006, 6, 30}, 1.5, 0.05},
+      {2, {2006, 7, 1}, {2010, 12, 31}, 2, 0.066666666},
+      {3, {2011, 1, 1}, {2019, 2, 28}, 3, 0.1},
+      {4, {2019, 3, 1}, {2019, 3, 31}, 4.5, 0.15},
+      {5, {2019, 4, 1}, {2019, 6, 30}, 3.76, 0.1253333},
+      {6, {2019, 7, 1}, {2019, 12, 31}, 4.73, 0.157666666},
+  };
+  ASSERT_EQ(rs.RecordCount(), 6);
+  rs.MoveFirst();
+  for (const Fila &f : filas) {  // in the order they were stored
+    EXPECT_EQ(rs["id"].toInt(), f.id);
+    EXPECT_EQ(rs["fechadesde"].toDate(), f.desde) << f.id;
+    EXPECT_EQ(rs["fechahasta"].toDate(), f.hasta) << f.id;
+    EXPECT_DOUBLE_EQ(rs["PorcentajeMensual"].toDouble(), f.mensual);
+    EXPECT_DOUBLE_EQ(rs["PorcentajeDia"].toDouble(), f.dia);
+    rs.MoveNext();
+  }
+  // A second start finds it and adds nothing.
+  ASSERT_EQ(Main(programa.ruta()), FinInicio::Listo);
+  EXPECT_EQ(Leer("SELECT * FROM Interes").RecordCount(), 6);
+}
+
+TEST_F(InicioTest, EncuentraLaTablaEnOtrasLetras) {
+  if (HayTabla("Interes")) Sql("DROP TABLE Interes");
+  Sql("CREATE TABLE INTERES (Id LONG, FechaDesde DATETIME, FechaHasta DATETIME, PorcentajeMensual "
+      "DOUBLE, PorcentajeDia DOUBLE); INSERT INTO INTERES VALUES (9, '2020-01-01', '2020-12-31', 1, 0.1)");
+  ASSERT_EQ(Main(programa.ruta()), FinInicio::Listo);
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+  Recordset rs = Leer("SELECT * FROM Interes");
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs["Id"].toInt(), 9);
+
+  EXPECT_TRUE(ExisteTabla("interes"));
+  EXPECT_TRUE(ExisteTabla("  INTERES "));
+  EXPECT_TRUE(ExisteTabla("empleados"));
+  EXPECT_FALSE(ExisteTabla("Intereses"));
+}
+
+TEST_F(InicioTest, ErroresDeLaTablaDeIntereses) {
+  // The check cannot open the database: its description, critical icon, false.
+  gEntorno().CadenaConexion = prueba::CadenaPara(config.archivo("no-esta.mdb"));
+  EXPECT_FALSE(ExisteTabla("Interes"));
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  EXPECT_EQ(ui::prueba::Mensajes().first().Icono(), ui::vbCritical);
+  EXPECT_FALSE(QFile::exists(config.archivo("no-esta.mdb")));
+
+  // The creation stops at a failing statement and shows nothing.
+  ui::prueba::Limpiar();
+  gEntorno().CadenaConexion = prueba::CadenaPara(programa.archivo("DBTarvine.mdb"));
+  if (HayTabla("Interes")) Sql("DROP TABLE Interes");
+  EXPECT_FALSE(CrearTablaInteres("CREATE TABLA Interes (Id LONG)"));
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+  EXPECT_FALSE(HayTabla("Interes"));
+  EXPECT_TRUE(CrearTablaInteres(kCrearTablaInteres));
+  EXPECT_FALSE(CrearTablaInteres(kCrearTablaInteres));  // already there
+  EXPECT_EQ(Leer("SELECT * FROM Interes").RecordCount(), 6);
+}
+
+TEST_F(InicioTest, LosGanchosVanEnSuLugar) {
+  Sql("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES (NULL, '2024/02', 0)");
+  if (HayTabla("Interes")) Sql("DROP TABLE Interes");
+  QStringList orden;
+  Ganchos().VerificarActualizacion = [&](bool silencioso) {
+    orden << QString("version %1").arg(silencioso);
+    // Before the cleanup: the header without key is still there.
+    EXPECT_EQ(Leer("SELECT * FROM DeclaracionesJuradas WHERE CUIT IS NULL").RecordCount(), 1);
+    EXPECT_EQ(ValorConfig("Comprimir"), "1");  // after the settings values
+  };
+  Ganchos().ActualizarBaseDatos = [&] {
+    orden << "esquema";
+    EXPECT_EQ(Leer("SELECT * FROM DeclaracionesJuradas WHERE CUIT IS NULL").RecordCount(), 0);
+    EXPECT_FALSE(HayTabla("Interes"));
+    return true;
+  };
+  Ganchos().ActualizarIntereses = [&] {
+    orden << "intereses";
+    EXPECT_TRUE(HayTabla("Interes"));
+  };
+  ASSERT_EQ(Main(programa.ruta(), [&] { orden << "ventanas"; }), FinInicio::Listo);
+  EXPECT_EQ(orden, QStringList({"version 1", "esquema", "intereses", "ventanas"}));
+}
+
+TEST_F(InicioTest, UnPasoDeEsquemaFallidoTermina) {
+  if (HayTabla("Interes")) Sql("DROP TABLE Interes");
+  bool intereses = false, ventanas = false;
+  Ganchos().ActualizarBaseDatos = [] { return false; };
+  Ganchos().ActualizarIntereses = [&] { intereses = true; };
+  EXPECT_EQ(Main(programa.ruta(), [&] { ventanas = true; }), FinInicio::SinActualizacion);
+  EXPECT_FALSE(intereses);
+  EXPECT_FALSE(ventanas);
+  EXPECT_FALSE(HayTabla("Interes"));
+}
+
+TEST_F(InicioTest, CarpetaConPuntoYComaYBaseEnOtrasLetras) {
+  prueba::CarpetaTemporal raiz;
+  const QString carpeta = QDir(raiz.ruta()).filePath("Mis;Programas 'DDJJ'");
+  ASSERT_TRUE(QDir().mkpath(carpeta));
+  ASSERT_TRUE(QFile::copy(programa.archivo("DBTarvine.mdb"), QDir(carpeta).filePath("DBTARVINE.MDB")));
+  EXPECT_EQ(Main(carpeta), FinInicio::Listo);
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+  EXPECT_EQ(LeerCadenaConexion(gEntorno().CadenaConexion).value("data source"),
+            QDir(carpeta).filePath("DBTARVINE.MDB"));
+}
+
+TEST_F(InicioTest, LaClaveDeLaBaseEsUnaOpcion) {
+  GrabarConfig(kOpcionClaveBase, "secreta;1");
+  ASSERT_EQ(Main(programa.ruta()), FinInicio::Listo);
+  EXPECT_EQ(gEntorno().ClaveUsuarioBaseDatos, "secreta;1");
+  EXPECT_EQ(LeerCadenaConexion(gEntorno().CadenaConexion).value("jet oledb:database password"),
+            "secreta;1");
+}
+
+TEST_F(InicioTest, SinFormatoDeFechaAvisaYSigue) {
+  OlvidarFormatoFechaCorta();
+  if (QLocale::system().dateFormat(QLocale::ShortFormat).toLower() == "dd/mm/yyyy")
+    GTEST_SKIP() << "the system's own pattern is already the required one";
+  // The regional settings cannot be written (a folder in the file's place).
+  ASSERT_TRUE(QDir().mkpath(QDir(config.ruta()).filePath("Drakmor/Control Panel/International.ini")));
+  EXPECT_EQ(Main(programa.ruta()), FinInicio::Listo);
+  ASSERT_FALSE(ui::prueba::Mensajes().isEmpty());
+  const ui::MensajeMostrado &m = ui::prueba::Mensajes().first();
+  EXPECT_EQ(m.Texto, "No se pudo aplicar el formato de fecha requerido.");
+  EXPECT_EQ(m.Botones, ui::vbExclamation | ui::vbOKOnly);
+  EXPECT_EQ(ValorConfig("Version"), "001900000000");  // start-up went on
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// The settings store: values under the software house's key and the system
+// identifier, read and write failures as the caller sees them.
+#include "platform/settings/RegistroConfig.h"
+#include "tests/support/Prueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RegistroConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override { RegistroConfig::FijarCarpeta(dir.ruta()); }
+  void TearDown() override { RegistroConfig::FijarCarpeta(QString()); }
+  prueba::CarpetaTemporal dir;
+  RegistroConfig reg;
+};
+
+TEST_F(RegistroConfigTest, GrabaYLeeBajoLaClaveDelSistema) {
+  QString v = "sin tocar";
+  EXPECT_FALSE(reg.LeerValorRegistro(HKEY_LOCAL_MACHINE, "Software\\Drakmor\\DJK001", "Comprimir", v));
+  EXPECT_EQ(v, "sin tocar");
+  EXPECT_TRUE(reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, "software\\Drakmor\\DJK001", "Comprimir", "1"));
+  EXPECT_TRUE(QFileInfo(QDir(dir.ruta()).filePath("Drakmor/DJK001.ini")).isFile());
+  // The reads spell the key with another letter case: the same key.
+  EXPECT_TRUE(reg.LeerValorRegistro(HKEY_LOCAL_MACHINE, "Software\\Drakmor\\DJK001", "Comprimir", v));
+  EXPECT_EQ(v, "1");
+  EXPECT_TRUE(reg.LeerValorRegistro(HKEY_LOCAL_MACHINE, "SOFTWARE\\DRAKMOR\\djk001", "Comprimir", v));
+  EXPECT_EQ(v, "1");
+
+  // Texts come back as they were written.
+  for (const QString t : {"", " 1", "a,b;c", "http://ejemplo.org/x?y=1&z=2", "ñandú \"citado\""}) {
+    ASSERT_TRUE(reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, "software\\Drakmor\\DJK001", "Valor", t));
+    ASSERT_TRUE(reg.LeerValorRegistro(HKEY_LOCAL_MACHINE, "software\\Drakmor\\DJK001", "Valor", v));
+    EXPECT_EQ(v, t);
+  }
+}
+
+TEST_F(RegistroConfigTest, FallasDeLecturaYEscritura) {
+  QString v;
+  // A folder where the file should be: neither written nor read.
+  ASSERT_TRUE(QDir().mkpath(QDir(dir.ruta()).filePath("Drakmor/DJK001.ini")));
+  EXPECT_FALSE(reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, "software\\Drakmor\\DJK001", "Path", "1"));
+  EXPECT_FALSE(reg.LeerValorRegistro(HKEY_LOCAL_MACHINE, "software\\Drakmor\\DJK001", "Path", v));
+  // Keys and names that cannot name a file or an entry.
+  EXPECT_FALSE(reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, "software\\..\\..\\x", "Path", "1"));
+  EXPECT_FALSE(reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, "", "Path", "1"));
+  EXPECT_FALSE(reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, "software\\Drakmor\\OTRO", "a/b", "1"));
+  EXPECT_FALSE(reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, "software\\Drakmor\\OTRO", "", "1"));
+  EXPECT_TRUE(QDir(dir.ruta()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(RegistroConfigTest, OtrasClavesVanALaCarpetaDeLaCasa) {
+  EXPECT_EQ(RegistroConfig::ArchivoDeClave(HKEY_CURRENT_USER, "Control Panel\\International"),
+            QDir(dir.ruta()).filePath("Drakmor/Control Panel/International.ini"));
+  EXPECT_EQ(RegistroConfig::ArchivoDeClave(HKEY_LOCAL_MACHINE, "software\\Drakmor\\DJK001"),
+            QDir(dir.ruta()).filePath("Drakmor/DJK001.ini"));
+}
+
+}  // namespace
