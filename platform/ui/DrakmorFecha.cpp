@@ -1,0 +1,67 @@
+#include "DrakmorFecha.h"
+
+#include <QDateTime>
+
+namespace {
+const char *const kFormato = "dd/MM/yyyy";
+
+QDate Leer(const QString &texto) {
+  const QString t = texto.trimmed();
+  if (t.size() != 10) return {};
+  return QDate::fromString(t, QString::fromLatin1(kFormato));
+}
+}  // namespace
+
+DrakmorFecha::DrakmorFecha(QWidget *parent) : CampoDrakmor(parent) {
+  setMascara("XX/XX/XXXX");
+  setTipoCaracteres(SoloNumeros);
+  setPlaceholderText("dd/mm/aaaa");
+}
+
+QDate DrakmorFecha::Fecha() const {
+  const QDate d = Leer(text());
+  if (!d.isValid() || d == QDate(1901, 1, 1)) return {};
+  return d;
+}
+
+bool DrakmorFecha::Vacia() const { return !Fecha().isValid(); }
+
+QString DrakmorFecha::Text() const {
+  const QDate d = Fecha();
+  return d.isValid() ? d.toString(QString::fromLatin1(kFormato)) : QString::fromLatin1(kFechaVacia);
+}
+
+void DrakmorFecha::setFecha(const QDate &fecha) {
+  if (!fecha.isValid() || fecha == QDate(1901, 1, 1)) PonerTexto(QString());
+  else PonerTexto(fecha.toString(QString::fromLatin1(kFormato)));
+}
+
+void DrakmorFecha::setText(const QString &texto) {
+  const QDate d = Leer(texto);
+  if (d.isValid()) setFecha(d);
+  else if (texto.trimmed().isEmpty()) PonerTexto(QString());
+  else PonerTexto(texto);  // shown as given; it reads as no date
+}
+
+void DrakmorFecha::setValor(const QVariant &valor) {
+  switch (valor.metaType().id()) {
+    case QMetaType::QDate: setFecha(valor.toDate()); return;
+    case QMetaType::QDateTime: setFecha(valor.toDateTime().date()); return;
+    case QMetaType::QString: {
+      const QString s = valor.toString().trimmed();
+      const QDate iso = QDate::fromString(s.left(10), Qt::ISODate);
+      if (iso.isValid()) setFecha(iso);
+      else setText(s);
+      return;
+    }
+    default:
+      setFecha(QDate());
+  }
+}
+
+void DrakmorFecha::focusOutEvent(QFocusEvent *e) {
+  // What is left in the box is what the box holds: a text that is no whole
+  // date reads as no date, so the box shows none.
+  if (!text().isEmpty() && Vacia()) PonerTexto(QString());
+  CampoDrakmor::focusOutEvent(e);
+}

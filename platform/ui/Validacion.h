@@ -1,0 +1,64 @@
+// Checking a field when the focus leaves it.
+//
+// The forms check what the user typed into a field when the user leaves it,
+// before the control the user goes to does anything:
+//
+//  - A field is a control with a check: a Drakmor entry control (its
+//    `Validate` signal) or any widget given one with AlValidar. It becomes the
+//    window's pending field when it takes the focus; a field that was never
+//    entered is never checked.
+//  - When the user moves the focus from the pending field to another control
+//    of the same window that causes validation (every control does unless
+//    CausaValidacion(control, false) exempts it, as the forms do with their
+//    cancel buttons), the check runs first: before a mouse press on that
+//    control is delivered, before a keyboard shortcut (Alt+letter of a
+//    button's caption, a label's buddy) reaches it, right after Tab, Enter or
+//    an arrow key moved the focus out of the field.
+//  - A check that sets its cancel flag keeps the focus in the field (bringing
+//    it back when it had already moved) and swallows the click, the shortcut
+//    or the key. An accepted check ends the field's turn: it is checked again
+//    only after it is entered again.
+//  - Going to a control that causes no validation leaves the field pending:
+//    its check runs when the user later goes on to a control that does.
+//  - While a check runs (and so while the message box or the dialog it shows
+//    is open) no other check starts.
+//  - Focus moved by the program (setFocus with no user action behind it)
+//    checks nothing: the field it goes to, if any, becomes the pending one.
+//    Moving to another window checks nothing either.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+// The check of a field: sets `cancelar` to refuse the value.
+using ManejadorValidar = std::function<void(bool &cancelar)>;
+
+// Gives any widget a check (a Drakmor control has its own Validate signal).
+void AlValidar(QWidget *campo, ManejadorValidar manejador);
+
+// Whether going to `control` runs the pending field's check (default true).
+void CausaValidacion(QWidget *control, bool causa);
+bool CausaValidacion(const QWidget *control);
+
+// Whether `w` is a field (a control with a check).
+bool EsCampoValidable(const QWidget *w);
+
+// Runs the check of a field now, as leaving it would; true when accepted.
+// Runs nothing (and answers true) while another check is running.
+bool ValidarCampo(QWidget *campo);
+
+// The pending field of a window (the field whose check runs when the user
+// leaves it), or nullptr.
+QWidget *CampoPendiente(const QWidget *ventana);
+
+// Whether a check is running now.
+bool ValidacionEnCurso();
+
+// Installs the mechanism on the application. The entry controls and the
+// functions above do it by themselves; calling it again does nothing.
+void InstalarValidacion();
+
+}  // namespace ui
