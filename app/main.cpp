@@ -1,13 +1,31 @@
-// The program's entry point.
+// The program's entry point: the Spanish standard texts, the program's
+// windows and hooks, then start-up for the program folder (the executable's).
+#include "app/Formularios.h"
+#include "core/Inicio.h"
+#include "shell/Principal.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <sys/stat.h>
 
 int main(int argc, char **argv) {
   umask(077);  // the program's files are the user's alone
   QApplication app(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle("Tarvine");
-  w.show();
+  QApplication::setApplicationName("Tarvine");
+  QApplication::setOrganizationName("Drakmor");
+  QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+  QTranslator qt;
+  if (qt.load(QLocale(QLocale::Spanish), "qtbase", "_",
+              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(&qt);
+
+  RegistrarFormularios();
+  ConectarGanchos();
+
+  const FinInicio fin =
+      Main(QCoreApplication::applicationDirPath(), [] { MostrarVentanasInicio(); });
+  if (fin != FinInicio::Listo) return 1;
   return app.exec();
 }

@@ -1,0 +1,27 @@
+// Every window of the program, registered by name for the main window. A
+// window whose part is not there yet is an empty window with its name and
+// caption until it comes.
+#include "app/Formularios.h"
+
+#include "core/Arranque.h"
+#include "core/VerificaCR.h"
+#include "shell/FrmMain.h"
+#include "shell/Principal.h"
+
+void RegistrarFormularios() {
+  RegistrarFormulariosPrincipal();
+  RegistrarProvisoria(ventanas::FrmEmpresa, "Actualización de Empresas");
+  RegistrarProvisoria(ventanas::FrmDeclaracionJurada, "Declaraciones Juradas ");
+  RegistrarProvisoria(ventanas::FrmImportarDJS, "Importar DDJJ desde Disquette Generado");
+  RegistrarProvisoria(ventanas::frmConsDjCuil, "Aportes Historicos por CUIL");
+  RegistrarProvisoria(ventanas::frmResguardo, "Copia de Seguridad");
+  RegistrarProvisoria(ventanas::FrmDepurar, "Depuracion de DDJJ");
+  RegistrarProvisoria(ventanas::frmAbout, "Acerca de Tarvine");
+}
+
+void ConectarGanchos() {
+  // The open windows hear of a change of the short-date format.
+  InstalarAvisoCambioRegional(AvisarCambioRegionalVentanas);
+  // The upgrade chain, the web-service client, the upkeep and the help plug
+  // in here (Ganchos()), each when its part is there.
+}

@@ -1,0 +1,5 @@
+// Registers every window of the program by name, and the program's hooks.
+#pragma once
+
+void RegistrarFormularios();
+void ConectarGanchos();

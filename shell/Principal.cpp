@@ -1,0 +1,37 @@
+#include "Principal.h"
+
+#include "core/VerificaCR.h"
+#include "shell/FrmCalendario.h"
+#include "shell/FrmMain.h"
+#include "shell/FrmPreferencias.h"
+#include "shell/Formularios.h"
+#include "shell/VentanaProvisoria.h"
+#include "shell/frmSplash.h"
+
+#include <QApplication>
+#include <QEvent>
+
+void RegistrarFormulariosPrincipal() {
+  RegistrarFormulario(ventanas::FrmPreferencias, [](QWidget *owner) { return new FrmPreferencias(owner); });
+  RegistrarFormulario(ventanas::FrmCalendario, [](QWidget *owner) { return new FrmCalendario(owner); });
+}
+
+void RegistrarProvisoria(const QString &nombre, const QString &titulo) {
+  if (FormularioRegistrado(nombre)) return;
+  RegistrarFormulario(nombre, [nombre, titulo](QWidget *owner) {
+    return new VentanaProvisoria(nombre, titulo, owner);
+  });
+}
+
+FrmMain *MostrarVentanasInicio() {
+  MostrarSplash();
+  auto *principal = new FrmMain;
+  principal->setAttribute(Qt::WA_DeleteOnClose);
+  principal->showMaximized();
+  return principal;
+}
+
+void AvisarCambioRegionalVentanas() {
+  const auto ventanas = QApplication::topLevelWidgets();
+  for (QWidget *w : ventanas) QApplication::postEvent(w, new QEvent(QEvent::LocaleChange));
+}

@@ -1,0 +1,11 @@
+// An empty window with a window's name and caption, registered for windows
+// of the program that come in later, so that the menu opens them already.
+#pragma once
+
+#include <QWidget>
+
+class VentanaProvisoria : public QWidget {
+  Q_OBJECT
+ public:
+  VentanaProvisoria(const QString &nombre, const QString &titulo, QWidget *owner = nullptr);
+};

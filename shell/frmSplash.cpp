@@ -1,0 +1,96 @@
+#include "frmSplash.h"
+
+#include "core/Version.h"
+#include "platform/ui/Mensajes.h"
+#include "shell/Iconos.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+frmSplash::frmSplash(QWidget *parent)
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setObjectName("frmSplash");
+  setWindowTitle("Tarvine");
+  setFixedSize(520, 300);
+  fondo_ = FondoSplash(size());
+
+  auto *titulo = new QLabel("Tarvine", this);
+  titulo->setObjectName("lblTitulo");
+  QFont ft = titulo->font();
+  ft.setPointSize(30);
+  ft.setBold(true);
+  titulo->setFont(ft);
+  titulo->setStyleSheet("color: white;");
+  titulo->setGeometry(32, 40, 320, 56);
+
+  auto *subtitulo = new QLabel("Sistema de Declaraciones Juradas\nZUR-KOLT", this);
+  subtitulo->setObjectName("lblProducto");
+  QFont fs = subtitulo->font();
+  fs.setPointSize(12);
+  subtitulo->setFont(fs);
+  subtitulo->setStyleSheet("color: #e8eef7;");
+  subtitulo->setGeometry(34, 100, 320, 50);
+
+  // Load: the version as major.minor.
+  lblVersion = new QLabel(QString("%1.%2").arg(kVersionMayor).arg(kVersionMenor), this);
+  lblVersion->setObjectName("lblVersion");
+  QFont fv = lblVersion->font();
+  fv.setPointSize(11);
+  fv.setBold(true);
+  lblVersion->setFont(fv);
+  lblVersion->setStyleSheet("color: white;");
+  lblVersion->setGeometry(34, 158, 200, 24);
+
+  lbproceso = new QLabel(this);
+  lbproceso->setObjectName("lbproceso");
+  lbproceso->setStyleSheet("color: white;");
+  lbproceso->setGeometry(34, 250, 440, 24);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(1000);
+  connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
+  contador_ = 0;
+}
+
+void frmSplash::showEvent(QShowEvent *e) {
+  QDialog::showEvent(e);
+  if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
+    move(s->availableGeometry().center() - rect().center());
+  Timer1->start();
+}
+
+void frmSplash::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  p.drawPixmap(0, 0, fondo_);
+}
+
+void frmSplash::Timer1_Timer() {
+  ++contador_;
+  QCoreApplication::processEvents();
+  switch (contador_) {
+    case 1:
+      lbproceso->setText("Cargando Modulo de Datos");
+      QCoreApplication::processEvents();
+      break;
+    case 2:
+      lbproceso->setText("Verificando Estación de trabajo");
+      QCoreApplication::processEvents();
+      break;
+    case 3:
+      Timer1->stop();
+      accept();
+      QCoreApplication::processEvents();
+      break;
+    default: break;
+  }
+}
+
+void MostrarSplash() {
+  frmSplash splash;
+  ui::EjecutarModal(&splash);
+}

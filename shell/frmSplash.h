@@ -1,0 +1,36 @@
+// The start-up splash: a borderless, centred picture that says what start-up
+// is doing and closes itself on the third of its one-second ticks.
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+
+class QLabel;
+class QTimer;
+
+class frmSplash : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmSplash(QWidget *parent = nullptr);
+
+  QLabel *lblVersion = nullptr;
+  QLabel *lbproceso = nullptr;
+  QTimer *Timer1 = nullptr;
+  quint8 Contador() const { return contador_; }
+
+ public Q_SLOTS:
+  // One tick: "Cargando Modulo de Datos" at the first, "Verificando Estación
+  // de trabajo" at the second, the splash closes at the third.
+  void Timer1_Timer();
+
+ protected:
+  void showEvent(QShowEvent *e) override;
+  void paintEvent(QPaintEvent *e) override;
+
+ private:
+  quint8 contador_ = 0;
+  QPixmap fondo_;
+};
+
+// Shows the splash modally; returns when it has closed.
+void MostrarSplash();

@@ -1,0 +1,10 @@
+# The main window, the window registry, the splash, the calendar and the
+# preferences.
+ddjj_add_test(principal_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/FrmMainTest.cpp
+  LIBS ddjj_shell)
+
+# Draws the main window into a picture (docs/): run under a virtual display.
+add_executable(captura_principal ${CMAKE_CURRENT_LIST_DIR}/CapturaPrincipal.cpp)
+target_link_libraries(captura_principal PRIVATE ddjj_shell)
+set_target_properties(captura_principal PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
