@@ -23,8 +23,9 @@ bool ExisteArchivo(const QString &ruta);
 // point ("12,50" gives "12.50", 12.5 gives "12.5"); no rounding.
 QString NumeroConPunto(const QVariant &valor);
 
-// The value as a plain number text, zero-filled on the left to `ancho`; a
-// value that is not a number counts as 0; nothing is cut.
+// The value as a plain number text (never with an exponent), zero-filled on
+// the left to `ancho`; a value that is not a finite number counts as 0;
+// nothing is cut.
 QString CompletarCeros(const QVariant &valor, qint16 ancho);
 
 // A new in-memory recordset with the two named fields of every row of the
@@ -40,7 +41,8 @@ db::Recordset CopiarRegistro(const db::Recordset &origen, quint8 n);
 bool VerificarDigitoCuit(const QVariant &valor);
 
 // The value's text when it reads as a date dd/MM/yyyy with a year from 1901
-// to 2999, otherwise the empty date "01/01/1901".
+// to 2999, otherwise the empty date "01/01/1901". A date value (QDate,
+// QDateTime) in those years answers as "dd/MM/yyyy".
 QString ValidarFecha(const QVariant &valor);
 
 // The empty date.

@@ -8,3 +8,8 @@ ddjj_add_test(principal_tests
 add_executable(captura_principal ${CMAKE_CURRENT_LIST_DIR}/CapturaPrincipal.cpp)
 target_link_libraries(captura_principal PRIVATE ddjj_shell)
 set_target_properties(captura_principal PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
+# The program's registration of its windows.
+ddjj_add_test(programa_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/FormulariosProgramaTest.cpp
+  LIBS ddjj_app_formularios)
