@@ -1,0 +1,128 @@
+#include "Code128.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace rpt::code128 {
+
+namespace {
+
+// The Code 128 symbol table: for each value 0..106 the widths of its bars and
+// spaces in modules, bar first. Values 103, 104 and 105 are the starts of
+// sets A, B and C; 106 is the stop (with its final two-module bar).
+const char *const kPatrones[107] = {
+    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212",
+    "221213", "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221",
+    "223211", "221132", "221231", "213212", "223112", "312131", "311222", "321122", "321221",
+    "312212", "322112", "322211", "212123", "212321", "232121", "111323", "131123", "131321",
+    "112313", "132113", "132311", "211313", "231113", "231311", "112133", "112331", "132131",
+    "113123", "113321", "133121", "313121", "211331", "231131", "213113", "213311", "213131",
+    "311123", "311321", "331121", "312113", "312311", "332111", "314111", "221411", "431111",
+    "111224", "111422", "121124", "121421", "141122", "141221", "112214", "112412", "122114",
+    "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111", "111242",
+    "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
+    "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
+    "113141", "114131", "311141", "411131", "211412", "211214", "211232", "2331112",
+};
+
+constexpr int kStop = 106;
+
+}  // namespace
+
+int ValorDeCaracter(QChar c) {
+  const int u = c.unicode();
+  if (u >= 32 && u <= 126) return u - 32;
+  // Codes 200..211 of Windows-1252 are the same characters in Unicode.
+  if (u >= 200 && u <= 211) return u - 105;
+  return -1;
+}
+
+QChar CaracterDeValor(int valor) {
+  if (valor < 0 || valor > 106) return QChar();
+  return QChar(valor < 95 ? valor + 32 : valor + 105);
+}
+
+QList<int> Simbolos(const QString &textoFuente) {
+  QList<int> r;
+  r.reserve(textoFuente.size());
+  for (QChar c : textoFuente) {
+    const int v = ValorDeCaracter(c);
+    if (v < 0) return {};
+    r.append(v);
+  }
+  return r;
+}
+
+bool Completo(const QList<int> &s) {
+  if (s.size() < 3) return false;
+  if (s.first() < 103 || s.first() > 105 || s.last() != kStop) return false;
+  long suma = s.first();
+  for (int k = 1; k < s.size() - 2; ++k) {
+    if (s[k] > 102) return false;
+    suma += long(k) * s[k];
+  }
+  return s[s.size() - 2] == int(suma % 103);
+}
+
+const char *Patron(int valor) {
+  if (valor < 0 || valor > 106) return nullptr;
+  return kPatrones[valor];
+}
+
+int Modulos(const QList<int> &simbolos) {
+  int n = 0;
+  for (int v : simbolos)
+    for (const char *p = Patron(v); p && *p; ++p) n += *p - '0';
+  return n;
+}
+
+bool Dibujar(QPainter &p, const QRectF &area, const QString &textoFuente, double moduloMaximo) {
+  const QList<int> simbolos = Simbolos(textoFuente);
+  if (simbolos.isEmpty()) return false;
+  const int modulos = Modulos(simbolos) + 2 * kZonaSilenciosa;
+
+  // Work in device pixels so that every module is the same whole number of
+  // pixels: a scanner reads the ratios between bar widths. A device too
+  // coarse for one pixel a module (a small preview on screen) gets the bars
+  // at their exact, fractional width instead.
+  const QTransform t = p.deviceTransform();
+  const QRectF enDispositivo = t.mapRect(area);
+  const double escala = std::abs(t.m11());
+  const double cabe = enDispositivo.width() / modulos;
+  double modulo = std::floor(std::min(std::max(moduloMaximo * escala, 1.0), cabe));
+  const bool entero = modulo >= 1.0;
+  if (!entero) modulo = std::min(moduloMaximo * escala, cabe);
+  if (modulo <= 0) return false;
+
+  const double ancho = modulo * modulos;
+  double izquierda = enDispositivo.left() + (enDispositivo.width() - ancho) / 2.0;
+  double arriba = enDispositivo.top();
+  double alto = enDispositivo.height();
+  if (entero) {
+    izquierda = std::round(izquierda);
+    arriba = std::round(arriba);
+    alto = std::round(enDispositivo.bottom()) - arriba;
+  }
+  if (alto <= 0) return false;
+
+  p.save();
+  p.setWorldTransform(QTransform());
+  p.setViewTransformEnabled(false);
+  p.setRenderHint(QPainter::Antialiasing, !entero);
+  p.setPen(Qt::NoPen);
+  p.fillRect(QRectF(izquierda, arriba, ancho, alto), Qt::white);
+  double x = izquierda + modulo * kZonaSilenciosa;
+  for (int v : simbolos) {
+    bool barra = true;
+    for (const char *e = Patron(v); *e; ++e) {
+      const double w = modulo * (*e - '0');
+      if (barra) p.fillRect(QRectF(x, arriba, w, alto), Qt::black);
+      x += w;
+      barra = !barra;
+    }
+  }
+  p.restore();
+  return true;
+}
+
+}  // namespace rpt::code128

@@ -1,0 +1,160 @@
+#include "Diseno.h"
+
+#include "core/Numeros.h"
+#include "platform/db/Ado.h"
+
+#include <QDate>
+#include <QRecursiveMutex>
+#include <memory>
+
+namespace rpt {
+
+void RegistrarInformesDelPrograma();  // Informes.cpp
+
+QVariant Contexto::Campo(const QString &nombre) const {
+  if (!datos || fila < 0 || fila >= datos->filas.size()) return QVariant();
+  const int c = datos->Columna(nombre);
+  if (c < 0) return QVariant();
+  return datos->filas[fila].value(c);
+}
+
+QString Contexto::Formula(int n) const { return formulas ? formulas->value(n) : QString(); }
+
+QString Formatear(const QVariant &valor, Formato formato) {
+  if (db::SinValor(valor)) return QString();
+  switch (formato) {
+    case Formato::Texto: {
+      const int t = valor.metaType().id();
+      if (t == QMetaType::QDate || t == QMetaType::QDateTime) return Formatear(valor, Formato::Fecha);
+      if (t == QMetaType::Bool) return Formatear(valor, Formato::SiNo);
+      if (t == QMetaType::Double || t == QMetaType::Float) return numeros::Texto(valor.toDouble());
+      return valor.toString();
+    }
+    case Formato::Entero: {
+      bool ok = false;
+      const double d = valor.toDouble(&ok);
+      if (!ok) return valor.toString();
+      return QString::number(qint64(numeros::Redondear(d, 0)));
+    }
+    case Formato::Importe: return numeros::ImporteMiles(numeros::ANumero(valor));
+    case Formato::Fecha: {
+      QDate f;
+      const int t = valor.metaType().id();
+      if (t == QMetaType::QDate) f = valor.toDate();
+      else if (t == QMetaType::QDateTime) f = valor.toDateTime().date();
+      else {
+        const QString s = valor.toString().trimmed();
+        f = QDate::fromString(s.left(10), "yyyy-MM-dd");
+        if (!f.isValid()) f = QDate::fromString(s.left(10), "dd/MM/yyyy");
+        if (!f.isValid()) return s;
+      }
+      if (!f.isValid() || f == QDate(1901, 1, 1)) return QString();
+      return f.toString("dd/MM/yyyy");
+    }
+    case Formato::SiNo: {
+      const int t = valor.metaType().id();
+      bool si;
+      if (t == QMetaType::Bool) si = valor.toBool();
+      else if (t == QMetaType::QString) {
+        const QString s = valor.toString().trimmed().toLower();
+        si = !(s.isEmpty() || s == "0" || s == "false" || s == "no" || s == "falso");
+      } else si = valor.toDouble() != 0.0;
+      return si ? QStringLiteral("Sí") : QStringLiteral("No");
+    }
+  }
+  return valor.toString();
+}
+
+namespace v {
+Valor Fijo(const QString &texto) {
+  return [texto](const Contexto &) { return texto; };
+}
+Valor Formula(int n) {
+  return [n](const Contexto &c) { return c.Formula(n); };
+}
+Valor Campo(const QString &campo, Formato formato) {
+  return [campo, formato](const Contexto &c) { return Formatear(c.Campo(campo), formato); };
+}
+Valor Unir(const QList<Valor> &partes) {
+  return [partes](const Contexto &c) {
+    QString s;
+    for (const auto &p : partes)
+      if (p) s += p(c);
+    return s;
+  };
+}
+}  // namespace v
+
+Columna Col(const QString &titulo, const QString &campo, double ancho, Formato formato, bool total) {
+  Columna c;
+  c.Titulo = titulo;
+  c.Ancho = ancho;
+  c.formato = formato;
+  c.Total = total;
+  c.Alineacion = (formato == Formato::Importe || formato == Formato::Entero) ? Qt::AlignRight
+                 : (formato == Formato::Fecha || formato == Formato::SiNo)   ? Qt::AlignHCenter
+                                                                             : Qt::AlignLeft;
+  c.dato = [campo](const Contexto &x) { return x.Campo(campo); };
+  return c;
+}
+
+Columna ColCalc(const QString &titulo, Dato dato, double ancho, Formato formato, bool total) {
+  Columna c = Col(titulo, QString(), ancho, formato, total);
+  c.dato = std::move(dato);
+  return c;
+}
+
+Linea Lin(const QString &etiqueta, Valor texto, bool destacada) {
+  Linea l;
+  l.Etiqueta = v::Fijo(etiqueta);
+  l.Texto = std::move(texto);
+  l.Destacada = destacada;
+  return l;
+}
+
+// ---- registry ---------------------------------------------------------------------
+
+namespace {
+struct Registro {
+  QRecursiveMutex mutex;
+  bool cargado = false;
+  QHash<QString, std::shared_ptr<const Definicion>> porNombre;  // lower-case file name
+};
+Registro &R() {
+  static Registro r;
+  return r;
+}
+// The program's own layouts, loaded on first use (with the mutex held), so
+// that a later registration under the same name replaces them.
+void Cargar(Registro &r) {
+  if (r.cargado) return;
+  r.cargado = true;
+  RegistrarInformesDelPrograma();
+}
+}  // namespace
+
+void RegistrarDefinicion(const Definicion &d) {
+  Registro &r = R();
+  QMutexLocker l(&r.mutex);
+  Cargar(r);
+  r.porNombre.insert(d.Archivo.toLower(), std::make_shared<const Definicion>(d));
+}
+
+std::shared_ptr<const Definicion> BuscarDefinicion(const QString &archivo) {
+  Registro &r = R();
+  QMutexLocker l(&r.mutex);
+  Cargar(r);
+  return r.porNombre.value(archivo.toLower());
+}
+
+QStringList DefinicionesRegistradas() {
+  Registro &r = R();
+  QMutexLocker l(&r.mutex);
+  Cargar(r);
+  QStringList s;
+  for (const auto &d : std::as_const(r.porNombre)) s << d->Archivo;
+  s.sort(Qt::CaseInsensitive);
+  return s;
+}
+
+}  // namespace rpt

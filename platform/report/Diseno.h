@@ -1,0 +1,149 @@
+// How a report looks: the small declarative layout that each report file
+// name stands for.
+//
+// A layout is either a listing (a title block, column headings, one line per
+// row, optional groups with subtotals, totals) or a form (one page per row:
+// the title block and blocks of labelled values, optionally repeated as
+// copies on the page, with bar codes and signature lines). Every page ends
+// with "Página N de M". Values on the page are small functions of the row,
+// of the formula texts and of the print; the helpers in namespace `v` build
+// the usual ones.
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QMap>
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace rpt {
+
+// The rows handed to a report: field names and a copy of every visible row.
+struct Datos {
+  QStringList nombres;
+  QHash<QString, int> indice;  // lower-case name -> column
+  QVector<QVector<QVariant>> filas;
+  int Columna(const QString &nombre) const { return indice.value(nombre.toLower(), -1); }
+};
+
+// What a value on the page can look at.
+struct Contexto {
+  const Datos *datos = nullptr;
+  int fila = -1;                              // -1 outside a row
+  const QMap<int, QString> *formulas = nullptr;
+  QDateTime impresion;                        // when the report was opened
+  // The field of the current row; an invalid QVariant when the report has
+  // no such field or there is no row.
+  QVariant Campo(const QString &nombre) const;
+  // The text of formula n, empty when it was not set.
+  QString Formula(int n) const;
+};
+
+using Valor = std::function<QString(const Contexto &)>;
+using Dato = std::function<QVariant(const Contexto &)>;
+
+// How a value is written.
+enum class Formato {
+  Texto,    // as stored
+  Entero,   // whole number, no grouping
+  Importe,  // amount: thousands points and two decimals ("1.234,50")
+  Fecha,    // dd/MM/yyyy; the empty date 01/01/1901 prints blank
+  SiNo,     // "Sí" / "No"
+};
+// A value as text in a format; Null and Empty give an empty text.
+QString Formatear(const QVariant &valor, Formato formato);
+
+namespace v {
+Valor Fijo(const QString &texto);
+Valor Formula(int n);
+Valor Campo(const QString &campo, Formato formato = Formato::Texto);
+// The parts joined together.
+Valor Unir(const QList<Valor> &partes);
+}  // namespace v
+
+// ---- listings ------------------------------------------------------------------
+
+struct Columna {
+  QString Titulo;
+  double Ancho = 20;  // relative width (millimetres on A4); scaled to fill the line
+  Formato formato = Formato::Texto;
+  Qt::Alignment Alineacion = Qt::AlignLeft;
+  Dato dato;           // the value of the row
+  bool Total = false;  // summed in group and report totals
+};
+// A column showing a field.
+Columna Col(const QString &titulo, const QString &campo, double ancho,
+            Formato formato = Formato::Texto, bool total = false);
+// A column showing a computed value (aligned left unless told).
+Columna ColCalc(const QString &titulo, Dato dato, double ancho, Formato formato = Formato::Texto,
+                bool total = false);
+
+struct Listado {
+  QList<Columna> Columnas;
+  // Groups: consecutive rows with the same key form a group, with a heading
+  // line (TituloGrupo) and a subtotal line. No key, no groups.
+  Valor Grupo;
+  Valor TituloGrupo;
+  // The closing line: the totals of the summed columns (when any) and the
+  // number of rows.
+  QString EtiquetaTotal = "Totales";
+  QString EtiquetaCantidad = "Cantidad de registros: ";
+};
+
+// ---- forms ----------------------------------------------------------------------
+
+struct Linea {
+  Valor Etiqueta;
+  Valor Texto;
+  bool Destacada = false;  // bold, boxed: the amount to pay
+  // When set, the line prints only while this value is not empty.
+  Valor SiNoVacio;
+};
+Linea Lin(const QString &etiqueta, Valor texto, bool destacada = false);
+
+struct Bloque {
+  enum Tipo { Seccion, CodigoBarras, Firmas, Nota } tipo = Seccion;
+  QString Titulo;          // Seccion: heading bar; Firmas: caption under each line
+  QList<Linea> Lineas;     // Seccion
+  int Columnas = 1;        // Seccion: lines laid out in 1 or 2 columns
+  Valor Contenido;         // CodigoBarras: the Code 128 font text; Nota: the text
+  Valor Leyenda;           // CodigoBarras: the digits printed under the bars
+  QStringList Rotulos;     // Firmas: one signature line per caption
+};
+
+struct Ficha {
+  QList<Bloque> Bloques;
+  // Copies of the form on each page, each headed by its caption ("Ejemplar
+  // para el Banco"); empty = one copy without caption.
+  QStringList Ejemplares;
+};
+
+// ---- the report ------------------------------------------------------------------
+
+struct Definicion {
+  QString Archivo;      // the report file name the callers open, e.g. "RpNomiApo.rpt"
+  QString Entidad;      // small line above the title
+  QString Titulo;       // the report's title
+  Valor TituloVariable; // when set and not empty, replaces Titulo
+  QList<Valor> Subtitulos;  // lines under the title (empty ones are skipped)
+  Valor Pie;            // left of the footer; default: the print date
+  QPageLayout::Orientation Orientacion = QPageLayout::Portrait;
+  std::optional<Listado> listado;
+  std::optional<Ficha> ficha;
+};
+
+// The layout registered for a report file name (the name without folder;
+// letter case ignored), or nullptr.
+std::shared_ptr<const Definicion> BuscarDefinicion(const QString &archivo);
+// Registers (or replaces) a layout under its file name.
+void RegistrarDefinicion(const Definicion &d);
+// The file names of every registered layout.
+QStringList DefinicionesRegistradas();
+
+}  // namespace rpt

@@ -1,0 +1,58 @@
+// Inside the report layer: cuts a report into pages and paints them.
+// Coordinates are tenths of a point (1/720 inch) from the paper's top left
+// corner; a page is painted on any device by scaling.
+#pragma once
+
+#include "Diseno.h"
+
+#include <QList>
+#include <QSizeF>
+#include <QVector>
+#include <memory>
+
+class QPainter;
+
+namespace rpt::motor {
+
+// One line of a listing page.
+struct Elemento {
+  enum Tipo { Fila, EncabezadoGrupo, Subtotal, Total, Cantidad, SinDatos } tipo = Fila;
+  int fila = -1;   // Fila: the row
+  int grupo = -1;  // EncabezadoGrupo, Subtotal: the group
+  double alto = 0;
+};
+
+struct PaginaPlan {
+  QList<Elemento> elementos;  // listings
+  int fila = -1;              // forms: the row of the page
+};
+
+// What the layer prints: the layout, the rows, the formulas, the paper.
+struct Entrada {
+  std::shared_ptr<const Definicion> definicion;  // nullptr: the report could not be opened
+  QString error;                                  // why, when it could not
+  const Datos *datos = nullptr;
+  const QMap<int, QString> *formulas = nullptr;
+  QDateTime impresion;
+  QPageLayout pagina;
+};
+
+struct Plan {
+  Entrada entrada;
+  QSizeF hoja;                   // the paper, in tenths of a point
+  QList<PaginaPlan> paginas;
+  QVector<double> anchos;        // listings: column widths
+  QVector<QVector<double>> subtotales;  // per group, per column
+  QVector<QString> titulosGrupo;
+  QVector<double> totales;       // per column
+};
+
+// Units per millimetre and per point.
+inline constexpr double kMm = 7200.0 / 254.0;
+inline constexpr double kPt = 10.0;
+
+Plan Planificar(const Entrada &entrada);
+// Paints page `indice` (0-based) of the plan in paper coordinates.
+void Dibujar(QPainter &p, const Plan &plan, int indice);
+
+}  // namespace rpt::motor

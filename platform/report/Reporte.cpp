@@ -1,0 +1,284 @@
+#include "Reporte.h"
+
+#include "Motor.h"
+
+#include "platform/ui/Mensajes.h"
+
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <optional>
+
+namespace rpt {
+
+struct ReporteDatos {
+  QString archivo;
+  QString error;
+  std::shared_ptr<const Definicion> definicion;
+  Datos datos;
+  QMap<int, QString> formulas;
+  QDateTime impresion;
+  QPageLayout pagina;
+  quint64 revision = 1;
+  // The pages as last cut, while nothing changed.
+  mutable std::optional<motor::Plan> plan;
+  mutable quint64 revisionPlan = 0;
+
+  motor::Entrada Entrada(const QPageLayout &hoja) const {
+    motor::Entrada e;
+    e.definicion = definicion;
+    e.error = error;
+    e.datos = &datos;
+    e.formulas = &formulas;
+    e.impresion = impresion;
+    e.pagina = hoja;
+    return e;
+  }
+  const motor::Plan &Plan() const {
+    if (!plan || revisionPlan != revision) {
+      plan = motor::Planificar(Entrada(pagina));
+      revisionPlan = revision;
+    }
+    return *plan;
+  }
+};
+
+namespace {
+
+QPageLayout Hoja(QPageLayout::Orientation orientacion) {
+  return QPageLayout(QPageSize(QPageSize::A4), orientacion, QMarginsF(0, 0, 0, 0),
+                     QPageLayout::Millimeter);
+}
+
+// Paints a planned page onto a rectangle of the painter, scaled to its width.
+void PintarEn(QPainter &p, const motor::Plan &plan, int indice, const QRectF &destino) {
+  if (plan.hoja.isEmpty()) return;
+  p.save();
+  p.translate(destino.topLeft());
+  const double escala = destino.width() / plan.hoja.width();
+  p.scale(escala, escala);
+  motor::Dibujar(p, plan, indice);
+  p.restore();
+}
+
+}  // namespace
+
+// ---- opening --------------------------------------------------------------------
+
+Reporte::Reporte() = default;
+
+Reporte AbrirReporte(const QString &ruta, int modo) {
+  Q_UNUSED(modo);
+  Reporte r;
+  r.d_ = std::make_shared<ReporteDatos>();
+  QString nombre = ruta;
+  const int corte = std::max(nombre.lastIndexOf('/'), nombre.lastIndexOf('\\'));
+  if (corte >= 0) nombre = nombre.mid(corte + 1);
+  r.d_->archivo = nombre;
+  r.d_->impresion = QDateTime::currentDateTime();
+  r.d_->definicion = BuscarDefinicion(nombre);
+  if (!r.d_->definicion)
+    r.d_->error = QStringLiteral("No se pudo abrir el informe \"%1\": el programa no tiene un "
+                                 "diseño con ese nombre.")
+                      .arg(nombre.isEmpty() ? ruta : nombre);
+  r.d_->pagina =
+      Hoja(r.d_->definicion ? r.d_->definicion->Orientacion : QPageLayout::Portrait);
+  return r;
+}
+
+bool Reporte::Valido() const { return d_ && d_->definicion; }
+QString Reporte::Error() const {
+  if (!d_) return QStringLiteral("No hay un informe.");
+  return d_->error;
+}
+QString Reporte::Archivo() const { return d_ ? d_->archivo : QString(); }
+QString Reporte::Titulo() const {
+  if (!d_ || !d_->definicion) return QString();
+  Contexto c;
+  c.datos = &d_->datos;
+  c.fila = d_->datos.filas.isEmpty() ? -1 : 0;
+  c.formulas = &d_->formulas;
+  c.impresion = d_->impresion;
+  if (d_->definicion->TituloVariable) {
+    const QString t = d_->definicion->TituloVariable(c);
+    if (!t.isEmpty()) return t;
+  }
+  return d_->definicion->Titulo;
+}
+
+// ---- formulas ----------------------------------------------------------------
+
+QString LiteralFormula(const QString &texto) {
+  QString s = texto;
+  s.replace(QLatin1Char('\''), QLatin1String("''"));
+  return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+QString TextoDeLiteral(const QString &literal) {
+  const int n = literal.size();
+  // A literal in double quotes is read the same way, with "" for one quote.
+  for (QChar q : {QLatin1Char('\''), QLatin1Char('"')}) {
+    if (n >= 2 && literal.front() == q && literal.back() == q) {
+      QString dentro = literal.mid(1, n - 2);
+      dentro.replace(QString(2, q), QString(q));
+      return dentro;
+    }
+  }
+  return literal;
+}
+
+void Reporte::FormulaText(int n, const QString &literal) { SetFormula(n, TextoDeLiteral(literal)); }
+
+void Reporte::SetFormula(int n, const QString &texto) {
+  if (!d_ || n < 1) return;
+  d_->formulas.insert(n, texto);
+  ++d_->revision;
+}
+
+QString Reporte::Formula(int n) const { return d_ ? d_->formulas.value(n) : QString(); }
+
+// ---- data ----------------------------------------------------------------------
+
+void Reporte::SetDataSource(const db::Recordset &origen, int tabla) {
+  if (!d_ || tabla != 1) return;
+  Datos nuevos;
+  db::Recordset rs = origen;  // the same cursor
+  if (rs.State() == db::adStateOpen) {
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+      const QString nombre = rs.FieldDef(i).Name;
+      nuevos.nombres << nombre;
+      if (!nuevos.indice.contains(nombre.toLower())) nuevos.indice.insert(nombre.toLower(), i);
+    }
+    auto copiarFila = [&](const db::Recordset &r) {
+      QVector<QVariant> fila(r.FieldCount());
+      for (int i = 0; i < fila.size(); ++i) fila[i] = r.Value(i);
+      nuevos.filas.append(fila);
+    };
+    if (rs.EditMode() != db::adEditNone) {
+      // Moving the caller's cursor would end its edit: read a second cursor.
+      db::Recordset otro = rs.Clone();
+      for (otro.MoveFirst(); !otro.Eof(); otro.MoveNext()) copiarFila(otro);
+    } else {
+      // The caller's cursor, with its filter and order, put back afterwards.
+      const long posicion = rs.AbsolutePosition();
+      const bool hayFilas = rs.RecordCount() > 0;
+      if (hayFilas)
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) copiarFila(rs);
+      if (hayFilas) {
+        if (posicion >= 1) {
+          rs.SetAbsolutePosition(posicion);
+        } else if (posicion == -1) {
+          rs.MoveFirst();
+          rs.MovePrevious();
+        }  // at EOF it already is
+      }
+    }
+  }
+  d_->datos = std::move(nuevos);
+  ++d_->revision;
+}
+
+int Reporte::Filas() const { return d_ ? int(d_->datos.filas.size()) : 0; }
+
+// ---- paper ----------------------------------------------------------------------
+
+QPageLayout Reporte::Pagina() const { return d_ ? d_->pagina : Hoja(QPageLayout::Portrait); }
+
+void Reporte::SetPagina(const QPageLayout &pagina) {
+  if (!d_ || !pagina.isValid()) return;
+  // The layer keeps its own margins: the paper is used whole.
+  d_->pagina = QPageLayout(pagina.pageSize(), pagina.orientation(), QMarginsF(0, 0, 0, 0),
+                           QPageLayout::Millimeter);
+  ++d_->revision;
+}
+
+bool Reporte::ConfigurarImpresora(QWidget *owner) {
+  if (!d_) return false;
+  QPrinter impresora(QPrinter::HighResolution);
+  impresora.setPageLayout(d_->pagina);
+  QPageSetupDialog dialogo(&impresora, owner);
+  dialogo.setWindowTitle(QStringLiteral("Configurar impresión"));
+  if (ui::EjecutarModal(&dialogo) != QDialog::Accepted) return false;
+  SetPagina(impresora.pageLayout());
+  return true;
+}
+
+// ---- output ----------------------------------------------------------------------
+
+int Reporte::Paginas() const { return d_ ? int(d_->Plan().paginas.size()) : 0; }
+
+quint64 Reporte::Revision() const { return d_ ? d_->revision : 0; }
+
+void Reporte::DibujarPagina(QPainter &p, int pagina, const QRectF &destino) const {
+  if (!d_) return;
+  PintarEn(p, d_->Plan(), pagina - 1, destino);
+}
+
+QImage Reporte::Imagen(int pagina, double dpi) const {
+  if (!d_ || pagina < 1 || pagina > Paginas() || dpi <= 0) return QImage();
+  const QRectF hoja = d_->pagina.fullRect(QPageLayout::Point);
+  const QSize tam(int(std::lround(hoja.width() * dpi / 72.0)),
+                  int(std::lround(hoja.height() * dpi / 72.0)));
+  QImage img(tam, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  img.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+  img.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+  QPainter p(&img);
+  DibujarPagina(p, pagina, QRectF(0, 0, tam.width(), tam.height()));
+  return img;
+}
+
+bool Reporte::ExportarPdf(const QString &ruta, QString *error) const {
+  auto fallar = [&](const QString &motivo) {
+    if (error) *error = motivo;
+    return false;
+  };
+  if (!d_) return fallar(QStringLiteral("No hay un informe."));
+  if (!Valido()) return fallar(d_->error);
+  if (ruta.isEmpty()) return fallar(QStringLiteral("No se indicó el archivo."));
+  const motor::Plan &plan = d_->Plan();
+  QPdfWriter pdf(ruta);
+  pdf.setResolution(1200);
+  pdf.setCreator(QStringLiteral("Tarvine"));
+  pdf.setTitle(Titulo());
+  pdf.setPageLayout(d_->pagina);
+  QPainter p;
+  if (!p.begin(&pdf))
+    return fallar(QStringLiteral("No se pudo escribir el archivo \"%1\".").arg(ruta));
+  const QRectF destino(0, 0, pdf.width(), pdf.height());
+  for (int i = 0; i < plan.paginas.size(); ++i) {
+    if (i > 0) pdf.newPage();
+    PintarEn(p, plan, i, destino);
+  }
+  if (!p.end() || !QFileInfo(ruta).isFile())
+    return fallar(QStringLiteral("No se pudo escribir el archivo \"%1\".").arg(ruta));
+  return true;
+}
+
+bool Reporte::Imprimir(QPrinter &impresora) const {
+  if (!Valido()) return false;
+  impresora.setFullPage(true);
+  // The pages are cut for the printer's paper.
+  QPageLayout hoja = impresora.pageLayout();
+  hoja = QPageLayout(hoja.pageSize(), hoja.orientation(), QMarginsF(0, 0, 0, 0),
+                     QPageLayout::Millimeter);
+  const motor::Plan plan = motor::Planificar(d_->Entrada(hoja));
+  int desde = 1, hasta = int(plan.paginas.size());
+  if (impresora.printRange() == QPrinter::PageRange && impresora.fromPage() > 0) {
+    desde = std::max(1, impresora.fromPage());
+    hasta = std::min(hasta, std::max(desde, impresora.toPage()));
+  }
+  if (desde > hasta) return false;
+  QPainter p;
+  if (!p.begin(&impresora)) return false;
+  const QRectF destino = impresora.paperRect(QPrinter::DevicePixel);
+  for (int i = desde; i <= hasta; ++i) {
+    if (i > desde) impresora.newPage();
+    PintarEn(p, plan, i - 1, QRectF(0, 0, destino.width(), destino.height()));
+  }
+  return p.end();
+}
+
+}  // namespace rpt

@@ -1,0 +1,111 @@
+// The program's report layer: a report opened by its file name, given its
+// rows and its formula texts, previewed, printed or saved as PDF.
+//
+// How a caller prints:
+//
+//   rpt::Reporte r = rpt::AbrirReporte(gEntorno().path + "\\RpNomiApo.rpt");
+//   r.SetDataSource(copia);                                // first table
+//   r.FormulaText(1, rpt::LiteralFormula(titulo));         // or SetFormula(1, titulo)
+//   FrmViewer::Previsualizar(this, r);                     // shell/FrmViewer.h
+//
+// The layouts are the program's own (platform/report/Informes.cpp), found by
+// the file name: no file is read, so the folder part of the path only has to
+// be well formed. A name without a layout opens a report that is not valid:
+// it renders one page that says so, and prints and exports nothing.
+//
+// `Reporte` is a handle: copies refer to the same report. Assigning an empty
+// `Reporte()` releases it.
+#pragma once
+
+#include "Diseno.h"
+
+#include "platform/db/Recordset.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QString>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace rpt {
+
+struct ReporteDatos;
+
+class Reporte {
+ public:
+  Reporte();  // no report
+
+  bool EsNulo() const { return !d_; }
+  // Whether the report was opened with a known layout.
+  bool Valido() const;
+  // Why the report is not valid, in the user's words.
+  QString Error() const;
+  // The file name as opened (without folder) and the layout's title.
+  QString Archivo() const;
+  QString Titulo() const;
+
+  // ---- formula fields, numbered from 1 -----------------------------------
+  // Sets formula n from a literal of the formula syntax: the value between
+  // single quotes with each quote inside doubled ("'O''Brien'"). The literal
+  // is read, never evaluated: a value whose quotes were not doubled still
+  // gives its text ("'O'Brien'" reads O'Brien), and a text without the outer
+  // quotes is taken as it stands.
+  void FormulaText(int n, const QString &literal);
+  // Sets formula n to the plain text, printed exactly as given.
+  void SetFormula(int n, const QString &texto);
+  // The plain text of formula n ("" when not set).
+  QString Formula(int n) const;
+
+  // ---- data ---------------------------------------------------------------
+  // The rows of the report's table (1 = the first and only one): a copy of
+  // the recordset's visible rows (filter and sort as they stand) and fields,
+  // taken now; the recordset's current row is left where it was. A closed
+  // recordset gives no rows.
+  void SetDataSource(const db::Recordset &rs, int tabla = 1);
+  int Filas() const;
+
+  // ---- paper --------------------------------------------------------------
+  // A4 in the layout's orientation until changed.
+  QPageLayout Pagina() const;
+  void SetPagina(const QPageLayout &pagina);
+  // The printer set-up of the report: paper and orientation, asked through
+  // the dialog seam. Returns whether the user accepted.
+  bool ConfigurarImpresora(QWidget *owner);
+
+  // ---- output -------------------------------------------------------------
+  int Paginas() const;
+  // Paints page `pagina` (1-based) into `destino` (painter coordinates),
+  // scaled to its width.
+  void DibujarPagina(QPainter &p, int pagina, const QRectF &destino) const;
+  // The page as an image at `dpi` dots per inch, white paper.
+  QImage Imagen(int pagina, double dpi) const;
+  // Writes every page to a PDF file (Qt's own PDF writer). On failure
+  // returns false and, when asked, the reason.
+  bool ExportarPdf(const QString &ruta, QString *error = nullptr) const;
+  // Prints the pages the printer's range asks for on the printer's paper.
+  bool Imprimir(QPrinter &impresora) const;
+
+  // A counter that changes whenever what the report prints may change.
+  quint64 Revision() const;
+
+  bool isSameAs(const Reporte &o) const { return d_ == o.d_; }
+
+ private:
+  std::shared_ptr<ReporteDatos> d_;
+  friend Reporte AbrirReporte(const QString &ruta, int modo);
+};
+
+// ReportOpen: the report of a file path (program folder, separator, file
+// name; either separator). `modo` is accepted for the callers' sake.
+Reporte AbrirReporte(const QString &ruta, int modo = 1);
+
+// The formula-syntax literal of a text: between single quotes, each single
+// quote inside doubled; "''" for an empty text.
+QString LiteralFormula(const QString &texto);
+// The text of a literal (see Reporte::FormulaText).
+QString TextoDeLiteral(const QString &literal);
+
+}  // namespace rpt

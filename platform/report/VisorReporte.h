@@ -1,0 +1,106 @@
+// The report viewer control: shows one report a page at a time, with its
+// own toolbar for printing (through the printer dialog), saving as PDF, page
+// navigation and zoom. The preview window (shell/FrmViewer) fills itself
+// with one of these.
+//
+// Controls, by objectName: "barra" (the toolbar) holding "cmdImprimir",
+// "cmdGuardarPdf", "huecoBarra" (room kept for the window's own button),
+// "cmdPrimera", "cmdAnterior", "txtPagina" (spin box), "lblPaginas"
+// ("de N"), "cmdSiguiente", "cmdUltima", "cboZoom"; "areaPaginas" (scroll
+// area) showing "hoja" (the page).
+#pragma once
+
+#include "Reporte.h"
+
+#include <QImage>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+class QToolButton;
+
+namespace rpt {
+
+class HojaVista;
+
+class VisorReporte : public QWidget {
+  Q_OBJECT
+ public:
+  explicit VisorReporte(QWidget *parent = nullptr);
+
+  // The report the viewer shows (ReportSource); the view is updated by
+  // ViewReport. An empty Reporte() lets go of the report.
+  void SetReportSource(const Reporte &reporte);
+  Reporte ReportSource() const { return reporte_; }
+  // Displays the report set as source, from its first page.
+  void ViewReport();
+
+  // Zoom: a percentage (25 to 400), or kAnchoPagina / kPaginaEntera to fit
+  // the page's width or the whole page in the view.
+  static constexpr int kAnchoPagina = 1;
+  static constexpr int kPaginaEntera = 2;
+  void SetZoom(int zoom);
+  int Zoom() const { return zoom_; }
+  // The percentage in use (the fitted one for the two fitting modes).
+  int ZoomEfectivo() const;
+
+  int PaginaActual() const { return pagina_; }
+  int Paginas() const;
+  void IrAPagina(int pagina);
+  void Primera();
+  void Anterior();
+  void Siguiente();
+  void Ultima();
+
+  // Asks for the printer through the printer dialog and prints. Returns
+  // whether anything was printed.
+  bool Imprimir();
+  // Asks for a file name and saves the report as PDF there.
+  bool GuardarPdf();
+  // Shows the report again after it changed (paper, formulas, rows).
+  void Refrescar();
+
+  // A place in the toolbar left free for a button of the window that holds
+  // the viewer.
+  QWidget *HuecoBarra() const { return hueco_; }
+
+ Q_SIGNALS:
+  void PaginaCambiada(int pagina);
+
+ protected:
+  void resizeEvent(QResizeEvent *e) override;
+  void keyPressEvent(QKeyEvent *e) override;
+  bool eventFilter(QObject *o, QEvent *e) override;
+
+ private:
+  void Actualizar();
+  void ElegirZoomDelCombo(int indice);
+  void MarcarZoomEnCombo();
+  void AjustarAlEspacio();
+
+  Reporte reporte_;
+  int zoom_ = 100;
+  int pagina_ = 0;  // 0 while nothing is shown
+  int zoomMostrado_ = 0;  // the percentage of the page on show
+  QToolButton *imprimir_ = nullptr;
+  QToolButton *pdf_ = nullptr;
+  QWidget *hueco_ = nullptr;
+  QToolButton *primera_ = nullptr;
+  QToolButton *anterior_ = nullptr;
+  QToolButton *siguiente_ = nullptr;
+  QToolButton *ultima_ = nullptr;
+  QSpinBox *txtPagina_ = nullptr;
+  QLabel *lblPaginas_ = nullptr;
+  QComboBox *cboZoom_ = nullptr;
+  QScrollArea *area_ = nullptr;
+  HojaVista *hoja_ = nullptr;
+  bool actualizando_ = false;
+};
+
+// A small picture of a printer, drawn by the program (toolbar and set-up
+// buttons); `llave` adds a wrench over it.
+QPixmap DibujoImpresora(const QSize &tam, bool llave);
+
+}  // namespace rpt

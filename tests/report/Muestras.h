@@ -1,0 +1,41 @@
+// Sample rows for the report tests and the preview screenshots: recordsets
+// shaped as the callers hand them to the reports, and Code 128 font texts.
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace muestras {
+
+// A roster (the Empleados columns the roster listings print) of `filas`
+// employees; every ImpArt57 is 10.50. Row 3 is "D'Angelo, María José".
+db::Recordset Nomina(int filas);
+
+// The one-row declaration recordset of the declaration report.
+db::Recordset Declaracion(const QString &empresa);
+
+// The declaration copy a contributions voucher prints, with the Code 128
+// text of `codigo` in PersonalMonotributo.
+db::Recordset BoletaAportes(const QString &codigo);
+
+// Code 128 font texts (start, data, check, stop; characters as the vouchers
+// write them): all in set C (an even count of digits) or all in set B.
+QString Code128C(const QString &digitos);
+QString Code128B(const QString &texto);
+
+// The digits and texts a scanner reads in an image file (zbarimg), one per
+// bar code found; empty when none.
+QStringList LeerCodigos(const QString &imagen);
+
+// The text of a PDF file (pdftotext, layout kept) and its page count
+// (pdfinfo); empty / -1 when the tools fail.
+QString TextoPdf(const QString &pdf);
+int PaginasPdf(const QString &pdf);
+
+// The payment code of the worked contributions example: CUIT 30-10000001-2,
+// period 2024/03.
+inline const char *kCodigoEjemplo = "506200019203530100000012901240300150025000300100002001000081";
+
+}  // namespace muestras

@@ -1,0 +1,320 @@
+// The report layer: opening by file name, formula texts, the rows handed
+// over, pages, PDF output read back with pdftotext, and the bar code on a
+// voucher page read back with zbarimg.
+#include "Muestras.h"
+
+#include "platform/report/Reporte.h"
+#include "tests/support/Prueba.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <gtest/gtest.h>
+
+using namespace rpt;
+
+namespace {
+
+// Every report file the program opens.
+const QStringList kInformes = {
+    "RpNomiApo.rpt",     "RpNomiPersonal.rpt", "rpNomiHistoAporte.rpt", "Rpddjj.rpt",
+    "RpddjjH.rpt",       "RpTotalDJ.rpt",      "RpPagos.rpt",           "RpBoleta.rpt",
+    "RpBoletaI.rpt",     "RpBoletaAc.rpt",     "RpBoletaIKOLT.rpt",     "rpBoletaKOLT.rpt",
+    "RpBoletaE.rpt",
+};
+
+QString Plano(QString s) { return s.simplified(); }
+
+}  // namespace
+
+TEST(Reporte, LiteralesDeFormula) {
+  struct Caso {
+    QString literal;
+    QString texto;
+  };
+  const QList<Caso> casos = {
+      {"'Empresa: ACME SA'", "Empresa: ACME SA"},
+      {"''", ""},
+      {"'O''Brien'", "O'Brien"},
+      {"'O'Brien'", "O'Brien"},  // quote not doubled: still one text
+      {"'''citado'''", "'citado'"},
+      {"' v19.0.0'", " v19.0.0"},
+      {"'( 1,5 %)'", "( 1,5 %)"},
+      {"\"comillas \"\"dobles\"\"\"", "comillas \"dobles\""},
+      {"sin comillas", "sin comillas"},
+      {"'", "'"},
+      {"", ""},
+  };
+  for (const Caso &c : casos) EXPECT_EQ(TextoDeLiteral(c.literal), c.texto) << c.literal.toStdString();
+  for (const QString &t : {QString(), QString("a"), QString("O'Brien"), QString("''"),
+                           QString("'x'"), QString("a\"b"), QString("x' , 2: 'y")})
+    EXPECT_EQ(TextoDeLiteral(LiteralFormula(t)), t) << t.toStdString();
+  EXPECT_EQ(LiteralFormula(""), "''");
+  EXPECT_EQ(LiteralFormula("O'Brien"), "'O''Brien'");
+
+  // A formula text is only text: it sets its own field and nothing else.
+  Reporte r = AbrirReporte("Rpddjj.rpt");
+  r.FormulaText(1, "'x'' , 2: ''y'");
+  r.SetFormula(3, "'; 2 = 'z' {@2}");
+  EXPECT_EQ(r.Formula(1), "x' , 2: 'y");
+  EXPECT_EQ(r.Formula(2), "");
+  EXPECT_EQ(r.Formula(3), "'; 2 = 'z' {@2}");
+  r.SetFormula(0, "ignored");
+  EXPECT_EQ(r.Formula(0), "");
+}
+
+TEST(Reporte, AbrePorNombreDeArchivo) {
+  for (const QString &nombre : kInformes) {
+    const QStringList rutas = {nombre, "C:\\Tarvine\\" + nombre, "/opt/tarvine/" + nombre,
+                               "/x/" + nombre.toUpper()};
+    for (const QString &ruta : rutas) {
+      const Reporte r = AbrirReporte(ruta, 1);
+      EXPECT_TRUE(r.Valido()) << ruta.toStdString();
+      EXPECT_EQ(r.Archivo(), QString(ruta).mid(std::max(ruta.lastIndexOf('/'), ruta.lastIndexOf('\\')) + 1));
+    }
+  }
+  EXPECT_GE(DefinicionesRegistradas().size(), kInformes.size());
+
+  // A name without a layout: a report that says so and exports nothing.
+  prueba::CarpetaTemporal tmp;
+  Reporte malo = AbrirReporte("C:\\Tarvine\\RpNoExiste.rpt");
+  EXPECT_FALSE(malo.Valido());
+  EXPECT_FALSE(malo.EsNulo());
+  EXPECT_TRUE(malo.Error().contains("RpNoExiste.rpt"));
+  EXPECT_EQ(malo.Paginas(), 1);
+  EXPECT_FALSE(malo.Imagen(1, 50).isNull());
+  QString error;
+  EXPECT_FALSE(malo.ExportarPdf(tmp.archivo("x.pdf"), &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(QFile::exists(tmp.archivo("x.pdf")));
+  // Released: an empty report does nothing.
+  Reporte nulo;
+  EXPECT_TRUE(nulo.EsNulo());
+  EXPECT_EQ(nulo.Paginas(), 0);
+  nulo.SetFormula(1, "x");
+  nulo.SetDataSource(muestras::Nomina(1));
+  EXPECT_EQ(nulo.Filas(), 0);
+}
+
+// The rows are the recordset's visible ones, in its order; the caller's
+// cursor stays where it was.
+TEST(Reporte, TomaLasFilasVisiblesSinMoverElCursor) {
+  db::Recordset rs = muestras::Nomina(10);
+  rs.SetFilter([](const db::Recordset &r) { return r.Value("ControlImportacionAFIP").toBool(); });
+  ASSERT_EQ(rs.RecordCount(), 1);  // row 3
+  rs.ClearFilter();
+  rs.SetSort("Nombre DESC");
+  rs.MoveFirst();
+  rs.MoveNext();
+  rs.MoveNext();
+  const QVariant antes = rs.Value("CUIL");
+  Reporte r = AbrirReporte("RpNomiPersonal.rpt");
+  r.SetDataSource(rs);
+  EXPECT_EQ(r.Filas(), 10);
+  EXPECT_EQ(rs.Value("CUIL"), antes);
+  EXPECT_EQ(rs.AbsolutePosition(), 3);
+
+  rs.SetFilter([](const db::Recordset &x) { return x.Value("ControlImportacionAFIP").toBool(); });
+  rs.MoveFirst();
+  rs.MoveNext();  // at EOF
+  r.SetDataSource(rs);
+  EXPECT_EQ(r.Filas(), 1);
+  EXPECT_TRUE(rs.Eof());
+
+  // A closed recordset gives no rows; the listing still has its one page.
+  r.SetDataSource(db::Recordset());
+  EXPECT_EQ(r.Filas(), 0);
+  EXPECT_EQ(r.Paginas(), 1);
+}
+
+// The sample report rendered to PDF offscreen and read back: title, the
+// title formula with an apostrophe and quotes as typed, a row with an
+// apostrophe, the totals and "Página N de M" on every page.
+TEST(Reporte, ListadoEnPdf) {
+  prueba::CarpetaTemporal tmp;
+  const QString empresa = "Empresa: 30-10000001-2 O'Higgins \"La Nueva\" S.A.   Periodo: 2009/03  Secuencia: 0";
+  Reporte r = AbrirReporte("C:\\Tarvine\\RpNomiApo.rpt", 1);
+  r.SetDataSource(muestras::Nomina(80));
+  r.FormulaText(1, LiteralFormula(empresa));
+  const int paginas = r.Paginas();
+  ASSERT_GE(paginas, 3);
+  const QString pdf = tmp.archivo("nomina.pdf");
+  QString error;
+  ASSERT_TRUE(r.ExportarPdf(pdf, &error)) << error.toStdString();
+  EXPECT_EQ(muestras::PaginasPdf(pdf), paginas);
+  const QString texto = muestras::TextoPdf(pdf);
+  ASSERT_FALSE(texto.isEmpty());
+  const QString plano = Plano(texto);
+  EXPECT_TRUE(plano.contains("Nómina de Empleados - Aportes y Contribuciones"));
+  EXPECT_TRUE(plano.contains(Plano(empresa))) << texto.left(800).toStdString();
+  EXPECT_TRUE(plano.contains("D'Angelo, María José"));
+  for (int n = 1; n <= paginas; ++n)
+    EXPECT_TRUE(plano.contains(QString("Página %1 de %2").arg(n).arg(paginas))) << n;
+  EXPECT_FALSE(plano.contains(QString("Página %1 de").arg(paginas + 1)));
+  // 80 rows of 10,50 in Art. 57; the count of employees.
+  EXPECT_TRUE(plano.contains("840,00"));
+  EXPECT_TRUE(plano.contains("Cantidad de empleados: 80"));
+  // The title block and the column headings are on every page.
+  EXPECT_EQ(texto.count("Apellido y Nombre"), paginas);
+  EXPECT_EQ(texto.count("O'Higgins \"La Nueva\" S.A."), paginas);
+}
+
+// Groups with subtotals (the company's declarations by year), and an empty
+// listing.
+TEST(Reporte, GruposYSubtotales) {
+  db::Recordset rs;
+  rs.AppendField("Periodo", db::adVarWChar, 7);
+  rs.AppendField("Secuencia", db::adSmallInt);
+  rs.AppendField("AporteArt57", db::adDouble);
+  rs.AppendField("AporteOS_Personales", db::adDouble);
+  rs.AppendField("AporteOS_Contribuciones", db::adDouble);
+  rs.AppendField("Aporte1273", db::adDouble);
+  rs.Open();
+  const QList<QPair<QString, double>> filas = {
+      {"2024/02", 100}, {"2024/01", 50.5}, {"2023/12", 10}, {"2023/11", 20}, {"2023/10", 30}};
+  for (const auto &f : filas) {
+    rs.AddNew();
+    rs.SetValue("Periodo", f.first);
+    rs.SetValue("Secuencia", 0);
+    rs.SetValue("AporteArt57", f.second);
+    rs.SetValue("AporteOS_Personales", 1.0);
+    rs.SetValue("AporteOS_Contribuciones", 2.0);
+    rs.SetValue("Aporte1273", f.first == "2023/10" ? db::Null() : QVariant(0.0));
+    rs.Update();
+  }
+  prueba::CarpetaTemporal tmp;
+  Reporte r = AbrirReporte("RpTotalDJ.rpt");
+  r.SetDataSource(rs);
+  r.FormulaText(1, "'30-10000001-2 ACME SA'");
+  ASSERT_TRUE(r.ExportarPdf(tmp.archivo("dj.pdf")));
+  const QString plano = Plano(muestras::TextoPdf(tmp.archivo("dj.pdf")));
+  EXPECT_TRUE(plano.contains("Empresa: 30-10000001-2 ACME SA"));
+  EXPECT_TRUE(plano.contains("Año 2024"));
+  EXPECT_TRUE(plano.contains("Año 2023"));
+  EXPECT_TRUE(plano.contains("Subtotal Año 2024")) << plano.toStdString();
+  EXPECT_TRUE(plano.contains("150,50"));  // 2024: 100 + 50,50
+  EXPECT_TRUE(plano.contains("60,00"));   // 2023: 10 + 20 + 30
+  EXPECT_TRUE(plano.contains("210,50"));  // all
+  // Obra social per row: 3,00, except 2023/10 whose Null term leaves it blank:
+  // four rows plus the 2024 subtotal (6,00) and the 2023 one (6,00) and total 12,00.
+  EXPECT_EQ(plano.count("3,00"), 4);
+  EXPECT_TRUE(plano.contains("12,00"));
+  EXPECT_TRUE(plano.contains("Cantidad de declaraciones: 5"));
+
+  db::Recordset vacio;
+  vacio.AppendField("Periodo", db::adVarWChar, 7);
+  vacio.Open();
+  r.SetDataSource(vacio);
+  ASSERT_TRUE(r.ExportarPdf(tmp.archivo("vacio.pdf")));
+  const QString v = Plano(muestras::TextoPdf(tmp.archivo("vacio.pdf")));
+  EXPECT_TRUE(v.contains("No hay registros para informar."));
+  EXPECT_TRUE(v.contains("Página 1 de 1"));
+}
+
+// The declaration form: lines that depend on formulas, rates after their
+// labels, a Null amount printed blank.
+TEST(Reporte, DeclaracionConSusFormulas) {
+  prueba::CarpetaTemporal tmp;
+  Reporte r = AbrirReporte("Rpddjj.rpt");
+  r.SetDataSource(muestras::Declaracion("Panadería L'Aurora"));
+  r.FormulaText(3, "' v19.0.0'");
+  r.FormulaText(1, "''");
+  r.FormulaText(2, "''");
+  r.FormulaText(7, "''");
+  r.FormulaText(4, "'(1 %)'");
+  r.FormulaText(5, "'(1,5 %)'");
+  r.FormulaText(6, "'(2,5 %)'");
+  ASSERT_TRUE(r.ExportarPdf(tmp.archivo("a.pdf")));
+  QString t = Plano(muestras::TextoPdf(tmp.archivo("a.pdf")));
+  EXPECT_TRUE(t.contains("Declaración Jurada de Aportes y Contribuciones"));
+  EXPECT_TRUE(t.contains("Empleador: Panadería L'Aurora"));
+  EXPECT_TRUE(t.contains("Cuota sindical Art. 57 (2,5 %)"));
+  EXPECT_TRUE(t.contains("Contribución Art. 58 (1,5 %)"));
+  EXPECT_TRUE(t.contains("Contribución Art. 55 (Vortan) (1 %)"));
+  EXPECT_TRUE(t.contains("1.222,25"));  // 525 + 418,35 + 278,90
+  EXPECT_TRUE(t.contains("Tarvine v19.0.0"));
+  EXPECT_FALSE(t.contains("Aporte extraordinario", Qt::CaseInsensitive));
+  EXPECT_TRUE(t.contains("Página 1 de 1"));
+
+  r.FormulaText(1, "'Aporte Extraordinario Solidario:'");
+  r.FormulaText(2, "'1.234,56'");
+  ASSERT_TRUE(r.ExportarPdf(tmp.archivo("b.pdf")));
+  t = Plano(muestras::TextoPdf(tmp.archivo("b.pdf")));
+  EXPECT_TRUE(t.contains("Aporte Extraordinario Solidario: 1.234,56"));
+  EXPECT_FALSE(t.contains("Aporte extraordinario 1.234,56"));
+}
+
+// A voucher page: the payment code's bar code, drawn from the font text in
+// the row, is read back by a scanner on both copies.
+TEST(Reporte, BoletaConCodigoDeBarras) {
+  prueba::CarpetaTemporal tmp;
+  Reporte r = AbrirReporte("C:\\Tarvine\\RpBoleta.rpt");
+  r.SetDataSource(muestras::BoletaAportes(muestras::kCodigoEjemplo));
+  r.FormulaText(1, "' Panadería L''Aurora'");
+  r.FormulaText(2, "'1.920,35'");
+  r.FormulaText(4, "'14/12/2024  v19.0.0'");
+  r.FormulaText(5, "'PAGO DE APORTES'");
+  r.FormulaText(6, LiteralFormula(muestras::kCodigoEjemplo));
+  r.FormulaText(7, "'(2 %)'");
+  r.FormulaText(8, "'( 3,5 %)'");
+  r.FormulaText(9, "'(3,0%)'");
+  ASSERT_EQ(r.Paginas(), 1);
+  const QImage pagina = r.Imagen(1, 300);
+  ASSERT_FALSE(pagina.isNull());
+  // One copy of the voucher in each half of the page.
+  for (int mitad = 0; mitad < 2; ++mitad) {
+    const QString png = tmp.archivo(QString("boleta%1.png").arg(mitad));
+    ASSERT_TRUE(pagina.copy(0, mitad * pagina.height() / 2, pagina.width(), pagina.height() / 2).save(png));
+    EXPECT_EQ(muestras::LeerCodigos(png), QStringList{muestras::kCodigoEjemplo}) << mitad;
+  }
+
+  ASSERT_TRUE(r.ExportarPdf(tmp.archivo("boleta.pdf")));
+  const QString t = Plano(muestras::TextoPdf(tmp.archivo("boleta.pdf")));
+  EXPECT_TRUE(t.contains("PAGO DE APORTES"));
+  EXPECT_TRUE(t.contains("Empleador: Panadería L'Aurora"));
+  EXPECT_TRUE(t.contains("Total a depositar 1.920,35"));
+  EXPECT_TRUE(t.contains("Emitida el 14/12/2024 v19.0.0"));
+  EXPECT_EQ(t.count(muestras::kCodigoEjemplo), 2);
+  // The "Aporte especial" line belongs to 2005/07 only.
+  EXPECT_FALSE(t.contains("Aporte especial"));
+}
+
+// Every layout renders, with no rows and with one row of Nulls, without
+// failing: a caller that hands an unexpected recordset gets blank fields.
+TEST(Reporte, TodosLosDisenosConDatosVaciosONulos) {
+  db::Recordset nulos;
+  for (const char *c : {"Cuit", "Periodo", "Secuencia", "CodeBar", "Deposito", "Nombre"})
+    nulos.AppendField(c, db::adVarWChar, 20);
+  nulos.Open();
+  nulos.AddNew();
+  nulos.Update();
+  for (const QString &nombre : kInformes) {
+    for (const bool conFila : {false, true}) {
+      Reporte r = AbrirReporte(nombre);
+      db::Recordset rs = conFila ? nulos : db::Recordset();
+      r.SetDataSource(rs);
+      ASSERT_GE(r.Paginas(), 1) << nombre.toStdString();
+      const QImage img = r.Imagen(1, 40);
+      ASSERT_FALSE(img.isNull()) << nombre.toStdString();
+      EXPECT_GT(img.width(), 100);
+    }
+  }
+}
+
+// A different paper cuts the pages again; a page painted anywhere is scaled.
+TEST(Reporte, PapelYOrientacion) {
+  Reporte r = AbrirReporte("RpNomiPersonal.rpt");
+  r.SetDataSource(muestras::Nomina(100));
+  EXPECT_EQ(r.Pagina().orientation(), QPageLayout::Landscape);
+  const int apaisado = r.Paginas();
+  const QImage a = r.Imagen(1, 50);
+  EXPECT_GT(a.width(), a.height());
+  const quint64 rev = r.Revision();
+  r.SetPagina(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)));
+  EXPECT_NE(r.Revision(), rev);
+  EXPECT_LT(r.Paginas(), apaisado);  // a taller page holds more rows
+  const QImage b = r.Imagen(1, 50);
+  EXPECT_LT(b.width(), b.height());
+  EXPECT_TRUE(r.Imagen(0, 50).isNull());
+  EXPECT_TRUE(r.Imagen(r.Paginas() + 1, 50).isNull());
+}

@@ -1,0 +1,74 @@
+// Takes the screenshots of the report preview and of the option chooser for
+// the documentation: run it under a virtual display, e.g.
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/captura_visor docs
+#include "shell/FrmListados.h"
+#include "shell/FrmViewer.h"
+#include "tests/report/Muestras.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+void Esperar(int ms) {
+  QEventLoop bucle;
+  QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+  bucle.exec();
+}
+
+bool Guardar(QWidget *w, const QString &ruta) {
+  w->show();
+  w->raise();
+  Esperar(400);
+  const bool ok = w->grab().save(ruta);
+  std::printf("%s %s\n", ok ? "guardada" : "NO SE PUDO GUARDAR", qPrintable(ruta));
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QApplication app(argc, argv);
+  QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+  const QDir destino(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+  bool ok = true;
+
+  {
+    rpt::Reporte r = rpt::AbrirReporte("RpNomiApo.rpt");
+    r.SetDataSource(muestras::Nomina(48));
+    r.FormulaText(1, rpt::LiteralFormula(
+                         "Empresa: 30-10000001-2 Panadería L'Aurora S.R.L.   Periodo: 2009/03  Secuencia: 0"));
+    FrmViewer v;
+    v.Reporte = r;
+    v.resize(1180, 860);
+    v.CRViewer1()->SetZoom(rpt::VisorReporte::kAnchoPagina);
+    ok &= Guardar(&v, destino.filePath("visor-nomina.png"));
+  }
+  {
+    rpt::Reporte r = rpt::AbrirReporte("RpBoleta.rpt");
+    r.SetDataSource(muestras::BoletaAportes(muestras::kCodigoEjemplo));
+    r.FormulaText(1, "' Panadería L''Aurora S.R.L.'");
+    r.FormulaText(2, "'1.920,35'");
+    r.FormulaText(4, "'14/12/2024  v19.0.0'");
+    r.FormulaText(5, "'PAGO DE APORTES'");
+    r.FormulaText(6, rpt::LiteralFormula(muestras::kCodigoEjemplo));
+    r.FormulaText(7, "'(2 %)'");
+    r.FormulaText(8, "'( 3,5 %)'");
+    r.FormulaText(9, "'(3,0%)'");
+    FrmViewer v;
+    v.Reporte = r;
+    v.resize(900, 980);
+    v.CRViewer1()->SetZoom(75);
+    ok &= Guardar(&v, destino.filePath("visor-boleta.png"));
+  }
+  {
+    FrmListados f;
+    f.cdonde = "Nomina";
+    f.OptNomina[1]->setChecked(true);
+    ok &= Guardar(&f, destino.filePath("listados.png"));
+  }
+  return ok ? 0 : 1;
+}
