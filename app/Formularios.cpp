@@ -5,12 +5,14 @@
 
 #include "core/Arranque.h"
 #include "core/VerificaCR.h"
+#include "roster/FrmEmpresa.h"
+#include "shell/Formularios.h"
 #include "shell/FrmMain.h"
 #include "shell/Principal.h"
 
 void RegistrarFormularios() {
   RegistrarFormulariosPrincipal();
-  RegistrarProvisoria(ventanas::FrmEmpresa, "Actualización de Empresas");
+  RegistrarFormulario(ventanas::FrmEmpresa, CrearFrmEmpresa);
   RegistrarProvisoria(ventanas::FrmDeclaracionJurada, "Declaraciones Juradas ");
   RegistrarProvisoria(ventanas::FrmImportarDJS, "Importar DDJJ desde Disquette Generado");
   RegistrarProvisoria(ventanas::frmConsDjCuil, "Aportes Historicos por CUIL");

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -211,4 +212,36 @@ TEST_F(ValidacionTest, UnaVentanaNoControlaLosCamposDeOtra) {
   EXPECT_EQ(otra.grabados, 1);
   EXPECT_EQ(f.checks1, 0);
   EXPECT_EQ(ui::CampoPendiente(&f), f.campo1);
+}
+
+// The same through the window system's path (events to the window, as the
+// mouse and the keyboard send them), where the press and its release are
+// dispatched by the window.
+TEST_F(ValidacionTest, PorLaVentanaComoElMouseYElTecladoReales) {
+  QWindow *v = f.windowHandle();
+  ASSERT_NE(v, nullptr);
+  auto centro = [this](QWidget *w) { return w->mapTo(&f, w->rect().center()); };
+  QTest::mouseClick(v, Qt::LeftButton, {}, centro(f.campo1));
+  EXPECT_EQ(QApplication::focusWidget(), f.campo1);
+  for (char c : QByteArray("MAL")) QTest::keyClick(v, c);
+  EXPECT_EQ(f.campo1->Text(), "MAL");
+
+  QTest::mouseClick(v, Qt::LeftButton, {}, centro(f.grabar));
+  EXPECT_EQ(f.grabados, 0);
+  EXPECT_EQ(QApplication::focusWidget(), f.campo1);
+  QTest::keyClick(v, Qt::Key_G, Qt::AltModifier);
+  QTest::qWait(200);
+  EXPECT_EQ(f.grabados, 0);
+  QTest::keyClick(v, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), f.campo1);
+  EXPECT_EQ(ui::prueba::Mensajes().size(), 3);
+
+  QTest::keyClick(v, Qt::Key_Backspace);
+  QTest::keyClick(v, Qt::Key_Backspace);
+  QTest::keyClick(v, Qt::Key_Backspace);
+  for (char c : QByteArray("BIEN")) QTest::keyClick(v, c);
+  QTest::mouseClick(v, Qt::LeftButton, {}, centro(f.grabar));
+  EXPECT_EQ(f.grabados, 1);
+  EXPECT_EQ(ui::prueba::Mensajes().size(), 3);
+  EXPECT_EQ(QApplication::focusWidget(), f.grabar);
 }

@@ -1,0 +1,681 @@
+#include "FormularioRegistro.h"
+
+#include "core/Library.h"
+#include "core/SvrDatos.h"
+#include "platform/ui/DrakmorFecha.h"
+#include "platform/ui/DrakmorText.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Teclas.h"
+#include "platform/ui/Validacion.h"
+#include "shell/Visualite.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace db;
+
+namespace {
+
+constexpr const char *kDataField = "DataField";
+constexpr const char *kTag = "Tag";
+constexpr const char *kLocked = "Locked";
+
+// The hourglass pointer while the object lives.
+class Reloj {
+ public:
+  Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Reloj() { QApplication::restoreOverrideCursor(); }
+  Reloj(const Reloj &) = delete;
+  Reloj &operator=(const Reloj &) = delete;
+};
+
+// A column's value as a data control shows it.
+QString TextoDeValor(const QVariant &v) {
+  if (SinValor(v)) return QString();
+  switch (v.metaType().id()) {
+    case QMetaType::QDate: return v.toDate().toString("dd/MM/yyyy");
+    case QMetaType::QDateTime: {
+      const QDateTime dt = v.toDateTime();
+      return dt.time() == QTime(0, 0) ? dt.date().toString("dd/MM/yyyy")
+                                      : dt.toString("dd/MM/yyyy HH:mm:ss");
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::Bool: return v.toBool() ? "1" : "0";
+    default: return v.toString();
+  }
+}
+
+bool EsVerdadero(const QVariant &v) {
+  if (SinValor(v)) return false;
+  if (v.metaType().id() == QMetaType::QString) {
+    const QString s = v.toString().trimmed();
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    if (ok) return d != 0;
+    return s.compare("true", Qt::CaseInsensitive) == 0 ||
+           s.compare("verdadero", Qt::CaseInsensitive) == 0;
+  }
+  return v.toBool();
+}
+
+}  // namespace
+
+FormularioRegistro::FormularioRegistro(QWidget *owner) : QDialog(owner) {
+  ui::InstalarValidacion();
+}
+
+QString FormularioRegistro::NombreArreglo(const QString &arreglo, int indice) {
+  return arreglo + "(" + QString::number(indice) + ")";
+}
+
+// ---------------------------------------------------------------------------
+// Building
+
+void FormularioRegistro::Registrar(QWidget *w, const QString &arreglo, int indice,
+                                   const QString &campo) {
+  w->setObjectName(NombreArreglo(arreglo, indice));
+  w->setProperty("Index", indice);
+  if (!campo.isEmpty()) w->setProperty(kDataField, campo);
+}
+
+DrakmorText *FormularioRegistro::CrearTexto(QWidget *padre, int indice, const QString &campo) {
+  auto *t = new DrakmorText(padre);
+  Registrar(t, "txtCampos", indice, campo);
+  t->setDataField(campo);
+  txtCampos.insert(indice, t);
+  controles_.append(t);
+  connect(t, &DrakmorText::Validate, this,
+          [this, indice](bool &cancel) { txtCampos_Validate(indice, cancel); });
+  connect(t, &DrakmorText::KeyDown, this,
+          [this, indice](qint16 &k, int s) { txtCampos_KeyDown(indice, k, s); });
+  return t;
+}
+
+DrakmorFecha *FormularioRegistro::CrearFecha(QWidget *padre, int indice, const QString &campo) {
+  auto *d = new DrakmorFecha(padre);
+  Registrar(d, "dtpCampos", indice, campo);
+  d->setDataField(campo);
+  dtpCampos.insert(indice, d);
+  controles_.append(d);
+  connect(d, &DrakmorFecha::Validate, this,
+          [this, indice](bool &cancel) { dtpCampos_Validate(indice, cancel); });
+  connect(d, &DrakmorFecha::KeyDown, this,
+          [this, indice](qint16 &k, int s) { dtpCampos_KeyDown(indice, k, s); });
+  return d;
+}
+
+QCheckBox *FormularioRegistro::CrearCheck(QWidget *padre, int indice, const QString &campo,
+                                          const QString &texto) {
+  auto *c = new QCheckBox(texto, padre);
+  Registrar(c, "chkCampos", indice, campo);
+  chkCampos.insert(indice, c);
+  controles_.append(c);
+  return c;
+}
+
+QComboBox *FormularioRegistro::CrearCombo(QWidget *padre, int indice, const QString &campo) {
+  auto *c = new QComboBox(padre);
+  Registrar(c, "cboCampos", indice, campo);
+  c->installEventFilter(this);
+  cboCampos.insert(indice, c);
+  controles_.append(c);
+  return c;
+}
+
+QLabel *FormularioRegistro::CrearEtiquetaCampo(QWidget *padre, int indice, const QString &campo) {
+  auto *l = new QLabel(padre);
+  Registrar(l, "lblCampos", indice, campo);
+  lblCampos.insert(indice, l);
+  return l;
+}
+
+QLabel *FormularioRegistro::CrearDescripcion(QWidget *padre, int indice, const QString &tag) {
+  auto *l = new QLabel(padre);
+  Registrar(l, "lblDescrip", indice, QString());
+  l->setProperty(kTag, tag);
+  lblDescrip.insert(indice, l);
+  return l;
+}
+
+QWidget *FormularioRegistro::CrearBotonera(QWidget *padre) {
+  auto *w = new QWidget(padre);
+  auto boton = [w](const char *nombre, const QString &texto, const QString &ayuda = QString()) {
+    auto *b = new QPushButton(texto, w);
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    if (!ayuda.isEmpty()) b->setToolTip(ayuda);
+    return b;
+  };
+  Nuevo = boton("Nuevo", "&Nuevo");
+  Modificar = boton("Modificar", "&Modifica");
+  Borrar = boton("Borrar", "&Elimina");
+  Grabar = boton("Grabar", "&Grabar");
+  Grabar->setEnabled(false);
+  Deshacer = boton("Deshacer", "&Salir");
+  // Cancelling and leaving never run a field's check.
+  ui::CausaValidacion(Deshacer, false);
+  Consulta = boton("Consulta", "&Consulta");
+  Primero = boton("Primero", "|<", "Primer Registro");
+  Anterior = boton("Anterior", "<", "Anterior Registro");
+  Siguiente = boton("Siguiente", ">", "Siguiente Registro");
+  Ultimo = boton("Ultimo", ">|", "Ultimo Registro");
+  for (QPushButton *b : {Primero, Anterior, Siguiente, Ultimo}) b->setFixedWidth(34);
+
+  lblBusq = new QLabel("Buscar por :", w);
+  lblBusq->setObjectName("lblBusq");
+  cboBusq = new QComboBox(w);
+  cboBusq->setObjectName("cboBusq");
+  cboBusq->addItems({"Codigo", "Nombre"});  // replaced when the form opens
+  cboBusq->installEventFilter(this);
+  TxtBusq = new DrakmorText(w);
+  TxtBusq->setObjectName("TxtBusq");
+  TxtBusq->setMinimumWidth(170);
+  connect(TxtBusq, &DrakmorText::KeyDown, this, [](qint16 &k, int) { k = TeclaComoTab(k); });
+
+  auto *busqueda = new QHBoxLayout;
+  busqueda->addWidget(lblBusq);
+  busqueda->addWidget(cboBusq);
+  busqueda->addWidget(TxtBusq, 1);
+  busqueda->addWidget(Consulta);
+  busqueda->addSpacing(12);
+  for (QPushButton *b : {Primero, Anterior, Siguiente, Ultimo}) busqueda->addWidget(b);
+  auto *acciones = new QHBoxLayout;
+  for (QPushButton *b : {Nuevo, Modificar, Borrar, Grabar, Deshacer}) acciones->addWidget(b);
+  auto *l = new QVBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->addLayout(busqueda);
+  l->addLayout(acciones);
+
+  connect(Nuevo, &QPushButton::clicked, this, [this] { Nuevo_Click(); });
+  connect(Modificar, &QPushButton::clicked, this, [this] { Modificar_Click(); });
+  connect(Grabar, &QPushButton::clicked, this, [this] { Grabar_Click(); });
+  connect(Borrar, &QPushButton::clicked, this, [this] { Borrar_Click(); });
+  connect(Deshacer, &QPushButton::clicked, this, [this] { Deshacer_Click(); });
+  connect(Consulta, &QPushButton::clicked, this, [this] { Consulta_Click(); });
+  connect(Primero, &QPushButton::clicked, this, &FormularioRegistro::Primero_Click);
+  connect(Anterior, &QPushButton::clicked, this, &FormularioRegistro::Anterior_Click);
+  connect(Siguiente, &QPushButton::clicked, this, &FormularioRegistro::Siguiente_Click);
+  connect(Ultimo, &QPushButton::clicked, this, &FormularioRegistro::Ultimo_Click);
+  return w;
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+void FormularioRegistro::Form_Load() {
+  Reloj reloj;
+  AbrirTablasAuxiliares();
+  Busquedas = EntradasBusqueda();
+  lista_ = LeerLista();
+  if (lista_.State() == adStateOpen && lista_.RecordCount() > 0) lista_.MoveFirst();
+  MostrarRegistro();
+  CargarComboBusqueda();
+  if (cboBusq->count() > 0) cboBusq->setCurrentIndex(0);
+  if (!Busquedas.isEmpty()) {
+    TxtBusq->setMascara(Busquedas[0].Mascara);
+    TxtBusq->setTipoCaracteres(Busquedas[0].TipoCaracteres);
+  }
+  BloquearCampos();
+  BotonesConsulta();
+  modo_ = Consultando;
+  lAlta = false;
+}
+
+// ---------------------------------------------------------------------------
+// Routines
+
+bool FormularioRegistro::HayFilaActual() const {
+  return lista_.State() == adStateOpen && !lista_.Bof() && !lista_.Eof();
+}
+
+bool FormularioRegistro::HayRegistroActual() const { return HayFilaActual(); }
+
+QWidget *FormularioRegistro::CampoModificar() const { return txtCampos.value(2); }
+
+void FormularioRegistro::MostrarRegistro() {
+  Reloj reloj;
+  const bool hay = HayFilaActual();
+  auto valor = [this, hay](const QString &campo) -> QVariant {
+    if (!hay || campo.isEmpty() || lista_.FieldIndex(campo) < 0) return Null();
+    return lista_.Value(campo);
+  };
+  for (QWidget *w : controles_) {
+    const QVariant v = valor(w->property(kDataField).toString());
+    if (auto *t = qobject_cast<DrakmorText *>(w)) t->setText(TextoDeValor(v));
+    else if (auto *d = qobject_cast<DrakmorFecha *>(w)) d->setValor(v);
+    else if (auto *c = qobject_cast<QCheckBox *>(w)) c->setChecked(EsVerdadero(v));
+    else if (auto *c = qobject_cast<QComboBox *>(w)) c->setCurrentIndex(SinValor(v) ? 0 : v.toInt());
+  }
+  for (QLabel *l : std::as_const(lblCampos)) l->setText(TextoDeValor(valor(l->property(kDataField).toString())));
+  for (auto it = lblDescrip.constBegin(); it != lblDescrip.constEnd(); ++it) {
+    DrakmorText *t = txtCampos.value(it.key());
+    const QVariant v = t ? valor(t->DataField()) : Null();
+    it.value()->setText(SinValor(v) ? QString()
+                                    : BuscarDescripcion(t->baseasociada(), v, t->campoasociado(),
+                                                        it.value()->property(kTag).toString()));
+  }
+  AlMostrarRegistro();
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  BotonesConsulta();
+}
+
+void FormularioRegistro::GuardarCampos() {
+  for (QWidget *w : controles_) {
+    const QString campo = w->property(kDataField).toString();
+    if (campo.isEmpty() || lista_.FieldIndex(campo) < 0) continue;
+    if (auto *t = qobject_cast<DrakmorText *>(w))
+      lista_.SetValue(campo, t->Text().isEmpty() ? Null() : QVariant(t->TextCargaBase()));
+    else if (auto *d = qobject_cast<DrakmorFecha *>(w))
+      lista_.SetValue(campo, d->Text());
+    else if (auto *c = qobject_cast<QCheckBox *>(w))
+      lista_.SetValue(campo, c->isChecked() ? 1 : 0);
+    else if (auto *c = qobject_cast<QComboBox *>(w))
+      lista_.SetValue(campo, c->currentIndex());
+  }
+  AlGuardarCampos();
+}
+
+void FormularioRegistro::BloquearCombo(QComboBox *c, bool bloqueado) {
+  c->setProperty(kLocked, bloqueado);
+  c->setFocusPolicy(bloqueado ? Qt::TabFocus : Qt::StrongFocus);
+}
+
+void FormularioRegistro::BloquearCampos() {
+  for (DrakmorText *t : std::as_const(txtCampos)) t->setLocked(true);
+  for (QCheckBox *c : std::as_const(chkCampos)) c->setEnabled(false);
+  for (DrakmorFecha *d : std::as_const(dtpCampos)) d->setEnabled(false);
+  for (QComboBox *c : std::as_const(cboCampos)) BloquearCombo(c, true);
+  AlBloquear();
+}
+
+void FormularioRegistro::DesbloquearCampos(bool agregando) {
+  for (DrakmorText *t : std::as_const(txtCampos)) t->setLocked(false);
+  // While modifying, the key stays as it is.
+  if (!agregando)
+    if (auto *clave = qobject_cast<DrakmorText *>(CampoClave())) clave->setLocked(true);
+  for (QCheckBox *c : std::as_const(chkCampos)) c->setEnabled(true);
+  for (DrakmorFecha *d : std::as_const(dtpCampos)) d->setEnabled(true);
+  for (QComboBox *c : std::as_const(cboCampos)) BloquearCombo(c, false);
+  AlDesbloquear(agregando);
+}
+
+void FormularioRegistro::BotonesConsulta() {
+  if (!Nuevo) return;
+  Nuevo->setEnabled(true);
+  const bool hay = HayRegistroActual();
+  Modificar->setEnabled(hay);
+  Borrar->setEnabled(hay);
+  Grabar->setEnabled(false);
+  Deshacer->setEnabled(true);
+  Deshacer->setText("&Salir");
+  for (QWidget *w : {static_cast<QWidget *>(Consulta), static_cast<QWidget *>(cboBusq),
+                     static_cast<QWidget *>(lblBusq), static_cast<QWidget *>(TxtBusq),
+                     static_cast<QWidget *>(Primero), static_cast<QWidget *>(Anterior),
+                     static_cast<QWidget *>(Siguiente), static_cast<QWidget *>(Ultimo)})
+    w->setEnabled(true);
+}
+
+void FormularioRegistro::BotonesEdicion() {
+  if (!Nuevo) return;
+  for (QWidget *w : {static_cast<QWidget *>(Nuevo), static_cast<QWidget *>(Modificar),
+                     static_cast<QWidget *>(Borrar), static_cast<QWidget *>(Consulta),
+                     static_cast<QWidget *>(cboBusq), static_cast<QWidget *>(lblBusq),
+                     static_cast<QWidget *>(TxtBusq), static_cast<QWidget *>(Primero),
+                     static_cast<QWidget *>(Anterior), static_cast<QWidget *>(Siguiente),
+                     static_cast<QWidget *>(Ultimo)})
+    w->setEnabled(false);
+  Grabar->setEnabled(true);
+  Deshacer->setEnabled(true);
+  Deshacer->setText("&Cancelar");
+}
+
+void FormularioRegistro::InicializarValidados() {
+  for (DrakmorText *t : std::as_const(txtCampos))
+    if (t->Requerido()) t->setValidado(false);
+  for (DrakmorFecha *d : std::as_const(dtpCampos))
+    if (d->Requerido()) d->setValidado(false);
+}
+
+bool FormularioRegistro::ValidarRequeridos() {
+  for (QWidget *w : controles_) {
+    auto *c = qobject_cast<CampoDrakmor *>(w);
+    if (!c || !c->Requerido() || c->Validado()) continue;
+    ui::MsgBox("El Dato ingresado en : " + c->Descripcion() + " es incorrecto",
+               ui::vbCritical | ui::vbOKOnly, "Error de Carga !!");
+    c->setFocus();
+    return false;
+  }
+  return true;
+}
+
+QString FormularioRegistro::BuscarDescripcion(const QString &tabla, const QVariant &valor,
+                                              const QString &clave, const QString &descripcion) {
+  Recordset rs = TablaAuxiliar(tabla);
+  if (rs.State() != adStateOpen || rs.RecordCount() == 0) return QString();
+  if (rs.FieldIndex(clave) < 0 || rs.FieldIndex(descripcion) < 0) return QString();
+  Recordset busqueda = rs.Clone();
+  busqueda.MoveFirst();
+  if (!busqueda.Find(Condicion{clave, "=", valor})) return QString();
+  return TextoDeValor(busqueda.Value(descripcion));
+}
+
+void FormularioRegistro::CargarComboBusqueda() {
+  cboBusq->clear();
+  for (const EntradaBusqueda &e : std::as_const(Busquedas)) cboBusq->addItem(e.Leyenda);
+}
+
+void FormularioRegistro::MostrarError(const std::exception &e) {
+  if (auto *d = dynamic_cast<const DbError *>(&e)) ui::MsgBox(d->Description);
+  else ui::MsgBox(QString::fromUtf8(e.what()));
+}
+
+void FormularioRegistro::EstadoVacio() {
+  // Every data control empty; with no record, Modificar and Borrar are off.
+  MostrarRegistro();
+}
+
+bool FormularioRegistro::ValidarAntesDeGrabar() { return !lAlta || ValidarRequeridos(); }
+
+void FormularioRegistro::IrAPosicion(long posicion) {
+  if (lista_.State() != adStateOpen) return;
+  const long n = lista_.RecordCount();
+  if (posicion >= 1 && posicion <= n) lista_.SetAbsolutePosition(posicion);
+  else if (n > 0) lista_.MoveFirst();
+}
+
+// ---------------------------------------------------------------------------
+// Field checks
+
+void FormularioRegistro::txtCampos_Validate(int Index, bool &Cancel) {
+  DrakmorText *t = txtCampos.value(Index);
+  if (!t || t->Locked()) return;
+  t->setValidado(!Cancel);
+}
+
+void FormularioRegistro::dtpCampos_Validate(int Index, bool &Cancel) {
+  DrakmorFecha *d = dtpCampos.value(Index);
+  if (!d || !d->isEnabled()) return;
+  d->setValidado(!Cancel);
+}
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+void FormularioRegistro::Nuevo_Click() {
+  try {
+    AntesDeNuevo();
+    InicializarValidados();
+    TrasInicializarValidados();
+    lAlta = true;
+    lista_.AddNew();
+    AntesDeMostrarNuevo();
+    MostrarRegistro();
+    DespuesDeMostrarNuevo();
+    DesbloquearCampos(true);
+    BotonesEdicion();
+    if (QWidget *clave = CampoClave()) clave->setFocus();
+    MostrarEstado(kAgregando);
+    modo_ = Agregando;
+  } catch (const std::exception &e) {
+    MostrarError(e);
+  }
+}
+
+void FormularioRegistro::Modificar_Click() {
+  try {
+    modo_ = Modificando;
+    AlModificar();
+    BotonesEdicion();
+    DesbloquearCampos(false);
+    if (QWidget *w = CampoModificar()) w->setFocus();
+    MostrarEstado(kModificando);
+  } catch (const std::exception &e) {
+    MostrarError(e);
+  }
+}
+
+void FormularioRegistro::Grabar_Click() {
+  SvrDatos &svr = gSvrDatos();
+  try {
+    if (!ValidarAntesDeGrabar()) return;
+    GuardarCampos();
+    svr.ReconectarRs(lista_);
+    const qint64 marca = lista_.Bookmark();
+    try {
+      lista_.UpdateBatch(adAffectAll);
+    } catch (...) {
+      svr.DesconectarRs(lista_);
+      throw;
+    }
+    svr.DesconectarRs(lista_);
+    if (modo_ == Modificando) lista_.SetBookmark(marca);
+    BloquearCampos();
+    MostrarRegistro();
+    BotonesConsulta();
+    modo_ = Consultando;
+    lAlta = false;
+  } catch (const std::exception &e) {
+    // Nothing was written: the form stays editing with what was typed.
+    MostrarError(e);
+  }
+}
+
+void FormularioRegistro::Borrar_Click() {
+  if (!PuedeBorrar()) return;
+  if (ui::MsgBox("Realmente Desea Eliminar el Registro ?", ui::vbQuestion | ui::vbOKCancel,
+                 "Atención!!!") != ui::vbOK)
+    return;
+  SvrDatos &svr = gSvrDatos();
+  const qint64 marca = HayFilaActual() ? lista_.Bookmark() : -1;
+  try {
+    svr.ReconectarRs(lista_);
+    if (HayFilaActual()) lista_.Delete();
+    try {
+      lista_.UpdateBatch(adAffectAll);
+    } catch (...) {
+      // The deletion was not written: it must not stay pending for a later
+      // save to write.
+      svr.DesconectarRs(lista_);
+      lista_.CancelBatch();
+      if (marca >= 0) lista_.SetBookmark(marca);
+      MostrarRegistro();
+      throw;
+    }
+    svr.DesconectarRs(lista_);
+    if (lista_.RecordCount() > 0) {
+      lista_.MoveLast();
+      MostrarRegistro();
+    } else {
+      EstadoVacio();
+    }
+  } catch (const std::exception &e) {
+    MostrarError(e);
+  }
+}
+
+void FormularioRegistro::Deshacer_Click() {
+  if (Deshacer->text() == "&Salir") {
+    close();
+    return;
+  }
+  BloquearCampos();
+  // Every pending change goes: the row being edited, an added row, and
+  // whatever a failed save left in the list.
+  lista_.CancelBatch();
+  if (lista_.RecordCount() == 0) {
+    EstadoVacio();
+  } else {
+    lista_.MoveFirst();
+    MostrarRegistro();
+  }
+  MostrarEstado(kDeshecho);
+  modo_ = Consultando;
+  lAlta = false;
+}
+
+void FormularioRegistro::Consulta_Click() {
+  const long posicion = HayFilaActual() ? lista_.AbsolutePosition() : -1;
+  const QString texto = TxtBusq->Text();
+  const int entrada = cboBusq->currentIndex();
+  if (!texto.isEmpty()) {
+    bool hallado = false;
+    if (lista_.State() == adStateOpen && lista_.RecordCount() > 0) {
+      lista_.MoveFirst();
+      if (entrada >= 0 && entrada < Busquedas.size())
+        // The typed text is a value to compare, never part of a criterion.
+        hallado = lista_.Find(Condicion{Busquedas[entrada].Campo, "=", texto});
+      else
+        hallado = true;
+    }
+    if (!hallado) {
+      ui::MsgBox("No existe Información con esta clave", ui::vbInformation | ui::vbOKOnly, "Aviso !");
+      IrAPosicion(posicion);
+    }
+    MostrarRegistro();
+  } else {
+    Visualite buscador;
+    buscador.ClavePrincipal = ColumnaClave();
+    buscador.ClavedeBusqueda = ColumnaBuscador(entrada);
+    buscador.Titulo = TituloBuscador();
+    if (lista_.State() == adStateOpen)
+      buscador.Origen = CopiarDosCampos(lista_.Clone(), buscador.ClavePrincipal,
+                                        buscador.ClavedeBusqueda);
+    Recordset elegido = buscador.Visualizar();
+    repaint();
+    if (elegido.RecordCount() == 0 || elegido.FieldIndex(buscador.ClavePrincipal) < 0) {
+      IrAPosicion(posicion);
+    } else {
+      elegido.MoveFirst();
+      lista_.MoveFirst();
+      if (!lista_.Find(Condicion{buscador.ClavePrincipal, "=", elegido.Value(buscador.ClavePrincipal)}))
+        IrAPosicion(posicion);
+      MostrarRegistro();
+      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+  }
+  TxtBusq->setFocus();
+}
+
+void FormularioRegistro::Primero_Click() {
+  if (lista_.State() != adStateOpen || lista_.RecordCount() == 0) return;
+  lista_.MoveFirst();
+  MostrarRegistro();
+}
+
+void FormularioRegistro::Anterior_Click() {
+  if (lista_.State() != adStateOpen || lista_.RecordCount() == 0) return;
+  lista_.MovePrevious();
+  if (lista_.Bof()) lista_.MoveFirst();
+  MostrarRegistro();
+}
+
+void FormularioRegistro::Siguiente_Click() {
+  if (lista_.State() != adStateOpen || lista_.RecordCount() == 0) return;
+  lista_.MoveNext();
+  if (lista_.Eof()) lista_.MoveLast();
+  MostrarRegistro();
+}
+
+void FormularioRegistro::Ultimo_Click() {
+  if (lista_.State() != adStateOpen || lista_.RecordCount() == 0) return;
+  lista_.MoveLast();
+  MostrarRegistro();
+}
+
+void FormularioRegistro::cboBusq_LostFocus() {
+  const int i = cboBusq->currentIndex();
+  if (i < 0 || i >= Busquedas.size()) return;
+  TxtBusq->setMascara(Busquedas[i].Mascara);
+  TxtBusq->setTipoCaracteres(Busquedas[i].TipoCaracteres);
+  AlElegirBusqueda(i);
+}
+
+void FormularioRegistro::Form_Activate() {
+  MostrarEstado(kListo);
+  if (TxtBusq && TxtBusq->isEnabled()) TxtBusq->setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Qt
+
+void FormularioRegistro::changeEvent(QEvent *e) {
+  if (e->type() == QEvent::ActivationChange) {
+    if (isActiveWindow()) {
+      // Coming back from a message box is no activation: the form never left.
+      if (!volviendoDeMensaje_) Form_Activate();
+      volviendoDeMensaje_ = false;
+    } else {
+      volviendoDeMensaje_ = qobject_cast<QMessageBox *>(QApplication::activeWindow()) != nullptr;
+    }
+  }
+  QDialog::changeEvent(e);
+}
+
+void FormularioRegistro::closeEvent(QCloseEvent *e) {
+  // Closing while editing discards the edit without a question.
+  if (modo_ != Consultando && lista_.State() == adStateOpen) lista_.CancelBatch();
+  modo_ = Consultando;
+  lAlta = false;
+  QDialog::closeEvent(e);
+}
+
+void FormularioRegistro::keyPressEvent(QKeyEvent *e) {
+  // Esc does not close a record form; Enter on a button presses it.
+  if (e->key() == Qt::Key_Escape) {
+    e->accept();
+    return;
+  }
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+    if (auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget())) {
+      if (b->window() == this && b->isEnabled()) b->animateClick();
+      e->accept();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(e);
+}
+
+bool FormularioRegistro::eventFilter(QObject *obj, QEvent *ev) {
+  if (obj == cboBusq) {
+    if (ev->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent *>(ev)->reason() != Qt::PopupFocusReason) {
+      cboBusq_LostFocus();
+    } else if (ev->type() == QEvent::KeyPress) {
+      // Enter and the arrows move between controls, as Tab does.
+      if (TeclaComoTabEvento(static_cast<QKeyEvent *>(ev))) return true;
+    } else if (ev->type() == QEvent::KeyRelease) {
+      auto *k = static_cast<QKeyEvent *>(ev);
+      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        Consulta_Click();
+        return true;
+      }
+    }
+    return false;
+  }
+  if (auto *c = qobject_cast<QComboBox *>(obj); c && c->property(kLocked).toBool()) {
+    // A locked drop-down list shows its item and takes no change.
+    switch (ev->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+        return true;
+      case QEvent::KeyPress: {
+        const int k = static_cast<QKeyEvent *>(ev)->key();
+        return k != Qt::Key_Tab && k != Qt::Key_Backtab;
+      }
+      default:
+        break;
+    }
+  }
+  return QDialog::eventFilter(obj, ev);
+}

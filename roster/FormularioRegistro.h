@@ -1,0 +1,210 @@
+// The record forms' machinery: the companies form and the roster form are
+// built on it.
+//
+// A record form holds the rows of its table in a disconnected recordset (the
+// list), shows one row at a time in data controls, and offers browsing, a
+// search by key or name (exact, or through the record finder), adding,
+// modifying, saving, deleting and cancelling through one row of buttons. The
+// list is read once when the form opens; a save writes every pending change
+// of the list in one batch, a cancel discards every pending change.
+//
+// Data controls are control arrays named "<array>(<index>)" ("txtCampos(1)"):
+// `txtCampos` (DrakmorText), `chkCampos` (check boxes), `dtpCampos`
+// (DrakmorFecha), `cboCampos` (drop-down lists) take part in showing and
+// saving; `lblCampos` labels show a column; `lblDescrip` item i shows the
+// description of the code held by `txtCampos` item i. Each data control names
+// its column in its DataField. The form creates them with the Crear...
+// functions, in the order of the form's design: that order is the order in
+// which they are saved and in which the required check walks them.
+//
+// A form plugs its own rules into the hooks (virtual functions) and may
+// replace the buttons' handlers (the roster's family tab does).
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QDialog>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+
+class CampoDrakmor;
+class DrakmorFecha;
+class DrakmorText;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// One entry of the search combo.
+struct EntradaBusqueda {
+  QString Leyenda;     // what the combo lists
+  QString Campo;       // the column the exact search compares
+  QString Mascara;     // the search box's input mask
+  qint16 TipoCaracteres = 0;  // the search box's character class
+};
+
+class FormularioRegistro : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum Modo { Consultando, Agregando, Modificando };
+
+  // True from the start of an add until the form leaves the edit state.
+  bool lAlta = false;
+
+  Modo modo() const { return modo_; }
+  db::Recordset &Lista() { return lista_; }
+  const db::Recordset &Lista() const { return lista_; }
+
+  // Shows the error of an operation as the forms do: its description alone.
+  static void MostrarError(const std::exception &e);
+
+  // "txtCampos(1)": the object name of item `indice` of a control array.
+  static QString NombreArreglo(const QString &arreglo, int indice);
+
+  // Status texts.
+  static constexpr const char *kListo = "Listo...";
+  static constexpr const char *kAgregando = "Ud. esta Agregando un nuevo Registro.";
+  static constexpr const char *kModificando = "Ud. esta Modificando el Registro.";
+  static constexpr const char *kDeshecho = "Acaba de deshacer los cambios.";
+
+ public Q_SLOTS:
+  virtual void Nuevo_Click();
+  virtual void Modificar_Click();
+  virtual void Grabar_Click();
+  virtual void Borrar_Click();
+  virtual void Deshacer_Click();
+  virtual void Consulta_Click();
+  void Primero_Click();
+  void Anterior_Click();
+  void Siguiente_Click();
+  void Ultimo_Click();
+
+ protected:
+  explicit FormularioRegistro(QWidget *owner);
+
+  // ---- building (from the form's constructor) ------------------------------
+  DrakmorText *CrearTexto(QWidget *padre, int indice, const QString &campo);
+  DrakmorFecha *CrearFecha(QWidget *padre, int indice, const QString &campo);
+  QCheckBox *CrearCheck(QWidget *padre, int indice, const QString &campo, const QString &texto);
+  QComboBox *CrearCombo(QWidget *padre, int indice, const QString &campo);
+  QLabel *CrearEtiquetaCampo(QWidget *padre, int indice, const QString &campo);
+  // A description label; `tag` names the lookup's description column.
+  QLabel *CrearDescripcion(QWidget *padre, int indice, const QString &tag);
+  // The row of buttons with the search controls: `Nuevo`, `Modificar`,
+  // `Borrar`, `Grabar`, `Deshacer`, `Consulta`, `lblBusq`, `cboBusq`,
+  // `TxtBusq`, `Primero`, `Anterior`, `Siguiente`, `Ultimo`.
+  QWidget *CrearBotonera(QWidget *padre);
+
+  // ---- the form's load ---------------------------------------------------
+  // Opens the lookups, reads the list and shows its first row, browsing.
+  // Called by the form at the end of its constructor. An error reaches the
+  // caller.
+  void Form_Load();
+
+  // ---- routines ------------------------------------------------------------
+  void MostrarRegistro();
+  void GuardarCampos();
+  void BloquearCampos();
+  void DesbloquearCampos(bool agregando);
+  void BotonesConsulta();
+  void BotonesEdicion();
+  void InicializarValidados();
+  bool ValidarRequeridos();
+  QString BuscarDescripcion(const QString &tabla, const QVariant &valor, const QString &clave,
+                            const QString &descripcion);
+  void CargarComboBusqueda();
+
+  // ---- hooks -------------------------------------------------------------------
+  // Opening: the lookups, the search entries, the list.
+  virtual void AbrirTablasAuxiliares() {}
+  virtual QList<EntradaBusqueda> EntradasBusqueda() const = 0;
+  virtual db::Recordset LeerLista() = 0;
+  // The lookup recordset of a table name, for the description labels.
+  virtual db::Recordset TablaAuxiliar(const QString &nombre) { return {}; }
+  // The key column, its control, and the field that Modificar goes to.
+  virtual QString ColumnaClave() const = 0;
+  virtual QWidget *CampoClave() const = 0;
+  virtual QWidget *CampoModificar() const;
+  // The record finder of the search command.
+  virtual QString ColumnaBuscador(int entrada) const = 0;
+  virtual QString TituloBuscador() const = 0;
+  // Whether there is a record for Modificar and Borrar to act on.
+  virtual bool HayRegistroActual() const;
+  // After the data controls and labels of a row are shown.
+  virtual void AlMostrarRegistro() {}
+  // After the data controls are copied into the row.
+  virtual void AlGuardarCampos() {}
+  virtual void AlBloquear() {}
+  virtual void AlDesbloquear(bool agregando) {}
+  // New record: before the required marks are cleared, after they are, and
+  // around showing the new row.
+  virtual void AntesDeNuevo() {}
+  virtual void TrasInicializarValidados() {}
+  virtual void AntesDeMostrarNuevo() {}
+  virtual void DespuesDeMostrarNuevo() {}
+  virtual void AlModificar() {}
+  // Saving: what runs before the controls are copied; false stops the save
+  // with the form still editing. By default a new record must have passed
+  // every required field's check.
+  virtual bool ValidarAntesDeGrabar();
+  // Deleting: false refuses the delete before the question.
+  virtual bool PuedeBorrar() { return true; }
+  // The list has no row left (after a cancelled add or a deletion).
+  virtual void EstadoVacio();
+  // The search combo lost the focus with entry `entrada` selected.
+  virtual void AlElegirBusqueda(int entrada) {}
+  // The form became the active window.
+  virtual void Form_Activate();
+
+  // The checks of the data fields (when the focus leaves them). By default a
+  // field accepts any text; a locked or disabled one is not checked.
+  virtual void txtCampos_Validate(int Index, bool &Cancel);
+  virtual void dtpCampos_Validate(int Index, bool &Cancel);
+  virtual void txtCampos_KeyDown(int Index, qint16 &KeyCode, int Shift) {}
+  virtual void dtpCampos_KeyDown(int Index, qint16 &KeyCode, int Shift) {}
+
+  // ---- Qt ------------------------------------------------------------------
+  void changeEvent(QEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
+  void keyPressEvent(QKeyEvent *e) override;
+  bool eventFilter(QObject *obj, QEvent *ev) override;
+
+  // ---- controls ----------------------------------------------------------------
+  QMap<int, DrakmorText *> txtCampos;
+  QMap<int, QCheckBox *> chkCampos;
+  QMap<int, DrakmorFecha *> dtpCampos;
+  QMap<int, QComboBox *> cboCampos;
+  QMap<int, QLabel *> lblCampos;
+  QMap<int, QLabel *> lblDescrip;
+
+  QPushButton *Nuevo = nullptr;
+  QPushButton *Modificar = nullptr;
+  QPushButton *Borrar = nullptr;
+  QPushButton *Grabar = nullptr;
+  QPushButton *Deshacer = nullptr;
+  QPushButton *Consulta = nullptr;
+  QPushButton *Primero = nullptr;
+  QPushButton *Anterior = nullptr;
+  QPushButton *Siguiente = nullptr;
+  QPushButton *Ultimo = nullptr;
+  QLabel *lblBusq = nullptr;
+  QComboBox *cboBusq = nullptr;
+  DrakmorText *TxtBusq = nullptr;
+
+  QList<EntradaBusqueda> Busquedas;
+  Modo modo_ = Consultando;
+
+ private:
+  void Registrar(QWidget *w, const QString &arreglo, int indice, const QString &campo);
+  void cboBusq_LostFocus();
+  bool HayFilaActual() const;
+  void IrAPosicion(long posicion);
+  static void BloquearCombo(QComboBox *c, bool bloqueado);
+
+  db::Recordset lista_;
+  QList<QWidget *> controles_;  // data controls in the form's design order
+  bool volviendoDeMensaje_ = false;
+};
