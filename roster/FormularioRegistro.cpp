@@ -265,7 +265,6 @@ void FormularioRegistro::MostrarRegistro() {
                                                         it.value()->property(kTag).toString()));
   }
   AlMostrarRegistro();
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   BotonesConsulta();
 }
 
@@ -560,7 +559,6 @@ void FormularioRegistro::Consulta_Click() {
       if (!lista_.Find(Condicion{buscador.ClavePrincipal, "=", elegido.Value(buscador.ClavePrincipal)}))
         IrAPosicion(posicion);
       MostrarRegistro();
-      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
   }
   TxtBusq->setFocus();

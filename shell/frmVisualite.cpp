@@ -134,10 +134,13 @@ void frmVisualite::Form_Load() {
   chkCar->setEnabled(!Filtrar);
   setWindowTitle("Buscando " + Titulo);
   if (lista_.State() == db::adStateOpen) {
-    if (lista_.FieldCount() > 0)
-      Grd->setColumnWidth(0, Pixeles(125 * std::max(lista_.FieldDef(0).DefinedSize, 8) + 50));
-    if (lista_.FieldCount() > 1)
-      Grd->setColumnWidth(1, Pixeles(125 * std::max(lista_.FieldDef(1).DefinedSize, 8)));
+    // A column of no given size (an expression) is taken as ten characters.
+    auto largo = [this](int i) {
+      const int n = lista_.FieldDef(i).DefinedSize;
+      return n > 0 ? n : 10;
+    };
+    if (lista_.FieldCount() > 0) Grd->setColumnWidth(0, Pixeles(125 * largo(0) + 50));
+    if (lista_.FieldCount() > 1) Grd->setColumnWidth(1, Pixeles(125 * largo(1)));
   }
   adjustSize();
   setFixedSize(sizeHint());
