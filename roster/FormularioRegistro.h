@@ -116,6 +116,9 @@ class FormularioRegistro : public QDialog {
   QString BuscarDescripcion(const QString &tabla, const QVariant &valor, const QString &clave,
                             const QString &descripcion);
   void CargarComboBusqueda();
+  // Locks a drop-down list created with CrearCombo (it shows its item and
+  // takes no change) or unlocks it.
+  static void BloquearCombo(QComboBox *c, bool bloqueado);
 
   // ---- hooks -------------------------------------------------------------------
   // Opening: the lookups, the search entries, the list.
@@ -202,7 +205,6 @@ class FormularioRegistro : public QDialog {
   void cboBusq_LostFocus();
   bool HayFilaActual() const;
   void IrAPosicion(long posicion);
-  static void BloquearCombo(QComboBox *c, bool bloqueado);
 
   db::Recordset lista_;
   QList<QWidget *> controles_;  // data controls in the form's design order

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -244,4 +245,32 @@ TEST_F(ValidacionTest, PorLaVentanaComoElMouseYElTecladoReales) {
   EXPECT_EQ(f.grabados, 1);
   EXPECT_EQ(ui::prueba::Mensajes().size(), 3);
   EXPECT_EQ(QApplication::focusWidget(), f.grabar);
+}
+
+// A check that waits for the user in a dialog of its own (the code lookup's
+// finder) and accepts: the click that left the field reaches its button once.
+TEST_F(ValidacionTest, ControlConDialogoPropioDejaPasarElClicUnaVez) {
+  int dialogos = 0;
+  QObject::connect(f.campo2, &DrakmorText::Validate, [&](bool &cancel) {
+    QDialog d;
+    ui::prueba::SiguienteDialogo([&](QDialog *dlg) {
+      ++dialogos;
+      dlg->accept();
+    });
+    cancel = ui::EjecutarModal(&d) != QDialog::Accepted;
+  });
+  QTest::mouseClick(f.campo2, Qt::LeftButton);
+  QTest::mouseClick(f.grabar, Qt::LeftButton);
+  EXPECT_EQ(dialogos, 1);
+  EXPECT_EQ(f.grabados, 1);
+
+  // The dialog took the activation; the window gets it back.
+  QApplication::setActiveWindow(&f);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  QWindow *v = f.windowHandle();
+  auto centro = [this](QWidget *w) { return w->mapTo(&f, w->rect().center()); };
+  QTest::mouseClick(v, Qt::LeftButton, {}, centro(f.campo2));
+  QTest::mouseClick(v, Qt::LeftButton, {}, centro(f.grabar));
+  EXPECT_EQ(dialogos, 2);
+  EXPECT_EQ(f.grabados, 2);
 }
