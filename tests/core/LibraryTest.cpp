@@ -50,8 +50,10 @@ TEST(Library, VerificarDigitoCuitTabla) {
   for (const QString &c : validos) {
     EXPECT_TRUE(VerificarDigitoCuit(c)) << c.toStdString();
     const int digito = c.right(1).toInt();
-    for (int otro = 0; otro <= 9; ++otro)
-      if (otro != digito) EXPECT_FALSE(VerificarDigitoCuit(QString(c.left(12) + QString::number(otro)))) << c.toStdString();
+    for (int otro = 0; otro <= 9; ++otro) {
+      if (otro == digito) continue;
+      EXPECT_FALSE(VerificarDigitoCuit(QString(c.left(12) + QString::number(otro)))) << c.toStdString();
+    }
     // The shapes the check must refuse even with right digits.
     QString sinGuiones = c;
     sinGuiones.remove('-');

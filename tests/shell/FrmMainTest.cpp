@@ -287,9 +287,9 @@ TEST_F(FrmMainTest, CerrarLaPrincipalCierraLasDemas) {
   principal->mnuSalir->trigger();
   EXPECT_FALSE(principal->isVisible());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  for (const QString &n : {ventanas::FrmDeclaracionJurada, ventanas::FrmPreferencias,
+  for (const char *n : {ventanas::FrmDeclaracionJurada, ventanas::FrmPreferencias,
                            ventanas::FrmCalendario, ventanas::frmResguardo})
-    EXPECT_TRUE(VentanaDePrueba::cerradas.contains(n)) << n.toStdString();
+    EXPECT_TRUE(VentanaDePrueba::cerradas.contains(QString::fromUtf8(n))) << n;
   EXPECT_TRUE(ddjj.isNull());
   EXPECT_TRUE(cargada.isNull());
   for (const QString &n : kVentanas) EXPECT_EQ(FormularioAbierto(n), nullptr) << n.toStdString();
@@ -309,12 +309,12 @@ TEST_F(FrmMainTest, SitioWebSoloHttpDesdeLaConfiguracion) {
   QTest::mouseClick(principal->Image2(3), Qt::LeftButton);
   EXPECT_TRUE(abiertas.isEmpty());
   EXPECT_EQ(ui::prueba::Mensajes().size(), 1);
-  for (const QString &mala : {"ftp://ejemplo.org/", "file:///etc/passwd", "javascript:alert(1)",
+  for (const char *mala : {"ftp://ejemplo.org/", "file:///etc/passwd", "javascript:alert(1)",
                               "ejemplo.org", "https://", "; rm -rf /", "http://ej emplo.org"}) {
     sitio(mala);
     ui::prueba::Limpiar();
     QTest::mouseClick(principal->Image2(3), Qt::LeftButton);
-    EXPECT_EQ(ui::prueba::Mensajes().size(), 1) << mala.toStdString();
+    EXPECT_EQ(ui::prueba::Mensajes().size(), 1) << mala;
   }
   EXPECT_TRUE(abiertas.isEmpty());
   sitio(" https://www.ejemplo.org/tarvine ");

@@ -279,7 +279,7 @@ TEST(BuscarCodigo, ClaveNumericaYCancelacion) {
 
   // An empty code, or one that is no number, opens the finder; cancelled, it
   // gives two Nulls.
-  for (const QString codigo : {QString(), QString("2x"), QString("7"), QString("'")}) {
+  for (const QString &codigo : {QString(), QString("2x"), QString("7"), QString("'")}) {
     bool abierto = false;
     ui::prueba::SiguienteDialogo([&](QDialog *d) {
       abierto = true;
