@@ -4,10 +4,9 @@
 #include "core/Inicio.h"
 #include "shell/Principal.h"
 
+#include "platform/ui/Idioma.h"
+
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <sys/stat.h>
 
 int main(int argc, char **argv) {
@@ -15,11 +14,7 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tarvine");
   QApplication::setOrganizationName("Drakmor");
-  QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-  QTranslator qt;
-  if (qt.load(QLocale(QLocale::Spanish), "qtbase", "_",
-              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    app.installTranslator(&qt);
+  CargarIdiomaEspanol(app);
 
   RegistrarFormularios();
   ConectarGanchos();

@@ -5,16 +5,14 @@
 #include "core/SvrDatos.h"
 #include "roster/FrmEmpresa.h"
 
+#include "platform/ui/Idioma.h"
+#include "tests/support/Captura.h"
+
 #include <QApplication>
 #include <QFile>
-#include <QLibraryInfo>
-#include <QLinearGradient>
-#include <QLocale>
-#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTranslator>
 #include <cstdio>
 
 int main(int argc, char **argv) {
@@ -23,11 +21,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "uso: captura_empresa <DBTarvine.mdb> <imagen.png>\n");
     return 2;
   }
-  QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-  QTranslator qt;
-  if (qt.load(QLocale(QLocale::Spanish), "qtbase", "_",
-              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    app.installTranslator(&qt);
+  CargarIdiomaEspanol(app);
 
   QTemporaryDir dir;
   const QString base = dir.filePath("DBTarvine.mdb");
@@ -50,25 +44,7 @@ int main(int argc, char **argv) {
     f.findChild<QPushButton *>("Siguiente")->click();
   });
   QTimer::singleShot(800, [&] {
-    // The window's client area under a plain title bar with its caption (a
-    // virtual display has no window manager to draw one).
-    const QPixmap cliente = f.grab();
-    const int alto = 30;
-    QPixmap imagen(cliente.width(), cliente.height() + alto);
-    QPainter p(&imagen);
-    QLinearGradient g(0, 0, 0, alto);
-    g.setColorAt(0, QColor(0x3c, 0x3f, 0x44));
-    g.setColorAt(1, QColor(0x2b, 0x2d, 0x31));
-    p.fillRect(QRect(0, 0, imagen.width(), alto), g);
-    QFont fuente = p.font();
-    fuente.setBold(true);
-    p.setFont(fuente);
-    p.setPen(Qt::white);
-    p.drawText(QRect(12, 0, imagen.width() - 20, alto), Qt::AlignVCenter | Qt::AlignLeft,
-               f.windowTitle());
-    p.drawPixmap(0, alto, cliente);
-    p.end();
-    rc = imagen.save(salida, "PNG") ? 0 : 1;
+    rc = prueba::GuardarCaptura(&f, salida) ? 0 : 1;
     app.quit();
   });
   app.exec();

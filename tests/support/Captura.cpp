@@ -1,0 +1,31 @@
+#include "tests/support/Captura.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
+namespace prueba {
+
+bool GuardarCaptura(QWidget *ventana, const QString &ruta) {
+  const QPixmap cliente = ventana->grab();
+  const int alto = 30;
+  QPixmap imagen(cliente.width(), cliente.height() + alto);
+  QPainter p(&imagen);
+  QLinearGradient g(0, 0, 0, alto);
+  g.setColorAt(0, QColor(0x3c, 0x3f, 0x44));
+  g.setColorAt(1, QColor(0x2b, 0x2d, 0x31));
+  p.fillRect(QRect(0, 0, imagen.width(), alto), g);
+  p.drawPixmap(8, 5, ventana->windowIcon().pixmap(20, 20));
+  QFont f = p.font();
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(Qt::white);
+  p.drawText(QRect(34, 0, imagen.width() - 40, alto), Qt::AlignVCenter | Qt::AlignLeft,
+             ventana->windowTitle());
+  p.drawPixmap(0, alto, cliente);
+  p.end();
+  return imagen.save(ruta);
+}
+
+}  // namespace prueba
