@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <iterator>
 
 using namespace db;
 
@@ -195,6 +196,14 @@ QWidget *FormularioRegistro::CrearBotonera(QWidget *padre) {
   l->setContentsMargins(0, 0, 0, 0);
   l->addLayout(busqueda);
   l->addLayout(acciones);
+
+  // Tab (and Enter or the arrows in the search controls) follows the row on
+  // the screen: the search combo, its box and Consulta beside it, the
+  // navigation buttons, then the action buttons. So Enter typed after a key
+  // in the search box lands on Consulta, whose Enter runs the search.
+  QWidget *orden[] = {cboBusq, TxtBusq, Consulta, Primero, Anterior, Siguiente,
+                      Ultimo,  Nuevo,   Modificar, Borrar, Grabar,   Deshacer};
+  for (size_t i = 1; i < std::size(orden); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
 
   connect(Nuevo, &QPushButton::clicked, this, [this] { Nuevo_Click(); });
   connect(Modificar, &QPushButton::clicked, this, [this] { Modificar_Click(); });

@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace db;
@@ -190,6 +192,21 @@ void FrmEmpresa::txtCampos_Validate(int Index, bool &Cancel) {
     Cancel = true;
   }
   t->setValidado(!Cancel);
+}
+
+void FrmEmpresa::showEvent(QShowEvent *e) {
+  // The form opens centred on the screen, not over the main window that owns
+  // it.
+  if (!centrada_) {
+    centrada_ = true;
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (s) {
+      QRect r = frameGeometry();
+      r.moveCenter(s->availableGeometry().center());
+      move(r.topLeft());
+    }
+  }
+  FormularioRegistro::showEvent(e);
 }
 
 QWidget *CrearFrmEmpresa(QWidget *owner) {

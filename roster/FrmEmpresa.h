@@ -35,9 +35,11 @@ class FrmEmpresa : public FormularioRegistro {
   void DespuesDeMostrarNuevo() override;
   bool PuedeBorrar() override;
   void txtCampos_Validate(int Index, bool &Cancel) override;
+  void showEvent(QShowEvent *e) override;
 
  private:
   db::Recordset art_;
+  bool centrada_ = false;
 };
 
 // Builds the companies form for the window registry: an error of its load is

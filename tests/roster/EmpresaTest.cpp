@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -519,4 +520,36 @@ TEST_F(EmpresaTest, SalirCierraLaVentana) {
   EXPECT_TRUE(f->isVisible());
   Clic("Deshacer");
   EXPECT_FALSE(f->isVisible());
+}
+
+// Enter in the search controls moves along the row on the screen: from the
+// combo to the search box, from the box to Consulta, whose Enter searches.
+TEST_F(EmpresaTest, IntroEnLaBusquedaLlevaAConsulta) {
+  ASSERT_EQ(QApplication::focusWidget(), Busqueda());
+  QTest::keyClicks(Busqueda(), "30712345671");
+  QTest::keyClick(Busqueda(), Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), Boton("Consulta"));
+  QTest::keyClick(Boton("Consulta"), Qt::Key_Return);
+  QTRY_COMPARE(Mostrada(), QString(kAcme));
+  EXPECT_EQ(QApplication::focusWidget(), Busqueda());
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+
+  QTest::keyClick(Busqueda(), Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), Combo());
+  QTest::keyClick(Combo(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), Busqueda());
+}
+
+// The form opens centred on the screen, wherever its owner stands.
+TEST_F(EmpresaTest, AbreCentradaEnLaPantalla) {
+  QWidget duena;
+  duena.setGeometry(0, 0, 120, 90);
+  duena.show();
+  FrmEmpresa otra(&duena);
+  otra.setWindowFlag(Qt::Window);
+  otra.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&otra));
+  const QPoint centro = otra.screen()->availableGeometry().center();
+  EXPECT_LE((otra.frameGeometry().center() - centro).manhattanLength(), 2)
+      << otra.frameGeometry().center().x() << "," << otra.frameGeometry().center().y();
 }
