@@ -43,31 +43,57 @@ static void Crear(const QString &ruta) {
   sqlite3_close(db);
 }
 
+struct Tiempos {
+  double lectura = 0;   // ms reading every row
+  double escritura = 0; // ms changing every row and writing them back
+};
+
 // Baseline: read every row's key and amounts, then update them with one
 // prepared statement in one transaction.
-static double Base(const QString &ruta) {
+static Tiempos Base(const QString &ruta) {
+  Tiempos r;
   QElapsedTimer t;
   t.start();
   sqlite3 *db;
-  sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   sqlite3_stmt *sel;
   sqlite3_prepare_v2(db, "SELECT * FROM Empleados WHERE CUIT = '30-10000001-2'", -1, &sel, nullptr);
-  struct F { QByteArray cuil; double importe; };
+  // Every column of every row into plain C++ values.
+  struct F {
+    QByteArray cuit, periodo, cuil, nombre, ingreso;
+    int secuencia = 0;
+    bool sindicato = false;
+    double importes[40] = {};
+  };
   std::vector<F> filas;
   filas.reserve(kFilas);
-  const int n = sqlite3_column_count(sel);
+  auto texto = [sel](int i) {
+    return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(sel, i)),
+                      sqlite3_column_bytes(sel, i));
+  };
   while (sqlite3_step(sel) == SQLITE_ROW) {
-    double suma = 0;
-    for (int i = 7; i < n; ++i) suma += sqlite3_column_double(sel, i);
-    filas.push_back({QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(sel, 3))), suma});
+    F f;
+    f.cuit = texto(0);
+    f.periodo = texto(1);
+    f.secuencia = sqlite3_column_int(sel, 2);
+    f.cuil = texto(3);
+    f.nombre = texto(4);
+    f.sindicato = sqlite3_column_int(sel, 5) != 0;
+    f.ingreso = texto(6);
+    for (int i = 0; i < 40; ++i) f.importes[i] = sqlite3_column_double(sel, 7 + i);
+    filas.push_back(std::move(f));
   }
   sqlite3_finalize(sel);
+  r.lectura = t.nsecsElapsed() / 1e6;
+  t.restart();
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt *up;
   sqlite3_prepare_v2(db, "UPDATE Empleados SET Importe0 = ? WHERE CUIT = '30-10000001-2' AND "
                          "Periodo = '2024/05' AND Secuencia = 0 AND CUIL = ?", -1, &up, nullptr);
   for (const F &f : filas) {
-    sqlite3_bind_double(up, 1, f.importe + 1);
+    double suma = 0;
+    for (double x : f.importes) suma += x;
+    sqlite3_bind_double(up, 1, suma + 1);
     sqlite3_bind_text(up, 2, f.cuil.constData(), f.cuil.size(), SQLITE_STATIC);
     sqlite3_step(up);
     sqlite3_reset(up);
@@ -75,16 +101,21 @@ static double Base(const QString &ruta) {
   sqlite3_finalize(up);
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(db);
-  return t.nsecsElapsed() / 1e6;
+  r.escritura = t.nsecsElapsed() / 1e6;
+  return r;
 }
 
-static double Capa(const QString &ruta, double *lectura) {
+// The same through the data server: a disconnected recordset, every row
+// changed in memory, one batch update.
+static Tiempos Capa(const QString &ruta) {
+  Tiempos r;
   QElapsedTimer t;
   t.start();
   SvrDatos s;
   s.cConexion = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + ruta;
   Recordset rs = s.ObtenerRecordset("SELECT * FROM Empleados WHERE CUIT = '30-10000001-2'", true, adCmdText);
-  *lectura = t.nsecsElapsed() / 1e6;
+  r.lectura = t.nsecsElapsed() / 1e6;
+  t.restart();
   const int n = rs.FieldCount();
   for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
     double suma = 0;
@@ -95,7 +126,8 @@ static double Capa(const QString &ruta, double *lectura) {
   rs.UpdateBatch(adAffectAll);
   s.DesconectarRs(rs);
   s.Desconectar();
-  return t.nsecsElapsed() / 1e6;
+  r.escritura = t.nsecsElapsed() / 1e6;
+  return r;
 }
 
 int main(int argc, char **argv) {
@@ -104,19 +136,20 @@ int main(int argc, char **argv) {
   const QString ruta = dir.filePath("bench.mdb");
   Crear(ruta);
   Base(ruta);  // warm the file cache
-  double mejorBase = 1e18, mejorCapa = 1e18, lectura = 0;
+  Tiempos base{1e18, 1e18}, capa{1e18, 1e18};
   for (int i = 0; i < 3; ++i) {
-    mejorBase = std::min(mejorBase, Base(ruta));
-    double l;
-    const double c = Capa(ruta, &l);
-    if (c < mejorCapa) {
-      mejorCapa = c;
-      lectura = l;
-    }
+    const Tiempos b = Base(ruta), c = Capa(ruta);
+    base.lectura = std::min(base.lectura, b.lectura);
+    base.escritura = std::min(base.escritura, b.escritura);
+    capa.lectura = std::min(capa.lectura, c.lectura);
+    capa.escritura = std::min(capa.escritura, c.escritura);
   }
-  std::printf("filas: %d (47 columnas)\n", kFilas);
-  std::printf("base (sentencia preparada, una transacción): %.1f ms\n", mejorBase);
-  std::printf("recordset desconectado + UpdateBatch:       %.1f ms (lectura %.1f ms)\n", mejorCapa, lectura);
-  std::printf("razón: %.2f (objetivo: a lo sumo 3)\n", mejorCapa / mejorBase);
+  std::printf("filas: %d (47 columnas); mejor de 3 vueltas\n", kFilas);
+  std::printf("%-10s %12s %14s %8s\n", "", "base (ms)", "recordset (ms)", "razón");
+  std::printf("%-10s %12.1f %14.1f %8.2f\n", "lectura", base.lectura, capa.lectura,
+              capa.lectura / base.lectura);
+  std::printf("%-10s %12.1f %14.1f %8.2f\n", "escritura", base.escritura, capa.escritura,
+              capa.escritura / base.escritura);
+  std::printf("objetivo: cada razón a lo sumo 3\n");
   return 0;
 }

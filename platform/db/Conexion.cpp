@@ -192,7 +192,9 @@ void Conexion::Open(const QString &connectionString) {
   if (!fi.exists() || !fi.isFile())
     throw DbError("No se encuentra el archivo '" + archivo + "'.", SQLITE_CANTOPEN);
   sqlite3 *db = nullptr;
-  int rc = sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  // The program has one thread: a connection is never shared between threads.
+  int rc = sqlite3_open_v2(archivo.toUtf8().constData(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
     sqlite3_close(db);
@@ -589,10 +591,11 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st) {
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     Fila *f = d.NuevaFila();
     f->estado = adRecUnmodified;
+    QVariant *v = f->v.data();  // written in place, no copy-on-write checks
     for (int i = 0; i < n; ++i) {
       const int t = sqlite3_column_type(st, i);
       if (t == SQLITE_NULL) {
-        f->v[i] = Null();
+        v[i] = Null();
         continue;
       }
       Lector l = lectores[i];
@@ -601,22 +604,22 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st) {
       if (l != Texto_ && l != Libre && l != Fecha && t == SQLITE_TEXT) l = Libre;
       switch (l) {
         case Texto_:
-          f->v[i] = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+          v[i] = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
                                       sqlite3_column_bytes(st, i));
           break;
-        case Entero: f->v[i] = int(sqlite3_column_int64(st, i)); break;
-        case Corto: f->v[i] = QVariant::fromValue<qint16>(qint16(sqlite3_column_int(st, i))); break;
-        case Byte_: f->v[i] = int(quint8(sqlite3_column_int(st, i))); break;
-        case Largo: f->v[i] = qlonglong(sqlite3_column_int64(st, i)); break;
-        case Real: case Moneda: f->v[i] = sqlite3_column_double(st, i); break;
-        case Sencillo: f->v[i] = double(float(sqlite3_column_double(st, i))); break;
-        case Logico: f->v[i] = sqlite3_column_int64(st, i) != 0; break;
+        case Entero: v[i] = int(sqlite3_column_int64(st, i)); break;
+        case Corto: v[i] = QVariant::fromValue<qint16>(qint16(sqlite3_column_int(st, i))); break;
+        case Byte_: v[i] = int(quint8(sqlite3_column_int(st, i))); break;
+        case Largo: v[i] = qlonglong(sqlite3_column_int64(st, i)); break;
+        case Real: case Moneda: v[i] = sqlite3_column_double(st, i); break;
+        case Sencillo: v[i] = double(float(sqlite3_column_double(st, i))); break;
+        case Logico: v[i] = sqlite3_column_int64(st, i) != 0; break;
         case Fecha: {
           const QString s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
           try {
-            f->v[i] = ConvertirATipo(s, adDate);
+            v[i] = ConvertirATipo(s, adDate);
           } catch (const DbError &) {
-            f->v[i] = s;
+            v[i] = s;
           }
           break;
         }
@@ -624,22 +627,22 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st) {
           switch (t) {
             case SQLITE_INTEGER: {
               const qint64 x = sqlite3_column_int64(st, i);
-              if (x >= INT_MIN && x <= INT_MAX) f->v[i] = int(x);
-              else f->v[i] = qlonglong(x);
+              if (x >= INT_MIN && x <= INT_MAX) v[i] = int(x);
+              else v[i] = qlonglong(x);
               break;
             }
-            case SQLITE_FLOAT: f->v[i] = sqlite3_column_double(st, i); break;
+            case SQLITE_FLOAT: v[i] = sqlite3_column_double(st, i); break;
             case SQLITE_BLOB:
-              f->v[i] = QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(st, i)),
+              v[i] = QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(st, i)),
                                    sqlite3_column_bytes(st, i));
               break;
             default:
-              f->v[i] = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+              v[i] = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
                                           sqlite3_column_bytes(st, i));
           }
           if (!tipoPorValor[i]) {
             try {
-              f->v[i] = ConvertirATipo(f->v[i], d.campos[i].Type);
+              v[i] = ConvertirATipo(v[i], d.campos[i].Type);
             } catch (const DbError &) {
             }
           }

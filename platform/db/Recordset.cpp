@@ -88,11 +88,16 @@ static double ANumero(const QVariant &v, bool *ok) {
   return 0;
 }
 
+// Dates and times are plain calendar values with no time zone: they are
+// held as UTC so that no local-time conversion is ever made.
 static QDateTime ADateTime(const QVariant &v, bool *ok) {
   *ok = true;
   switch (v.metaType().id()) {
-    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QDateTime: return v.toDateTime();
+    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+    case QMetaType::QDateTime: {
+      const QDateTime dt = v.toDateTime();
+      return QDateTime(dt.date(), dt.time(), Qt::UTC);
+    }
     case QMetaType::QString: {
       const QString s = v.toString().trimmed();
       // The stored forms first, read by hand: "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss".
@@ -112,12 +117,12 @@ static QDateTime ADateTime(const QVariant &v, bool *ok) {
           s[4] == '-' && s[7] == '-' && num(0, 4, &a) && num(5, 2, &m) && num(8, 2, &d)) {
         const QDate fecha(a, m, d);
         const QTime hora(hh, mm, ss);
-        if (fecha.isValid() && hora.isValid()) return QDateTime(fecha, hora);
+        if (fecha.isValid() && hora.isValid()) return QDateTime(fecha, hora, Qt::UTC);
       }
       for (const char *f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd",
                             "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy", "d/M/yyyy"}) {
         QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(f));
-        if (dt.isValid()) return dt;
+        if (dt.isValid()) return QDateTime(dt.date(), dt.time(), Qt::UTC);
       }
       break;
     }

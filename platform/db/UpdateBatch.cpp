@@ -110,16 +110,19 @@ QList<TablaBase> TablasBase(const Conexion &cx, const RecordsetDatos &d) {
                 "borrado desde que se leyó. No se grabó ningún cambio.");
 }
 
-// The WHERE clause that finds the row as it was read.
-QString Donde(const RecordsetDatos &d, const TablaBase &t, const Fila &f, QList<QVariant> *valores) {
+// The WHERE clause that finds the row as it was read (the same text for
+// every row of a table), and the values it compares.
+QString Donde(const RecordsetDatos &d, const TablaBase &t) {
+  const QList<int> &campos = t.clave.isEmpty() ? t.campos : t.clave;
+  QStringList partes;
+  for (int i : campos) partes << Id(d.campos[i].ColumnaBase) + " IS ?";
+  return partes.join(" AND ");
+}
+
+void ValoresDonde(const TablaBase &t, const Fila &f, QList<QVariant> *valores) {
   const QList<int> &campos = t.clave.isEmpty() ? t.campos : t.clave;
   const QVector<QVariant> &orig = f.estado == adRecModified ? f.orig : f.v;
-  QStringList partes;
-  for (int i : campos) {
-    partes << Id(d.campos[i].ColumnaBase) + " IS ?";
-    valores->append(orig[i]);
-  }
-  return partes.join(" AND ");
+  for (int i : campos) valores->append(orig[i]);
 }
 
 void Ejecutar(const Conexion &cx, sqlite3_stmt *st, const QList<QVariant> &valores, bool unaFila) {
@@ -178,30 +181,44 @@ void Recordset::UpdateBatch(int affect) {
   try {
     // Deletions first, so that a key freed by a deleted row can be taken by
     // a new one in the same batch; then changes, then new rows.
+    QVector<QString> donde;
+    for (const TablaBase &t : tablas) donde.append(Donde(d, t));
     for (Fila *f : pendientes) {
       if (!f->borrada) continue;
       if (tablas.size() != 1)
         throw DbError("No se pueden borrar filas de una consulta que combina varias tablas.");
       QList<QVariant> valores;
-      const QString w = Donde(d, tablas.first(), *f, &valores);
-      Ejecutar(*cx, sentencias.Obtener("DELETE FROM " + Id(tablas.first().nombre) + " WHERE " + w),
+      ValoresDonde(tablas.first(), *f, &valores);
+      Ejecutar(*cx,
+               sentencias.Obtener("DELETE FROM " + Id(tablas.first().nombre) + " WHERE " + donde[0]),
                valores, true);
     }
+    // A changed row's statement depends only on which fields changed: rows
+    // that changed the same fields share one prepared statement.
+    QHash<QByteArray, QString> cambios;
     for (Fila *f : pendientes) {
       if (f->borrada || f->estado != adRecModified) continue;
-      for (const TablaBase &t : tablas) {
-        QStringList sets;
+      for (int k = 0; k < tablas.size(); ++k) {
+        const TablaBase &t = tablas[k];
+        QByteArray forma;
         QList<QVariant> valores;
         for (int i : t.campos) {
           if (Iguales(f->v[i], f->orig[i])) continue;
-          sets << Id(d.campos[i].ColumnaBase) + " = ?";
+          forma.append(reinterpret_cast<const char *>(&i), sizeof i);
           valores.append(f->v[i]);
         }
-        if (sets.isEmpty()) continue;
-        const QString w = Donde(d, t, *f, &valores);
-        Ejecutar(*cx, sentencias.Obtener("UPDATE " + Id(t.nombre) + " SET " + sets.join(", ") +
-                                         " WHERE " + w),
-                 valores, true);
+        if (valores.isEmpty()) continue;
+        forma.append(char(k));
+        auto it = cambios.find(forma);
+        if (it == cambios.end()) {
+          QStringList sets;
+          for (int i : t.campos)
+            if (!Iguales(f->v[i], f->orig[i])) sets << Id(d.campos[i].ColumnaBase) + " = ?";
+          it = cambios.insert(forma, "UPDATE " + Id(t.nombre) + " SET " + sets.join(", ") +
+                                         " WHERE " + donde[k]);
+        }
+        ValoresDonde(t, *f, &valores);
+        Ejecutar(*cx, sentencias.Obtener(*it), valores, true);
       }
     }
     for (Fila *f : pendientes) {
