@@ -65,6 +65,10 @@ bool ProbarConexion() {
     // for another file.
     svr.Desconectar();
     svr.cConexion = gEntorno().CadenaConexion;
+    // The engine takes an empty file for an empty database and start-up
+    // would then make tables in it: an empty file is no database.
+    const QFileInfo archivo(LeerCadenaConexion(svr.cConexion).value("data source"));
+    if (archivo.isFile() && archivo.size() == 0) return false;
     svr.Conectar();
     svr.Desconectar();
     return true;

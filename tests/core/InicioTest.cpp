@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -98,6 +99,36 @@ TEST_F(InicioTest, ArchivoQueNoEsBaseTermina) {
   QFile f(otra.archivo("DBTarvine.mdb"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), basura.repeated(200));  // left as it was
+}
+
+// Another program holds the database exclusively (in the middle of writing
+// it): the connection test fails as for a missing file.
+TEST_F(InicioTest, BaseBloqueadaTermina) {
+  Conexion otro;
+  otro.Open(prueba::CadenaPara(programa.archivo("DBTarvine.mdb")));
+  otro.Execute("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
+               "DELETE FROM DeclaracionesJuradas WHERE CUIT IS NULL");
+  bool ventanas = false;
+  EXPECT_EQ(Main(programa.ruta(), [&] { ventanas = true; }), FinInicio::SinConexion);
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  EXPECT_EQ(ui::prueba::Mensajes().first().Texto, "Imposible Conectarse a la Base de Datos");
+  EXPECT_FALSE(ventanas);
+  EXPECT_FALSE(QFile::exists(ArchivoConfig()));
+  otro.Execute("ROLLBACK");
+}
+
+TEST_F(InicioTest, ArchivoVacioNoEsBase) {
+  prueba::CarpetaPrograma otra(QStringList{});
+  {
+    QFile f(otra.archivo("DBTarvine.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  bool ventanas = false;
+  EXPECT_EQ(Main(otra.ruta(), [&] { ventanas = true; }), FinInicio::SinConexion);
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Imposible Conectarse a la Base de Datos");
+  EXPECT_FALSE(ventanas);
+  EXPECT_FALSE(QFile::exists(ArchivoConfig()));
+  EXPECT_EQ(QFileInfo(otra.archivo("DBTarvine.mdb")).size(), 0);  // no tables made in it
 }
 
 TEST_F(InicioTest, PrimerArranqueGrabaLosValores) {
