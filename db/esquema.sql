@@ -227,7 +227,8 @@ CREATE TABLE Familiares (
 CREATE INDEX Familiares_CUILTitular ON Familiares (CUILTitular, NroDocumento);
 
 -- Pagos: one row per issued voucher of type "P" (contributions), "I"
--- (interest) or "A" (inspection record); never changed or deleted.
+-- (interest) or "A" (inspection record); never changed or deleted. The
+-- counter idPago is its only key and the table has no index.
 CREATE TABLE Pagos (
   idPago INTEGER PRIMARY KEY,
   idTipoPago TEXT(1) COLLATE NOCASE,
@@ -243,7 +244,6 @@ CREATE TABLE Pagos (
   Interes DOUBLE,
   Fecha DATETIME
 );
-CREATE INDEX Pagos_Cuit ON Pagos (Cuit);
 
 -- The other tax-agency code tables (see afip_tablas.sql for their shape).
 CREATE TABLE AF_Condicion (

@@ -218,6 +218,9 @@ TEST_F(BaseDatosEsquema, ParametrosEmpresaEjemploYArchivoUnico) {
   Recordset e = b.leer(kPrograma, "SELECT * FROM Empresa WHERE idEmpresa = '30-10000001-2'");
   EXPECT_EQ(e.RecordCount(), 1);
 
+  // The voucher register has its counter as only key and no index.
+  EXPECT_EQ(b.leer(kPrograma, "PRAGMA index_list('Pagos')").RecordCount(), 0);
+
   // Start-up creates the interest table; the shipped file has none.
   for (const QString &t : b.tablas(kPrograma)) EXPECT_NE(t.toLower(), "interes");
 
