@@ -17,16 +17,18 @@ WHERE NOT EXISTS (SELECT 1 FROM AF_Actividades WHERE idActividad = 26);
 
 -- Contract types: valid from the published first period (year-month), or
 -- since ever when none is published; none has an end.
+--
+-- "2018-02" is not when a code began but when the tax agency last reworded
+-- it: the codes that carry it (1 part time and 8 full time, permanent; 11
+-- seasonal; 12 temporary; 14 trial period) were in use long before, and
+-- rosters of every period need them (8 is also what the fund's payroll files
+-- give a row without a contract type, 1 the usual one of a half-day
+-- employee). They are valid since ever.
 INSERT INTO AF_ModalidaddeContratacion (idModalidaddeContratacion, Desde, Hasta, Descripcion)
 SELECT CAST(codigo AS INTEGER),
-       CASE WHEN trim(desde) = '' THEN '000000' ELSE replace(trim(desde), '-', '') END,
+       CASE WHEN trim(desde) IN ('', '2018-02') THEN '000000' ELSE replace(trim(desde), '-', '') END,
        '999999', descripcion
 FROM csv_modalidades_contratacion ORDER BY orden;
-
--- Contract type 8 (full time, permanent) is what the fund's payroll files
--- give a row without a contract type, in every period: it must be valid in
--- all of them, not only from the period of its last published wording.
-UPDATE AF_ModalidaddeContratacion SET Desde = '000000' WHERE idModalidaddeContratacion = 8;
 
 -- Zones: two-character codes kept as published.
 INSERT INTO AF_Zonas_Geograficas (idZonasGeograficas, Desde, Hasta, Descripcion, PorcentajeReduccion)

@@ -43,9 +43,17 @@ TEST_F(BaseDatosSemilla, LosCodigosQueUsaElProgramaValenEnSusPeriodos) {
       {"AF_SituaciondeRevista_TT", "202505", {"1"}, true},
       {"AF_SituaciondeRevista_TT", "200601", {"0", "2", "7"}, false},
       {"AF_SituaciondeRevista_TT_CBO", "202505", {"1"}, true},
-      // Contract type 8 is what a payroll file without one gets, in any period.
-      {"AF_ModalidaddeContratacion_TT", "199507", {"8"}, true},
-      {"AF_ModalidaddeContratacion_TT", "202505", {"8"}, true},
+      // Contract type 8 is what a payroll file without one gets, in any period;
+      // 1 (part time), 11, 12 and 14 serve rosters of every period too,
+      // although their published wording dates from 2018/02.
+      {"AF_ModalidaddeContratacion_TT", "199507", {"8", "1", "11", "12", "14", "0", "21"}, true},
+      {"AF_ModalidaddeContratacion_TT", "201712", {"8", "1", "11", "12", "14"}, true},
+      {"AF_ModalidaddeContratacion_TT", "202505", {"8", "1", "11", "12", "14"}, true},
+      // Codes published with the period they began in are not offered before it.
+      {"AF_ModalidaddeContratacion_TT", "199605", {"2", "3"}, false},
+      {"AF_ModalidaddeContratacion_TT", "199606", {"2"}, true},
+      {"AF_ModalidaddeContratacion_TT", "200812", {"10"}, false},
+      {"AF_ModalidaddeContratacion_TT", "200901", {"10"}, true},
       {"AF_ModalidaddeContratacion_TT", "200812", {"201", "202", "203", "213", "221", "223"}, true},
       {"AF_ModalidaddeContratacion_TT", "200811", {"201", "202", "203", "213", "221", "223"}, false},
       {"AF_ModalidaddeContratacion_TT", "200912",
