@@ -209,6 +209,16 @@ bool Validador::eventFilter(QObject *obj, QEvent *ev) {
       }
       break;
 
+    case QEvent::Wheel:
+      // The wheel gives the focus to a control that takes it so (a drop-down
+      // list) and then turns its value: the check runs first, and a refused
+      // field swallows the turn.
+      if (hayDebido_ && !EjecutarDebido()) {
+        ev->accept();
+        return true;
+      }
+      break;
+
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
       tragarRaton_ = false;
@@ -245,6 +255,12 @@ bool Validador::eventFilter(QObject *obj, QEvent *ev) {
 
     case QEvent::MouseMove:
       if (tragarRaton_) {
+        // The release of a swallowed press may never come (a message box
+        // took it): once no button is held the mouse is free again.
+        if (static_cast<QMouseEvent *>(ev)->buttons() == Qt::NoButton) {
+          tragarRaton_ = false;
+          break;
+        }
         ev->accept();
         return true;
       }

@@ -10,10 +10,10 @@
 //  - When the user moves the focus from the pending field to another control
 //    of the same window that causes validation (every control does unless
 //    CausaValidacion(control, false) exempts it, as the forms do with their
-//    cancel buttons), the check runs first: before a mouse press on that
-//    control is delivered, before a keyboard shortcut (Alt+letter of a
-//    button's caption, a label's buddy) reaches it, right after Tab, Enter or
-//    an arrow key moved the focus out of the field.
+//    cancel buttons), the check runs first: before a mouse press (or a turn
+//    of the wheel) on that control is delivered, before a keyboard shortcut
+//    (Alt+letter of a button's caption, a label's buddy) reaches it, right
+//    after Tab, Enter or an arrow key moved the focus out of the field.
 //  - A check that sets its cancel flag keeps the focus in the field (bringing
 //    it back when it had already moved) and swallows the click, the shortcut
 //    or the key. An accepted check ends the field's turn: it is checked again

@@ -8,11 +8,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -273,4 +275,57 @@ TEST_F(ValidacionTest, ControlConDialogoPropioDejaPasarElClicUnaVez) {
   QTest::mouseClick(v, Qt::LeftButton, {}, centro(f.grabar));
   EXPECT_EQ(dialogos, 2);
   EXPECT_EQ(f.grabados, 2);
+}
+
+// The wheel gives a drop-down list the focus and then turns it: a refused
+// field keeps the focus and the list keeps its item.
+TEST_F(ValidacionTest, RuedaSobreUnaListaRechazadaNoLaCambia) {
+  auto *lista = new QComboBox(&f);
+  lista->addItems({"UNO", "DOS", "TRES"});
+  f.layout()->addWidget(lista);
+  lista->show();
+  Escribir(f.campo1, "MAL");
+  // As the window system delivers a turn of the wheel: the focus first
+  // (a drop-down list takes it from the wheel), then the event.
+  auto girar = [&] {
+    lista->setFocus(Qt::MouseFocusReason);
+    const QPointF p = lista->rect().center();
+    QWheelEvent rueda(p, lista->mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(lista, &rueda);
+  };
+  girar();
+  EXPECT_EQ(lista->currentIndex(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), f.campo1);
+  EXPECT_EQ(ui::prueba::Mensajes().size(), 1);
+
+  f.campo1->selectAll();
+  QTest::keyClicks(f.campo1, "BIEN");
+  girar();
+  EXPECT_EQ(lista->currentIndex(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), lista);
+  EXPECT_EQ(ui::prueba::Mensajes().size(), 1);
+}
+
+// A swallowed press whose release never arrives (a message box took it)
+// leaves the mouse free as soon as it moves with no button held.
+TEST_F(ValidacionTest, TrasUnClicTragadoElMouseSigueLibre) {
+  struct Rastro : QWidget {
+    int movidas = 0;
+    void mouseMoveEvent(QMouseEvent *) override { ++movidas; }
+  };
+  auto *rastro = new Rastro;
+  rastro->setParent(&f);
+  rastro->setMouseTracking(true);
+  rastro->setMinimumSize(40, 20);
+  f.layout()->addWidget(rastro);
+  rastro->show();
+  Escribir(f.campo1, "MAL");
+  QTest::mousePress(f.grabar, Qt::LeftButton);  // refused: swallowed, no release follows
+  EXPECT_EQ(f.grabados, 0);
+  const QPointF p(5, 5);
+  QMouseEvent movida(QEvent::MouseMove, p, rastro->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+  QApplication::sendEvent(rastro, &movida);
+  EXPECT_EQ(rastro->movidas, 1);
 }
