@@ -228,6 +228,22 @@ void frmVisualite::ChkFiltro_Click() {
   }
 }
 
+void frmVisualite::keyPressEvent(QKeyEvent *e) {
+  // Enter on a button that has the focus presses it, as on the program's
+  // other windows (the buttons are no dialog defaults: Enter in the search
+  // box has its own meaning).
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+      e->modifiers() == Qt::NoModifier) {
+    if (auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        b && b->window() == this && b->isEnabled()) {
+      e->accept();
+      b->click();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(e);
+}
+
 bool frmVisualite::eventFilter(QObject *obj, QEvent *ev) {
   if (obj == txtClave) {
     if (ev->type() == QEvent::KeyPress) {

@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -53,6 +54,7 @@ class frmVisualite : public QDialog {
 
  protected:
   bool eventFilter(QObject *obj, QEvent *ev) override;
+  void keyPressEvent(QKeyEvent *e) override;
 
  private:
   void ChkFiltro_Click();

@@ -219,6 +219,26 @@ TEST(Visualite, TeclasDeLaGrillaYDobleClic) {
   EXPECT_EQ(ClaveDe(r), "30-00000002-2");
 }
 
+// Enter on a button that has the focus presses it.
+TEST(Visualite, IntroSobreUnBotonLoPulsa) {
+  const Recordset elegido = Buscar([](Ventana &v) {
+    QTest::keyClicks(v.clave, "Z");
+    v.aceptar->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(v.aceptar, Qt::Key_Return);
+    EXPECT_FALSE(v.d->isVisible());
+  });
+  EXPECT_EQ(ClaveDe(elegido), "30-00000001-1");
+
+  const Recordset cancelado = Buscar([](Ventana &v) {
+    auto *cancelar = v.d->findChild<QPushButton *>("Cancelar");
+    cancelar->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cancelar, Qt::Key_Enter);
+    EXPECT_FALSE(v.d->isVisible());
+  });
+  EXPECT_EQ(cancelado.FieldDef(0).Name, "Cancelo");
+  EXPECT_EQ(cancelado.RecordCount(), 0);
+}
+
 TEST(Visualite, CerrarLaVentanaEsCancelar) {
   const Recordset r = Buscar([](Ventana &v) { v.d->close(); });
   EXPECT_EQ(r.FieldDef(0).Name, "Cancelo");
