@@ -51,6 +51,9 @@ rpt::VisorReporte *FrmViewer::CRViewer1() {
 
 void FrmViewer::Form_Load() {
   if (cargada_ && !descargada_) return;
+  // Loaded again after it was closed: the viewer starts afresh, at its own
+  // zoom, so a zoom asked for an earlier report does not carry over.
+  if (descargada_) visor_->SetZoom(rpt::VisorReporte::kZoomInicial);
   cargada_ = true;
   descargada_ = false;
   visor_->SetReportSource(Reporte);

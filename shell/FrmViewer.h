@@ -14,7 +14,9 @@
 // or, in one call, FrmViewer::Previsualizar(this, reporte, 75). A window
 // shown modeless (FrmViewer::PrevisualizarNoModal) deletes itself when
 // closed; asking for another preview meanwhile opens a second window.
-// Closing the window lets go of the report.
+// Closing the window lets go of the report; a window kept by its caller and
+// shown again loads afresh, at the viewer's own zoom (100 %), with the
+// report its `Reporte` then holds.
 #pragma once
 
 #include "platform/report/Reporte.h"

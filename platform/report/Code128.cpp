@@ -77,8 +77,10 @@ int Modulos(const QList<int> &simbolos) {
 }
 
 bool Dibujar(QPainter &p, const QRectF &area, const QString &textoFuente, double moduloMaximo) {
+  // Only a whole code is drawn: bars without their start, check or stop
+  // symbol would print a bar code that no reader accepts.
   const QList<int> simbolos = Simbolos(textoFuente);
-  if (simbolos.isEmpty()) return false;
+  if (!Completo(simbolos)) return false;
   const int modulos = Modulos(simbolos) + 2 * kZonaSilenciosa;
 
   // Work in device pixels so that every module is the same whole number of

@@ -50,7 +50,8 @@ int Modulos(const QList<int> &simbolos);
 // at most `moduloMaximo` painter units wide, unless that is less than one
 // device pixel, when it is one pixel. Where even one pixel a module does not
 // fit (a small preview), the bars keep their fractional widths. Returns
-// false and draws nothing when the text does not decode into symbols.
+// false and draws nothing when the text does not decode into a complete bar
+// code (Completo).
 bool Dibujar(QPainter &p, const QRectF &area, const QString &textoFuente, double moduloMaximo);
 
 }  // namespace rpt::code128

@@ -41,6 +41,8 @@ class VisorReporte : public QWidget {
   // the page's width or the whole page in the view.
   static constexpr int kAnchoPagina = 1;
   static constexpr int kPaginaEntera = 2;
+  // The viewer's own zoom, until a caller or the user sets another.
+  static constexpr int kZoomInicial = 100;
   void SetZoom(int zoom);
   int Zoom() const { return zoom_; }
   // The percentage in use (the fitted one for the two fitting modes).
@@ -81,7 +83,7 @@ class VisorReporte : public QWidget {
   void AjustarAlEspacio();
 
   Reporte reporte_;
-  int zoom_ = 100;
+  int zoom_ = kZoomInicial;
   int pagina_ = 0;  // 0 while nothing is shown
   int zoomMostrado_ = 0;  // the percentage of the page on show
   QToolButton *imprimir_ = nullptr;

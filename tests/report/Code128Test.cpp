@@ -121,6 +121,47 @@ TEST(Code128, UnLectorLeeLoQueSeDibuja) {
   }
 }
 
+// The check symbol of a payment code can take any value from 0 to 102, so
+// its character is any of codes 32-126 and 200-207: one payment code for
+// each value, all drawn on one sheet and read back by the scanner.
+TEST(Code128, CadaCaracterDeControlSeLee) {
+  const QString base = muestras::kCodigoEjemplo;  // 60 digits: 30 pairs
+  QList<QString> digitos, textos;
+  for (int control = 0; control <= 102; ++control) {
+    // The last two pairs (weights 29 and 30) chosen to give this check value.
+    QString d;
+    for (int a = 0; a < 100 && d.isEmpty(); ++a)
+      for (int b = 0; b < 100 && d.isEmpty(); ++b) {
+        const QString prueba = base.left(56) + QString("%1%2").arg(a, 2, 10, QChar('0')).arg(b, 2, 10, QChar('0'));
+        if (Simbolos(muestras::Code128C(prueba)).value(31) == control) d = prueba;
+      }
+    ASSERT_FALSE(d.isEmpty()) << control;
+    const QString texto = muestras::Code128C(d);
+    ASSERT_EQ(texto.size(), 33);
+    // The font's character for the value: code + 32 below 95, + 105 above.
+    EXPECT_EQ(texto.at(31).unicode(), control < 95 ? control + 32 : control + 105) << control;
+    EXPECT_TRUE(Completo(Simbolos(texto))) << control;
+    digitos << d;
+    textos << texto;
+  }
+  const int modulo = 2, alto = 24, entre = 18;
+  const int ancho = (Modulos(Simbolos(textos.first())) + 2 * kZonaSilenciosa) * modulo;
+  QImage hoja(ancho + 40, int(textos.size()) * (alto + entre) + entre, QImage::Format_RGB32);
+  hoja.fill(Qt::white);
+  {
+    QPainter p(&hoja);
+    for (int i = 0; i < textos.size(); ++i)
+      ASSERT_TRUE(Dibujar(p, QRectF(20, entre + i * (alto + entre), ancho, alto), textos[i], modulo)) << i;
+  }
+  prueba::CarpetaTemporal tmp;
+  const QString archivo = tmp.archivo("controles.png");
+  ASSERT_TRUE(hoja.save(archivo));
+  QStringList leidos = muestras::LeerCodigos(archivo);
+  leidos.sort();
+  digitos.sort();
+  EXPECT_EQ(leidos, digitos);
+}
+
 // A module that falls between pixels is drawn with a whole number of pixels,
 // the same for every module, and the quiet zones stay white.
 TEST(Code128, ModulosEnterosYZonaSilenciosa) {
@@ -162,6 +203,12 @@ TEST(Code128, ModulosEnterosYZonaSilenciosa) {
   QPainter p(&chica);
   EXPECT_FALSE(Dibujar(p, QRectF(10, 0, 100, 20), QString("\n"), 2.0));
   EXPECT_FALSE(Dibujar(p, QRectF(10, 0, 100, 20), QString(), 2.0));
+  // Characters of the font that do not make a whole code: a wrong check
+  // symbol, no stop, no start, the data alone.
+  for (const QString &incompleto :
+       {Texto({210, 44, 66, 88, 110, 80, 211}), Texto({210, 44, 66, 88, 110, 79}),
+        Texto({44, 66, 88, 110, 79, 211}), QString("12345678")})
+    EXPECT_FALSE(Dibujar(p, QRectF(10, 0, 100, 20), incompleto, 2.0));
   p.end();
   for (int x = 0; x < chica.width(); ++x) ASSERT_EQ(chica.pixel(x, 10), QColor(Qt::white).rgb());
   p.begin(&chica);

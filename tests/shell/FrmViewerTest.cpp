@@ -280,6 +280,48 @@ TEST_F(FrmViewerTest, AlCerrarLiberaElReporte) {
   EXPECT_TRUE(visto);
 }
 
+// One window kept by its caller for several previews, as the vouchers of one
+// issue are shown one after the other: the zoom asked for one report does
+// not carry over to the next, which opens at the viewer's own zoom, on its
+// first page.
+TEST_F(FrmViewerTest, VueltoAMostrarEmpiezaConElZoomPropio) {
+  FrmViewer v;
+  struct Vista {
+    int zoom = 0;
+    int pagina = 0;
+    bool mismo = false;
+  };
+  auto mostrar = [&](const rpt::Reporte &r, int zoom) {
+    v.Reporte = r;
+    if (zoom > 0) v.CRViewer1()->SetZoom(zoom);
+    Vista vista;
+    ui::prueba::SiguienteDialogo([&](QDialog *d) {
+      auto *w = d->findChild<VisorReporte *>("CRViewer1");
+      vista.zoom = w->Zoom();
+      vista.pagina = w->PaginaActual();
+      vista.mismo = w->ReportSource().isSameAs(r);
+      w->Ultima();
+      d->close();
+    });
+    v.MostrarModal();
+    EXPECT_TRUE(v.Reporte.EsNulo());
+    return vista;
+  };
+  const rpt::Reporte primero = Nomina(90), segundo = Nomina(90), tercero = Nomina(90);
+  Vista a = mostrar(primero, 75);
+  EXPECT_EQ(a.zoom, 75);
+  EXPECT_EQ(a.pagina, 1);
+  EXPECT_TRUE(a.mismo);
+  Vista b = mostrar(segundo, 0);
+  EXPECT_EQ(b.zoom, VisorReporte::kZoomInicial);
+  EXPECT_EQ(b.pagina, 1);
+  EXPECT_TRUE(b.mismo);
+  EXPECT_EQ(v.findChild<QComboBox *>("cboZoom")->currentText(), "100 %");
+  Vista c = mostrar(tercero, 75);
+  EXPECT_EQ(c.zoom, 75);
+  EXPECT_TRUE(c.mismo);
+}
+
 // Modeless (the contribution history): the caller goes on at once; a second
 // request while one is open opens another window; closing deletes it.
 TEST_F(FrmViewerTest, SinModo) {
