@@ -191,6 +191,11 @@ void Conexion::Open(const QString &connectionString) {
   const QFileInfo fi(archivo);
   if (!fi.exists() || !fi.isFile())
     throw DbError("No se encuentra el archivo '" + archivo + "'.", SQLITE_CANTOPEN);
+  // The engine takes an empty file for an empty database and would write
+  // into it: an empty file is no database.
+  if (fi.size() == 0)
+    throw DbError("El archivo '" + archivo + "' no es una base de datos válida o está dañado.",
+                  SQLITE_NOTADB);
   sqlite3 *db = nullptr;
   // The program has one thread: a connection is never shared between threads.
   int rc = sqlite3_open_v2(archivo.toUtf8().constData(), &db,

@@ -47,6 +47,13 @@ TEST(Conexion, AbreSoloBasesExistentesYNoCreaNada) {
   EXPECT_EQ(QFileInfo(texto).size(), 4096);
 
   EXPECT_THROW(c.Open("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;"), DbError);
+
+  const QString vacio = dir.archivo("Vacio.mdb");
+  QFile v(vacio);
+  ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+  v.close();
+  EXPECT_THROW(c.Open(prueba::CadenaPara(vacio)), DbError);
+  EXPECT_EQ(QFileInfo(vacio).size(), 0);
 }
 
 TEST(Conexion, LeeCadenasConComillasYClavesEnCualquierCaja) {
