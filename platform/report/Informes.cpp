@@ -514,10 +514,12 @@ Definicion BoletaInteresesKolt() {
 }
 
 // The extraordinary vouchers carry the full-time count in Dias and the
-// part-time count in Capital.
+// part-time count in Capital (both 0 on the differences of Art. 55 and 58,
+// which leave them out), and their issue date in Fechapago.
 QList<Bloque> BloquesExtraordinario() {
   return {
-      DatosPeriodo({Cantidad("Personal jornada completa", "Dias"),
+      DatosPeriodo({Lin("Fecha de pago", v::Campo("Fechapago", Formato::Fecha)),
+                    Cantidad("Personal jornada completa", "Dias"),
                     Cantidad("Personal media jornada", "Capital")}),
       Seccion("Detalle", 1,
               {Lin("Total a depositar", v::Campo("Deposito", Formato::Importe), true)}),

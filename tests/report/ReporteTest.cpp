@@ -6,6 +6,7 @@
 #include "platform/report/Reporte.h"
 #include "tests/support/Prueba.h"
 
+#include <QDate>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -277,6 +278,224 @@ TEST(Reporte, BoletaConCodigoDeBarras) {
   EXPECT_EQ(t.count(muestras::kCodigoEjemplo), 2);
   // The "Aporte especial" line belongs to 2005/07 only.
   EXPECT_FALSE(t.contains("Aporte especial"));
+}
+
+namespace {
+
+// The one-row voucher record of the issuing: the period layout, or the
+// inspection-record layout of kind "A".
+db::Recordset RegistroBoleta(bool acta, const QString &codigo) {
+  db::Recordset rs;
+  rs.AppendField("Cuit", db::adVarWChar, 13);
+  if (acta) {
+    rs.AppendField("NroActa", db::adInteger);
+    rs.AppendField("FechadelActa", db::adDate);
+    rs.AppendField("Capital", db::adDouble);
+    rs.AppendField("interes", db::adDouble);
+  } else {
+    rs.AppendField("Periodo", db::adVarWChar, 7);
+    rs.AppendField("Secuencia", db::adInteger);
+    rs.AppendField("Fechapago", db::adDate);
+    rs.AppendField("Dias", db::adInteger);
+    rs.AppendField("Capital", db::adDouble);
+  }
+  rs.AppendField("Deposito", db::adDouble);
+  rs.AppendField("CodeBar", db::adVarWChar, 100);
+  rs.Open();
+  rs.AddNew();
+  rs.SetValue("Cuit", "30-10000001-2");
+  if (acta) {
+    rs.SetValue("NroActa", 1234567);
+    rs.SetValue("FechadelActa", QDate(2024, 2, 3));
+    rs.SetValue("Capital", 1000.0);
+    rs.SetValue("interes", 57.25);
+  } else {
+    rs.SetValue("Periodo", "2024/03");
+    rs.SetValue("Secuencia", 2);
+    rs.SetValue("Fechapago", QDate(2024, 12, 14));
+    rs.SetValue("Dias", 11);
+    rs.SetValue("Capital", 7.0);
+  }
+  rs.SetValue("Deposito", 12345.67);
+  rs.SetValue("CodeBar", muestras::Code128C(codigo));
+  rs.Update();
+  rs.MoveFirst();
+  return rs;
+}
+
+}  // namespace
+
+// The vouchers bound to the voucher record: each prints its title (formula
+// 5), the company (1), the date and version (4), the code's digits (6), the
+// rate texts of the interest voucher (7 and 8), the record's fields, and the
+// bar code of CodeBar that a scanner reads back.
+TEST(Reporte, BoletasDelRegistroImprimenLoQueRecibenYSuCodigo) {
+  struct Caso {
+    QString archivo;
+    bool acta;
+    QString titulo;
+    QMap<int, QString> mas;  // further formulas
+    QStringList textos;      // printed, as pdftotext reads them (blanks simplified)
+  };
+  const QList<Caso> casos = {
+      {"RpBoletaI.rpt", false, "PAGO DE INTERESES", {{7, "( 3,5 %)"}, {8, "( 1 %)"}},
+       {"Período 2024/03", "Secuencia 2", "Fecha de pago 14/12/2024", "Capital 7,00",
+        "( 3,5 %) ( 1 %)"}},
+      {"RpBoletaAc.rpt", true, "PAGO DE ACTAS", {},
+       {"Nº de acta 1234567", "Fecha del acta 03/02/2024", "Deuda capital 1.000,00",
+        "Deuda intereses 57,25"}},
+      {"RpBoletaIKOLT.rpt", false, "PAGO DE INTERESES EXTRAORDINARIO", {},
+       {"Período 2024/03", "Secuencia 2", "Fecha de pago 14/12/2024", "Días de atraso 11",
+        "Capital 7,00"}},
+      {"rpBoletaKOLT.rpt", false, "PAGO APORTE EXTRAORDINARIO", {},
+       {"Período 2024/03", "Secuencia 2", "Fecha de pago 14/12/2024",
+        "Personal jornada completa 11", "Personal media jornada 7"}},
+      {"RpBoletaE.rpt", false, "PAGO APORTE Dto.665/19 (9%)", {},
+       {"Período 2024/03", "Secuencia 2", "Fecha de pago 14/12/2024",
+        "Personal jornada completa 11", "Personal media jornada 7"}},
+  };
+  // The fund's layout for the fund's vouchers, the union's for the others.
+  const QString union_ = muestras::kCodigoEjemplo;
+  const QString fondo = "4718000150003010000001240240310000150000123150320240000000";
+  prueba::CarpetaTemporal tmp;
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.archivo.toStdString());
+    const QString codigo = c.archivo.contains("KOLT") ? fondo : union_;
+    Reporte r = AbrirReporte("C:\\Tarvine\\" + c.archivo, 1);
+    r.SetDataSource(RegistroBoleta(c.acta, codigo));
+    r.FormulaText(1, LiteralFormula(" Panadería L'Aurora"));
+    r.FormulaText(4, "'20/12/2024  v19.0.0'");
+    r.FormulaText(5, LiteralFormula(c.titulo));
+    r.FormulaText(6, LiteralFormula(codigo));
+    for (auto it = c.mas.begin(); it != c.mas.end(); ++it) r.FormulaText(it.key(), LiteralFormula(it.value()));
+    ASSERT_EQ(r.Paginas(), 1);
+    const QString pdf = tmp.archivo(c.archivo + ".pdf");
+    ASSERT_TRUE(r.ExportarPdf(pdf));
+    const QString t = Plano(muestras::TextoPdf(pdf));
+    QStringList esperados = c.textos;
+    esperados << c.titulo << "Empleador: Panadería L'Aurora" << "C.U.I.T. 30-10000001-2"
+              << "Emitida el 20/12/2024 v19.0.0"
+              << "Total a depositar 12.345,67";
+    for (const QString &e : esperados) EXPECT_TRUE(t.contains(e)) << e.toStdString() << "\n" << t.toStdString();
+    EXPECT_EQ(t.count(codigo), 2);
+    // The upper copy's bar code, read back.
+    const QImage pagina = r.Imagen(1, 200);
+    const QString png = tmp.archivo(c.archivo + ".png");
+    ASSERT_TRUE(pagina.copy(0, 0, pagina.width(), pagina.height() / 2).save(png));
+    EXPECT_EQ(muestras::LeerCodigos(png), QStringList{codigo});
+  }
+
+  // The differences of Art. 55 and 58 carry no counts: their lines are left out.
+  Reporte d = AbrirReporte("RpBoletaE.rpt");
+  db::Recordset rs = RegistroBoleta(false, union_);
+  rs.SetValue("Dias", 0);
+  rs.SetValue("Capital", 0.0);
+  rs.Update();
+  d.SetDataSource(rs);
+  d.FormulaText(5, "'PAGO DIF ART 55'");
+  ASSERT_TRUE(d.ExportarPdf(tmp.archivo("dif.pdf")));
+  const QString t = Plano(muestras::TextoPdf(tmp.archivo("dif.pdf")));
+  EXPECT_TRUE(t.contains("PAGO DIF ART 55"));
+  EXPECT_FALSE(t.contains("Personal jornada completa"));
+  EXPECT_FALSE(t.contains("Personal media jornada"));
+}
+
+// The work summary, the contribution history and the issued vouchers print
+// their formula 1 and the fields of the rows their callers hand over.
+TEST(Reporte, ResumenHistoricoYPagosImprimenLoQueReciben) {
+  prueba::CarpetaTemporal tmp;
+  auto texto = [&](Reporte &r, const QString &nombre) {
+    const QString pdf = tmp.archivo(nombre);
+    EXPECT_TRUE(r.ExportarPdf(pdf));
+    return Plano(muestras::TextoPdf(pdf));
+  };
+
+  // The work summary: the 22 fields of the declaration row, no formula.
+  Reporte h = AbrirReporte("C:\\Tarvine\\RpddjjH.rpt", 1);
+  h.SetDataSource(muestras::Declaracion("Panadería L'Aurora"));
+  QString t = texto(h, "h.pdf");
+  for (const char *e : {"Resumen de Trabajo", "Empleador: Panadería L'Aurora", "C.U.I.T.: 30-10000001-2",
+                        "Período: 2011/04", "Nº KOLT: 1234", "Nº ZUR: 56789", "Nº Vortan: 4321",
+                        "Personal media jornada 3", "Personal jornada completa 9",
+                        "Total del personal 12", "a ZUR 8", "Personal con obra social KOLT 11",
+                        "Monotributistas 0", "25.430,50", "762,92", "1.525,83", "21.000,00", "525,00",
+                        "27.890,00", "418,35", "278,90", "Decreto 1273 0,00"})
+    EXPECT_TRUE(t.contains(QString::fromUtf8(e))) << e << "\n" << t.toStdString();
+
+  // The contribution history: the employee in formula 1, one line a row.
+  db::Recordset historia;
+  for (const char *c : {"CUIL", "idTipoDocumento", "NroDocumento", "Nombre", "Periodo", "Secuencia", "CUIT"})
+    historia.AppendField(c, db::adVarWChar, 30);
+  for (const char *c : {"ImpArt57", "ImpArt58", "ImpArt55", "AumentoSalario"})
+    historia.AppendField(c, db::adDouble);
+  historia.Open();
+  const QList<QStringList> filas = {{"2009/03", "0", "30-10000001-2", "12.5", "0", "1234.5", "100"},
+                                    {"2010/07", "1", "30-70000002-9", "20", "3.1", "0", ""}};
+  for (const QStringList &f : filas) {
+    historia.AddNew();
+    historia.SetValue("CUIL", "20-20000000-0");
+    historia.SetValue("idTipoDocumento", "DU");
+    historia.SetValue("NroDocumento", "20000000");
+    historia.SetValue("Nombre", "D'Angelo, María José");
+    historia.SetValue("Periodo", f[0]);
+    historia.SetValue("Secuencia", f[1]);
+    historia.SetValue("CUIT", f[2]);
+    const char *importes[] = {"ImpArt57", "ImpArt58", "ImpArt55", "AumentoSalario"};
+    for (int i = 0; i < 4; ++i)
+      historia.SetValue(importes[i], f[3 + i].isEmpty() ? db::Null() : QVariant(f[3 + i].toDouble()));
+    historia.Update();
+  }
+  historia.MoveFirst();
+  Reporte a = AbrirReporte("C:\\Tarvine\\rpNomiHistoAporte.rpt", 1);
+  a.SetDataSource(historia);
+  a.FormulaText(1, LiteralFormula("20-20000000-0 D'Angelo, María José  (DU-20000000)"));
+  t = texto(a, "a.pdf");
+  for (const char *e : {"Empleado: 20-20000000-0 D'Angelo, María José (DU-20000000)",
+                        "2009/03 0 30-10000001-2 12,50 0,00 1.234,50 100,00",
+                        "2010/07 1 30-70000002-9 20,00 3,10 0,00",
+                        "Cantidad de declaraciones: 2"})
+    EXPECT_TRUE(t.contains(QString::fromUtf8(e))) << e << "\n" << t.toStdString();
+
+  // The issued vouchers: formula 1 "Empresa: ..." as given, every column.
+  db::Recordset pagos;
+  pagos.AppendField("idPago", db::adInteger);
+  for (const char *c : {"idTipoPago", "Cuit", "Periodo"}) pagos.AppendField(c, db::adVarWChar, 13);
+  for (const char *c : {"Secuencia", "Dias", "NroActa1"}) pagos.AppendField(c, db::adInteger);
+  for (const char *c : {"FechapagoAnterior", "FechaACTA", "Fecha"}) pagos.AppendField(c, db::adDate);
+  for (const char *c : {"Deuda", "Capital", "Interes"}) pagos.AppendField(c, db::adDouble);
+  pagos.Open();
+  pagos.AddNew();
+  pagos.SetValue("idPago", 7);
+  pagos.SetValue("idTipoPago", "I");
+  pagos.SetValue("Cuit", "30-10000001-2");
+  pagos.SetValue("Periodo", "2024/03");
+  pagos.SetValue("Secuencia", 1);
+  pagos.SetValue("Dias", 45);
+  pagos.SetValue("FechapagoAnterior", QDate(2024, 4, 15));
+  pagos.SetValue("Fecha", QDate(2024, 5, 30));
+  pagos.SetValue("Deuda", 1500.5);
+  pagos.SetValue("Capital", 1400.0);
+  pagos.SetValue("Interes", 100.5);
+  pagos.Update();
+  pagos.AddNew();
+  pagos.SetValue("idPago", 6);
+  pagos.SetValue("idTipoPago", "A");
+  pagos.SetValue("Cuit", "30-10000001-2");
+  pagos.SetValue("NroActa1", 1234567);
+  pagos.SetValue("FechaACTA", QDate(2024, 2, 3));
+  pagos.SetValue("Fecha", QDate(2024, 5, 2));
+  pagos.SetValue("Deuda", 2000.0);
+  pagos.Update();
+  pagos.MoveFirst();
+  Reporte p = AbrirReporte("C:\\Tarvine\\RpPagos.rpt", 1);
+  p.SetDataSource(pagos);
+  p.FormulaText(1, LiteralFormula("Empresa: 30-10000001-2 Panadería L'Aurora"));
+  t = texto(p, "p.pdf");
+  for (const char *e : {"Empresa: 30-10000001-2 Panadería L'Aurora",
+                        "7 INTERESES 2024/03 1 30/05/2024 1.500,50 1.400,00 100,50 45 15/04/2024",
+                        "6 ACTAS 02/05/2024 2.000,00 1234567 03/02/2024", "Cantidad de boletas: 2"})
+    EXPECT_TRUE(t.contains(QString::fromUtf8(e))) << e << "\n" << t.toStdString();
+  EXPECT_LT(t.indexOf("7 INTERESES"), t.indexOf("6 ACTAS"));  // in the order handed over
 }
 
 // Every layout renders, with no rows and with one row of Nulls, without
