@@ -194,19 +194,21 @@ void FrmEmpresa::txtCampos_Validate(int Index, bool &Cancel) {
   t->setValidado(!Cancel);
 }
 
-void FrmEmpresa::showEvent(QShowEvent *e) {
+void FrmEmpresa::setVisible(bool visible) {
   // The form opens centred on the screen, not over the main window that owns
-  // it.
-  if (!centrada_) {
+  // it: placed before it is first shown, so nothing moves it afterwards.
+  if (visible && !centrada_) {
     centrada_ = true;
+    ensurePolished();
+    if (!testAttribute(Qt::WA_Resized)) adjustSize();
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (s) {
-      QRect r = frameGeometry();
+      QRect r(QPoint(0, 0), size());
       r.moveCenter(s->availableGeometry().center());
       move(r.topLeft());
     }
   }
-  FormularioRegistro::showEvent(e);
+  FormularioRegistro::setVisible(visible);
 }
 
 QWidget *CrearFrmEmpresa(QWidget *owner) {

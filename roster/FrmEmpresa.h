@@ -35,7 +35,7 @@ class FrmEmpresa : public FormularioRegistro {
   void DespuesDeMostrarNuevo() override;
   bool PuedeBorrar() override;
   void txtCampos_Validate(int Index, bool &Cancel) override;
-  void showEvent(QShowEvent *e) override;
+  void setVisible(bool visible) override;
 
  private:
   db::Recordset art_;
