@@ -4,13 +4,12 @@
 #include "core/SvrDatos.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
+#include "platform/ui/Ventanas.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace db;
@@ -201,12 +200,7 @@ void FrmEmpresa::setVisible(bool visible) {
     centrada_ = true;
     ensurePolished();
     if (!testAttribute(Qt::WA_Resized)) adjustSize();
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (s) {
-      QRect r(QPoint(0, 0), size());
-      r.moveCenter(s->availableGeometry().center());
-      move(r.topLeft());
-    }
+    CentrarEnPantalla(this);
   }
   FormularioRegistro::setVisible(visible);
 }

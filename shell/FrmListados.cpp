@@ -1,12 +1,12 @@
 #include "FrmListados.h"
 
 #include "platform/ui/Mensajes.h"
+#include "platform/ui/Ventanas.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 namespace {
 
@@ -63,11 +63,7 @@ void FrmListados::Form_Load() {
 void FrmListados::showEvent(QShowEvent *e) {
   Form_Load();
   // Centred on the screen.
-  if (const QScreen *s = QApplication::primaryScreen()) {
-    QRect r = frameGeometry();
-    r.moveCenter(s->availableGeometry().center());
-    move(r.topLeft());
-  }
+  CentrarEnPantalla(this);
   QDialog::showEvent(e);
 }
 

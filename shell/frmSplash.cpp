@@ -2,13 +2,12 @@
 
 #include "core/Version.h"
 #include "platform/ui/Mensajes.h"
+#include "platform/ui/Ventanas.h"
 #include "shell/Iconos.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 
 frmSplash::frmSplash(QWidget *parent)
@@ -59,8 +58,7 @@ frmSplash::frmSplash(QWidget *parent)
 
 void frmSplash::showEvent(QShowEvent *e) {
   QDialog::showEvent(e);
-  if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
-    move(s->availableGeometry().center() - rect().center());
+  CentrarEnPantalla(this);
   Timer1->start();
 }
 
