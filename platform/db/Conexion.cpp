@@ -54,116 +54,6 @@ QHash<QString, QString> LeerCadenaConexion(const QString &cadena) {
 }
 
 // ---------------------------------------------------------------------------
-// SQL functions of the original engine that the program's statements use.
-
-namespace {
-
-QString Texto(sqlite3_value *v) {
-  return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
-                           sqlite3_value_bytes(v));
-}
-void DevolverTexto(sqlite3_context *ctx, const QString &s) {
-  const QByteArray u = s.toUtf8();
-  sqlite3_result_text(ctx, u.constData(), u.size(), SQLITE_TRANSIENT);
-}
-
-// The leading number of a text, with a point as decimal separator; 0 when the
-// text does not start with one.
-double ValDeTexto(const QString &s) {
-  QString t;
-  int i = 0;
-  while (i < s.size() && s[i].isSpace()) ++i;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) t += s[i++];
-  bool punto = false;
-  for (; i < s.size(); ++i) {
-    const QChar c = s[i];
-    if (c.isDigit()) t += c;
-    else if (c == '.' && !punto) { punto = true; t += c; }
-    else if (c.isSpace()) continue;
-    else break;
-  }
-  bool ok = false;
-  const double d = t.toDouble(&ok);
-  return ok ? d : 0.0;
-}
-
-void FnNz(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
-  if (sqlite3_value_type(argv[0]) != SQLITE_NULL) sqlite3_result_value(ctx, argv[0]);
-  else if (argc > 1) sqlite3_result_value(ctx, argv[1]);
-  else sqlite3_result_int(ctx, 0);
-}
-void FnVal(sqlite3_context *ctx, int, sqlite3_value **argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-  sqlite3_result_double(ctx, ValDeTexto(Texto(argv[0])));
-}
-void FnLeft(sqlite3_context *ctx, int, sqlite3_value **argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-  DevolverTexto(ctx, Texto(argv[0]).left(sqlite3_value_int(argv[1])));
-}
-void FnRight(sqlite3_context *ctx, int, sqlite3_value **argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-  DevolverTexto(ctx, Texto(argv[0]).right(sqlite3_value_int(argv[1])));
-}
-void FnMid(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-  const int ini = std::max(1, sqlite3_value_int(argv[1])) - 1;
-  DevolverTexto(ctx, argc > 2 ? Texto(argv[0]).mid(ini, sqlite3_value_int(argv[2]))
-                              : Texto(argv[0]).mid(ini));
-}
-void FnLen(sqlite3_context *ctx, int, sqlite3_value **argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-  sqlite3_result_int(ctx, int(Texto(argv[0]).size()));
-}
-void FnUcase(sqlite3_context *ctx, int, sqlite3_value **argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-  DevolverTexto(ctx, Texto(argv[0]).toUpper());
-}
-void FnLcase(sqlite3_context *ctx, int, sqlite3_value **argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-  DevolverTexto(ctx, Texto(argv[0]).toLower());
-}
-void FnCdbl(sqlite3_context *ctx, int, sqlite3_value **argv) {
-  switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL: sqlite3_result_null(ctx); return;
-    case SQLITE_INTEGER: case SQLITE_FLOAT: sqlite3_result_double(ctx, sqlite3_value_double(argv[0])); return;
-    default: sqlite3_result_double(ctx, ValDeTexto(Texto(argv[0]).replace(',', '.')));
-  }
-}
-void FnClng(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-  double d = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? ValDeTexto(Texto(argv[0]).replace(',', '.'))
-                                                        : sqlite3_value_double(argv[0]);
-  sqlite3_result_int64(ctx, qint64(std::nearbyint(d)));
-}
-void FnCstr(sqlite3_context *ctx, int, sqlite3_value **argv) {
-  switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL: sqlite3_result_null(ctx); return;
-    case SQLITE_FLOAT: DevolverTexto(ctx, QString::number(sqlite3_value_double(argv[0]), 'g', 15)); return;
-    default: DevolverTexto(ctx, Texto(argv[0]));
-  }
-}
-
-void RegistrarFunciones(sqlite3 *db) {
-  const int f = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-  sqlite3_create_function(db, "nz", 1, f, nullptr, FnNz, nullptr, nullptr);
-  sqlite3_create_function(db, "nz", 2, f, nullptr, FnNz, nullptr, nullptr);
-  sqlite3_create_function(db, "val", 1, f, nullptr, FnVal, nullptr, nullptr);
-  sqlite3_create_function(db, "left", 2, f, nullptr, FnLeft, nullptr, nullptr);
-  sqlite3_create_function(db, "right", 2, f, nullptr, FnRight, nullptr, nullptr);
-  sqlite3_create_function(db, "mid", 2, f, nullptr, FnMid, nullptr, nullptr);
-  sqlite3_create_function(db, "mid", 3, f, nullptr, FnMid, nullptr, nullptr);
-  sqlite3_create_function(db, "len", 1, f, nullptr, FnLen, nullptr, nullptr);
-  sqlite3_create_function(db, "ucase", 1, f, nullptr, FnUcase, nullptr, nullptr);
-  sqlite3_create_function(db, "lcase", 1, f, nullptr, FnLcase, nullptr, nullptr);
-  sqlite3_create_function(db, "cdbl", 1, f, nullptr, FnCdbl, nullptr, nullptr);
-  sqlite3_create_function(db, "clng", 1, f, nullptr, FnClng, nullptr, nullptr);
-  sqlite3_create_function(db, "cint", 1, f, nullptr, FnClng, nullptr, nullptr);
-  sqlite3_create_function(db, "cstr", 1, f, nullptr, FnCstr, nullptr, nullptr);
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------------------
 // Connection
 
 Conexion::Conexion() = default;
@@ -220,7 +110,6 @@ void Conexion::Open(const QString &connectionString) {
       throw;
     }
   }
-  RegistrarFunciones(db);
   db_ = db;
   cadena_ = connectionString;
   archivo_ = archivo;
