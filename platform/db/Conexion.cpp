@@ -2,11 +2,8 @@
 
 #include "RecordsetInterno.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <cmath>
 #include <sqlite3.h>
 
 namespace db {

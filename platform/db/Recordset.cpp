@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
@@ -231,18 +230,28 @@ int CompararValores(const QVariant &a, const QVariant &b) {
 }
 
 // LIKE with the engine's wildcards: * or % any run, ? or _ one character.
-static bool Como(const QString &texto, const QString &patron) {
-  QString rx;
-  rx.reserve(patron.size() * 2 + 4);
-  for (const QChar ch : patron) {
-    if (ch == '*' || ch == '%') rx += ".*";
-    else if (ch == '?' || ch == '_') rx += '.';
-    else rx += QRegularExpression::escape(QString(ch));
+// Matched in place (no pattern is compiled per row): a filter over a long
+// list runs this once for every row.
+static bool Como(QStringView texto, QStringView patron) {
+  qsizetype t = 0, p = 0, estrella = -1, desde = 0;
+  while (t < texto.size()) {
+    if (p < patron.size() && (patron[p] == '*' || patron[p] == '%')) {
+      estrella = p++;
+      desde = t;
+    } else if (p < patron.size() &&
+               (patron[p] == '?' || patron[p] == '_' ||
+                patron.mid(p, 1).compare(texto.mid(t, 1), Qt::CaseInsensitive) == 0)) {
+      ++p;
+      ++t;
+    } else if (estrella >= 0) {
+      p = estrella + 1;
+      t = ++desde;
+    } else {
+      return false;
+    }
   }
-  const QRegularExpression re(QRegularExpression::anchoredPattern(rx),
-                              QRegularExpression::CaseInsensitiveOption |
-                                  QRegularExpression::DotMatchesEverythingOption);
-  return re.match(texto).hasMatch();
+  while (p < patron.size() && (patron[p] == '*' || patron[p] == '%')) ++p;
+  return p == patron.size();
 }
 
 bool Cumple(const Condicion &c, const QVariant &valor) {

@@ -187,3 +187,27 @@ TEST(Recordset, ConvierteValoresAlTipoDelCampo) {
   EXPECT_THROW(rs.SetValue("Entero", 70000), DbError);
   EXPECT_EQ(rs["Entero"].toInt(), 12);
 }
+
+TEST(Recordset, LikeConComodinesYCaracteresComunes) {
+  Recordset rs = Razones({"axxbyyc", "A.B (SA)", "abc", "Ñandú SRL", ""});
+  struct Caso {
+    const char *patron;
+    QStringList esperadas;
+  };
+  const Caso casos[] = {
+      {"a*b*c", {"axxbyyc", "abc"}},
+      {"A.B (*", {"A.B (SA)"}},
+      {"a?c", {"abc"}},
+      {"a_c", {"abc"}},
+      {"a?", {}},
+      {"ab?", {"abc"}},
+      {"*", {"axxbyyc", "A.B (SA)", "abc", "Ñandú SRL", ""}},
+      {"%srl", {"Ñandú SRL"}},
+      {"ñAND*", {"Ñandú SRL"}},
+      {"", {""}},
+  };
+  for (const Caso &c : casos) {
+    rs.SetFilter(Criterio::Una("Razon", "LIKE", QString::fromUtf8(c.patron)));
+    EXPECT_EQ(Columna(rs, "Razon"), c.esperadas) << c.patron;
+  }
+}
