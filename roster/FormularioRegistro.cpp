@@ -317,6 +317,12 @@ void FormularioRegistro::DesbloquearCampos(bool agregando) {
   AlDesbloquear(agregando);
 }
 
+void FormularioRegistro::BotonesBusqueda(bool activos) {
+  for (QWidget *w : std::initializer_list<QWidget *>{Consulta, cboBusq, lblBusq, TxtBusq, Primero,
+                                                      Anterior, Siguiente, Ultimo})
+    w->setEnabled(activos);
+}
+
 void FormularioRegistro::BotonesConsulta() {
   if (!Nuevo) return;
   Nuevo->setEnabled(true);
@@ -326,22 +332,13 @@ void FormularioRegistro::BotonesConsulta() {
   Grabar->setEnabled(false);
   Deshacer->setEnabled(true);
   Deshacer->setText("&Salir");
-  for (QWidget *w : {static_cast<QWidget *>(Consulta), static_cast<QWidget *>(cboBusq),
-                     static_cast<QWidget *>(lblBusq), static_cast<QWidget *>(TxtBusq),
-                     static_cast<QWidget *>(Primero), static_cast<QWidget *>(Anterior),
-                     static_cast<QWidget *>(Siguiente), static_cast<QWidget *>(Ultimo)})
-    w->setEnabled(true);
+  BotonesBusqueda(true);
 }
 
 void FormularioRegistro::BotonesEdicion() {
   if (!Nuevo) return;
-  for (QWidget *w : {static_cast<QWidget *>(Nuevo), static_cast<QWidget *>(Modificar),
-                     static_cast<QWidget *>(Borrar), static_cast<QWidget *>(Consulta),
-                     static_cast<QWidget *>(cboBusq), static_cast<QWidget *>(lblBusq),
-                     static_cast<QWidget *>(TxtBusq), static_cast<QWidget *>(Primero),
-                     static_cast<QWidget *>(Anterior), static_cast<QWidget *>(Siguiente),
-                     static_cast<QWidget *>(Ultimo)})
-    w->setEnabled(false);
+  for (QPushButton *b : {Nuevo, Modificar, Borrar}) b->setEnabled(false);
+  BotonesBusqueda(false);
   Grabar->setEnabled(true);
   Deshacer->setEnabled(true);
   Deshacer->setText("&Cancelar");

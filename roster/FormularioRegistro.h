@@ -202,6 +202,8 @@ class FormularioRegistro : public QDialog {
 
  private:
   void Registrar(QWidget *w, const QString &arreglo, int indice, const QString &campo);
+  // The search controls and the navigation buttons, on or off together.
+  void BotonesBusqueda(bool activos);
   void cboBusq_LostFocus();
   bool HayFilaActual() const;
   void IrAPosicion(long posicion);
