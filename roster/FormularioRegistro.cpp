@@ -380,8 +380,8 @@ void FormularioRegistro::CargarComboBusqueda() {
 }
 
 void FormularioRegistro::MostrarError(const std::exception &e) {
-  if (auto *d = dynamic_cast<const DbError *>(&e)) ui::MsgBox(d->Description);
-  else ui::MsgBox(QString::fromUtf8(e.what()));
+  // A data error's what() is its description.
+  ui::MsgBox(QString::fromUtf8(e.what()));
 }
 
 void FormularioRegistro::EstadoVacio() {

@@ -26,10 +26,8 @@
 #include <QDialog>
 #include <QList>
 #include <QMap>
-#include <QPointer>
 #include <QString>
 
-class CampoDrakmor;
 class DrakmorFecha;
 class DrakmorText;
 class QCheckBox;
