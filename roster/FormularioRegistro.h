@@ -134,6 +134,8 @@ class FormularioRegistro : public QDialog {
   virtual QString TituloBuscador() const = 0;
   // Whether there is a record for Modificar and Borrar to act on.
   virtual bool HayRegistroActual() const;
+  // Whether the list is open and on a row.
+  bool HayFilaActual() const;
   // After the data controls and labels of a row are shown.
   virtual void AlMostrarRegistro() {}
   // After the data controls are copied into the row.
@@ -203,7 +205,6 @@ class FormularioRegistro : public QDialog {
   // The search controls and the navigation buttons, on or off together.
   void BotonesBusqueda(bool activos);
   void cboBusq_LostFocus();
-  bool HayFilaActual() const;
   void IrAPosicion(long posicion);
 
   db::Recordset lista_;

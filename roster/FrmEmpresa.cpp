@@ -150,9 +150,7 @@ void FrmEmpresa::DespuesDeMostrarNuevo() {
 }
 
 bool FrmEmpresa::PuedeBorrar() {
-  Recordset &l = Lista();
-  if (l.State() == adStateOpen && !l.Bof() && !l.Eof() &&
-      l.Value("idEmpresa").toString() == kEmpresaEjemplo) {
+  if (HayFilaActual() && Lista().Value("idEmpresa").toString() == kEmpresaEjemplo) {
     ui::MsgBox("No se puede Eliminar la Empresa Ejemplo");
     return false;
   }
