@@ -73,10 +73,7 @@ bool ProbarConexion() {
     svr.Desconectar();
     return true;
   } catch (const DbError &) {
-    try {
-      svr.Desconectar();
-    } catch (...) {
-    }
+    svr.Desconectar();
     return false;
   }
 }
@@ -88,28 +85,17 @@ void DepurarDeclaraciones() {
 }
 
 bool ExisteTabla(const QString &tabla) {
-  Conexion cx;
+  // The connection of its own closes as it goes out of scope, on an error too.
   try {
+    Conexion cx;
     cx.Open(gEntorno().CadenaConexion);
     Recordset rs = cx.OpenSchemaTables();
     const QString buscada = tabla.trimmed();
-    bool hay = false;
-    if (rs.RecordCount() > 0) rs.MoveFirst();
-    while (!rs.Eof()) {
-      if (rs["TABLE_NAME"].toString().trimmed().compare(buscada, Qt::CaseInsensitive) == 0) {
-        hay = true;
-        break;
-      }
-      rs.MoveNext();
-    }
-    cx.Close();
-    return hay;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+      if (rs["TABLE_NAME"].toString().trimmed().compare(buscada, Qt::CaseInsensitive) == 0) return true;
+    return false;
   } catch (const DbError &e) {
     ui::MsgBox(e.Description, ui::vbCritical);
-    try {
-      cx.Close();
-    } catch (...) {
-    }
     return false;
   }
 }
@@ -120,8 +106,10 @@ static QString FechaGuardada(const char *dma) {
 }
 
 bool CrearTablaInteres(const QString &sentencia) {
-  Conexion cx;
+  // Statements already run stay done when a later one fails; the connection
+  // closes as it goes out of scope.
   try {
+    Conexion cx;
     cx.Open(gEntorno().CadenaConexion);
     cx.Execute(sentencia);
     for (const FilaInteres &f : kFilasInteres) {
@@ -131,13 +119,8 @@ bool CrearTablaInteres(const QString &sentencia) {
                           QString::fromLatin1(f.PorcentajeMensual),
                           QString::fromLatin1(f.PorcentajeDia)));
     }
-    cx.Close();
     return true;
   } catch (const DbError &) {
-    try {
-      cx.Close();
-    } catch (...) {
-    }
     return false;
   }
 }
@@ -189,8 +172,8 @@ FinInicio Main(const QString &carpetaPrograma, const std::function<void()> &most
     const QString clave = ClaveRegistroPrograma();
     reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, clave, "Version", CompletarCeros(e.Version.toDouble(), 12));
     reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, clave, "Path", "1");
-    gComprimir = LeerBandera("Software\\Drakmor\\" + e.idSistema, "Comprimir", "1");
-    gAutoBack = LeerBandera("Software\\Drakmor\\" + e.idSistema, "AutoBack", "0");
+    gComprimir = LeerBandera(clave, "Comprimir", "1");
+    gAutoBack = LeerBandera(clave, "AutoBack", "0");
   }
 
   // 7. A newer version of the program, told only when there is one.
