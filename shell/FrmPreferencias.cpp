@@ -1,6 +1,5 @@
 #include "FrmPreferencias.h"
 
-#include "core/Entorno.h"
 #include "core/Inicio.h"
 #include "platform/settings/RegistroConfig.h"
 
@@ -11,16 +10,11 @@
 
 namespace {
 
-QString IdSistema() {
-  return gEntorno().idSistema.isEmpty() ? QString(kIdSistema) : gEntorno().idSistema;
-}
-
 // Load: the flag and the box take the stored value when it reads; otherwise
 // both stay as they are.
 void Cargar(const QString &nombre, QCheckBox *caja, quint8 &bandera) {
   QString v;
-  if (!gRegistroConfig().LeerValorRegistro(HKEY_LOCAL_MACHINE, "Software\\Drakmor\\" + IdSistema(),
-                                           nombre, v))
+  if (!gRegistroConfig().LeerValorRegistro(HKEY_LOCAL_MACHINE, ClaveRegistroPrograma(), nombre, v))
     return;
   bandera = v == "1" ? 1 : 0;
   caja->setChecked(bandera == 1);
@@ -28,8 +22,8 @@ void Cargar(const QString &nombre, QCheckBox *caja, quint8 &bandera) {
 
 void Grabar(const QString &nombre, QCheckBox *caja, quint8 &bandera) {
   const bool marcada = caja->isChecked();
-  if (gRegistroConfig().GrabarValorRegistro(HKEY_LOCAL_MACHINE, "software\\Drakmor\\" + IdSistema(),
-                                            nombre, marcada ? "1" : "0"))
+  if (gRegistroConfig().GrabarValorRegistro(HKEY_LOCAL_MACHINE, ClaveRegistroPrograma(), nombre,
+                                            marcada ? "1" : "0"))
     bandera = marcada ? 1 : 0;
 }
 

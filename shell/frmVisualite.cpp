@@ -218,14 +218,11 @@ void frmVisualite::reject() {
 }
 
 void frmVisualite::ChkFiltro_Click() {
-  if (chkCar->isChecked()) {
-    chkCar->setChecked(false);
-    chkCar->setEnabled(false);
-    txtClave->setFocus();
-  } else {
-    chkCar->setChecked(true);
-    chkCar->setEnabled(true);
-  }
+  // The incremental box turns over by its own state.
+  const bool incremental = !chkCar->isChecked();
+  chkCar->setChecked(incremental);
+  chkCar->setEnabled(incremental);
+  if (!incremental) txtClave->setFocus();
 }
 
 void frmVisualite::keyPressEvent(QKeyEvent *e) {
