@@ -104,7 +104,6 @@ FrmMain::FrmMain(QWidget *parent) : QMainWindow(parent) {
 
   // Load: the help file, the caption and panel 6.
   archivoAyuda_ = QDir(QDir::fromNativeSeparators(gEntorno().path)).filePath("tahelp.chm");
-  ayudaCreada_ = true;
   setWindowTitle(QString("  %1    v %2.%3%4 %5")
                      .arg(kNombreProducto)
                      .arg(kVersionMayor)
@@ -312,7 +311,5 @@ void FrmMain::closeEvent(QCloseEvent *e) {
       return;
     }
   }
-  // Then the help goes.
-  ayudaCreada_ = false;
   e->accept();
 }

@@ -76,5 +76,4 @@ class FrmMain : public QMainWindow {
   QList<QToolButton *> botones_;
   QList<QLabel *> paneles_;
   QString archivoAyuda_;
-  bool ayudaCreada_ = false;
 };

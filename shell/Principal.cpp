@@ -1,6 +1,5 @@
 #include "Principal.h"
 
-#include "core/VerificaCR.h"
 #include "shell/FrmCalendario.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmPreferencias.h"
