@@ -3,13 +3,16 @@
 #include <QDateTime>
 
 namespace {
-const char *const kFormato = "dd/MM/yyyy";
+const QString kFormato = QStringLiteral("dd/MM/yyyy");
 
 QDate Leer(const QString &texto) {
   const QString t = texto.trimmed();
   if (t.size() != 10) return {};
-  return QDate::fromString(t, QString::fromLatin1(kFormato));
+  return QDate::fromString(t, kFormato);
 }
+
+// Whether the box holds the date: a valid one that is not the empty date.
+bool EsFecha(const QDate &d) { return d.isValid() && d != QDate(1901, 1, 1); }
 }  // namespace
 
 DrakmorFecha::DrakmorFecha(QWidget *parent) : CampoDrakmor(parent) {
@@ -20,20 +23,18 @@ DrakmorFecha::DrakmorFecha(QWidget *parent) : CampoDrakmor(parent) {
 
 QDate DrakmorFecha::Fecha() const {
   const QDate d = Leer(text());
-  if (!d.isValid() || d == QDate(1901, 1, 1)) return {};
-  return d;
+  return EsFecha(d) ? d : QDate();
 }
 
 bool DrakmorFecha::Vacia() const { return !Fecha().isValid(); }
 
 QString DrakmorFecha::Text() const {
   const QDate d = Fecha();
-  return d.isValid() ? d.toString(QString::fromLatin1(kFormato)) : QString::fromLatin1(kFechaVacia);
+  return d.isValid() ? d.toString(kFormato) : QString::fromLatin1(kFechaVacia);
 }
 
 void DrakmorFecha::setFecha(const QDate &fecha) {
-  if (!fecha.isValid() || fecha == QDate(1901, 1, 1)) PonerTexto(QString());
-  else PonerTexto(fecha.toString(QString::fromLatin1(kFormato)));
+  PonerTexto(EsFecha(fecha) ? fecha.toString(kFormato) : QString());
 }
 
 void DrakmorFecha::setText(const QString &texto) {
