@@ -47,9 +47,12 @@ struct ReporteDatos {
 
 namespace {
 
+// The paper used whole: the layer keeps its own margins.
+QPageLayout Hoja(const QPageSize &papel, QPageLayout::Orientation orientacion) {
+  return QPageLayout(papel, orientacion, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
 QPageLayout Hoja(QPageLayout::Orientation orientacion) {
-  return QPageLayout(QPageSize(QPageSize::A4), orientacion, QMarginsF(0, 0, 0, 0),
-                     QPageLayout::Millimeter);
+  return Hoja(QPageSize(QPageSize::A4), orientacion);
 }
 
 // Paints a planned page onto a rectangle of the painter, scaled to its width.
@@ -163,10 +166,8 @@ void Reporte::SetDataSource(const db::Recordset &origen, int tabla) {
     } else {
       // The caller's cursor, with its filter and order, put back afterwards.
       const long posicion = rs.AbsolutePosition();
-      const bool hayFilas = rs.RecordCount() > 0;
-      if (hayFilas)
+      if (rs.RecordCount() > 0) {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) copiarFila(rs);
-      if (hayFilas) {
         if (posicion >= 1) {
           rs.SetAbsolutePosition(posicion);
         } else if (posicion == -1) {
@@ -188,9 +189,7 @@ QPageLayout Reporte::Pagina() const { return d_ ? d_->pagina : Hoja(QPageLayout:
 
 void Reporte::SetPagina(const QPageLayout &pagina) {
   if (!d_ || !pagina.isValid()) return;
-  // The layer keeps its own margins: the paper is used whole.
-  d_->pagina = QPageLayout(pagina.pageSize(), pagina.orientation(), QMarginsF(0, 0, 0, 0),
-                           QPageLayout::Millimeter);
+  d_->pagina = Hoja(pagina.pageSize(), pagina.orientation());
   ++d_->revision;
 }
 
@@ -261,10 +260,9 @@ bool Reporte::Imprimir(QPrinter &impresora) const {
   if (!Valido()) return false;
   impresora.setFullPage(true);
   // The pages are cut for the printer's paper.
-  QPageLayout hoja = impresora.pageLayout();
-  hoja = QPageLayout(hoja.pageSize(), hoja.orientation(), QMarginsF(0, 0, 0, 0),
-                     QPageLayout::Millimeter);
-  const motor::Plan plan = motor::Planificar(d_->Entrada(hoja));
+  const QPageLayout papel = impresora.pageLayout();
+  const motor::Plan plan =
+      motor::Planificar(d_->Entrada(Hoja(papel.pageSize(), papel.orientation())));
   int desde = 1, hasta = int(plan.paginas.size());
   if (impresora.printRange() == QPrinter::PageRange && impresora.fromPage() > 0) {
     desde = std::max(1, impresora.fromPage());
