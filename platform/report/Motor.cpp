@@ -98,11 +98,7 @@ Encabezado TextosEncabezado(const Entrada &e, const Contexto &c) {
   }
   const Definicion &d = *e.definicion;
   h.entidad = d.Entidad;
-  h.titulo = d.Titulo;
-  if (d.TituloVariable) {
-    const QString t = d.TituloVariable(c);
-    if (!t.isEmpty()) h.titulo = t;
-  }
+  h.titulo = Titulo(e, c.fila);
   for (const auto &s : d.Subtitulos) {
     const QString t = s ? s(c) : QString();
     if (!t.trimmed().isEmpty()) h.subtitulos << t;
@@ -522,6 +518,16 @@ void DibujarFicha(QPainter &p, const Plan &pl, const Ficha &fi, int indice) {
 }
 
 }  // namespace
+
+QString Titulo(const Entrada &e, int fila) {
+  if (!e.definicion) return QString();
+  const Definicion &d = *e.definicion;
+  if (d.TituloVariable) {
+    const QString t = d.TituloVariable(Ctx(e, fila));
+    if (!t.isEmpty()) return t;
+  }
+  return d.Titulo;
+}
 
 Plan Planificar(const Entrada &entrada) {
   Plan pl;

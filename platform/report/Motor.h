@@ -51,6 +51,11 @@ struct Plan {
 inline constexpr double kMm = 7200.0 / 254.0;
 inline constexpr double kPt = 10.0;
 
+// The report's title on the page of row `fila` (-1: no row): the variable
+// title when it gives a text, otherwise the layout's own. Empty without a
+// layout.
+QString Titulo(const Entrada &entrada, int fila);
+
 Plan Planificar(const Entrada &entrada);
 // Paints page `indice` (0-based) of the plan in paper coordinates.
 void Dibujar(QPainter &p, const Plan &plan, int indice);

@@ -98,17 +98,8 @@ QString Reporte::Error() const {
 }
 QString Reporte::Archivo() const { return d_ ? d_->archivo : QString(); }
 QString Reporte::Titulo() const {
-  if (!d_ || !d_->definicion) return QString();
-  Contexto c;
-  c.datos = &d_->datos;
-  c.fila = d_->datos.filas.isEmpty() ? -1 : 0;
-  c.formulas = &d_->formulas;
-  c.impresion = d_->impresion;
-  if (d_->definicion->TituloVariable) {
-    const QString t = d_->definicion->TituloVariable(c);
-    if (!t.isEmpty()) return t;
-  }
-  return d_->definicion->Titulo;
+  if (!d_) return QString();
+  return motor::Titulo(d_->Entrada(d_->pagina), d_->datos.filas.isEmpty() ? -1 : 0);
 }
 
 // ---- formulas ----------------------------------------------------------------
