@@ -237,10 +237,7 @@ void VisorReporte::SetZoom(int zoom) {
 
 int VisorReporte::ZoomEfectivo() const {
   if (zoom_ != kAnchoPagina && zoom_ != kPaginaEntera) return zoom_;
-  const QPageLayout hoja = reporte_.EsNulo() ? QPageLayout(QPageSize(QPageSize::A4),
-                                                           QPageLayout::Portrait, QMarginsF())
-                                             : reporte_.Pagina();
-  const QRectF pt = hoja.fullRect(QPageLayout::Point);
+  const QRectF pt = reporte_.Pagina().fullRect(QPageLayout::Point);  // A4 without a report
   const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
   const double ancho100 = pt.width() * dpi / 72.0, alto100 = pt.height() * dpi / 72.0;
   const QSize vista = area_->viewport()->size();
@@ -290,14 +287,13 @@ void VisorReporte::Actualizar() {
   txtPagina_->setRange(hay ? 1 : 0, hay ? n : 0);
   txtPagina_->setValue(hay ? pagina_ : 0);
   lblPaginas_->setText(hay ? QStringLiteral("de %1").arg(n) : QString());
-  cboZoom_->setEnabled(true);
   if (!hay) {
     zoomMostrado_ = 0;
     hoja_->SetImagen(QImage());
   } else {
     const double dpr = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
-    const double dpi = (logicalDpiX() > 0 ? logicalDpiX() : 96) * ZoomEfectivo() / 100.0;
     zoomMostrado_ = ZoomEfectivo();
+    const double dpi = (logicalDpiX() > 0 ? logicalDpiX() : 96) * zoomMostrado_ / 100.0;
     QImage img = reporte_.Imagen(pagina_, dpi * dpr);
     img.setDevicePixelRatio(dpr);
     hoja_->SetImagen(img);
