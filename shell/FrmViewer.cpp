@@ -3,7 +3,6 @@
 #include "platform/ui/Mensajes.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QScreen>
 #include <QToolButton>
 
@@ -110,6 +109,7 @@ FrmViewer *FrmViewer::PrevisualizarNoModal(QWidget *owner, const rpt::Reporte &r
   return v;
 }
 
+// Every way of closing (the close box and Escape reject) ends here.
 void FrmViewer::done(int r) {
   Form_Unload();
   QDialog::done(r);
@@ -123,8 +123,4 @@ void FrmViewer::showEvent(QShowEvent *e) {
 void FrmViewer::resizeEvent(QResizeEvent *e) {
   QDialog::resizeEvent(e);
   Form_Resize();
-}
-
-void FrmViewer::closeEvent(QCloseEvent *e) {
-  QDialog::closeEvent(e);  // rejects, which unloads
 }

@@ -56,7 +56,6 @@ class FrmViewer : public QDialog {
  protected:
   void showEvent(QShowEvent *e) override;
   void resizeEvent(QResizeEvent *e) override;
-  void closeEvent(QCloseEvent *e) override;
 
  private:
   void Form_Load();
