@@ -5,11 +5,14 @@
 #include "shell/FrmViewer.h"
 #include "tests/report/Muestras.h"
 
+#include "platform/ui/Idioma.h"
+#include "tests/support/Captura.h"
+
 #include <QApplication>
 #include <QDir>
-#include <QGroupBox>
 #include <QRadioButton>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 
@@ -23,7 +26,7 @@ bool Guardar(QWidget *w, const QString &ruta) {
   w->show();
   w->raise();
   Esperar(400);
-  const bool ok = w->grab().save(ruta);
+  const bool ok = prueba::GuardarCaptura(w, ruta);
   std::printf("%s %s\n", ok ? "guardada" : "NO SE PUDO GUARDAR", qPrintable(ruta));
   return ok;
 }
@@ -32,7 +35,7 @@ bool Guardar(QWidget *w, const QString &ruta) {
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+  CargarIdiomaEspanol(app);
   const QDir destino(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
   bool ok = true;
 

@@ -7,5 +7,5 @@ ddjj_add_test(visor_tests
 # The documentation's screenshots of the preview (not a test).
 add_executable(captura_visor ${CMAKE_CURRENT_LIST_DIR}/CapturaVisor.cpp
   ${CMAKE_SOURCE_DIR}/tests/report/Muestras.h ${CMAKE_SOURCE_DIR}/tests/report/Muestras.cpp)
-target_link_libraries(captura_visor PRIVATE ddjj_visor)
+target_link_libraries(captura_visor PRIVATE ddjj_visor ddjj_testsupport)
 set_target_properties(captura_visor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
