@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <cmath>
 
 namespace {
 
@@ -126,16 +125,9 @@ void SitioWeb(QPainter &p) {
 
 void Resguardo(QPainter &p) {
   // A disk with a label and its shutter.
-  QPainterPath d;
-  d.moveTo(7, 7);
-  d.lineTo(36, 7);
-  d.lineTo(42, 13);
-  d.lineTo(42, 42);
-  d.lineTo(7, 42);
-  d.closeSubpath();
   p.setPen(Trazo(kAzul.darker(150)));
   p.setBrush(kAzul);
-  p.drawPath(d);
+  p.drawPolygon(QPolygonF({QPointF(7, 7), QPointF(36, 7), QPointF(42, 13), QPointF(42, 42), QPointF(7, 42)}));
   p.setBrush(QColor(0xc9, 0xd2, 0xdc));
   p.drawRect(QRectF(14, 7, 18, 12));
   p.setBrush(kAzul);
@@ -154,29 +146,12 @@ void Importar(QPainter &p) {
   g.setColorAt(0, QColor(0xe8, 0xe8, 0xe3));
   g.setColorAt(1, QColor(0xb8, 0xbb, 0xbf));
   p.setBrush(g);
-  QPainterPath bandeja;
-  bandeja.moveTo(5, 30);
-  bandeja.lineTo(15, 30);
-  bandeja.lineTo(18, 35);
-  bandeja.lineTo(30, 35);
-  bandeja.lineTo(33, 30);
-  bandeja.lineTo(43, 30);
-  bandeja.lineTo(43, 43);
-  bandeja.lineTo(5, 43);
-  bandeja.closeSubpath();
-  p.drawPath(bandeja);
+  p.drawPolygon(QPolygonF({QPointF(5, 30), QPointF(15, 30), QPointF(18, 35), QPointF(30, 35),
+                           QPointF(33, 30), QPointF(43, 30), QPointF(43, 43), QPointF(5, 43)}));
   p.setPen(Trazo(kVerde.darker(130), 1.3));
   p.setBrush(kVerde);
-  QPainterPath flecha;
-  flecha.moveTo(20, 4);
-  flecha.lineTo(28, 4);
-  flecha.lineTo(28, 18);
-  flecha.lineTo(34, 18);
-  flecha.lineTo(24, 30);
-  flecha.lineTo(14, 18);
-  flecha.lineTo(20, 18);
-  flecha.closeSubpath();
-  p.drawPath(flecha);
+  p.drawPolygon(QPolygonF({QPointF(20, 4), QPointF(28, 4), QPointF(28, 18), QPointF(34, 18),
+                           QPointF(24, 30), QPointF(14, 18), QPointF(20, 18)}));
 }
 
 void Historial(QPainter &p) {
