@@ -83,6 +83,11 @@ Bloque Firmas(const QStringList &rotulos) {
   return b;
 }
 
+// An amount line whose label ends in the rate text of formula n: "Art. 57 (2,5 %)".
+Linea ConTasa(const QString &etiqueta, int n, const QString &campo) {
+  return LinF(v::Unir({v::Fijo(etiqueta + ' '), v::Formula(n)}), v::Campo(campo, Formato::Importe));
+}
+
 // ---- roster listings ---------------------------------------------------------------
 // The rows: every column of Empleados for one declaration. Formula 1: the title
 // "Empresa: ...   Periodo: ...  Secuencia: ..." (with " (Datos incompletos)").
@@ -215,6 +220,13 @@ QList<Valor> SubtitulosDeclaracion() {
   };
 }
 
+// The union's and the joint committee's total: blank when a term is Null.
+Linea TotalSindicato() {
+  return Lin("Total sindicato y comisión paritaria",
+             Formateado(SumaONulo({"AporteArt57", "AporteArt58", "AporteVortan"}), Formato::Importe),
+             true);
+}
+
 Bloque SeccionPersonal() {
   return Seccion("Personal", 2,
                  {
@@ -252,17 +264,11 @@ Definicion Declaracion() {
       Seccion("Sindicato ZUR y Comisión Paritaria Vortan", 1,
               {
                   Lin("Remuneración imponible ZUR", v::Campo("RemuImponibleZUR", Formato::Importe)),
-                  LinF(v::Unir({v::Fijo("Cuota sindical Art. 57 "), v::Formula(6)}),
-                       v::Campo("AporteArt57", Formato::Importe)),
+                  ConTasa("Cuota sindical Art. 57", 6, "AporteArt57"),
                   Lin("Remuneración imponible", v::Campo("RemuImponible", Formato::Importe)),
-                  LinF(v::Unir({v::Fijo("Contribución Art. 58 "), v::Formula(5)}),
-                       v::Campo("AporteArt58", Formato::Importe)),
-                  LinF(v::Unir({v::Fijo("Contribución Art. 55 (Vortan) "), v::Formula(4)}),
-                       v::Campo("AporteVortan", Formato::Importe)),
-                  Lin("Total sindicato y comisión paritaria",
-                      Formateado(SumaONulo({"AporteArt57", "AporteArt58", "AporteVortan"}),
-                                 Formato::Importe),
-                      true),
+                  ConTasa("Contribución Art. 58", 5, "AporteArt58"),
+                  ConTasa("Contribución Art. 55 (Vortan)", 4, "AporteVortan"),
+                  TotalSindicato(),
               }),
       Seccion("Aporte extraordinario", 1, {extraordinario, extraordinario2017}),
       Nota("Declaro bajo juramento que los datos consignados en esta declaración son correctos y "
@@ -300,10 +306,7 @@ Definicion ResumenTrabajo() {
       Seccion(QString(), 1,
               {
                   Lin("Total obra social", v::Campo("AporteOS", Formato::Importe), true),
-                  Lin("Total sindicato y comisión paritaria",
-                      Formateado(SumaONulo({"AporteArt57", "AporteArt58", "AporteVortan"}),
-                                 Formato::Importe),
-                      true),
+                  TotalSindicato(),
               }),
       Nota("Resumen de trabajo del empleador: no reemplaza a la declaración jurada."),
   };
@@ -413,6 +416,11 @@ Definicion Boleta(const QString &archivo, const QString &recaudador, const QStri
   return d;
 }
 
+// The amount to pay of the vouchers bound to the voucher record.
+Linea TotalADepositar() {
+  return Lin("Total a depositar", v::Campo("Deposito", Formato::Importe), true);
+}
+
 const QString kRecaudacionZur = QStringLiteral("ZUR - Boleta de depósito");
 const QString kRecaudacionKolt = QStringLiteral("KOLT - Boleta de depósito");
 
@@ -426,6 +434,8 @@ Linea Cantidad(const QString &etiqueta, const QString &campo) {
   return l;
 }
 
+// The voucher's company, period and sequence (field names match in any
+// letter case: the contributions voucher's row spells CUIT), then `mas`.
 Bloque DatosPeriodo(const QList<Linea> &mas = {}) {
   QList<Linea> l = {
       Lin("C.U.I.T.", v::Campo("Cuit")),
@@ -444,23 +454,16 @@ Definicion BoletaAportes() {
   };
   return Boleta("RpBoleta.rpt", kRecaudacionZur, "Pago de Aportes",
                 {
-                    Seccion("Datos del pago", 2,
-                            {
-                                Lin("C.U.I.T.", v::Campo("CUIT")),
-                                Lin("Período", v::Campo("Periodo")),
-                                Lin("Secuencia", v::Campo("Secuencia", Formato::Entero)),
-                                Lin("Personal media jornada", v::Campo("PersonalMJ", Formato::Entero)),
-                                Lin("Personal jornada completa", v::Campo("PersonalJC", Formato::Entero)),
-                                Lin("Afiliados", v::Campo("PersonalZUR", Formato::Entero)),
-                            }),
+                    DatosPeriodo({
+                        Lin("Personal media jornada", v::Campo("PersonalMJ", Formato::Entero)),
+                        Lin("Personal jornada completa", v::Campo("PersonalJC", Formato::Entero)),
+                        Lin("Afiliados", v::Campo("PersonalZUR", Formato::Entero)),
+                    }),
                     Seccion("Detalle", 1,
                             {
-                                LinF(v::Unir({v::Fijo("Cuota sindical Art. 57 "), v::Formula(9)}),
-                                     v::Campo("AporteArt57", Formato::Importe)),
-                                LinF(v::Unir({v::Fijo("Contribución Art. 58 "), v::Formula(8)}),
-                                     v::Campo("AporteArt58", Formato::Importe)),
-                                LinF(v::Unir({v::Fijo("Contribución Art. 55 "), v::Formula(7)}),
-                                     v::Campo("AporteArt55", Formato::Importe)),
+                                ConTasa("Cuota sindical Art. 57", 9, "AporteArt57"),
+                                ConTasa("Contribución Art. 58", 8, "AporteArt58"),
+                                ConTasa("Contribución Art. 55", 7, "AporteArt55"),
                                 especial,
                                 Lin("Total a depositar", v::Formula(2), true),
                             }),
@@ -477,7 +480,7 @@ Definicion BoletaIntereses() {
                                 Lin("Capital", v::Campo("Capital", Formato::Importe)),
                                 LinF(v::Fijo("Tasas Art. 58 y Art. 55"),
                                      v::Unir({v::Formula(7), v::Fijo("  "), v::Formula(8)})),
-                                Lin("Total a depositar", v::Campo("Deposito", Formato::Importe), true),
+                                TotalADepositar(),
                             }),
                 });
 }
@@ -495,7 +498,7 @@ Definicion BoletaActas() {
                             {
                                 Lin("Deuda capital", v::Campo("Capital", Formato::Importe)),
                                 Lin("Deuda intereses", v::Campo("interes", Formato::Importe)),
-                                Lin("Total a depositar", v::Campo("Deposito", Formato::Importe), true),
+                                TotalADepositar(),
                             }),
                 });
 }
@@ -508,7 +511,7 @@ Definicion BoletaInteresesKolt() {
                     Seccion("Detalle", 1,
                             {
                                 Lin("Capital", v::Campo("Capital", Formato::Importe)),
-                                Lin("Total a depositar", v::Campo("Deposito", Formato::Importe), true),
+                                TotalADepositar(),
                             }),
                 });
 }
@@ -522,7 +525,7 @@ QList<Bloque> BloquesExtraordinario() {
                     Cantidad("Personal jornada completa", "Dias"),
                     Cantidad("Personal media jornada", "Capital")}),
       Seccion("Detalle", 1,
-              {Lin("Total a depositar", v::Campo("Deposito", Formato::Importe), true)}),
+              {TotalADepositar()}),
   };
 }
 
