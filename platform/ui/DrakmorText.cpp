@@ -1,5 +1,7 @@
 #include "DrakmorText.h"
 
+#include "core/Numeros.h"
+
 #include "Validacion.h"
 
 #include <QKeyEvent>
@@ -171,28 +173,16 @@ void CampoDrakmor::keyPressEvent(QKeyEvent *e) {
 DrakmorText::DrakmorText(QWidget *parent) : CampoDrakmor(parent) {}
 
 double DrakmorText::LeerNumero(const QString &texto) {
-  QString t = texto.trimmed();
-  t.replace(',', '.');
-  int i = 0;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-  bool digitos = false, punto = false;
-  for (; i < t.size(); ++i) {
-    if (t[i].isDigit()) digitos = true;
-    else if (t[i] == '.' && !punto) punto = true;
-    else break;
-  }
-  if (!digitos) return 0;
-  return t.left(i).toDouble();
+  // The box shows a decimal comma; the number is its leading numeric part.
+  return numeros::Val(QString(texto).replace(',', '.'));
 }
 
 QString DrakmorText::Formatear(const QString &texto) const {
   if (decimales_ <= 0 || texto.trimmed().isEmpty()) return texto;
-  QString t = texto.trimmed();
-  t.replace(',', '.');
   bool ok = false;
-  const double v = t.toDouble(&ok);
+  const double v = QString(texto.trimmed()).replace(',', '.').toDouble(&ok);
   if (!ok) return texto;
-  return QString::number(v, 'f', decimales_).replace('.', ',');
+  return numeros::Fijo(v, decimales_, ',');
 }
 
 void DrakmorText::setText(const QString &texto) { PonerTexto(Formatear(texto)); }
@@ -200,7 +190,7 @@ void DrakmorText::setText(const QString &texto) { PonerTexto(Formatear(texto)); 
 QString DrakmorText::TextCargaBase() const {
   if (decimales_ <= 0) return text();
   if (text().trimmed().isEmpty()) return QString();
-  return QString::number(LeerNumero(text()), 'f', decimales_);
+  return numeros::Fijo(LeerNumero(text()), decimales_, '.');
 }
 
 void DrakmorText::focusOutEvent(QFocusEvent *e) {

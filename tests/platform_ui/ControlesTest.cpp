@@ -68,6 +68,11 @@ TEST(DrakmorText, DecimalesYValorDeCarga) {
   EXPECT_EQ(t.TextCargaBase(), "1234.50");
   t.setText("");
   EXPECT_EQ(t.TextCargaBase(), "");
+  // A stored amount shows rounded to the cent as the program rounds money
+  // (2.675 is 2.67499... in binary, yet shows 2,68).
+  t.setText("2.675");
+  EXPECT_EQ(t.Text(), "2,68");
+  EXPECT_EQ(t.TextCargaBase(), "2.68");
 
   t.setText(QString());
   QTest::keyClicks(&t, "12.3456x,7");  // one comma, two decimals at most
