@@ -404,23 +404,25 @@ TEST(Reporte, BoletasDelRegistroImprimenLoQueRecibenYSuCodigo) {
 // their formula 1 and the fields of the rows their callers hand over.
 TEST(Reporte, ResumenHistoricoYPagosImprimenLoQueReciben) {
   prueba::CarpetaTemporal tmp;
-  auto texto = [&](Reporte &r, const QString &nombre) {
+  // Saves the report as PDF and checks each text is printed; returns the text.
+  auto imprime = [&](Reporte &r, const QString &nombre, std::initializer_list<const char *> esperados) {
     const QString pdf = tmp.archivo(nombre);
     EXPECT_TRUE(r.ExportarPdf(pdf));
-    return Plano(muestras::TextoPdf(pdf));
+    const QString t = Plano(muestras::TextoPdf(pdf));
+    for (const char *e : esperados)
+      EXPECT_TRUE(t.contains(QString::fromUtf8(e))) << e << "\n" << t.toStdString();
+    return t;
   };
 
   // The work summary: the 22 fields of the declaration row, no formula.
   Reporte h = AbrirReporte("C:\\Tarvine\\RpddjjH.rpt", 1);
   h.SetDataSource(muestras::Declaracion("Panadería L'Aurora"));
-  QString t = texto(h, "h.pdf");
-  for (const char *e : {"Resumen de Trabajo", "Empleador: Panadería L'Aurora", "C.U.I.T.: 30-10000001-2",
+  imprime(h, "h.pdf", {"Resumen de Trabajo", "Empleador: Panadería L'Aurora", "C.U.I.T.: 30-10000001-2",
                         "Período: 2011/04", "Nº KOLT: 1234", "Nº ZUR: 56789", "Nº Vortan: 4321",
                         "Personal media jornada 3", "Personal jornada completa 9",
                         "Total del personal 12", "a ZUR 8", "Personal con obra social KOLT 11",
                         "Monotributistas 0", "25.430,50", "762,92", "1.525,83", "21.000,00", "525,00",
-                        "27.890,00", "418,35", "278,90", "Decreto 1273 0,00"})
-    EXPECT_TRUE(t.contains(QString::fromUtf8(e))) << e << "\n" << t.toStdString();
+                        "27.890,00", "418,35", "278,90", "Decreto 1273 0,00"});
 
   // The contribution history: the employee in formula 1, one line a row.
   db::Recordset historia;
@@ -449,12 +451,10 @@ TEST(Reporte, ResumenHistoricoYPagosImprimenLoQueReciben) {
   Reporte a = AbrirReporte("C:\\Tarvine\\rpNomiHistoAporte.rpt", 1);
   a.SetDataSource(historia);
   a.FormulaText(1, LiteralFormula("20-20000000-0 D'Angelo, María José  (DU-20000000)"));
-  t = texto(a, "a.pdf");
-  for (const char *e : {"Empleado: 20-20000000-0 D'Angelo, María José (DU-20000000)",
+  imprime(a, "a.pdf", {"Empleado: 20-20000000-0 D'Angelo, María José (DU-20000000)",
                         "2009/03 0 30-10000001-2 12,50 0,00 1.234,50 100,00",
                         "2010/07 1 30-70000002-9 20,00 3,10 0,00",
-                        "Cantidad de declaraciones: 2"})
-    EXPECT_TRUE(t.contains(QString::fromUtf8(e))) << e << "\n" << t.toStdString();
+                        "Cantidad de declaraciones: 2"});
 
   // The issued vouchers: formula 1 "Empresa: ..." as given, every column.
   db::Recordset pagos;
@@ -490,11 +490,9 @@ TEST(Reporte, ResumenHistoricoYPagosImprimenLoQueReciben) {
   Reporte p = AbrirReporte("C:\\Tarvine\\RpPagos.rpt", 1);
   p.SetDataSource(pagos);
   p.FormulaText(1, LiteralFormula("Empresa: 30-10000001-2 Panadería L'Aurora"));
-  t = texto(p, "p.pdf");
-  for (const char *e : {"Empresa: 30-10000001-2 Panadería L'Aurora",
+  const QString t = imprime(p, "p.pdf", {"Empresa: 30-10000001-2 Panadería L'Aurora",
                         "7 INTERESES 2024/03 1 30/05/2024 1.500,50 1.400,00 100,50 45 15/04/2024",
-                        "6 ACTAS 02/05/2024 2.000,00 1234567 03/02/2024", "Cantidad de boletas: 2"})
-    EXPECT_TRUE(t.contains(QString::fromUtf8(e))) << e << "\n" << t.toStdString();
+                        "6 ACTAS 02/05/2024 2.000,00 1234567 03/02/2024", "Cantidad de boletas: 2"});
   EXPECT_LT(t.indexOf("7 INTERESES"), t.indexOf("6 ACTAS"));  // in the order handed over
 }
 
