@@ -1,5 +1,7 @@
 #include "DrakmorFecha.h"
 
+#include "core/Library.h"
+
 #include <QDateTime>
 
 namespace {

@@ -17,8 +17,6 @@ class DrakmorFecha : public CampoDrakmor {
   Q_OBJECT
 
  public:
-  static constexpr const char *kFechaVacia = "01/01/1901";
-
   explicit DrakmorFecha(QWidget *parent = nullptr);
 
   QString Text() const;
