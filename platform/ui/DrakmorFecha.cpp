@@ -62,9 +62,8 @@ void DrakmorFecha::setValor(const QVariant &valor) {
   }
 }
 
-void DrakmorFecha::focusOutEvent(QFocusEvent *e) {
+void DrakmorFecha::AlAceptar() {
   // What is left in the box is what the box holds: a text that is no whole
-  // date reads as no date, so the box shows none.
+  // date reads as no date, so once accepted the box shows none.
   if (!text().isEmpty() && Vacia()) PonerTexto(QString());
-  CampoDrakmor::focusOutEvent(e);
 }

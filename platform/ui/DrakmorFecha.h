@@ -5,7 +5,9 @@
 // no whole, valid date is entered. Setting the empty date, an empty text or
 // Null shows an empty box. `FechaMinima` is a lower limit that the forms'
 // checks compare with; by default it is 01/01/1900, earlier than the empty
-// date. The box checks nothing by itself: its form's Validate handler does.
+// date. The box checks nothing by itself: its form's Validate handler does,
+// and sees the text as the user left it; a text that is no whole date is
+// cleared only once that check accepted it.
 #pragma once
 
 #include "DrakmorText.h"
@@ -32,8 +34,7 @@ class DrakmorFecha : public CampoDrakmor {
   QDate FechaMinima() const { return minima_; }
   void setFechaMinima(const QDate &d) { minima_ = d; }
 
- protected:
-  void focusOutEvent(QFocusEvent *e) override;
+  void AlAceptar() override;
 
  private:
   QDate minima_{1900, 1, 1};

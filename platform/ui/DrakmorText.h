@@ -61,6 +61,8 @@ class CampoDrakmor : public QLineEdit {
 
   // Raises Validate now (the mechanism calls it when the field is left).
   void DispararValidate(bool &cancelar) { Q_EMIT Validate(cancelar); }
+  // Called once the field's check accepted what the user left in it.
+  virtual void AlAceptar() {}
 
   // The key code a key event hands to KeyDown (0 for keys without one).
   static qint16 CodigoTecla(int teclaQt, const QString &texto);

@@ -12,6 +12,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTabBar>
+#include <QWheelEvent>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <exception>
 
 namespace ui {
@@ -47,17 +51,30 @@ class Validador : public QObject {
     else pendientes_.remove(ventana);
   }
   void AlEntrar(QWidget *w, Qt::FocusReason razon);
+  // Whether the focus moved for a reason the user gave (and that no check
+  // already covered).
+  bool MovidoPorUsuario(Qt::FocusReason razon) const;
+  // The pending field of `w`'s window when the focus is in it, or nullptr.
+  QWidget *PendienteConFoco(const QWidget *w) const;
   // Runs the check that a focus change made due; false when refused (the
   // focus is then back in the field).
   bool EjecutarDebido();
   bool Verificar(QWidget *campo, QWidget *destino);
+  // Checks the pending field before an input reaches `destino`, a control
+  // that acts without taking the focus first; false when refused.
+  bool VerificarAntes(QWidget *pendiente, QWidget *destino);
+  // Delivers `ev` to `obj` again, past this filter, as a check covered it.
+  void Entregar(QObject *obj, QEvent *ev, bool cubierto);
   void Limpiar();
 
   QHash<const QWidget *, QPointer<QWidget>> pendientes_;  // window -> its pending field
   Debido debido_;
   bool hayDebido_ = false;
   bool enCheck_ = false;
-  int envolviendo_ = 0;
+  int envolviendo_ = 0;  // a key of the user is being delivered
+  int cubierto_ = 0;     // an input whose check already ran is being delivered
+  const QObject *pasarObj_ = nullptr;
+  const QEvent *pasarEv_ = nullptr;
   bool tragarRaton_ = false;
 };
 
@@ -74,21 +91,73 @@ bool EsCampo(const QWidget *w) {
   return gValidador && gValidador->manejadores.contains(w);
 }
 
-// The control that a shortcut event sent to `obj` acts on.
+bool Dentro(const QWidget *campo, const QWidget *w) {
+  return campo && w && (campo == w || campo->isAncestorOf(w));
+}
+
+// The control that a shortcut event sent to `obj` acts on: a button, a
+// label's buddy, a tab of a tab bar.
 QWidget *DestinoDeAtajo(QObject *obj) {
   if (auto *b = qobject_cast<QAbstractButton *>(obj)) return b;
   if (auto *l = qobject_cast<QLabel *>(obj)) return l->buddy();
+  if (auto *t = qobject_cast<QTabBar *>(obj)) return t;
   return nullptr;
 }
 
-bool RazonDeUsuario(Qt::FocusReason r) {
-  return r == Qt::MouseFocusReason || r == Qt::TabFocusReason || r == Qt::BacktabFocusReason ||
-         r == Qt::ShortcutFocusReason;
+// The control that a press (or a turn of the wheel) received by `w` acts on,
+// whether it takes the focus or not: a button (tool buttons take none), a
+// tab bar, a drop-down list, a spin box, or what takes the focus from that
+// input; nullptr when it lands on nothing that acts (a label, a frame).
+QWidget *ControlQueActua(QWidget *w, bool rueda) {
+  for (QWidget *x = w; x; x = x->parentWidget()) {
+    if (x->isEnabled()) {
+      if (qobject_cast<QTabBar *>(x) || qobject_cast<QComboBox *>(x) ||
+          qobject_cast<QAbstractSpinBox *>(x))
+        return x;
+      if (!rueda && qobject_cast<QAbstractButton *>(x)) return x;
+      const Qt::FocusPolicy p = x->focusPolicy();
+      if (rueda ? (p & Qt::WheelFocus) == Qt::WheelFocus : (p & Qt::ClickFocus) != 0) return x;
+    }
+    if (x->isWindow()) break;
+  }
+  return nullptr;
+}
+
+// Whether a key that the focused field left unused acts on the window when
+// an enclosing widget takes it: Enter presses a default button, Ctrl+Tab and
+// Ctrl+Shift+Tab change tabs.
+bool TeclaQueActua(const QKeyEvent *k) {
+  switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return (k->modifiers() & Qt::ControlModifier) != 0;
+    default: return false;
+  }
 }
 
 void Validador::Limpiar() {
   hayDebido_ = false;
   debido_ = Debido{};
+}
+
+bool Validador::MovidoPorUsuario(Qt::FocusReason r) const {
+  if (cubierto_ > 0) return false;
+  switch (r) {
+    // Qt gives the focus to what the user clicks or turns the wheel over.
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason: return true;
+    // Tab moves are also what Qt does when the program hides or disables
+    // the focused control: they are the user's only while a key is delivered.
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason: return envolviendo_ > 0;
+    default: return false;
+  }
+}
+
+QWidget *Validador::PendienteConFoco(const QWidget *w) const {
+  QWidget *pendiente = Pendiente(w->window());
+  return Dentro(pendiente, QApplication::focusWidget()) ? pendiente : nullptr;
 }
 
 void Validador::AlEntrar(QWidget *w, Qt::FocusReason razon) {
@@ -98,11 +167,14 @@ void Validador::AlEntrar(QWidget *w, Qt::FocusReason razon) {
     if (EsCampo(w)) FijarPendiente(ventana, w);
     return;
   }
-  if (w == pendiente) return;
-  if (RazonDeUsuario(razon)) {
+  if (Dentro(pendiente, w)) return;
+  // The window coming back to the front, or a popup closing, moves nothing.
+  if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) return;
+  if (MovidoPorUsuario(razon)) {
     if (CausaValidacion(w)) {
       // The user left the field for a control that causes validation: the
-      // check runs before that control acts (at the input event that follows).
+      // check runs before that control acts (at the input event that follows,
+      // or as soon as the key that moved the focus is delivered).
       hayDebido_ = true;
       debido_ = Debido{pendiente, w};
     } else if (EsCampo(w)) {
@@ -111,8 +183,9 @@ void Validador::AlEntrar(QWidget *w, Qt::FocusReason razon) {
     // A control exempt from checks leaves the field pending.
     return;
   }
-  // Focus moved by the program: nothing is checked, and the field it leaves
-  // is no longer pending unless the focus went to another field.
+  // Focus moved by the program, or after a check that already ran: nothing
+  // is checked, and the field it leaves is no longer pending unless the
+  // focus went to another field.
   FijarPendiente(ventana, EsCampo(w) ? w : nullptr);
 }
 
@@ -131,14 +204,16 @@ bool Validador::Comprobar(QWidget *campo) {
     MsgBox(QString::fromUtf8(e.what()));
   }
   enCheck_ = false;
+  if (!cancelar)
+    if (auto *d = qobject_cast<CampoDrakmor *>(campo)) d->AlAceptar();
   return !cancelar;
 }
 
 bool Validador::Verificar(QWidget *campo, QWidget *destino) {
   if (!campo) return true;
   const QWidget *ventana = campo->window();
-  // A field that can no longer be left by the user (disabled, hidden) is not
-  // checked: its turn is over.
+  // A field that can no longer be left by the user (disabled, hidden by the
+  // program) is not checked: its turn is over.
   if (!campo->isEnabled() || !campo->isVisible()) {
     if (Pendiente(ventana) == campo) FijarPendiente(ventana, EsCampo(destino) ? destino : nullptr);
     return true;
@@ -152,16 +227,23 @@ bool Validador::Verificar(QWidget *campo, QWidget *destino) {
     }
     return false;
   }
-  // Accepted: the field's turn ends; the control that has the focus now is
-  // the pending field when it is one.
+  // Accepted. A field keeps its turn while the focus stays in it (a shortcut
+  // or a tool button acted without moving it); otherwise the turn ends and
+  // the field the focus is in now, if any, is the pending one.
   QWidget *ahora = QApplication::focusWidget();
-  if (ahora && ahora != c && ahora->window() == ventana && EsCampo(ahora))
-    FijarPendiente(ventana, ahora);
+  if (ahora && ahora->window() == ventana && (Dentro(c, ahora) || EsCampo(ahora)))
+    FijarPendiente(ventana, Dentro(c, ahora) ? c.data() : ahora);
   else if (d && d != c && EsCampo(d))
     FijarPendiente(ventana, d);
   else
     FijarPendiente(ventana, nullptr);
   return true;
+}
+
+bool Validador::VerificarAntes(QWidget *pendiente, QWidget *destino) {
+  if (!destino || Dentro(pendiente, destino) || !CausaValidacion(destino)) return true;
+  Limpiar();
+  return Verificar(pendiente, destino);
 }
 
 bool Validador::EjecutarDebido() {
@@ -171,13 +253,35 @@ bool Validador::EjecutarDebido() {
   return Verificar(d.campo, d.destino);
 }
 
+void Validador::Entregar(QObject *obj, QEvent *ev, bool cubierto) {
+  const QObject *po = pasarObj_;
+  const QEvent *pe = pasarEv_;
+  pasarObj_ = obj;
+  pasarEv_ = ev;
+  if (cubierto) ++cubierto_;
+  QApplication::sendEvent(obj, ev);
+  if (cubierto) --cubierto_;
+  pasarObj_ = po;
+  pasarEv_ = pe;
+}
+
 bool Validador::eventFilter(QObject *obj, QEvent *ev) {
   if (enCheck_ || !obj->isWidgetType()) {
     // Shortcut events may also go to non-widgets (actions, shortcuts): those
     // act without the focus and check nothing.
     return false;
   }
+  if (obj == pasarObj_ && ev == pasarEv_) {
+    pasarObj_ = nullptr;
+    pasarEv_ = nullptr;
+    return false;
+  }
   auto *w = static_cast<QWidget *>(obj);
+  if (cubierto_ > 0 && ev->type() != QEvent::FocusIn) {
+    // The input being delivered was checked already (it goes on to the
+    // enclosing widgets, or acts through another event).
+    return false;
+  }
   switch (ev->type()) {
     case QEvent::FocusIn:
       AlEntrar(w, static_cast<QFocusEvent *>(ev)->reason());
@@ -188,12 +292,28 @@ bool Validador::eventFilter(QObject *obj, QEvent *ev) {
         ev->accept();
         return true;
       }
-      // A key typed in the pending field may take the focus out of it (Tab,
-      // or Enter and the arrows turned into Tab by the form): the key is
-      // delivered here and the check runs right after it moved the focus.
-      if (envolviendo_ == 0 && w == Pendiente(w->window())) {
+      auto *k = static_cast<QKeyEvent *>(ev);
+      if (envolviendo_ > 0 && w != QApplication::focusWidget()) {
+        // A key the focused field left unused reaches an enclosing widget:
+        // the keys that act there (Enter, Ctrl+Tab) are checked first.
+        QWidget *pendiente = PendienteConFoco(w);
+        if (!pendiente || Dentro(pendiente, w) || !TeclaQueActua(k)) break;
+        Limpiar();
+        if (!Verificar(pendiente, w)) {
+          ev->accept();
+          return true;
+        }
+        Entregar(w, ev, true);
+        ev->accept();
+        return true;
+      }
+      // A key the user types in a window with a pending field may take the
+      // focus out of it (Tab, or Enter and the arrows turned into Tab by the
+      // form): the key is delivered here and the check runs right after it
+      // moved the focus.
+      if (envolviendo_ == 0 && Pendiente(w->window())) {
         ++envolviendo_;
-        QApplication::sendEvent(w, ev);
+        Entregar(w, ev, false);
         --envolviendo_;
         if (hayDebido_) EjecutarDebido();
         ev->accept();
@@ -209,20 +329,43 @@ bool Validador::eventFilter(QObject *obj, QEvent *ev) {
       }
       break;
 
-    case QEvent::Wheel:
-      // The wheel gives the focus to a control that takes it so (a drop-down
-      // list) and then turns its value: the check runs first, and a refused
-      // field swallows the turn.
-      if (hayDebido_ && !EjecutarDebido()) {
+    case QEvent::Wheel: {
+      // The wheel gives the focus to a control that takes it so, or turns a
+      // drop-down list, a spin box or a tab bar without it: the check runs
+      // first, and a refused field swallows the turn.
+      if (hayDebido_) {
+        if (!EjecutarDebido()) {
+          ev->accept();
+          return true;
+        }
+        break;
+      }
+      auto *rueda = static_cast<QWheelEvent *>(ev);
+      if (w->childAt(rueda->position().toPoint())) break;  // passed on by a child
+      QWidget *pendiente = PendienteConFoco(w);
+      if (pendiente && !VerificarAntes(pendiente, ControlQueActua(w, true))) {
         ev->accept();
         return true;
       }
       break;
+    }
 
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
       tragarRaton_ = false;
-      if (!hayDebido_) break;
+      auto *me = static_cast<QMouseEvent *>(ev);
+      if (!hayDebido_) {
+        // A press on a control that acts without taking the focus (a tool
+        // button, a tab): the check runs before the control acts.
+        if (w->childAt(me->position().toPoint())) break;  // passed on by a child
+        QWidget *pendiente = PendienteConFoco(w);
+        if (pendiente && !VerificarAntes(pendiente, ControlQueActua(w, false))) {
+          tragarRaton_ = true;
+          ev->accept();
+          return true;
+        }
+        break;
+      }
       QPointer<QWidget> destino = debido_.destino;
       if (!EjecutarDebido()) {
         // Refused: the press never reaches the control, nor its release.
@@ -234,7 +377,6 @@ bool Validador::eventFilter(QObject *obj, QEvent *ev) {
       // dialog of its own): the button was released meanwhile, so the click
       // the user made is given to the button here.
       auto *boton = qobject_cast<QAbstractButton *>(destino.data());
-      auto *me = static_cast<QMouseEvent *>(ev);
       if (boton && boton->isEnabled() && ev->type() == QEvent::MouseButtonPress &&
           !(QGuiApplication::mouseButtons() & me->button())) {
         tragarRaton_ = true;
@@ -267,18 +409,20 @@ bool Validador::eventFilter(QObject *obj, QEvent *ev) {
       break;
 
     case QEvent::Shortcut: {
-      // A shortcut acts at once (the button clicks itself): the check runs
-      // before the event reaches the control.
+      // A shortcut acts at once (a button clicks itself, a tab comes to the
+      // front, a label gives its buddy the focus) without moving the focus
+      // first: the check runs before the event reaches the control.
       QWidget *destino = DestinoDeAtajo(obj);
       if (!destino) break;
       QWidget *pendiente = Pendiente(destino->window());
-      if (!pendiente || pendiente == destino || !CausaValidacion(destino)) break;
+      if (!pendiente || Dentro(pendiente, destino) || !CausaValidacion(destino)) break;
       Limpiar();
       if (!Verificar(pendiente, destino)) {
         ev->accept();
         return true;
       }
-      break;
+      Entregar(obj, ev, true);
+      return true;
     }
 
     default:

@@ -7,24 +7,32 @@
 //    `Validate` signal) or any widget given one with AlValidar. It becomes the
 //    window's pending field when it takes the focus; a field that was never
 //    entered is never checked.
-//  - When the user moves the focus from the pending field to another control
-//    of the same window that causes validation (every control does unless
+//  - When the user leaves the pending field for another control of the same
+//    window that causes validation (every control does unless
 //    CausaValidacion(control, false) exempts it, as the forms do with their
-//    cancel buttons), the check runs first: before a mouse press (or a turn
-//    of the wheel) on that control is delivered, before a keyboard shortcut
-//    (Alt+letter of a button's caption, a label's buddy) reaches it, right
-//    after Tab, Enter or an arrow key moved the focus out of the field.
+//    cancel buttons), the check runs first: before a mouse press or a turn
+//    of the wheel reaches that control (a button, a tool button, a tab of a
+//    tab bar, a drop-down list, a spin box, whatever takes the focus from
+//    the press), before a keyboard shortcut (Alt+letter of a button's
+//    caption, of a label's buddy, of a tab) reaches it, before Enter or
+//    Ctrl+Tab that the field left unused reach the window (its default
+//    button, its tabs), right after Tab, or Enter and an arrow turned into
+//    Tab by the form, moved the focus out of the field.
 //  - A check that sets its cancel flag keeps the focus in the field (bringing
-//    it back when it had already moved) and swallows the click, the shortcut
-//    or the key. An accepted check ends the field's turn: it is checked again
-//    only after it is entered again.
+//    it back when it had already moved), its tab in front and its text, and
+//    swallows the click, the turn, the shortcut or the key.
+//  - An accepted check ends the field's turn when the focus left it; when
+//    the focus stays in it (a shortcut, a tool button, the wheel over a list
+//    that takes no focus) the field stays under check.
 //  - Going to a control that causes no validation leaves the field pending:
 //    its check runs when the user later goes on to a control that does.
 //  - While a check runs (and so while the message box or the dialog it shows
 //    is open) no other check starts.
-//  - Focus moved by the program (setFocus with no user action behind it)
-//    checks nothing: the field it goes to, if any, becomes the pending one.
-//    Moving to another window checks nothing either.
+//  - Focus moved by the program (setFocus, hiding the page of the focused
+//    control, disabling it) checks nothing, whatever reason Qt gives the
+//    move: only moves made while the user's click, wheel, shortcut or key is
+//    delivered are the user's. The field the focus goes to, if any, becomes
+//    the pending one. Moving to another window checks nothing either.
 #pragma once
 
 #include <functional>
