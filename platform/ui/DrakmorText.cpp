@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QValidator>
+#include <algorithm>
 
 // Applies the control's typing rules to every edit the user makes.
 class ValidadorDrakmor : public QValidator {
@@ -23,6 +24,7 @@ class ValidadorDrakmor : public QValidator {
 CampoDrakmor::CampoDrakmor(QWidget *parent) : QLineEdit(parent) {
   ui::InstalarValidacion();
   setValidator(new ValidadorDrakmor(this));
+  connect(this, &QLineEdit::textChanged, this, [this](const QString &t) { previo_ = t; });
 }
 
 bool CampoDrakmor::CausesValidation() const { return ui::CausaValidacion(this); }
@@ -97,9 +99,22 @@ bool CampoDrakmor::Normalizar(QString &texto, int &cursor) const {
     antes = antesLimpio;
   }
 
+  // Too long for the box: a paste (or a key typed in a full box) keeps what
+  // fits of what it brought in, as typing would have stopped there; the
+  // characters already in the box are never cut.
+  auto recortar = [&](int limite) {
+    if (datos.size() <= limite) return true;
+    const int traidos = std::max(0, int(texto.size() - previo_.size()));
+    const int quitar = std::min({int(datos.size()) - limite, traidos, antes});
+    datos.remove(antes - quitar, quitar);
+    antes -= quitar;
+    // A text the program set longer than the limit may still be shortened.
+    return datos.size() <= limite || texto.size() < previo_.size();
+  };
+
   if (conMascara) {
     const int posiciones = int(mascara_.count('X'));
-    if (datos.size() > posiciones) return false;
+    if (!recortar(posiciones)) return false;
     QString salida;
     int k = 0;
     int nuevoCursor = 0;
@@ -117,7 +132,7 @@ bool CampoDrakmor::Normalizar(QString &texto, int &cursor) const {
     return true;
   }
   const int max = LargoMaximo();
-  if (max > 0 && datos.size() > max) return false;
+  if (max > 0 && !recortar(max)) return false;
   texto = datos;
   cursor = antes;
   return true;
@@ -185,11 +200,23 @@ QString DrakmorText::Formatear(const QString &texto) const {
   return numeros::Fijo(v, decimales_, ',');
 }
 
-void DrakmorText::setText(const QString &texto) { PonerTexto(Formatear(texto)); }
+void DrakmorText::setText(const QString &texto) {
+  PonerTexto(Formatear(texto));
+  cargado_ = texto;
+  mostradoCargado_ = text();
+}
 
 QString DrakmorText::TextCargaBase() const {
   if (decimales_ <= 0) return text();
   if (text().trimmed().isEmpty()) return QString();
+  if (text() == mostradoCargado_) {
+    // Not edited since it was set: the value as it was given, with all its
+    // decimals (an amount stored as 1234.567 shows 1234,57 and stays 1234.567).
+    bool ok = false;
+    const QString valor = cargado_.trimmed().replace(',', '.');
+    valor.toDouble(&ok);
+    if (ok) return valor;
+  }
   return numeros::Fijo(LeerNumero(text()), decimales_, '.');
 }
 

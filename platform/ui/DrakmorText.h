@@ -17,8 +17,8 @@
 //    position and any other character stands for itself (the mask
 //    "XX-XXXXXXXX-X" writes the hyphens as the user types the digits), a
 //    character class, a maximum length, a number of decimals, a letter case.
-//    These rule typing and pasting only: a text set by the program is shown
-//    as given.
+//    These rule typing and pasting only (a paste too long for the box keeps
+//    what fits): a text set by the program is shown as given.
 #pragma once
 
 #include <QLineEdit>
@@ -93,6 +93,7 @@ class CampoDrakmor : public QLineEdit {
   int conversion_ = SinConversion;
   int largo_ = 0;
   bool cargando_ = false;
+  QString previo_;  // the text before the edit being ruled
 };
 
 class DrakmorText : public CampoDrakmor {
@@ -107,7 +108,9 @@ class DrakmorText : public CampoDrakmor {
   void setText(const QString &texto);
   // The value in the form the column takes: the shown text, except in a box
   // with decimals, where it is the number with a decimal point and that many
-  // decimals ("1234,5" gives "1234.50"), and empty when the box is empty.
+  // decimals ("1234,5" gives "1234.50"), and empty when the box is empty. A
+  // number set by the program and not edited since is given back as it was
+  // set, with all its decimals.
   QString TextCargaBase() const;
 
   bool Locked() const { return isReadOnly(); }
@@ -131,6 +134,8 @@ class DrakmorText : public CampoDrakmor {
 
  private:
   QString Formatear(const QString &texto) const;
+  QString cargado_;          // the text last set by the program
+  QString mostradoCargado_;  // what the box showed for it
   QString base_;
   QString campo_;
 };

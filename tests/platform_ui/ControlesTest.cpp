@@ -3,6 +3,7 @@
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 
+#include <QClipboard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -65,14 +66,26 @@ TEST(DrakmorText, DecimalesYValorDeCarga) {
   t.setLargoMaximo(10);
   t.setText("1234.5");
   EXPECT_EQ(t.Text(), "1234,50");
-  EXPECT_EQ(t.TextCargaBase(), "1234.50");
+  EXPECT_EQ(t.TextCargaBase(), "1234.5");
   t.setText("");
   EXPECT_EQ(t.TextCargaBase(), "");
   // A stored amount shows rounded to the cent as the program rounds money
   // (2.675 is 2.67499... in binary, yet shows 2,68).
   t.setText("2.675");
   EXPECT_EQ(t.Text(), "2,68");
-  EXPECT_EQ(t.TextCargaBase(), "2.68");
+  // Until the user edits it, the box gives back the value it was given, with
+  // every decimal: saving an untouched row changes nothing.
+  EXPECT_EQ(t.TextCargaBase(), "2.675");
+  t.setText("1234.567");
+  EXPECT_EQ(t.Text(), "1234,57");
+  EXPECT_EQ(t.TextCargaBase(), "1234.567");
+  t.show();
+  t.setFocus();
+  t.end(false);
+  QTest::keyClick(&t, Qt::Key_Backspace);
+  QTest::keyClick(&t, '8');
+  EXPECT_EQ(t.Text(), "1234,58");
+  EXPECT_EQ(t.TextCargaBase(), "1234.58");  // edited: what it shows
 
   t.setText(QString());
   QTest::keyClicks(&t, "12.3456x,7");  // one comma, two decimals at most
@@ -92,6 +105,35 @@ TEST(DrakmorText, DecimalesYValorDeCarga) {
   QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
   QApplication::sendEvent(&t, &salida);
   EXPECT_EQ(t.Text(), "7,50");
+}
+
+// A paste longer than the box keeps what fits, as typing would; the text
+// already in the box is never cut.
+TEST(DrakmorText, PegarTextoLargoGuardaLoQueCabe) {
+  struct Caso {
+    const char *mascara;
+    int largo;
+    const char *antes;
+    const char *pegado;
+    const char *queda;
+  } casos[] = {
+      {"", 5, "", "ABCDEFGH", "ABCDE"},
+      {"", 5, "AB", "CDEFGH", "ABCDE"},
+      {"", 5, "ABCDE", "X", "ABCDE"},
+      {"XX-XXXXXXXX-X", 0, "", "20123456789999", "20-12345678-9"},
+      {"XX-XXXXXXXX-X", 0, "20-1", "23456789999", "20-12345678-9"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.pegado);
+    DrakmorText t;
+    t.setMascara(c.mascara);
+    t.setLargoMaximo(c.largo);
+    QTest::keyClicks(&t, c.antes);
+    QApplication::clipboard()->setText(c.pegado);
+    t.end(false);
+    t.paste();
+    EXPECT_EQ(t.Text(), c.queda);
+  }
 }
 
 TEST(DrakmorText, TeclaConsumidaPorElManejador) {
@@ -125,6 +167,14 @@ TEST(DrakmorFecha, FechaVaciaYLimiteInferior) {
   d.setText(QString());
   QTest::keyClicks(&d, "31022021");  // no such day
   EXPECT_EQ(d.Text(), "01/01/1901");
+  // What the user typed stays in the box for the check to judge, and is
+  // cleared only once the check accepted it.
+  EXPECT_EQ(d.text(), "31/02/2021");
+  QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(&d, &salida);
+  EXPECT_EQ(d.text(), "31/02/2021");
+  d.AlAceptar();
+  EXPECT_EQ(d.text(), "");
   d.setText(QString());
   QTest::keyClicks(&d, "1a5/0b6/1990x");  // digits only
   EXPECT_EQ(d.Text(), "15/06/1990");
