@@ -28,6 +28,16 @@ bool NombreValido(const QString &nombre) {
   return !nombre.trimmed().isEmpty() && !nombre.contains('/') && !nombre.contains('\\');
 }
 
+// Value names ignore letter case, as key names do: the entry already in the
+// file under the same name in other letters is the same value.
+QString NombreEnArchivo(const QSettings &s, const QString &nombre) {
+  const QStringList hay = s.childKeys();
+  if (hay.contains(nombre)) return nombre;
+  for (const QString &h : hay)
+    if (h.compare(nombre, Qt::CaseInsensitive) == 0) return h;
+  return nombre;
+}
+
 }  // namespace
 
 void RegistroConfig::FijarCarpeta(const QString &carpeta) { CarpetaFijada() = carpeta; }
@@ -75,7 +85,7 @@ bool RegistroConfig::GrabarValorRegistro(RaizRegistro raiz, const QString &clave
   if (!QDir().mkpath(QFileInfo(archivo).absolutePath())) return false;
   QSettings s(archivo, QSettings::IniFormat);
   if (s.status() != QSettings::NoError || !s.isWritable()) return false;
-  s.setValue(nombre, valor);
+  s.setValue(NombreEnArchivo(s, nombre), valor);
   s.sync();
   return s.status() == QSettings::NoError;
 }
@@ -87,8 +97,9 @@ bool RegistroConfig::LeerValorRegistro(RaizRegistro raiz, const QString &clave,
   const QFileInfo fi(archivo);
   if (!fi.isFile() || !fi.isReadable()) return false;
   QSettings s(archivo, QSettings::IniFormat);
-  if (s.status() != QSettings::NoError || !s.contains(nombre)) return false;
-  const QVariant v = s.value(nombre);
+  const QString n = NombreEnArchivo(s, nombre);
+  if (s.status() != QSettings::NoError || !s.contains(n)) return false;
+  const QVariant v = s.value(n);
   // A hand-written value with commas reads as a list: it is one text.
   if (v.metaType().id() == QMetaType::QStringList) valor = v.toStringList().join(',');
   else valor = v.toString();

@@ -38,6 +38,25 @@ TEST_F(RegistroConfigTest, GrabaYLeeBajoLaClaveDelSistema) {
   }
 }
 
+// A value name written by hand in other letters is the same value: read, and
+// replaced rather than written twice.
+TEST_F(RegistroConfigTest, LosNombresDeValorNoDistinguenMayusculas) {
+  const QString archivo = QDir(dir.ruta()).filePath("Drakmor/DJK001.ini");
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(archivo).absolutePath()));
+  QFile f(archivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[General]\r\ncomprimir=0\r\n");
+  f.close();
+  QString v;
+  EXPECT_TRUE(reg.LeerValorRegistro(HKEY_LOCAL_MACHINE, "software\\Drakmor\\DJK001", "Comprimir", v));
+  EXPECT_EQ(v, "0");
+  ASSERT_TRUE(reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, "software\\Drakmor\\DJK001", "COMPRIMIR", "1"));
+  EXPECT_TRUE(reg.LeerValorRegistro(HKEY_LOCAL_MACHINE, "software\\Drakmor\\DJK001", "comprimir", v));
+  EXPECT_EQ(v, "1");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromLatin1(f.readAll()).count("omprimir", Qt::CaseInsensitive), 1);
+}
+
 TEST_F(RegistroConfigTest, FallasDeLecturaYEscritura) {
   QString v;
   // A folder where the file should be: neither written nor read.
