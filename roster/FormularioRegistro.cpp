@@ -18,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <iterator>
@@ -81,6 +83,16 @@ QString FormularioRegistro::NombreArreglo(const QString &arreglo, int indice) {
 
 // ---------------------------------------------------------------------------
 // Building
+
+void FormularioRegistro::OrdenControles(const QList<QWidget *> &orden) {
+  QList<QWidget *> nuevo;
+  for (QWidget *w : orden)
+    if (controles_.contains(w) && !nuevo.contains(w)) nuevo.append(w);
+  // Controls the order leaves out keep their place after it.
+  for (QWidget *w : std::as_const(controles_))
+    if (!nuevo.contains(w)) nuevo.append(w);
+  controles_ = nuevo;
+}
 
 void FormularioRegistro::Registrar(QWidget *w, const QString &arreglo, int indice,
                                    const QString &campo) {
@@ -258,12 +270,14 @@ void FormularioRegistro::MostrarRegistro() {
     if (!hay || campo.isEmpty() || lista_.FieldIndex(campo) < 0) return Null();
     return lista_.Value(campo);
   };
+  mostrados_.clear();
   for (QWidget *w : controles_) {
     const QVariant v = valor(w->property(kDataField).toString());
     if (auto *t = qobject_cast<DrakmorText *>(w)) t->setText(TextoDeValor(v));
     else if (auto *d = qobject_cast<DrakmorFecha *>(w)) d->setValor(v);
     else if (auto *c = qobject_cast<QCheckBox *>(w)) c->setChecked(EsVerdadero(v));
     else if (auto *c = qobject_cast<QComboBox *>(w)) c->setCurrentIndex(SinValor(v) ? 0 : v.toInt());
+    mostrados_.insert(w, EstadoControl(w));
   }
   for (QLabel *l : std::as_const(lblCampos)) l->setText(TextoDeValor(valor(l->property(kDataField).toString())));
   for (auto it = lblDescrip.constBegin(); it != lblDescrip.constEnd(); ++it) {
@@ -277,10 +291,24 @@ void FormularioRegistro::MostrarRegistro() {
   BotonesConsulta();
 }
 
+QVariant FormularioRegistro::EstadoControl(const QWidget *w) {
+  if (auto *c = qobject_cast<const QCheckBox *>(w)) return c->isChecked();
+  if (auto *c = qobject_cast<const QComboBox *>(w)) return c->currentIndex();
+  if (auto *l = qobject_cast<const QLineEdit *>(w)) return l->text();
+  return {};
+}
+
 void FormularioRegistro::GuardarCampos() {
   for (QWidget *w : controles_) {
     const QString campo = w->property(kDataField).toString();
     if (campo.isEmpty() || lista_.FieldIndex(campo) < 0) continue;
+    // A stored row keeps what no one changed: a control showing what it
+    // showed when the row was read writes nothing back (an amount keeps all
+    // its decimals, a list a code it does not hold, a Null stays Null).
+    if (!lAlta) {
+      const auto it = mostrados_.constFind(w);
+      if (it != mostrados_.constEnd() && *it == EstadoControl(w)) continue;
+    }
     if (auto *t = qobject_cast<DrakmorText *>(w))
       lista_.SetValue(campo, t->Text().isEmpty() ? Null() : QVariant(t->TextCargaBase()));
     else if (auto *d = qobject_cast<DrakmorFecha *>(w))
@@ -623,6 +651,16 @@ void FormularioRegistro::changeEvent(QEvent *e) {
     }
   }
   QDialog::changeEvent(e);
+}
+
+void FormularioRegistro::showEvent(QShowEvent *e) {
+  // No button of a record form is pressed by an Enter typed elsewhere: Enter
+  // leaves a field as Tab does, and presses only the button it is typed on.
+  for (QPushButton *b : findChildren<QPushButton *>()) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
+  QDialog::showEvent(e);
 }
 
 void FormularioRegistro::closeEvent(QCloseEvent *e) {

@@ -14,8 +14,14 @@
 // saving; `lblCampos` labels show a column; `lblDescrip` item i shows the
 // description of the code held by `txtCampos` item i. Each data control names
 // its column in its DataField. The form creates them with the Crear...
-// functions, in the order of the form's design: that order is the order in
-// which they are saved and in which the required check walks them.
+// functions. The form's control order is the order in which the controls are
+// shown, saved and walked by the required check: the order in which the form
+// creates them, unless it gives its own with OrdenControles (as a form whose
+// design order is not its creation order does).
+//
+// Saving a row read from the table writes back only the data controls that
+// no longer show what they showed when the row was read: an untouched row is
+// saved as it was loaded. A new row writes every data control.
 //
 // A form plugs its own rules into the hooks (virtual functions) and may
 // replace the buttons' handlers (the roster's family tab does).
@@ -24,6 +30,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -95,6 +102,10 @@ class FormularioRegistro : public QDialog {
   // `Borrar`, `Grabar`, `Deshacer`, `Consulta`, `lblBusq`, `cboBusq`,
   // `TxtBusq`, `Primero`, `Anterior`, `Siguiente`, `Ultimo`.
   QWidget *CrearBotonera(QWidget *padre);
+  // Gives the form's control order (data controls created with the Crear...
+  // functions); those it leaves out follow, in creation order.
+  void OrdenControles(const QList<QWidget *> &orden);
+  QList<QWidget *> ControlesEnOrden() const { return controles_; }
 
   // ---- the form's load ---------------------------------------------------
   // Opens the lookups, reads the list and shows its first row, browsing.
@@ -171,6 +182,7 @@ class FormularioRegistro : public QDialog {
 
   // ---- Qt ------------------------------------------------------------------
   void changeEvent(QEvent *e) override;
+  void showEvent(QShowEvent *e) override;
   void closeEvent(QCloseEvent *e) override;
   void keyPressEvent(QKeyEvent *e) override;
   bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -206,8 +218,11 @@ class FormularioRegistro : public QDialog {
   void BotonesBusqueda(bool activos);
   void cboBusq_LostFocus();
   void IrAPosicion(long posicion);
+  // What a data control shows, to tell whether it changed since shown.
+  static QVariant EstadoControl(const QWidget *w);
 
   db::Recordset lista_;
-  QList<QWidget *> controles_;  // data controls in the form's design order
+  QList<QWidget *> controles_;  // data controls in the form's control order
+  QHash<const QWidget *, QVariant> mostrados_;  // what each showed for the row read
   bool volviendoDeMensaje_ = false;
 };

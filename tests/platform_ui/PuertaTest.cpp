@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <functional>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -188,10 +189,16 @@ TEST_P(PuertaTest, CadaSalidaControlaUnaVezAntesDeActuar) {
   }
 }
 
+std::string NombreDelCaso(const ::testing::TestParamInfo<std::tuple<int, Caso>> &i) {
+  static const char *const casos[] = {"Rechazado", "AceptadoYEditado", "Aceptado"};
+  return "Salida" + std::to_string(std::get<0>(i.param)) + "_" + casos[int(std::get<1>(i.param))];
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Salidas, PuertaTest,
     ::testing::Combine(::testing::Range(0, int(std::size(kSalidas))),
-                       ::testing::Values(Caso::Rechazado, Caso::AceptadoYEditado, Caso::Aceptado)));
+                       ::testing::Values(Caso::Rechazado, Caso::AceptadoYEditado, Caso::Aceptado)),
+    NombreDelCaso);
 
 // Moves of the focus the program makes (hiding the page of the focused
 // field, disabling it) check nothing, although Qt moves the focus as Tab.

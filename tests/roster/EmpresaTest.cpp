@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -413,6 +414,36 @@ TEST_F(EmpresaTest, ModificarConNombreVacioSeRechaza) {
                        .arg(kAcme))
                 .toString(),
             "ACME SOCIEDAD ANONIMA/3/0042/1");
+}
+
+// A save by Alt+G leaves the focus in the name: after it fails in the
+// database the name is still under check, so emptying it and clicking
+// Grabar is refused, and nothing is stored.
+TEST_F(EmpresaTest, TrasUnaGrabacionFallidaElNombreVaciadoSeRechaza) {
+  QWindow *v = f->windowHandle();
+  auto clic = [&](QWidget *w) {
+    QTest::mouseClick(v, Qt::LeftButton, {}, w->mapTo(f.get(), w->rect().center()));
+  };
+  clic(Boton("Siguiente"));
+  clic(Boton("Modificar"));
+  clic(Campo(2));
+  QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
+  for (char c : QByteArray("FALLA")) QTest::keyClick(v, c);
+  QTest::keyClick(v, Qt::Key_G, Qt::AltModifier);
+  QTest::qWait(250);
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  EXPECT_TRUE(ui::prueba::UltimoMensaje().contains("Falla simulada del motor"));
+  ASSERT_EQ(QApplication::focusWidget(), Campo(2));
+
+  ui::prueba::Limpiar();
+  QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(v, Qt::Key_Delete);
+  clic(Boton("Grabar"));
+  EXPECT_EQ(Textos(), QStringList{"El Dato ingresado en : Nombre o Razón Social es Incorrecto "});
+  EXPECT_EQ(QApplication::focusWidget(), Campo(2));
+  EXPECT_EQ(f->modo(), FormularioRegistro::Modificando);
+  EXPECT_EQ(EnBase(QString("SELECT Nombre FROM Empresa WHERE idEmpresa = '%1'").arg(kAcme)).toString(),
+            "ACME SA");
 }
 
 TEST_F(EmpresaTest, BorrarMuestraLaUltimaYRespetaLaEmpresaEjemplo) {
