@@ -1,10 +1,13 @@
 // The program's entry point: the Spanish standard texts, the program's
-// windows and hooks, then start-up for the program folder (the executable's).
+// windows and hooks, the user's data folder laid from the shipped files
+// beside the executable, then start-up for that folder.
 #include "app/Formularios.h"
+#include "core/CarpetaDatos.h"
 #include "core/Inicio.h"
 #include "shell/Principal.h"
 
 #include "platform/ui/Idioma.h"
+#include "platform/ui/Mensajes.h"
 
 #include <QApplication>
 #include <sys/stat.h>
@@ -19,8 +22,13 @@ int main(int argc, char **argv) {
   RegistrarFormularios();
   ConectarGanchos();
 
-  const FinInicio fin =
-      Main(QCoreApplication::applicationDirPath(), [] { MostrarVentanasInicio(); });
+  const QString carpeta = datos::CarpetaDatosUsuario();
+  QString error;
+  if (!datos::PrepararCarpetaDatos(QCoreApplication::applicationDirPath(), carpeta, &error)) {
+    ui::MsgBox(error, ui::vbCritical | ui::vbOKOnly);
+    return 1;
+  }
+  const FinInicio fin = Main(carpeta, [] { MostrarVentanasInicio(); });
   if (fin != FinInicio::Listo) return 1;
   return app.exec();
 }

@@ -1,5 +1,6 @@
 // Every window the main window opens is registered by the program; the ones
-// whose part is not there yet are empty windows with their names and captions.
+// whose part is not there yet are empty windows with their names and captions,
+// centred on their owner.
 #include "app/Formularios.h"
 #include "shell/Formularios.h"
 #include "shell/FrmMain.h"
@@ -18,6 +19,8 @@ TEST(FormulariosDelPrograma, TodasLasVentanasDeLaPrincipal) {
     EXPECT_TRUE(FormularioRegistrado(n)) << n;
 
   QWidget duenio;
+  duenio.setGeometry(100, 80, 1000, 700);
+  duenio.show();
   const QList<QPair<const char *, QString>> provisorias = {
       {ventanas::FrmDeclaracionJurada, "Declaraciones Juradas "},
       {ventanas::FrmImportarDJS, "Importar DDJJ desde Disquette Generado"},
@@ -29,6 +32,7 @@ TEST(FormulariosDelPrograma, TodasLasVentanasDeLaPrincipal) {
     EXPECT_EQ(w->windowTitle(), titulo);
     EXPECT_EQ(w->parentWidget(), &duenio);
     EXPECT_TRUE(w->isWindow());
+    EXPECT_LE((w->geometry().center() - duenio.geometry().center()).manhattanLength(), 2) << nombre;
   }
 }
 

@@ -1,0 +1,93 @@
+#include "CarpetaDatos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace datos {
+
+namespace {
+
+constexpr QFile::Permissions kSoloUsuario = QFile::ReadOwner | QFile::WriteOwner;
+
+// The file named `nombre` in `dir` under any letter case, or an empty text.
+QString Existente(const QDir &dir, const QString &nombre) {
+  if (QFileInfo(dir.filePath(nombre)).isFile()) return dir.filePath(nombre);
+  const QStringList hay = dir.entryList(QDir::Files | QDir::Hidden);
+  for (const QString &h : hay)
+    if (h.compare(nombre, Qt::CaseInsensitive) == 0) return dir.filePath(h);
+  return {};
+}
+
+bool MismoContenido(const QString &a, const QString &b) {
+  QFile fa(a), fb(b);
+  if (fa.size() != fb.size()) return false;
+  if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return false;
+  while (!fa.atEnd()) {
+    if (fa.read(1 << 20) != fb.read(1 << 20)) return false;
+  }
+  return true;
+}
+
+// Copies `origen` to `destino` through a temporary file in the same folder,
+// so that `destino` is either the old file or the whole new one.
+bool Copiar(const QString &origen, const QString &destino, QString *error) {
+  const QString temporal = destino + ".nuevo";
+  QFile::remove(temporal);
+  if (!QFile::copy(origen, temporal)) {
+    if (error) *error = QString("No se pudo copiar \"%1\" a \"%2\".").arg(origen, destino);
+    return false;
+  }
+  QFile::setPermissions(temporal, kSoloUsuario);
+  QFile::remove(destino);
+  if (!QFile::rename(temporal, destino)) {
+    QFile::remove(temporal);
+    if (error) *error = QString("No se pudo escribir \"%1\".").arg(destino);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QStringList ArchivosDelUsuario() { return {"DBTarvine.mdb"}; }
+
+QStringList ArchivosEntregados() { return {"DBExport.MDB", "ACT001.MDB"}; }
+
+QString CarpetaDatosUsuario() {
+  const QString env = qEnvironmentVariable("TARVINE_DATOS");
+  if (!env.trimmed().isEmpty()) return QDir::cleanPath(env);
+  QString c = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (c.isEmpty()) c = QDir::home().filePath(".local/share/Drakmor/Tarvine");
+  return c;
+}
+
+bool PrepararCarpetaDatos(const QString &entrega, const QString &carpeta, QString *error) {
+  const QDir origen(entrega);
+  if (!QDir().mkpath(carpeta)) {
+    if (error) *error = QString("No se pudo crear la carpeta de datos \"%1\".").arg(carpeta);
+    return false;
+  }
+  QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QDir destino(carpeta);
+  // Running from the installed folder itself: there is nothing to lay.
+  if (QFileInfo(entrega).canonicalFilePath() == QFileInfo(carpeta).canonicalFilePath()) return true;
+
+  for (const QString &nombre : ArchivosDelUsuario()) {
+    const QString fuente = Existente(origen, nombre);
+    if (fuente.isEmpty() || !Existente(destino, nombre).isEmpty()) continue;
+    if (!Copiar(fuente, destino.filePath(nombre), error)) return false;
+  }
+  for (const QString &nombre : ArchivosEntregados()) {
+    const QString fuente = Existente(origen, nombre);
+    if (fuente.isEmpty()) continue;
+    QString actual = Existente(destino, nombre);
+    if (actual.isEmpty()) actual = destino.filePath(nombre);
+    else if (MismoContenido(fuente, actual)) continue;
+    if (!Copiar(fuente, actual, error)) return false;
+  }
+  return true;
+}
+
+}  // namespace datos

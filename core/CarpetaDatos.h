@@ -1,0 +1,35 @@
+// The user's data folder: where the program's database, its backups and its
+// work files live (what the program calls its folder, Entorno.path), apart
+// from the installed program and from the build.
+//
+// It is TARVINE_DATOS when that variable is set, else the user's application
+// data folder (~/.local/share/Drakmor/Tarvine). On every start the shipped
+// files are laid into it from the program's installed folder:
+//  - the user's database ("DBTarvine.mdb") only when the folder has none: it
+//    is never replaced, so neither a rebuild nor an update of the program
+//    loses a company (schema changes reach it through the upgrade chain);
+//  - the read-only shipped files (the exchange template "DBExport.MDB", the
+//    update database "ACT001.MDB", the help) are refreshed when the shipped
+//    copy differs.
+// The folder and the files laid in it are the user's alone (0700, 0600).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace datos {
+
+// The shipped files the user works in: laid once, never replaced.
+QStringList ArchivosDelUsuario();
+// The shipped files that are only read: refreshed when they change.
+QStringList ArchivosEntregados();
+
+// The user's data folder (TARVINE_DATOS, else the application data folder).
+QString CarpetaDatosUsuario();
+
+// Lays the shipped files of `entrega` into `carpeta`, creating it. Answers
+// false with the reason in `error` when the folder cannot be made or a file
+// cannot be laid; a file the shipped folder lacks is skipped.
+bool PrepararCarpetaDatos(const QString &entrega, const QString &carpeta, QString *error = nullptr);
+
+}  // namespace datos
