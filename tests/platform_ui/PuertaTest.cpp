@@ -108,9 +108,10 @@ const Salida kSalidas[] = {
      [](Dialogo &d, QWindow *v) { QTest::mouseClick(v, Qt::LeftButton, {}, Centro(&d, d.aceptar)); },
      [](Dialogo &d) { return d.aceptados == 1; }},
     {"Alt+letra de un botón",
-     [](Dialogo &, QWindow *v) {
+     [](Dialogo &d, QWindow *v) {
        QTest::keyClick(v, Qt::Key_A, Qt::AltModifier);
-       QTest::qWait(250);  // a shortcut clicks its button after a short delay
+       // A shortcut clicks its button after a short delay.
+       QTest::qWaitFor([&] { return d.aceptados > 0; }, 1000);
      },
      [](Dialogo &d) { return d.aceptados == 1; }},
     {"Alt+letra de una etiqueta",
@@ -168,8 +169,8 @@ TEST_P(PuertaTest, CadaSalidaControlaUnaVezAntesDeActuar) {
     // stays under check while the user edits it again.
     Escribir(v, "BIEN");
     QTest::keyClick(v, Qt::Key_A, Qt::AltModifier);
-    QTest::qWait(250);
-    ASSERT_EQ(d.aceptados, 1);
+    // A shortcut clicks its button after a short delay.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.aceptados == 1; }, 2000));
     ASSERT_EQ(QApplication::focusWidget(), d.campo);
     d.aceptados = 0;
     d.checks = 0;

@@ -430,7 +430,8 @@ TEST_F(EmpresaTest, TrasUnaGrabacionFallidaElNombreVaciadoSeRechaza) {
   QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
   for (char c : QByteArray("FALLA")) QTest::keyClick(v, c);
   QTest::keyClick(v, Qt::Key_G, Qt::AltModifier);
-  QTest::qWait(250);
+  // A shortcut clicks its button after a short delay.
+  ASSERT_TRUE(QTest::qWaitFor([] { return !ui::prueba::Mensajes().isEmpty(); }, 2000));
   ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
   EXPECT_TRUE(ui::prueba::UltimoMensaje().contains("Falla simulada del motor"));
   ASSERT_EQ(QApplication::focusWidget(), Campo(2));
