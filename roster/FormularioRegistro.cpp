@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QShowEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -299,16 +300,23 @@ QVariant FormularioRegistro::EstadoControl(const QWidget *w) {
 }
 
 void FormularioRegistro::GuardarCampos() {
-  for (QWidget *w : controles_) {
+  // A stored row keeps what no one changed: a column whose controls all show
+  // what they showed when the row was read is not written back (an amount
+  // keeps all its decimals, a list a code it does not hold, a Null stays
+  // Null). A column that changed is written by each of its controls in the
+  // form's control order, so the last of them gives its value, as always.
+  QSet<QString> cambiadas;
+  if (!lAlta) {
+    for (QWidget *w : std::as_const(controles_)) {
+      const auto it = mostrados_.constFind(w);
+      if (it == mostrados_.constEnd() || *it != EstadoControl(w))
+        cambiadas.insert(w->property(kDataField).toString());
+    }
+  }
+  for (QWidget *w : std::as_const(controles_)) {
     const QString campo = w->property(kDataField).toString();
     if (campo.isEmpty() || lista_.FieldIndex(campo) < 0) continue;
-    // A stored row keeps what no one changed: a control showing what it
-    // showed when the row was read writes nothing back (an amount keeps all
-    // its decimals, a list a code it does not hold, a Null stays Null).
-    if (!lAlta) {
-      const auto it = mostrados_.constFind(w);
-      if (it != mostrados_.constEnd() && *it == EstadoControl(w)) continue;
-    }
+    if (!lAlta && !cambiadas.contains(campo)) continue;
     if (auto *t = qobject_cast<DrakmorText *>(w))
       lista_.SetValue(campo, t->Text().isEmpty() ? Null() : QVariant(t->TextCargaBase()));
     else if (auto *d = qobject_cast<DrakmorFecha *>(w))

@@ -19,9 +19,11 @@
 // creates them, unless it gives its own with OrdenControles (as a form whose
 // design order is not its creation order does).
 //
-// Saving a row read from the table writes back only the data controls that
-// no longer show what they showed when the row was read: an untouched row is
-// saved as it was loaded. A new row writes every data control.
+// Saving a row read from the table writes back only the columns whose data
+// controls no longer all show what they showed when the row was read: an
+// untouched row is saved as it was loaded. A column held by two controls is
+// then written by both in the control order (the later one's value stays).
+// A new row writes every data control.
 //
 // A form plugs its own rules into the hooks (virtual functions) and may
 // replace the buttons' handlers (the roster's family tab does).

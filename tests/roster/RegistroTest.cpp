@@ -45,13 +45,16 @@ class FrmPrueba : public FormularioRegistro {
     nota = CrearTexto(this, 6, "Nota");
     nota->setDescripcion("Nota");
     nota->setRequerido(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{clave, importe, lista, fecha, marca, nota})
+    // A second control of the amount, later in the control order.
+    gemelo = CrearTexto(this, 7, "Importe");
+    gemelo->setDecimales(2);
+    for (QWidget *w : std::initializer_list<QWidget *>{clave, importe, lista, fecha, marca, nota, gemelo})
       l->addWidget(w);
     l->addWidget(CrearBotonera(this));
     if (ordenPropio) OrdenControles({nota, importe, clave});
     Form_Load();
   }
-  DrakmorText *importe, *nota;
+  DrakmorText *importe, *nota, *gemelo;
   QComboBox *lista;
   DrakmorFecha *fecha;
   QCheckBox *marca;
@@ -92,6 +95,12 @@ INSERT INTO Prueba VALUES ('A', 1234.567, 7, NULL, NULL, 'NOTA');
     f->show();
     QApplication::setActiveWindow(f.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  }
+  void Escribir(QWidget *campo, const QByteArray &texto) {
+    QWindow *v = f->windowHandle();
+    QTest::mouseClick(v, Qt::LeftButton, {}, campo->mapTo(f.get(), campo->rect().center()));
+    QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
+    for (char c : texto) QTest::keyClick(v, c);
   }
   void Clic(const char *boton) {
     auto *b = f->findChild<QPushButton *>(boton);
@@ -141,6 +150,20 @@ TEST_F(RegistroTest, UnaFilaSinCambiosSeGrabaComoSeLeyo) {
   f->marca->setChecked(true);
   Clic("Grabar");
   EXPECT_EQ(Fila(), (QStringList{"1234.567", "1", "NULL", "1", "'NOTAS'"}));
+}
+
+// A column held by two controls: the one later in the control order gives
+// the column its value once the column changed.
+TEST_F(RegistroTest, DosControlesDeUnaColumnaGanaElUltimo) {
+  Abrir();
+  Clic("Modificar");
+  Escribir(f->gemelo, "10");
+  Clic("Grabar");
+  EXPECT_EQ(Fila()[0], "10.0");
+  Clic("Modificar");
+  Escribir(f->importe, "20");
+  Clic("Grabar");
+  EXPECT_EQ(Fila()[0], "10.0");
 }
 
 // The form's own control order is the one the required check walks: the
