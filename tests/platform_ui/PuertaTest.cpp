@@ -96,6 +96,17 @@ void Escribir(QWindow *v, const QByteArray &texto) {
   for (char c : texto) QTest::keyClick(v, c);
 }
 
+// Shows the dialog and clicks into the field under check; the dialog's
+// window, or nullptr when it never became active.
+QWindow *EntrarAlCampo(Dialogo &d) {
+  d.show();
+  QApplication::setActiveWindow(&d);
+  if (!QTest::qWaitForWindowActive(&d)) return nullptr;
+  QWindow *v = d.windowHandle();
+  QTest::mouseClick(v, Qt::LeftButton, {}, Centro(&d, d.campo));
+  return v;
+}
+
 struct Salida {
   const char *nombre;
   std::function<void(Dialogo &, QWindow *)> hacer;
@@ -157,11 +168,8 @@ TEST_P(PuertaTest, CadaSalidaControlaUnaVezAntesDeActuar) {
   SCOPED_TRACE(salida.nombre);
   ui::prueba::Limpiar();
   Dialogo d;
-  d.show();
-  QApplication::setActiveWindow(&d);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-  QWindow *v = d.windowHandle();
-  QTest::mouseClick(v, Qt::LeftButton, {}, Centro(&d, d.campo));
+  QWindow *v = EntrarAlCampo(d);
+  ASSERT_NE(v, nullptr);
   ASSERT_EQ(QApplication::focusWidget(), d.campo);
 
   if (caso == Caso::AceptadoYEditado) {
@@ -206,11 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PuertaPrograma, LosMovimientosDelProgramaNoControlan) {
   ui::prueba::Limpiar();
   Dialogo d;
-  d.show();
-  QApplication::setActiveWindow(&d);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-  QWindow *v = d.windowHandle();
-  QTest::mouseClick(v, Qt::LeftButton, {}, Centro(&d, d.campo));
+  QWindow *v = EntrarAlCampo(d);
+  ASSERT_NE(v, nullptr);
   Escribir(v, "MAL");
   d.tabs->setCurrentIndex(1);
   d.tabs->setCurrentIndex(0);
