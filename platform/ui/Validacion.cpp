@@ -53,7 +53,7 @@ class Validador : public QObject {
   void AlEntrar(QWidget *w, Qt::FocusReason razon);
   // Whether the focus moved for a reason the user gave (and that no check
   // already covered).
-  bool MovidoPorUsuario(Qt::FocusReason razon) const;
+  bool MovidoPorUsuario(const QWidget *w, Qt::FocusReason razon) const;
   // The pending field of `w`'s window when the focus is in it, or nullptr.
   QWidget *PendienteConFoco(const QWidget *w) const;
   // Runs the check that a focus change made due; false when refused (the
@@ -72,7 +72,9 @@ class Validador : public QObject {
   bool hayDebido_ = false;
   bool enCheck_ = false;
   int envolviendo_ = 0;  // a key of the user is being delivered
-  int cubierto_ = 0;     // an input whose check already ran is being delivered
+  // The window where an input whose check already ran is being delivered
+  // (a window it opens meanwhile, a modal dialog, is checked as usual).
+  const QWidget *cubierta_ = nullptr;
   const QObject *pasarObj_ = nullptr;
   const QEvent *pasarEv_ = nullptr;
   bool tragarRaton_ = false;
@@ -141,8 +143,8 @@ void Validador::Limpiar() {
   debido_ = Debido{};
 }
 
-bool Validador::MovidoPorUsuario(Qt::FocusReason r) const {
-  if (cubierto_ > 0) return false;
+bool Validador::MovidoPorUsuario(const QWidget *w, Qt::FocusReason r) const {
+  if (cubierta_ && w->window() == cubierta_) return false;
   switch (r) {
     // Qt gives the focus to what the user clicks or turns the wheel over.
     case Qt::MouseFocusReason:
@@ -170,7 +172,7 @@ void Validador::AlEntrar(QWidget *w, Qt::FocusReason razon) {
   if (Dentro(pendiente, w)) return;
   // The window coming back to the front, or a popup closing, moves nothing.
   if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) return;
-  if (MovidoPorUsuario(razon)) {
+  if (MovidoPorUsuario(w, razon)) {
     if (CausaValidacion(w)) {
       // The user left the field for a control that causes validation: the
       // check runs before that control acts (at the input event that follows,
@@ -258,9 +260,10 @@ void Validador::Entregar(QObject *obj, QEvent *ev, bool cubierto) {
   const QEvent *pe = pasarEv_;
   pasarObj_ = obj;
   pasarEv_ = ev;
-  if (cubierto) ++cubierto_;
+  const QWidget *antes = cubierta_;
+  if (cubierto && obj->isWidgetType()) cubierta_ = static_cast<QWidget *>(obj)->window();
   QApplication::sendEvent(obj, ev);
-  if (cubierto) --cubierto_;
+  cubierta_ = antes;
   pasarObj_ = po;
   pasarEv_ = pe;
 }
@@ -277,7 +280,7 @@ bool Validador::eventFilter(QObject *obj, QEvent *ev) {
     return false;
   }
   auto *w = static_cast<QWidget *>(obj);
-  if (cubierto_ > 0 && ev->type() != QEvent::FocusIn) {
+  if (cubierta_ && ev->type() != QEvent::FocusIn && w->window() == cubierta_) {
     // The input being delivered was checked already (it goes on to the
     // enclosing widgets, or acts through another event).
     return false;
