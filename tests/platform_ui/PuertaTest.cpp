@@ -210,21 +210,29 @@ INSTANTIATE_TEST_SUITE_P(
     NombreDelCaso);
 
 // Moves of the focus the program makes (hiding the page of the focused
-// field, disabling it) check nothing, although Qt moves the focus as Tab.
+// field, disabling it) check nothing, although Qt moves the focus as Tab:
+// the field showing again later is not left by the user's next key.
 TEST(PuertaPrograma, LosMovimientosDelProgramaNoControlan) {
-  ui::prueba::Limpiar();
-  Dialogo d;
-  QWindow *v = EntrarAlCampo(d);
-  ASSERT_NE(v, nullptr);
-  Escribir(v, "MAL");
-  d.tabs->setCurrentIndex(1);
-  d.tabs->setCurrentIndex(0);
-  d.otro->setFocus();
-  d.campo->setEnabled(false);
-  QTest::mouseClick(v, Qt::LeftButton, {}, Centro(&d, d.aceptar));
-  EXPECT_EQ(d.checks, 0);
-  EXPECT_EQ(d.aceptados, 1);
-  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+  for (int forma = 0; forma < 2; ++forma) {
+    SCOPED_TRACE(forma);
+    ui::prueba::Limpiar();
+    Dialogo d;
+    QWindow *v = EntrarAlCampo(d);
+    ASSERT_NE(v, nullptr);
+    Escribir(v, "MAL");
+    if (forma == 0) {
+      d.campo->setEnabled(false);
+      d.campo->setEnabled(true);
+    } else {
+      d.tabs->setCurrentIndex(1);
+      d.tabs->setCurrentIndex(0);
+    }
+    QWidget *foco = QApplication::focusWidget();
+    QTest::keyClick(v, Qt::Key_X);
+    EXPECT_EQ(QApplication::focusWidget(), foco);
+    EXPECT_EQ(d.checks, 0);
+    EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+  }
 }
 
 }  // namespace
