@@ -107,7 +107,6 @@ class FormularioRegistro : public QDialog {
   // Gives the form's control order (data controls created with the Crear...
   // functions); those it leaves out follow, in creation order.
   void OrdenControles(const QList<QWidget *> &orden);
-  QList<QWidget *> ControlesEnOrden() const { return controles_; }
 
   // ---- the form's load ---------------------------------------------------
   // Opens the lookups, reads the list and shows its first row, browsing.
