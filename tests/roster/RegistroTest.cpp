@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
@@ -69,6 +70,14 @@ class FrmPrueba : public FormularioRegistro {
   QWidget *CampoModificar() const override { return txtCampos.value(6); }
   QString ColumnaBuscador(int) const override { return "Nota"; }
   QString TituloBuscador() const override { return "Prueba"; }
+  // The note refuses "MAL".
+  void txtCampos_Validate(int Index, bool &Cancel) override {
+    if (Index == 6 && txtCampos[6]->Text() == "MAL") {
+      ui::MsgBox("Nota incorrecta");
+      Cancel = true;
+    }
+    FormularioRegistro::txtCampos_Validate(Index, Cancel);
+  }
 };
 
 class RegistroTest : public ::testing::Test {
@@ -150,6 +159,22 @@ TEST_F(RegistroTest, UnaFilaSinCambiosSeGrabaComoSeLeyo) {
   f->marca->setChecked(true);
   Clic("Grabar");
   EXPECT_EQ(Fila(), (QStringList{"1234.567", "1", "NULL", "1", "'NOTAS'"}));
+}
+
+// The wheel over an unlocked drop-down list while the note is refused: the
+// list keeps its item and the note the focus.
+TEST_F(RegistroTest, LaRuedaNoCambiaUnaListaMientrasUnCampoEstaRechazado) {
+  Abrir();
+  Clic("Modificar");
+  Escribir(f->nota, "MAL");
+  QWindow *v = f->windowHandle();
+  const QPointF p = f->lista->mapTo(f.get(), f->lista->rect().center());
+  QWheelEvent rueda(p, v->mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(v, &rueda);
+  EXPECT_EQ(f->lista->currentIndex(), -1);
+  EXPECT_EQ(QApplication::focusWidget(), f->nota);
+  EXPECT_EQ(ui::prueba::Mensajes().size(), 1);
 }
 
 // A column held by two controls: the one later in the control order gives
