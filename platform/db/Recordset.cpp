@@ -704,6 +704,21 @@ Recordset Recordset::Clone() const {
   return Recordset(c);
 }
 
+QVector<QVector<QVariant>> Recordset::ValoresVisibles() const {
+  QVector<QVector<QVariant>> r;
+  if (!c_->d->abierto) return r;
+  AlDia(*c_);
+  r.reserve(qsizetype(c_->vista.size()));
+  for (const Fila *f : c_->vista) {
+    if (f->borrada) continue;
+    QVector<QVariant> valores = f->v;
+    for (QVariant &v : valores)
+      if (!v.isValid()) v = Null();
+    r.append(valores);
+  }
+  return r;
+}
+
 // --- editing ------------------------------------------------------------------
 
 void Recordset::AddNew() {

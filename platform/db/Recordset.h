@@ -135,6 +135,10 @@ class Recordset {
   QString Sort() const;
 
   Recordset Clone() const;
+  // The values of every visible row, in the cursor's order (filter and sort
+  // as they stand, a row being edited with its edited values), read without
+  // moving the cursor or ending an edit. Null for a value never set.
+  QVector<QVector<QVariant>> ValoresVisibles() const;
 
   // --- editing ----------------------------------------------------------------
   void AddNew();
