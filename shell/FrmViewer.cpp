@@ -29,6 +29,7 @@ FrmViewer::FrmViewer(QWidget *owner) : QDialog(owner) {
   picture1_->setIcon(QIcon(rpt::DibujoImpresora(QSize(23, 17), true)));
   picture1_->setIconSize(QSize(23, 17));
   picture1_->setGeometry(kLugarPicture1);
+  picture1_->setEnabled(false);  // until a report is loaded
   connect(picture1_, &QToolButton::clicked, this, [this] { Picture1_Click(); });
 
   // Big enough for an A4 page's width at 100 %.
@@ -57,6 +58,8 @@ void FrmViewer::Form_Load() {
   descargada_ = false;
   visor_->SetReportSource(Reporte);
   visor_->ViewReport();
+  // The printer set-up belongs to a report that was opened.
+  picture1_->setEnabled(Reporte.Valido());
 }
 
 void FrmViewer::Form_Resize() {
@@ -79,6 +82,7 @@ void FrmViewer::Form_Unload() {
   QApplication::processEvents();
   Reporte = rpt::Reporte();
   visor_->SetReportSource(rpt::Reporte());
+  picture1_->setEnabled(false);
 }
 
 int FrmViewer::MostrarModal() {

@@ -76,7 +76,36 @@ int Modulos(const QList<int> &simbolos) {
   return n;
 }
 
-bool Dibujar(QPainter &p, const QRectF &area, const QString &textoFuente, double moduloMaximo) {
+QString Lectura(const QList<int> &s) {
+  if (!Completo(s)) return QString();
+  enum { A, B, C } juego = s.first() == 103 ? A : s.first() == 104 ? B : C;
+  QString r;
+  for (int k = 1; k < s.size() - 2; ++k) {
+    const int v = s[k];
+    if (juego == C) {
+      if (v < 100) r += QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+      else if (v == 100) juego = B;
+      else if (v == 101) juego = A;
+      continue;
+    }
+    if (v == 99) juego = C;
+    else if (juego == B && v == 101) juego = A;
+    else if (juego == A && v == 100) juego = B;
+    else if (v < 64 || (juego == B && v < 96)) r += QChar(v + 32);
+    else if (juego == A && v < 96) r += QChar(v - 64);
+    // FNC and shift symbols carry no character.
+  }
+  return r;
+}
+
+int PixelesPorModulo(double pixelesPorMm, double preferido, double minimo) {
+  int n = std::max(1, int(std::lround(preferido * pixelesPorMm)));
+  if (n / pixelesPorMm < minimo) ++n;
+  return n;
+}
+
+bool Dibujar(QPainter &p, const QRectF &area, const QString &textoFuente, double unidadesPorMm,
+             double preferido, double minimo) {
   // Only a whole code is drawn: bars without their start, check or stop
   // symbol would print a bar code that no reader accepts.
   const QList<int> simbolos = Simbolos(textoFuente);
@@ -84,16 +113,20 @@ bool Dibujar(QPainter &p, const QRectF &area, const QString &textoFuente, double
   const int modulos = Modulos(simbolos) + 2 * kZonaSilenciosa;
 
   // Work in device pixels so that every module is the same whole number of
-  // pixels: a scanner reads the ratios between bar widths. A device too
-  // coarse for one pixel a module (a small preview on screen) gets the bars
-  // at their exact, fractional width instead.
+  // pixels: a scanner reads the ratios between bar widths.
   const QTransform t = p.deviceTransform();
   const QRectF enDispositivo = t.mapRect(area);
-  const double escala = std::abs(t.m11());
-  const double cabe = enDispositivo.width() / modulos;
-  double modulo = std::floor(std::min(std::max(moduloMaximo * escala, 1.0), cabe));
-  const bool entero = modulo >= 1.0;
-  if (!entero) modulo = std::min(moduloMaximo * escala, cabe);
+  const double pixelesPorMm = std::abs(t.m11()) * unidadesPorMm;
+  if (pixelesPorMm <= 0) return false;
+  const int cabe = int(std::floor(enDispositivo.width() / modulos));
+  const int elegido = PixelesPorModulo(pixelesPorMm, preferido, minimo);
+  double modulo = elegido;
+  if (elegido > cabe) {
+    // Narrower, down to the minimum; below it only on a coarse screen.
+    modulo = cabe;
+    if (cabe < 1) modulo = enDispositivo.width() / modulos;
+  }
+  const bool entero = modulo >= 1.0 && modulo == std::floor(modulo);
   if (modulo <= 0) return false;
 
   const double ancho = modulo * modulos;

@@ -43,15 +43,28 @@ const char *Patron(int valor);
 // Width in modules of the symbols, quiet zones not included.
 int Modulos(const QList<int> &simbolos);
 
+// The text a scanner reads from the symbols of a complete bar code: set C
+// gives two digits a symbol, sets A and B one character; the code-set
+// switches are followed. Empty when the symbols are not complete.
+QString Lectura(const QList<int> &simbolos);
+
+// The module, in device pixels, for a device of `pixelesPorMm`: the whole
+// number of pixels nearest `preferido` millimetres, one pixel more when that
+// is narrower than `minimo` millimetres.
+int PixelesPorModulo(double pixelesPorMm, double preferido, double minimo);
+
 // Draws the bar code of a font text inside `area` (painter coordinates):
 // bars as filled rectangles, every bar and space a whole number of modules,
-// the module a whole number of device pixels, with a quiet zone of at least
-// kZonaSilenciosa modules on each side, centred horizontally; the module is
-// at most `moduloMaximo` painter units wide, unless that is less than one
-// device pixel, when it is one pixel. Where even one pixel a module does not
-// fit (a small preview), the bars keep their fractional widths. Returns
-// false and draws nothing when the text does not decode into a complete bar
-// code (Completo).
-bool Dibujar(QPainter &p, const QRectF &area, const QString &textoFuente, double moduloMaximo);
+// with a quiet zone of at least kZonaSilenciosa modules on each side,
+// centred horizontally. The module is a whole number of device pixels
+// (PixelesPorModulo with `preferido` and `minimo`, in painter units per
+// millimetre `unidadesPorMm`); when the symbol does not fit the area with
+// it, the widest whole number of pixels that fits and is not below `minimo`.
+// On a device too coarse for that (a small preview on screen) the bars take
+// the widest module that fits, whole pixels when they can. Returns false and
+// draws nothing when the text does not decode into a complete bar code
+// (Completo).
+bool Dibujar(QPainter &p, const QRectF &area, const QString &textoFuente, double unidadesPorMm,
+             double preferido = 0.40, double minimo = 0.33);
 
 }  // namespace rpt::code128

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QRecursiveMutex>
+#include <QRegularExpression>
 #include <memory>
 
 namespace rpt {
@@ -71,6 +72,20 @@ Valor Fijo(const QString &texto) {
 }
 Valor Formula(int n) {
   return [n](const Contexto &c) { return c.Formula(n); };
+}
+Valor FormulaImporte(int n) {
+  return [n](const Contexto &c) {
+    static const QRegularExpression agrupado(QStringLiteral(R"(^-?\d{1,3}(\.\d{3})+(,\d+)?$)"));
+    static const QRegularExpression simple(QStringLiteral(R"(^-?\d+([.,]\d+)?$)"));
+    const QString t = c.Formula(n);
+    QString s = t.trimmed();
+    if (agrupado.match(s).hasMatch()) s.remove(QLatin1Char('.'));
+    else if (!simple.match(s).hasMatch()) return t;
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double valor = s.toDouble(&ok);
+    return ok ? numeros::ImporteMiles(valor) : t;
+  };
 }
 Valor Campo(const QString &campo, Formato formato) {
   return [campo, formato](const Contexto &c) { return Formatear(c.Campo(campo), formato); };

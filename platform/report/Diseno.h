@@ -62,6 +62,10 @@ QString Formatear(const QVariant &valor, Formato formato);
 namespace v {
 Valor Fijo(const QString &texto);
 Valor Formula(int n);
+// Formula n holding an amount: a plain number ("1920,3", "1.500,2", "-12.5")
+// prints with grouping and two decimals ("1.920,30"); any other text as it
+// stands.
+Valor FormulaImporte(int n);
 Valor Campo(const QString &campo, Formato formato = Formato::Texto);
 // The parts joined together.
 Valor Unir(const QList<Valor> &partes);
@@ -92,6 +96,8 @@ struct Listado {
   Valor TituloGrupo;
   // The closing line: the totals of the summed columns (when any) and the
   // number of rows.
+  // Whether a row counts in the subtotals and totals; unset: every row.
+  std::function<bool(const Contexto &)> Suma;
   QString EtiquetaTotal = "Totales";
   QString EtiquetaCantidad = "Cantidad de registros: ";
 };
@@ -112,8 +118,9 @@ struct Bloque {
   QString Titulo;          // Seccion: heading bar; Firmas: caption under each line
   QList<Linea> Lineas;     // Seccion
   int Columnas = 1;        // Seccion: lines laid out in 1 or 2 columns
-  Valor Contenido;         // CodigoBarras: the Code 128 font text; Nota: the text
-  Valor Leyenda;           // CodigoBarras: the digits printed under the bars
+  // CodigoBarras: the Code 128 font text, whose data is also printed under
+  // the bars; Nota: the text.
+  Valor Contenido;
   QStringList Rotulos;     // Firmas: one signature line per caption
 };
 

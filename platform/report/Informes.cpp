@@ -61,11 +61,10 @@ Bloque Seccion(const QString &titulo, int columnas, const QList<Linea> &lineas) 
   return b;
 }
 
-Bloque Codigo(Valor texto, Valor leyenda) {
+Bloque Codigo(Valor texto) {
   Bloque b;
   b.tipo = Bloque::CodigoBarras;
   b.Contenido = std::move(texto);
-  b.Leyenda = std::move(leyenda);
   return b;
 }
 
@@ -247,9 +246,9 @@ Definicion Declaracion() {
   d.Subtitulos = SubtitulosDeclaracion();
   d.Pie = v::Unir({v::Fijo("Tarvine"), v::Formula(3), v::Fijo(" - impreso el "), FechaImpresion()});
   Ficha f;
-  Linea extraordinario = LinF(v::Formula(1), v::Formula(2));
+  Linea extraordinario = LinF(v::Formula(1), v::FormulaImporte(2));
   extraordinario.SiNoVacio = v::Formula(1);
-  Linea extraordinario2017 = Lin("Aporte extraordinario", v::Formula(7));
+  Linea extraordinario2017 = Lin("Aporte extraordinario", v::FormulaImporte(7));
   extraordinario2017.SiNoVacio = v::Formula(7);
   f.Bloques = {
       SeccionPersonal(),
@@ -347,6 +346,21 @@ Definicion TodasLasDeclaraciones() {
   l.TituloGrupo = [](const Contexto &c) -> QString {
     return "Año " + Formatear(c.Campo("Periodo"), Formato::Texto).left(4);
   };
+  // Every sequence is listed; a rectification replaces its original, so the
+  // sums take only the highest sequence of each period.
+  l.Suma = [](const Contexto &c) {
+    const QString periodo = Formatear(c.Campo("Periodo"), Formato::Texto);
+    const double secuencia = numeros::ANumero(c.Campo("Secuencia"));
+    const int periodoCol = c.datos->Columna("Periodo"), secuenciaCol = c.datos->Columna("Secuencia");
+    if (periodoCol < 0 || secuenciaCol < 0) return true;
+    for (int f = 0; f < c.datos->filas.size(); ++f) {
+      const auto &otra = c.datos->filas[f];
+      if (f != c.fila && Formatear(otra[periodoCol], Formato::Texto) == periodo &&
+          numeros::ANumero(otra[secuenciaCol]) > secuencia)
+        return false;
+    }
+    return true;
+  };
   l.EtiquetaCantidad = "Cantidad de declaraciones: ";
   d.listado = l;
   return d;
@@ -394,7 +408,8 @@ Definicion BoletasEmitidas() {
 
 // ---- payment vouchers --------------------------------------------------------------------
 // Every voucher gets formula 1 (" " and the company name), 4 (the print date
-// and the version), 5 (the title) and 6 (the payment code's digits). The
+// and the version), 5 (the title) and 6 (the payment code's digits, which
+// the voucher reads from the bar code itself). The
 // bar code is the Code 128 font text of the row's CodeBar field, except on
 // the contributions voucher, whose row is a declaration: there it is in
 // PersonalMonotributo.
@@ -411,7 +426,8 @@ Definicion Boleta(const QString &archivo, const QString &recaudador, const QStri
   Ficha f;
   f.Ejemplares = {"Ejemplar para el banco", "Ejemplar para el empleador"};
   f.Bloques = bloques;
-  f.Bloques.append(Codigo(v::Campo(campoCodigo), v::Formula(6)));
+  // The digits under the bars are read from the same code the bars draw.
+  f.Bloques.append(Codigo(v::Campo(campoCodigo)));
   d.ficha = f;
   return d;
 }
@@ -465,7 +481,7 @@ Definicion BoletaAportes() {
                                 ConTasa("Contribución Art. 58", 8, "AporteArt58"),
                                 ConTasa("Contribución Art. 55", 7, "AporteArt55"),
                                 especial,
-                                Lin("Total a depositar", v::Formula(2), true),
+                                Lin("Total a depositar", v::FormulaImporte(2), true),
                             }),
                 },
                 "PersonalMonotributo");

@@ -25,6 +25,7 @@ struct Elemento {
 struct PaginaPlan {
   QList<Elemento> elementos;  // listings
   int fila = -1;              // forms: the row of the page
+  double espaciado = 1.0;     // forms: the spacing between lines and blocks, 1 = full
 };
 
 // What the layer prints: the layout, the rows, the formulas, the paper.
@@ -42,6 +43,11 @@ struct Plan {
   QSizeF hoja;                   // the paper, in tenths of a point
   QList<PaginaPlan> paginas;
   QVector<double> anchos;        // listings: column widths
+  double escala = 1.0;           // listings: the size of the type, 1 = the layout's own
+  bool sumasEnDosLineas = false; // listings: subtotals and totals take two lines
+  // Why the report cannot be printed or saved (a voucher whose code cannot
+  // be drawn, copies that do not fit the paper); empty when it can.
+  QString impedimento;
   QVector<QVector<double>> subtotales;  // per group, per column
   QVector<QString> titulosGrupo;
   QVector<double> totales;       // per column

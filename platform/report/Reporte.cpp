@@ -94,8 +94,10 @@ Reporte AbrirReporte(const QString &ruta, int modo) {
 bool Reporte::Valido() const { return d_ && d_->definicion; }
 QString Reporte::Error() const {
   if (!d_) return QStringLiteral("No hay un informe.");
-  return d_->error;
+  if (!d_->definicion) return d_->error;
+  return d_->Plan().impedimento;
 }
+bool Reporte::Imprimible() const { return Valido() && d_->Plan().impedimento.isEmpty(); }
 QString Reporte::Archivo() const { return d_ ? d_->archivo : QString(); }
 QString Reporte::Titulo() const {
   if (!d_) return QString();
@@ -135,38 +137,18 @@ QString Reporte::Formula(int n) const { return d_ ? d_->formulas.value(n) : QStr
 
 // ---- data ----------------------------------------------------------------------
 
-void Reporte::SetDataSource(const db::Recordset &origen, int tabla) {
+void Reporte::SetDataSource(const db::Recordset &rs, int tabla) {
   if (!d_ || tabla != 1) return;
   Datos nuevos;
-  db::Recordset rs = origen;  // the same cursor
   if (rs.State() == db::adStateOpen) {
     for (int i = 0; i < rs.FieldCount(); ++i) {
       const QString nombre = rs.FieldDef(i).Name;
       nuevos.nombres << nombre;
       if (!nuevos.indice.contains(nombre.toLower())) nuevos.indice.insert(nombre.toLower(), i);
     }
-    auto copiarFila = [&](const db::Recordset &r) {
-      QVector<QVariant> fila(r.FieldCount());
-      for (int i = 0; i < fila.size(); ++i) fila[i] = r.Value(i);
-      nuevos.filas.append(fila);
-    };
-    if (rs.EditMode() != db::adEditNone) {
-      // Moving the caller's cursor would end its edit: read a second cursor.
-      db::Recordset otro = rs.Clone();
-      for (otro.MoveFirst(); !otro.Eof(); otro.MoveNext()) copiarFila(otro);
-    } else {
-      // The caller's cursor, with its filter and order, put back afterwards.
-      const long posicion = rs.AbsolutePosition();
-      if (rs.RecordCount() > 0) {
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) copiarFila(rs);
-        if (posicion >= 1) {
-          rs.SetAbsolutePosition(posicion);
-        } else if (posicion == -1) {
-          rs.MoveFirst();
-          rs.MovePrevious();
-        }  // at EOF it already is
-      }
-    }
+    // The rows the caller sees, in its order, read without touching its
+    // cursor: a row being edited stays in its edit.
+    nuevos.filas = rs.ValoresVisibles();
   }
   d_->datos = std::move(nuevos);
   ++d_->revision;
@@ -226,7 +208,7 @@ bool Reporte::ExportarPdf(const QString &ruta, QString *error) const {
     return false;
   };
   if (!d_) return fallar(QStringLiteral("No hay un informe."));
-  if (!Valido()) return fallar(d_->error);
+  if (!Imprimible()) return fallar(Error());
   if (ruta.isEmpty()) return fallar(QStringLiteral("No se indicó el archivo."));
   const motor::Plan &plan = d_->Plan();
   QPdfWriter pdf(ruta);
@@ -247,27 +229,33 @@ bool Reporte::ExportarPdf(const QString &ruta, QString *error) const {
   return true;
 }
 
-bool Reporte::Imprimir(QPrinter &impresora) const {
-  if (!Valido()) return false;
+bool Reporte::Imprimir(QPrinter &impresora, QString *error) const {
+  auto fallar = [&](const QString &motivo) {
+    if (error) *error = motivo;
+    return false;
+  };
+  if (!Imprimible()) return fallar(Error());
   impresora.setFullPage(true);
   // The pages are cut for the printer's paper.
   const QPageLayout papel = impresora.pageLayout();
   const motor::Plan plan =
       motor::Planificar(d_->Entrada(Hoja(papel.pageSize(), papel.orientation())));
+  if (!plan.impedimento.isEmpty()) return fallar(plan.impedimento);
   int desde = 1, hasta = int(plan.paginas.size());
   if (impresora.printRange() == QPrinter::PageRange && impresora.fromPage() > 0) {
     desde = std::max(1, impresora.fromPage());
     hasta = std::min(hasta, std::max(desde, impresora.toPage()));
   }
-  if (desde > hasta) return false;
+  if (desde > hasta) return fallar(QStringLiteral("No hay páginas para imprimir en el rango pedido."));
   QPainter p;
-  if (!p.begin(&impresora)) return false;
+  if (!p.begin(&impresora)) return fallar(QStringLiteral("No se pudo abrir la impresora."));
   const QRectF destino = impresora.paperRect(QPrinter::DevicePixel);
   for (int i = desde; i <= hasta; ++i) {
     if (i > desde) impresora.newPage();
     PintarEn(p, plan, i - 1, QRectF(0, 0, destino.width(), destino.height()));
   }
-  return p.end();
+  if (!p.end()) return fallar(QStringLiteral("No se pudo imprimir el informe."));
+  return true;
 }
 
 }  // namespace rpt

@@ -41,7 +41,12 @@ class Reporte {
   bool EsNulo() const { return !d_; }
   // Whether the report was opened with a known layout.
   bool Valido() const;
-  // Why the report is not valid, in the user's words.
+  // Whether it can be printed and saved: valid, and its pages can be
+  // printed as they are (a voucher needs a bar code that can be drawn, and
+  // its copies must fit the paper).
+  bool Imprimible() const;
+  // Why the report is not valid or cannot be printed, in the user's words;
+  // empty when it can.
   QString Error() const;
   // The file name as opened (without folder) and the layout's title.
   QString Archivo() const;
@@ -83,10 +88,12 @@ class Reporte {
   // The page as an image at `dpi` dots per inch, white paper.
   QImage Imagen(int pagina, double dpi) const;
   // Writes every page to a PDF file (Qt's own PDF writer). On failure
-  // returns false and, when asked, the reason.
+  // (nothing written when the report cannot be printed) returns false and,
+  // when asked, the reason.
   bool ExportarPdf(const QString &ruta, QString *error = nullptr) const;
-  // Prints the pages the printer's range asks for on the printer's paper.
-  bool Imprimir(QPrinter &impresora) const;
+  // Prints the pages the printer's range asks for, cut for the printer's
+  // paper. On failure returns false and, when asked, the reason.
+  bool Imprimir(QPrinter &impresora, QString *error = nullptr) const;
 
   // A counter that changes whenever what the report prints may change.
   quint64 Revision() const;

@@ -163,6 +163,12 @@ VisorReporte::VisorReporte(QWidget *parent) : QWidget(parent) {
   cboZoom_->addItem("Página entera", kPaginaEntera);
   cboZoom_->setFocusPolicy(Qt::NoFocus);
   hb->addWidget(cboZoom_);
+  hb->addSpacing(10);
+  lblAviso_ = new QLabel(barra);
+  lblAviso_->setObjectName("lblAviso");
+  lblAviso_->setStyleSheet("QLabel { color: #8b0000; }");
+  lblAviso_->setVisible(false);
+  hb->addWidget(lblAviso_, 1);
   hb->addStretch(1);
 
   area_ = new QScrollArea(this);
@@ -204,6 +210,12 @@ void VisorReporte::SetReportSource(const Reporte &reporte) {
 
 void VisorReporte::ViewReport() {
   pagina_ = reporte_.EsNulo() ? 0 : 1;
+  // A landscape listing opens fitted to the width of the view, unless a zoom
+  // was asked for.
+  if (pagina_ > 0 && zoom_ == kZoomInicial && reporte_.Pagina().orientation() == QPageLayout::Landscape) {
+    zoom_ = kAnchoPagina;
+    MarcarZoomEnCombo();
+  }
   Actualizar();
 }
 
@@ -276,9 +288,14 @@ void VisorReporte::Actualizar() {
   actualizando_ = true;
   const int n = Paginas();
   const bool hay = pagina_ > 0 && n > 0;
-  const bool valido = hay && reporte_.Valido();
+  const bool valido = hay && reporte_.Imprimible();
   imprimir_->setEnabled(valido);
   pdf_->setEnabled(valido);
+  // Why it cannot be printed, where the user sees it.
+  const QString motivo = (hay && reporte_.Valido() && !valido) ? reporte_.Error() : QString();
+  lblAviso_->setText(motivo);
+  lblAviso_->setToolTip(motivo);
+  lblAviso_->setVisible(!motivo.isEmpty());
   primera_->setEnabled(hay && pagina_ > 1);
   anterior_->setEnabled(hay && pagina_ > 1);
   siguiente_->setEnabled(hay && pagina_ < n);
@@ -344,7 +361,7 @@ void VisorReporte::keyPressEvent(QKeyEvent *e) {
 }
 
 bool VisorReporte::Imprimir() {
-  if (!reporte_.Valido() || pagina_ == 0) return false;
+  if (!reporte_.Imprimible() || pagina_ == 0) return false;
   QPrinter impresora(QPrinter::HighResolution);
   impresora.setPageLayout(reporte_.Pagina());
   impresora.setDocName(reporte_.Titulo());
@@ -356,14 +373,16 @@ bool VisorReporte::Imprimir() {
                      QAbstractPrintDialog::PrintShowPageSize);
   if (ui::EjecutarModal(&dialogo) != QDialog::Accepted) return false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool ok = reporte_.Imprimir(impresora);
+  QString error;
+  const bool ok = reporte_.Imprimir(impresora, &error);
   QApplication::restoreOverrideCursor();
-  if (!ok) ui::MsgBox("No se pudo imprimir el informe.", ui::vbCritical, "Imprimir");
+  if (!ok) ui::MsgBox(error.isEmpty() ? QStringLiteral("No se pudo imprimir el informe.") : error,
+                      ui::vbCritical, "Imprimir");
   return ok;
 }
 
 bool VisorReporte::GuardarPdf() {
-  if (!reporte_.Valido() || pagina_ == 0) return false;
+  if (!reporte_.Imprimible() || pagina_ == 0) return false;
   QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (carpeta.isEmpty() || !QDir(carpeta).exists()) carpeta = QDir::homePath();
   const QString sugerido =

@@ -6,7 +6,8 @@
 // Controls, by objectName: "barra" (the toolbar) holding "cmdImprimir",
 // "cmdGuardarPdf", "huecoBarra" (room kept for the window's own button),
 // "cmdPrimera", "cmdAnterior", "txtPagina" (spin box), "lblPaginas"
-// ("de N"), "cmdSiguiente", "cmdUltima", "cboZoom"; "areaPaginas" (scroll
+// ("de N"), "cmdSiguiente", "cmdUltima", "cboZoom", "lblAviso" (why the
+// report cannot be printed, when it cannot); "areaPaginas" (scroll
 // area) showing "hoja" (the page).
 #pragma once
 
@@ -96,6 +97,7 @@ class VisorReporte : public QWidget {
   QSpinBox *txtPagina_ = nullptr;
   QLabel *lblPaginas_ = nullptr;
   QComboBox *cboZoom_ = nullptr;
+  QLabel *lblAviso_ = nullptr;  // why the report cannot be printed
   QScrollArea *area_ = nullptr;
   HojaVista *hoja_ = nullptr;
   bool actualizando_ = false;

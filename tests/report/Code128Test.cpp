@@ -26,7 +26,7 @@ QImage Imagen(const QString &textoFuente, double modulo, int alto = 90) {
   QImage img(int(std::ceil(modulos * modulo)) + 40, alto + 40, QImage::Format_RGB32);
   img.fill(Qt::white);
   QPainter p(&img);
-  EXPECT_TRUE(Dibujar(p, QRectF(20, 20, img.width() - 40, alto), textoFuente, modulo));
+  EXPECT_TRUE(Dibujar(p, QRectF(20, 20, img.width() - 40, alto), textoFuente, 1.0, modulo, modulo));
   return img;
 }
 
@@ -118,6 +118,20 @@ TEST(Code128, UnLectorLeeLoQueSeDibuja) {
     const QString archivo = tmp.archivo(QString("codigo%1.png").arg(n++));
     ASSERT_TRUE(Imagen(c.textoFuente, 2).save(archivo));
     EXPECT_EQ(muestras::LeerCodigos(archivo), QStringList{c.esperado}) << c.esperado.toStdString();
+    // The text printed under the bars is what the scanner reads.
+    EXPECT_EQ(Lectura(Simbolos(c.textoFuente)), c.esperado);
+  }
+  EXPECT_EQ(Lectura(Simbolos(Texto({210, 44, 66, 88, 110, 80, 211}))), QString());  // wrong check
+}
+
+// The module for a printer: the whole number of dots nearest 0,40 mm, one dot
+// more when that is under 0,33 mm.
+TEST(Code128, ModuloSegunLaResolucion) {
+  const QList<QPair<int, int>> casos = {{150, 2}, {200, 3}, {300, 5}, {600, 9}, {1200, 19}, {96, 2}};
+  for (const auto &[dpi, pixeles] : casos) {
+    const int n = PixelesPorModulo(dpi / 25.4, 0.40, 0.33);
+    EXPECT_EQ(n, pixeles) << dpi;
+    EXPECT_GE(n * 25.4 / dpi, 0.33) << dpi;
   }
 }
 
@@ -151,7 +165,7 @@ TEST(Code128, CadaCaracterDeControlSeLee) {
   {
     QPainter p(&hoja);
     for (int i = 0; i < textos.size(); ++i)
-      ASSERT_TRUE(Dibujar(p, QRectF(20, entre + i * (alto + entre), ancho, alto), textos[i], modulo)) << i;
+      ASSERT_TRUE(Dibujar(p, QRectF(20, entre + i * (alto + entre), ancho, alto), textos[i], 1.0, modulo, modulo)) << i;
   }
   prueba::CarpetaTemporal tmp;
   const QString archivo = tmp.archivo("controles.png");
@@ -162,8 +176,8 @@ TEST(Code128, CadaCaracterDeControlSeLee) {
   EXPECT_EQ(leidos, digitos);
 }
 
-// A module that falls between pixels is drawn with a whole number of pixels,
-// the same for every module, and the quiet zones stay white.
+// A module that falls between pixels is drawn with the nearest whole number
+// of pixels, the same for every module, and the quiet zones stay white.
 TEST(Code128, ModulosEnterosYZonaSilenciosa) {
   const QString texto = muestras::Code128C(muestras::kCodigoEjemplo);
   const QList<int> simbolos = Simbolos(texto);
@@ -172,7 +186,7 @@ TEST(Code128, ModulosEnterosYZonaSilenciosa) {
   {
     QPainter p(&img);
     p.scale(1.3, 1.0);  // 2 painter units a module = 2.6 pixels
-    ASSERT_TRUE(Dibujar(p, QRectF(5, 5, 1000, 50), texto, 2.0));
+    ASSERT_TRUE(Dibujar(p, QRectF(5, 5, 1000, 50), texto, 1.0, 2.0, 2.0));
   }
   // Run lengths along the middle row.
   QList<QPair<bool, int>> tramos;
@@ -184,7 +198,7 @@ TEST(Code128, ModulosEnterosYZonaSilenciosa) {
   ASSERT_GE(tramos.size(), 3);
   ASSERT_FALSE(tramos.first().first);
   ASSERT_FALSE(tramos.last().first);
-  const int modulo = 2;  // floor(2.6)
+  const int modulo = 3;  // the whole number nearest 2.6
   int modulos = 0;
   for (int i = 1; i + 1 < tramos.size(); ++i) {
     ASSERT_EQ(tramos[i].second % modulo, 0) << i;
@@ -201,18 +215,18 @@ TEST(Code128, ModulosEnterosYZonaSilenciosa) {
   QImage chica(120, 20, QImage::Format_RGB32);
   chica.fill(Qt::white);
   QPainter p(&chica);
-  EXPECT_FALSE(Dibujar(p, QRectF(10, 0, 100, 20), QString("\n"), 2.0));
-  EXPECT_FALSE(Dibujar(p, QRectF(10, 0, 100, 20), QString(), 2.0));
+  EXPECT_FALSE(Dibujar(p, QRectF(10, 0, 100, 20), QString("\n"), 1.0, 2.0, 2.0));
+  EXPECT_FALSE(Dibujar(p, QRectF(10, 0, 100, 20), QString(), 1.0, 2.0, 2.0));
   // Characters of the font that do not make a whole code: a wrong check
   // symbol, no stop, no start, the data alone.
   for (const QString &incompleto :
        {Texto({210, 44, 66, 88, 110, 80, 211}), Texto({210, 44, 66, 88, 110, 79}),
         Texto({44, 66, 88, 110, 79, 211}), QString("12345678")})
-    EXPECT_FALSE(Dibujar(p, QRectF(10, 0, 100, 20), incompleto, 2.0));
+    EXPECT_FALSE(Dibujar(p, QRectF(10, 0, 100, 20), incompleto, 1.0, 2.0, 2.0));
   p.end();
   for (int x = 0; x < chica.width(); ++x) ASSERT_EQ(chica.pixel(x, 10), QColor(Qt::white).rgb());
   p.begin(&chica);
-  EXPECT_TRUE(Dibujar(p, QRectF(10, 0, 100, 20), texto, 2.0));
+  EXPECT_TRUE(Dibujar(p, QRectF(10, 0, 100, 20), texto, 1.0, 2.0, 2.0));
   p.end();
   int oscuros = 0;
   for (int x = 0; x < chica.width(); ++x) {

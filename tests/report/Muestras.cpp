@@ -78,6 +78,39 @@ Recordset Nomina(int filas) {
   return rs;
 }
 
+Recordset NominaAncha(int filas) {
+  Recordset base = Nomina(filas);
+  Recordset rs;
+  for (int i = 0; i < base.FieldCount(); ++i)
+    rs.AppendField(base.FieldDef(i).Name, base.FieldDef(i).Type, base.FieldDef(i).DefinedSize);
+  rs.AppendField("Piso", adVarWChar, 4);
+  rs.AppendField("Depto", adVarWChar, 4);
+  rs.Open();
+  const QStringList nombres = {QString::fromUtf8("ÑANDÚ PEÑALOZA, MARÍA DOLORESA"),
+                               QString::fromUtf8("ETCHEVERRÍA GOÑI, JUAN BAUTIST"),
+                               QString::fromUtf8("Fernández, Lucía")};
+  const QStringList calles = {QString::fromUtf8("AVENIDA PRESIDENTE ROQUE SÁENZ"),
+                              QString::fromUtf8("BOULEVARD GENERAL JUAN D. PERÓN"), "Mitre"};
+  const QStringList localidades = {QString::fromUtf8("CAPITÁN BERMÚDEZ SUR"),
+                                   QString::fromUtf8("SANTIAGO DEL ESTERO"), "Rosario"};
+  for (base.MoveFirst(); !base.Eof(); base.MoveNext()) {
+    const int i = int(base.AbsolutePosition()) - 1;
+    rs.AddNew();
+    for (int k = 0; k < base.FieldCount(); ++k) rs.SetValue(k, base.Value(k));
+    rs.SetValue("Nombre", nombres[i % 3]);
+    rs.SetValue("Calle", calles[i % 3].left(30));
+    rs.SetValue("NroPuerta", i % 3 == 2 ? QString("1") : QString("12345"));
+    rs.SetValue("Piso", i % 3 == 2 ? QString() : QString("12"));
+    rs.SetValue("Depto", i % 3 == 2 ? QString() : QString("B"));
+    rs.SetValue("Localidad", localidades[i % 3]);
+    rs.SetValue("CodigoPostal", i % 3 == 2 ? QString("2000") : QString("G4200XAB12"));
+    rs.Update();
+  }
+  rs.UpdateBatch();
+  if (filas > 0) rs.MoveFirst();
+  return rs;
+}
+
 Recordset Declaracion(const QString &empresa) {
   Recordset rs;
   const QList<QPair<QString, int>> campos = {
@@ -152,6 +185,47 @@ Recordset BoletaAportes(const QString &codigo) {
   return rs;
 }
 
+// The one-row voucher record of the issuing: the period layout, or the
+// inspection-record layout of kind "A".
+Recordset RegistroBoleta(bool acta, const QString &codigo) {
+  Recordset rs;
+  rs.AppendField("Cuit", adVarWChar, 13);
+  if (acta) {
+    rs.AppendField("NroActa", adInteger);
+    rs.AppendField("FechadelActa", adDate);
+    rs.AppendField("Capital", adDouble);
+    rs.AppendField("interes", adDouble);
+  } else {
+    rs.AppendField("Periodo", adVarWChar, 7);
+    rs.AppendField("Secuencia", adInteger);
+    rs.AppendField("Fechapago", adDate);
+    rs.AppendField("Dias", adInteger);
+    rs.AppendField("Capital", adDouble);
+  }
+  rs.AppendField("Deposito", adDouble);
+  rs.AppendField("CodeBar", adVarWChar, 100);
+  rs.Open();
+  rs.AddNew();
+  rs.SetValue("Cuit", "30-10000001-2");
+  if (acta) {
+    rs.SetValue("NroActa", 1234567);
+    rs.SetValue("FechadelActa", QDate(2024, 2, 3));
+    rs.SetValue("Capital", 1000.0);
+    rs.SetValue("interes", 57.25);
+  } else {
+    rs.SetValue("Periodo", "2024/03");
+    rs.SetValue("Secuencia", 2);
+    rs.SetValue("Fechapago", QDate(2024, 12, 14));
+    rs.SetValue("Dias", 11);
+    rs.SetValue("Capital", 7.0);
+  }
+  rs.SetValue("Deposito", 12345.67);
+  rs.SetValue("CodeBar", muestras::Code128C(codigo));
+  rs.Update();
+  rs.MoveFirst();
+  return rs;
+}
+
 namespace {
 QString Cerrar(QList<int> valores) {
   long suma = valores.first();
@@ -188,6 +262,13 @@ QStringList LeerCodigos(const QString &imagen) {
 QString TextoPdf(const QString &pdf) {
   QProcess p;
   p.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString TextoPdfCrudo(const QString &pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-raw", "-enc", "UTF-8", pdf, "-"});
   if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
   return QString::fromUtf8(p.readAllStandardOutput());
 }

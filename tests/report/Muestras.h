@@ -13,12 +13,20 @@ namespace muestras {
 // employees; every ImpArt57 is 10.50. Row 3 is "D'Angelo, María José".
 db::Recordset Nomina(int filas);
 
+// A roster like Nomina whose names, streets, localities and postal codes
+// are as long as their fields hold, with floor and flat.
+db::Recordset NominaAncha(int filas);
+
 // The one-row declaration recordset of the declaration report.
 db::Recordset Declaracion(const QString &empresa);
 
 // The declaration copy a contributions voucher prints, with the Code 128
 // text of `codigo` in PersonalMonotributo.
 db::Recordset BoletaAportes(const QString &codigo);
+
+// The one-row voucher record of the issuing, with the Code 128 text of
+// `codigo` in CodeBar: the period layout, or the inspection-record one.
+db::Recordset RegistroBoleta(bool acta, const QString &codigo);
 
 // Code 128 font texts (start, data, check, stop; characters as the vouchers
 // write them): all in set C (an even count of digits) or all in set B.
@@ -32,6 +40,9 @@ QStringList LeerCodigos(const QString &imagen);
 // The text of a PDF file (pdftotext, layout kept) and its page count
 // (pdfinfo); empty / -1 when the tools fail.
 QString TextoPdf(const QString &pdf);
+// The text in the order it is drawn (pdftotext -raw): a value wrapped in its
+// cell reads as its lines one after the other.
+QString TextoPdfCrudo(const QString &pdf);
 int PaginasPdf(const QString &pdf);
 
 // The payment code of the worked contributions example: CUIT 30-10000001-2,

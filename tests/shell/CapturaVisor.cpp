@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QTimer>
 #include <cstdio>
@@ -20,6 +21,13 @@ void Esperar(int ms) {
   QEventLoop bucle;
   QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
   bucle.exec();
+}
+
+// A page of a report as the printer gets it, at `dpi`.
+bool GuardarPagina(const rpt::Reporte &r, int pagina, double dpi, const QString &ruta) {
+  const bool ok = r.Imagen(pagina, dpi).save(ruta);
+  std::printf("%s %s\n", ok ? "guardada" : "NO SE PUDO GUARDAR", qPrintable(ruta));
+  return ok;
 }
 
 bool Guardar(QWidget *w, const QString &ruta) {
@@ -66,6 +74,42 @@ int main(int argc, char **argv) {
     v.resize(900, 980);
     v.CRViewer1()->SetZoom(75);
     ok &= Guardar(&v, destino.filePath("visor-boleta.png"));
+  }
+  {
+    // A listing of 2,000 employees: its first and last pages.
+    rpt::Reporte r = rpt::AbrirReporte("RpNomiApo.rpt");
+    r.SetDataSource(muestras::Nomina(2000));
+    r.FormulaText(1, rpt::LiteralFormula(
+                         "Empresa: 30-10000001-2 Panificadora La Fina S.A.   Periodo: 2009/03  Secuencia: 0"));
+    ok &= GuardarPagina(r, 1, 110, destino.filePath("informe-nomina-2000-primera.png"));
+    ok &= GuardarPagina(r, r.Paginas(), 110, destino.filePath("informe-nomina-2000-ultima.png"));
+    rpt::Reporte p = rpt::AbrirReporte("RpNomiPersonal.rpt");
+    p.SetDataSource(muestras::NominaAncha(12));
+    p.FormulaText(1, rpt::LiteralFormula(
+                         "Empresa: 30-10000001-2 Panificadora La Fina S.A.   Periodo: 2009/03  Secuencia: 0"));
+    ok &= GuardarPagina(p, 1, 110, destino.filePath("informe-nomina-personal.png"));
+  }
+  for (const auto &[archivo, acta] : {std::pair<const char *, bool>{"RpBoletaI.rpt", false},
+                                      {"RpBoletaAc.rpt", true}, {"RpBoletaIKOLT.rpt", false},
+                                      {"rpBoletaKOLT.rpt", false}, {"RpBoletaE.rpt", false},
+                                      {"RpBoleta.rpt", false}}) {
+    const QString nombre = QString::fromLatin1(archivo);
+    const bool fondo = nombre.contains("KOLT");
+    const QString codigo = fondo ? QStringLiteral("4718000150003010000001240240310000150000123150320240000000")
+                                 : QString::fromLatin1(muestras::kCodigoEjemplo);
+    rpt::Reporte r = rpt::AbrirReporte(nombre);
+    r.SetDataSource(nombre == "RpBoleta.rpt" ? muestras::BoletaAportes(codigo)
+                                             : muestras::RegistroBoleta(acta, codigo));
+    r.FormulaText(1, "' Panificadora La Fina S.A.'");
+    r.FormulaText(2, "'1920,3'");
+    r.FormulaText(4, "'14/12/2024  v19.0.0'");
+    r.FormulaText(5, rpt::LiteralFormula(QString("PAGO (%1)").arg(nombre)));
+    r.FormulaText(6, rpt::LiteralFormula(codigo));
+    r.FormulaText(7, "'(2 %)'");
+    r.FormulaText(8, "'( 3,5 %)'");
+    r.FormulaText(9, "'(3,0%)'");
+    ok &= GuardarPagina(r, 1, 110,
+                        destino.filePath("informe-boleta-" + QFileInfo(nombre).baseName().toLower() + ".png"));
   }
   {
     FrmListados f;
