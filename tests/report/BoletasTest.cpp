@@ -185,6 +185,9 @@ TEST(Boletas, OtrosPapeles) {
       {QPageSize::A4, QPageLayout::Portrait, true},
       {QPageSize::Letter, QPageLayout::Portrait, true},
       {QPageSize::Legal, QPageLayout::Portrait, true},
+      {QPageSize::Executive, QPageLayout::Portrait, true},
+      {QPageSize::B5, QPageLayout::Portrait, true},
+      {QPageSize::A4, QPageLayout::Landscape, true},
       {QPageSize::A5, QPageLayout::Portrait, false},
       {QPageSize::A6, QPageLayout::Portrait, false},
   };

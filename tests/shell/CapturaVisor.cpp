@@ -89,10 +89,19 @@ int main(int argc, char **argv) {
                          "Empresa: 30-10000001-2 Panificadora La Fina S.A.   Periodo: 2009/03  Secuencia: 0"));
     ok &= GuardarPagina(p, 1, 110, destino.filePath("informe-nomina-personal.png"));
   }
-  for (const auto &[archivo, acta] : {std::pair<const char *, bool>{"RpBoletaI.rpt", false},
-                                      {"RpBoletaAc.rpt", true}, {"RpBoletaIKOLT.rpt", false},
-                                      {"rpBoletaKOLT.rpt", false}, {"RpBoletaE.rpt", false},
-                                      {"RpBoleta.rpt", false}}) {
+  struct Boleta {
+    const char *archivo;
+    bool acta;
+    const char *titulo;
+  };
+  for (const Boleta &b : {Boleta{"RpBoletaI.rpt", false, "PAGO DE INTERESES"},
+                          Boleta{"RpBoletaAc.rpt", true, "PAGO DE ACTAS"},
+                          Boleta{"RpBoletaIKOLT.rpt", false, "PAGO DE INTERESES EXTRAORDINARIO"},
+                          Boleta{"rpBoletaKOLT.rpt", false, "PAGO APORTE EXTRAORDINARIO"},
+                          Boleta{"RpBoletaE.rpt", false, "PAGO APORTE Dto.665/19 (9%)"},
+                          Boleta{"RpBoleta.rpt", false, "PAGO DE APORTES"}}) {
+    const char *archivo = b.archivo;
+    const bool acta = b.acta;
     const QString nombre = QString::fromLatin1(archivo);
     const bool fondo = nombre.contains("KOLT");
     const QString codigo = fondo ? QStringLiteral("4718000150003010000001240240310000150000123150320240000000")
@@ -103,13 +112,18 @@ int main(int argc, char **argv) {
     r.FormulaText(1, "' Panificadora La Fina S.A.'");
     r.FormulaText(2, "'1920,3'");
     r.FormulaText(4, "'14/12/2024  v19.0.0'");
-    r.FormulaText(5, rpt::LiteralFormula(QString("PAGO (%1)").arg(nombre)));
+    r.FormulaText(5, rpt::LiteralFormula(QString::fromUtf8(b.titulo)));
     r.FormulaText(6, rpt::LiteralFormula(codigo));
     r.FormulaText(7, "'(2 %)'");
     r.FormulaText(8, "'( 3,5 %)'");
     r.FormulaText(9, "'(3,0%)'");
     ok &= GuardarPagina(r, 1, 110,
                         destino.filePath("informe-boleta-" + QFileInfo(nombre).baseName().toLower() + ".png"));
+    if (nombre == "RpBoleta.rpt") {
+      // On A4 landscape the spacing tightens so that each copy keeps to its half.
+      r.SetPagina(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+      ok &= GuardarPagina(r, 1, 110, destino.filePath("informe-boleta-apaisada.png"));
+    }
   }
   {
     FrmListados f;
