@@ -10,8 +10,6 @@
 
 namespace rpt {
 
-void RegistrarInformesDelPrograma();  // Informes.cpp
-
 QVariant Contexto::Campo(const QString &nombre) const {
   if (!datos || fila < 0 || fila >= datos->filas.size()) return QVariant();
   const int c = datos->Columna(nombre);
@@ -127,6 +125,77 @@ Linea Lin(const QString &etiqueta, Valor texto, bool destacada) {
   return l;
 }
 
+// ---- pieces the layouts are built from ------------------------------------------
+
+Valor ConPrefijo(const QString &prefijo, int n) {
+  return [prefijo, n](const Contexto &c) {
+    const QString f = c.Formula(n);
+    return f.trimmed().isEmpty() ? QString() : prefijo + f;
+  };
+}
+
+Dato SumaONulo(const QStringList &campos) {
+  return [campos](const Contexto &c) -> QVariant {
+    double s = 0;
+    for (const QString &campo : campos) {
+      const QVariant v = c.Campo(campo);
+      if (db::SinValor(v)) return db::Null();
+      s += numeros::ANumero(v);
+    }
+    return s;
+  };
+}
+
+Valor Formateado(Dato dato, Formato f) {
+  return [dato, f](const Contexto &c) { return Formatear(dato(c), f); };
+}
+
+Valor FechaImpresion() {
+  return [](const Contexto &c) { return c.impresion.toString(QStringLiteral("dd/MM/yyyy HH:mm")); };
+}
+
+Linea LinF(Valor etiqueta, Valor texto, bool destacada) {
+  Linea l;
+  l.Etiqueta = std::move(etiqueta);
+  l.Texto = std::move(texto);
+  l.Destacada = destacada;
+  return l;
+}
+
+Bloque Seccion(const QString &titulo, int columnas, const QList<Linea> &lineas) {
+  Bloque b;
+  b.tipo = Bloque::Seccion;
+  b.Titulo = titulo;
+  b.Columnas = columnas;
+  b.Lineas = lineas;
+  return b;
+}
+
+Bloque Codigo(Valor texto) {
+  Bloque b;
+  b.tipo = Bloque::CodigoBarras;
+  b.Contenido = std::move(texto);
+  return b;
+}
+
+Bloque Nota(const QString &texto) {
+  Bloque b;
+  b.tipo = Bloque::Nota;
+  b.Contenido = v::Fijo(texto);
+  return b;
+}
+
+Bloque Firmas(const QStringList &rotulos) {
+  Bloque b;
+  b.tipo = Bloque::Firmas;
+  b.Rotulos = rotulos;
+  return b;
+}
+
+Linea ConTasa(const QString &etiqueta, int n, const QString &campo) {
+  return LinF(v::Unir({v::Fijo(etiqueta + ' '), v::Formula(n)}), v::Campo(campo, Formato::Importe));
+}
+
 // ---- registry ---------------------------------------------------------------------
 
 namespace {
@@ -139,14 +208,30 @@ Registro &R() {
   static Registro r;
   return r;
 }
-// The program's own layouts, loaded on first use (with the mutex held), so
+// The functions that give the subsystems' layouts.
+QList<QList<Definicion> (*)()> &Proveedores() {
+  static QList<QList<Definicion> (*)()> p;
+  return p;
+}
+// The subsystems' layouts, loaded on first use (with the mutex held), so
 // that a later registration under the same name replaces them.
 void Cargar(Registro &r) {
   if (r.cargado) return;
   r.cargado = true;
-  RegistrarInformesDelPrograma();
+  for (auto disenos : std::as_const(Proveedores()))
+    for (const Definicion &d : disenos())
+      r.porNombre.insert(d.Archivo.toLower(), std::make_shared<const Definicion>(d));
 }
 }  // namespace
+
+RegistroDeInformes::RegistroDeInformes(QList<Definicion> (*disenos)()) {
+  Registro &r = R();
+  QMutexLocker l(&r.mutex);
+  Proveedores().append(disenos);
+  if (r.cargado)
+    for (const Definicion &d : disenos())
+      r.porNombre.insert(d.Archivo.toLower(), std::make_shared<const Definicion>(d));
+}
 
 void RegistrarDefinicion(const Definicion &d) {
   Registro &r = R();

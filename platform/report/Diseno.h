@@ -131,6 +131,26 @@ struct Ficha {
   QStringList Ejemplares;
 };
 
+// ---- pieces the layouts are built from ---------------------------------------------
+
+// The text of formula n after a prefix; empty when the formula is empty.
+Valor ConPrefijo(const QString &prefijo, int n);
+// The sum of some fields of the row; Null when any of them is Null.
+Dato SumaONulo(const QStringList &campos);
+// A value written in a format.
+Valor Formateado(Dato dato, Formato f);
+// When the report was opened, "dd/MM/yyyy HH:mm".
+Valor FechaImpresion();
+// A line whose label is a value too.
+Linea LinF(Valor etiqueta, Valor texto, bool destacada = false);
+// An amount line whose label ends in the rate text of formula n: "Art. 57 (2,5 %)".
+Linea ConTasa(const QString &etiqueta, int n, const QString &campo);
+Bloque Seccion(const QString &titulo, int columnas, const QList<Linea> &lineas);
+// The bar code of a Code 128 font text, with the data it encodes under it.
+Bloque Codigo(Valor texto);
+Bloque Nota(const QString &texto);
+Bloque Firmas(const QStringList &rotulos);
+
 // ---- the report ------------------------------------------------------------------
 
 struct Definicion {
@@ -143,6 +163,15 @@ struct Definicion {
   QPageLayout::Orientation Orientacion = QPageLayout::Portrait;
   std::optional<Listado> listado;
   std::optional<Ficha> ficha;
+};
+
+// Each subsystem writes the layouts of its own reports and registers them
+// from its library with one of these at namespace scope: the registry asks
+// every one for its layouts on first use. Such a library is linked whole
+// (ddjj_informes, shell/visor.cmake), or the linker would leave it out.
+class RegistroDeInformes {
+ public:
+  explicit RegistroDeInformes(QList<Definicion> (*disenos)());
 };
 
 // The layout registered for a report file name (the name without folder;

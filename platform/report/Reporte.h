@@ -8,8 +8,9 @@
 //   r.FormulaText(1, rpt::LiteralFormula(titulo));         // or SetFormula(1, titulo)
 //   FrmViewer::Previsualizar(this, r);                     // shell/FrmViewer.h
 //
-// The layouts are the program's own (platform/report/Informes.cpp), found by
-// the file name: no file is read, so the folder part of the path only has to
+// The layouts are the program's own, written by each subsystem and
+// registered by file name (Diseno.h, RegistroDeInformes), found by the file
+// name: no file is read, so the folder part of the path only has to
 // be well formed. A name without a layout opens a report that is not valid:
 // it renders one page that says so, and prints and exports nothing.
 //

@@ -381,7 +381,9 @@ TEST_F(FrmViewerTest, BoletaSinCodigoNoSeImprime) {
     auto *aviso = v.findChild<QLabel *>("lblAviso");
     ASSERT_NE(aviso, nullptr);
     EXPECT_EQ(aviso->isVisible(), !bueno);
-    if (!bueno) EXPECT_TRUE(aviso->text().contains("código de pago")) << aviso->text().toStdString();
+    if (!bueno) {
+      EXPECT_TRUE(aviso->text().contains("código de pago")) << aviso->text().toStdString();
+    }
     v.close();
   }
 }
