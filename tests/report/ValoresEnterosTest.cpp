@@ -125,9 +125,11 @@ TEST(ValoresEnteros, NominaDeDosMilEmpleados) {
   ASSERT_TRUE(r.ExportarPdf(pdf));
   const QString texto = muestras::TextoPdf(pdf);
   EXPECT_FALSE(texto.contains(QChar(0x2026)));
-  // Remuneración total: 2.000 x 2.150 + 13,25 x (0 + ... + 1.999).
-  EXPECT_TRUE(texto.contains("30.786.750,00"));
-  EXPECT_TRUE(texto.contains("21.000,00"));  // 2.000 x 10,50 in Art. 57
+  // Every column's total, e.g. Remuneración total: 2.000 x 2.150 + 13,25 x
+  // (0 + ... + 1.999); Art. 57: 2.000 x 10,50.
+  for (const char *total : {"30.786.750,00", "30.486.750,00", "30.086.750,00", "21.000,00",
+                            "2.053.000,00", "36.000,00", "919.600,00", "1.839.200,00", "40.000,00"})
+    EXPECT_EQ(texto.count(total), 1) << total;
   EXPECT_TRUE(Plano(texto).contains("Cantidad de empleados: 2000"));
   EXPECT_EQ(texto.count("López, Jorge"), 200) << texto.left(3000).toStdString();
 }
