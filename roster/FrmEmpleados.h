@@ -1,0 +1,145 @@
+// The roster form: keeps the Empleados rows of one sworn declaration (one
+// company CUIT, period and sequence), one row per employee CUIL. A record
+// form (FormularioRegistro.h) with four tabs: 0 the personal data, 1 the
+// working time, codes, remunerations and computed contributions, 2 the
+// family members, 3 the tax agency's data of the row.
+//
+// The declarations form opens it with MostrarFrmEmpleados: it sets the six
+// public values, the form reads its lookups and the roster, and after the
+// form has closed the declarations form recomputes its totals from the
+// stored rows. Nothing is handed back.
+//
+// The rules that need no window (period layout, captions, the special
+// employer, the drop-down lists' codes, the calculator's inputs) live in
+// ReglasEmpleados.h.
+#pragma once
+
+#include "FormularioRegistro.h"
+#include "ReglasEmpleados.h"
+#include "calculator/CalcularAportes.h"
+
+#include <QMap>
+#include <functional>
+
+class QTabWidget;
+
+class FrmEmpleados : public FormularioRegistro {
+  Q_OBJECT
+
+ public:
+  // The hand-off, set by the opener before Cargar.
+  bool ExportaAFIP = false;
+  bool SistemaUnico = false;
+  QString cCuit;
+  QString cNombre;
+  QString cPeriodo;
+  quint8 nSecuencia = 0;
+
+  // Builds the controls; nothing is read until Cargar.
+  explicit FrmEmpleados(QWidget *owner = nullptr);
+
+  // Opens the lookups and the roster and shows the first row, browsing. An
+  // error reaches the caller.
+  void Cargar();
+
+  // The contributions of the row from its fields: the calculator's results
+  // go into the row (in memory) and into the fields the next save stores.
+  void CalcularAportesEmpleado();
+  // Shows the row's computed amounts.
+  void MostrarAportes();
+  // Sums the tax agency's remuneration parts of tab 3 into the row and the
+  // remuneration fields (the field checks of tab 3 call it).
+  void SumarRemuneracionesAFIP();
+
+ protected:
+  // ---- FormularioRegistro ----------------------------------------------------
+  void AbrirTablasAuxiliares() override;
+  QList<EntradaBusqueda> EntradasBusqueda() const override;
+  db::Recordset LeerLista() override;
+  db::Recordset TablaAuxiliar(const QString &nombre) override;
+  QString ColumnaClave() const override { return "CUIL"; }
+  QWidget *CampoClave() const override;
+  QString ColumnaBuscador(int entrada) const override;
+  QString TituloBuscador() const override { return "Empleados"; }
+  void AlMostrarRegistro() override;
+  void AlGuardarCampos() override;
+  void AlBloquear() override;
+  void AlDesbloquear(bool agregando) override;
+  void AntesDeNuevo() override;
+  void TrasInicializarValidados() override;
+  void AntesDeMostrarNuevo() override;
+  void AlModificar() override;
+  bool ValidarAntesDeGrabar() override;
+  bool eventFilter(QObject *obj, QEvent *ev) override;
+
+  // ---- the family tab and the printing (their own rules plug in here) ------
+  // The family list of the employee shown, when tab 2 is current.
+  virtual void CargarFamiliares() {}
+  // The buttons while tab 2 is current act on a family member.
+  virtual void NuevoFamiliar() {}
+  virtual void ModificarFamiliar() {}
+  virtual void GrabarFamiliar() {}
+  virtual void BorrarFamiliar() {}
+  virtual void DeshacerFamiliar() {}
+
+ public Q_SLOTS:
+  void Nuevo_Click() override;
+  void Modificar_Click() override;
+  void Grabar_Click() override;
+  void Borrar_Click() override;
+  void Deshacer_Click() override;
+  // The roster's printing.
+  virtual void Imprimir_Click() {}
+
+ protected:
+  QTabWidget *SSTab1 = nullptr;
+  QMap<int, QComboBox *> cboCamposAF;
+  QMap<int, QLabel *> Label2;
+  QLabel *lbDecreto14 = nullptr;
+  QCheckBox *chkKorvel = nullptr;
+  QLabel *lbkorvel = nullptr;
+  QLabel *lbSexo = nullptr;
+  QLabel *LbEmpresa = nullptr, *lbPeriodo = nullptr, *lbSecuencia = nullptr;
+  QLabel *lbImpArt57 = nullptr, *lbImpArt58 = nullptr, *lbImpArt55 = nullptr;
+  QLabel *lbImpAPOS = nullptr, *lblImp = nullptr, *LbTotalAPOS = nullptr;
+  QLabel *lbImpCos = nullptr, *lbAporteAdicionaldeOS = nullptr, *lbImp1273 = nullptr,
+         *lbTotalCOS = nullptr;
+
+ private:
+  // Building (FrmEmpleadosControles.cpp).
+  QWidget *CrearEncabezado();
+  QWidget *CrearSolapaGeneral();
+  QWidget *CrearSolapaDeclaracion();
+  QWidget *CrearSolapaAFIP();
+  void CrearAportes(QWidget *padre, class QGridLayout *g, int fila);
+
+  // Opening.
+  void AplicarDisenoPeriodo();
+  void CargarCombosAFIP();
+  // The drop-down lists of tab 3 (FrmEmpleadosAportes.cpp).
+  void MostrarCombosAFIP();
+  void GuardarCombosAFIP();
+  // A change of the working time while editing.
+  void cboCampos_Click(int Index);
+  // A number into a field, as the field shows it.
+  void PonerNumero(int indice, double valor);
+  double ValorBase(int indice) const;   // from the storage form
+  double ValorMostrado(int indice) const;  // from the shown text
+
+  bool Familia() const;
+  bool acuerdoEspecial_ = false;
+  bool limpiarMarca_ = false;
+  CalcularAportes calc_;
+  QMap<QString, db::Recordset> auxiliares_;
+  QMap<int, empleados::ListaCombo> listasAF_;
+  QMap<int, QVariant> ajenosAF_;  // a stored code the list lacks, per combo
+  QList<QVariant> zonas_;         // the zone of each locality of cboCamposAF(2)
+};
+
+// The declarations form's way in: loads the roster form of one declaration
+// with `owner` as owner, shows it modal and, once it has closed, runs
+// `alCerrar`. An error of the load is shown (its description) and nothing
+// runs.
+void MostrarFrmEmpleados(QWidget *owner, bool ExportaAFIP, bool SistemaUnico, const QString &cCuit,
+                         const QString &cNombre, const QString &cPeriodo, quint8 nSecuencia,
+                         const std::function<void()> &alCerrar);
