@@ -241,6 +241,7 @@ void FrmEmpleados::AntesDeMostrarNuevo() {
   // the periods that have one.
   if (ExtraordinarioEnAlta(cPeriodo))
     l.SetValue("AumentoSalario", calc_.SacaImporteExtraordinario2008(cPeriodo, false));
+  nuevoEnCurso_ = true;
   if (ExportaAFIP) {
     l.SetValue("AF_Situacion1", 1);
     l.SetValue("AF_Dia1", 1);
@@ -250,6 +251,8 @@ void FrmEmpleados::AntesDeMostrarNuevo() {
     l.SetValue("AF_Regimen", 1);
   }
 }
+
+void FrmEmpleados::DespuesDeMostrarNuevo() { nuevoEnCurso_ = false; }
 
 namespace {
 bool MarcadoComoImportado(const Recordset &l) {

@@ -68,6 +68,7 @@ class FrmEmpleados : public FormularioRegistro {
   void AntesDeNuevo() override;
   void TrasInicializarValidados() override;
   void AntesDeMostrarNuevo() override;
+  void DespuesDeMostrarNuevo() override;
   void AlModificar() override;
   bool ValidarAntesDeGrabar() override;
   bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -129,6 +130,7 @@ class FrmEmpleados : public FormularioRegistro {
   bool Familia() const;
   bool acuerdoEspecial_ = false;
   bool limpiarMarca_ = false;
+  bool nuevoEnCurso_ = false;  // the new row's defaults are being shown
   CalcularAportes calc_;
   QMap<QString, db::Recordset> auxiliares_;
   QMap<int, empleados::ListaCombo> listasAF_;

@@ -172,7 +172,11 @@ void FrmEmpleados::MostrarCombosAFIP() {
     }
     const QVariant codigo = hay ? Lista().Value(d.columna) : Null();
     int posicion = PosicionDeCodigo(listasAF_.value(d.indice), codigo);
-    if (posicion == kCodigoAjeno) {
+    if (posicion < 0 && nuevoEnCurso_) {
+      // A new row's default that the period's list lacks, or none: the
+      // first item (the empty one of the second and third situations).
+      posicion = 0;
+    } else if (posicion == kCodigoAjeno) {
       // A stored code the period's list lacks is shown, and kept.
       c->addItem(TextoCodigoAjeno(codigo));
       ajenosAF_.insert(d.indice, codigo);

@@ -106,6 +106,8 @@ bool AcuerdoEspecial(const QString &cuit, const QString &periodo) {
 int PosicionDeCodigo(const ListaCombo &lista, const QVariant &codigo) {
   if (db::SinValor(codigo)) return kSinSeleccion;
   const double buscado = numeros::ANumero(codigo);
+  // -1 is "none": the empty item.
+  if (lista.itemVacio && buscado == -1) return 0;
   for (int i = 0; i < lista.claves.size(); ++i)
     if (!db::SinValor(lista.claves[i]) && numeros::ANumero(lista.claves[i]) == buscado)
       return lista.itemVacio ? i + 1 : i;

@@ -72,7 +72,8 @@ struct ListaCombo {
 };
 
 // Where a code stands in the list (codes compared as numbers: "01" is 1):
-// list row n (counted from 1) is item n - 1, or n after an empty item. A Null
+// list row n (counted from 1) is item n - 1, or n after an empty item, which
+// stands for -1. A Null
 // code answers kSinSeleccion; a code the list does not hold answers
 // kCodigoAjeno (the form shows it as an extra last item).
 inline constexpr int kSinSeleccion = -1;

@@ -152,7 +152,7 @@ TEST(ReglasEmpleados, CodigosDeLasListasDesplegables) {
       {&sinVacio, "01", 1},       {&sinVacio, "12", 3},
       {&sinVacio, 7, kCodigoAjeno}, {&sinVacio, db::Null(), kSinSeleccion},
       {&conVacio, 1, 1},          {&conVacio, 13, 3},
-      {&conVacio, -1, kCodigoAjeno}, {&conVacio, db::Null(), kSinSeleccion},
+      {&conVacio, -1, 0}, {&conVacio, "-1", 0}, {&conVacio, 5, kCodigoAjeno}, {&conVacio, db::Null(), kSinSeleccion},
   };
   for (const Caso &c : casos)
     EXPECT_EQ(PosicionDeCodigo(*c.lista, c.codigo), c.posicion) << c.codigo.toString().toStdString();

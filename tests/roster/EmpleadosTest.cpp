@@ -1,0 +1,318 @@
+// The roster form driven as a user drives it, opened from the declarations
+// form: opening, the empty roster, adding, saving, deleting, the tabs that
+// depend on the company, the tax agency's drop-down lists, the special
+// employer and the rows imported with incomplete data. Every change is read
+// back from the database on a fresh connection.
+#include "Empleados.h"
+
+#include "platform/ui/DrakmorText.h"
+#include "platform/ui/Mensajes.h"
+#include "shell/Formularios.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QTest>
+
+using namespace prueba;
+
+namespace {
+const QString kAcmeMayo = QString("CUIT = '%1' AND Periodo = '2024/05' AND Secuencia = 0").arg(kAcme);
+}  // namespace
+
+TEST_F(EmpleadosTest, AbreDesdeLasDeclaracionesYElAvisoCorreAlCerrar) {
+  const bool despues = Abrir({}, [&] {
+    EXPECT_EQ(f->windowTitle(), "Actualizar Nómina de Empleados");
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->parentWidget(), FormularioAbierto("FrmDeclaracionJurada"));
+    EXPECT_EQ(Etiqueta("LbEmpresa")->text(), QString(kAcme) + " ACME SA");
+    EXPECT_EQ(Etiqueta("lbPeriodo")->text(), "2024/05");
+    EXPECT_EQ(Etiqueta("lbSecuencia")->text(), "0");
+    // The first row by CUIL, browsing, on tab 0.
+    EXPECT_EQ(Campo(12)->Text(), "20-11111111-1");
+    EXPECT_EQ(Campo(2)->Text(), "ALVAREZ ANA");
+    EXPECT_EQ(Etiqueta("lbSexo")->text(), "FEMENINO");
+    EXPECT_EQ(Solapas()->currentIndex(), 0);
+    EXPECT_EQ(Solapas()->count(), 4);
+    EXPECT_EQ(Solapas()->tabText(2), "Familares");
+    EXPECT_TRUE(Solapas()->isTabVisible(2));
+    EXPECT_TRUE(Solapas()->isTabVisible(3));
+    EXPECT_TRUE(Boton("Modificar")->isEnabled());
+    EXPECT_TRUE(Campo(12)->Locked());
+    Clic("Siguiente");
+    EXPECT_EQ(Campo(2)->Text(), "PEREZ JUAN");
+    EXPECT_EQ(Etiqueta("lbSexo")->text(), "MASCULINO");
+    // Tab 1 shows the same CUIL, and the lookups' descriptions.
+    EXPECT_EQ(Etiqueta("lblCampos(0)")->text(), "20-22222222-2");
+    EXPECT_EQ(Etiqueta("lblDescrip(26)")->text(), "OBRA SOCIAL KOLT");
+    EXPECT_EQ(Etiqueta("lblDescrip(30)")->text(), "Activo");
+
+    // A new employee, saved.
+    Clic("Nuevo");
+    EXPECT_TRUE(f->lAlta);
+    EXPECT_FALSE(Solapas()->isTabEnabled(2));
+    Escribir(Campo(12), "20555555558");
+    Escribir(Campo(2), "nuevo empleado");
+    Escribir(Campo(0), "du");
+    Escribir(Campo(1), "5555555");
+    Escribir(Campo(13), "SAN MARTIN");
+    Escribir(Campo(3), "MORON");
+    Escribir(Campo(4), "1708");
+    Escribir(Campo(17), "m");
+    Escribir(Campo(18), "1");
+    Escribir(Campo(19), "1");
+    QTest::mouseClick(f->findChild<QWidget *>("dtpCampos(0)"), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "01021990");
+    QTest::mouseClick(f->findChild<QWidget *>("dtpCampos(2)"), Qt::LeftButton);
+    Tab();
+    Solapa(1);
+    Escribir(Campo(31), "1");
+    Escribir(Campo(33), "8");
+    Escribir(Campo(28), "2000");
+    Escribir(Campo(27), "2100");
+    Tab();
+    Clic("Grabar");
+    EXPECT_EQ(Textos(), QStringList{});
+    EXPECT_EQ(f->modo(), FormularioRegistro::Consultando);
+    EXPECT_TRUE(Solapas()->isTabEnabled(2));
+  });
+  EXPECT_TRUE(despues);
+  EXPECT_EQ(Filas(kAcmeMayo), 3);
+  const QString w = kAcmeMayo + " AND CUIL = '20-55555555-8'";
+  EXPECT_EQ(EnBase("SELECT Nombre FROM Empleados WHERE " + w).toString(), "NUEVO EMPLEADO");
+  EXPECT_EQ(EnBase("SELECT CodigodeActividad FROM Empleados WHERE " + w).toInt(), 49);
+  EXPECT_EQ(EnBase("SELECT CodigodeObraSocial FROM Empleados WHERE " + w).toString(), "104356");
+  EXPECT_EQ(EnBase("SELECT CantidadHoras FROM Empleados WHERE " + w).toInt(), 0);
+  EXPECT_DOUBLE_EQ(EnBase("SELECT RemuneracionImponible4 FROM Empleados WHERE " + w).toDouble(), 2000);
+  EXPECT_DOUBLE_EQ(EnBase("SELECT RemuneracionTotal FROM Empleados WHERE " + w).toDouble(), 2100);
+  EXPECT_GT(EnBase("SELECT ImpCOS FROM Empleados WHERE " + w).toDouble(), 0);
+  EXPECT_EQ(EnBase("SELECT AF_Situacion1 FROM Empleados WHERE " + w).toInt(), 1);
+  EXPECT_EQ(EnBase("SELECT AF_TipoEmpresa FROM Empleados WHERE " + w).toInt(), 1);
+  EXPECT_EQ(EnBase("SELECT AF_Regimen FROM Empleados WHERE " + w).toInt(), 1);
+  EXPECT_EQ(EnBase("SELECT AF_CodigodeSiniestrado FROM Empleados WHERE " + w).toInt(), 0);
+  // Locality 0 is not in the list: a new row takes its first item, and its zone.
+  EXPECT_EQ(EnBase("SELECT AF_ProvinciaLocalidad FROM Empleados WHERE " + w).toInt(), 1);
+  EXPECT_EQ(EnBase("SELECT AF_CodigodeZona FROM Empleados WHERE " + w).toString(), "02");
+  EXPECT_EQ(EnBase("SELECT AF_Situacion2 FROM Empleados WHERE " + w).toInt(), -1);
+  EXPECT_EQ(EnBase("SELECT date(FechaAlta) FROM Empleados WHERE " + w).toString(),
+            QDate::currentDate().toString("yyyy-MM-dd"));
+}
+
+TEST_F(EmpleadosTest, LaSecuenciaSeMuestraComoNumero) {
+  Declaracion d;
+  d.secuencia = 3;
+  Abrir(d, [&] {
+    EXPECT_EQ(Etiqueta("lbSecuencia")->text(), "3");
+    EXPECT_EQ(Campo(2)->Text(), "GOMEZ LUIS");
+  });
+}
+
+TEST_F(EmpleadosTest, NominaVaciaNuncaGrabaUnaFilaEnBlanco) {
+  Declaracion d;
+  d.cuit = kSinNomina;
+  d.exportaAFIP = false;
+  Abrir(d, [&] {
+    EXPECT_TRUE(Campo(12)->Text().isEmpty());
+    EXPECT_FALSE(Boton("Modificar")->isEnabled());
+    EXPECT_FALSE(Boton("Borrar")->isEnabled());
+    EXPECT_TRUE(Boton("Nuevo")->isEnabled());
+    // A cancelled add comes back to the empty state.
+    Clic("Nuevo");
+    Clic("Deshacer");
+    EXPECT_FALSE(Boton("Modificar")->isEnabled());
+    EXPECT_FALSE(Boton("Borrar")->isEnabled());
+    EXPECT_TRUE(Campo(12)->Text().isEmpty());
+    // A new row without data stops at the required check, which walks tab 1
+    // before tab 0 (the health fund, situation and activity have defaults).
+    Clic("Nuevo");
+    Clic("Grabar");
+    EXPECT_EQ(Textos(), QStringList{"El Dato ingresado en : Condición es incorrecto"});
+    Clic("Deshacer");
+  });
+  EXPECT_EQ(Filas(QString("CUIT = '%1'").arg(kSinNomina)), 0);
+  EXPECT_EQ(Filas("CUIL IS NULL OR CUIL = ''"), 0);
+}
+
+TEST_F(EmpleadosTest, BorrarDejaLosFamiliaresYVuelveAlEstadoVacio) {
+  Declaracion d;
+  d.secuencia = 3;
+  Abrir(d, [&] {
+    ui::prueba::SiguienteRespuesta(ui::vbOK);
+    Clic("Borrar");
+    EXPECT_FALSE(Boton("Modificar")->isEnabled());
+    EXPECT_FALSE(Boton("Borrar")->isEnabled());
+    EXPECT_TRUE(Campo(12)->Text().isEmpty());
+  });
+  EXPECT_EQ(Filas(QString("CUIT = '%1' AND Secuencia = 3").arg(kAcme)), 0);
+  EXPECT_EQ(Filas("1 = 1"), 4);
+  Abrir({}, [&] {
+    Clic("Siguiente");
+    ui::prueba::SiguienteRespuesta(ui::vbOK);
+    Clic("Borrar");
+  });
+  EXPECT_EQ(Filas("CUIL = '20-22222222-2'"), 0);
+  EXPECT_EQ(EnBase("SELECT COUNT(*) FROM Familiares WHERE CUILTitular = '20-22222222-2'").toInt(), 1);
+}
+
+// Without the tax agency's export tab 3 is hidden and its drop-down lists
+// are neither read nor written, while its text fields still are; with the
+// single allowance system the family tab is hidden. Tabs keep their numbers.
+TEST_F(EmpleadosTest, SolapasSegunLaEmpresa) {
+  Declaracion d;
+  d.exportaAFIP = false;
+  d.sistemaUnico = true;
+  Abrir(d, [&] {
+    EXPECT_FALSE(Solapas()->isTabVisible(3));
+    EXPECT_FALSE(Solapas()->isTabVisible(2));
+    EXPECT_EQ(Solapas()->count(), 4);
+    EXPECT_EQ(Solapas()->tabText(3), " Exportación AFIP");
+    EXPECT_EQ(ComboAF(7)->count(), 0);
+    Clic("Siguiente");
+    EXPECT_EQ(Campo(40)->Text(), "1500,00");
+    Clic("Modificar");
+    Campo(40)->setText("1750,25");  // tab 3 is out of reach; the field still stores
+    Clic("Grabar");
+    EXPECT_EQ(f->modo(), FormularioRegistro::Consultando);
+  });
+  const QString w = kAcmeMayo + " AND CUIL = '20-22222222-2'";
+  EXPECT_DOUBLE_EQ(EnBase("SELECT AF_SueldoAdic FROM Empleados WHERE " + w).toDouble(), 1750.25);
+  EXPECT_EQ(EnBase("SELECT AF_Situacion2 FROM Empleados WHERE " + w).toInt(), -1);
+  EXPECT_EQ(EnBase("SELECT AF_Situacion3 FROM Empleados WHERE " + w).toInt(), 5);
+  EXPECT_EQ(EnBase("SELECT AF_ProvinciaLocalidad FROM Empleados WHERE " + w).toInt(), 4);
+}
+
+// A Null code shows no selection and stays Null; a stored code the list
+// lacks is shown as an extra item and written back; -1 is the empty item.
+TEST_F(EmpleadosTest, ListasDeLaAFIPConCodigosNulosYAjenos) {
+  Abrir({}, [&] {
+    // ALVAREZ: no codes but a regime (77) the list lacks.
+    EXPECT_EQ(ComboAF(7)->currentIndex(), -1);
+    EXPECT_EQ(ComboAF(4)->currentIndex(), -1);
+    EXPECT_EQ(ComboAF(3)->currentText(), "código 77");
+    Clic("Siguiente");  // PEREZ: every code
+    EXPECT_EQ(ComboAF(5)->currentIndex(), 0);  // -1: the empty item
+    EXPECT_EQ(ComboAF(5)->currentText(), "");
+    EXPECT_EQ(ComboAF(6)->currentText(), "Licencia por maternidad");
+    EXPECT_EQ(ComboAF(2)->currentText(), "Buenos Aires - Berisso");
+    EXPECT_EQ(ComboAF(3)->findText("código 77"), -1);
+    Clic("Anterior");  // back to ALVAREZ: PEREZ's positions do not stay
+    EXPECT_EQ(ComboAF(7)->currentIndex(), -1);
+    EXPECT_EQ(ComboAF(2)->currentIndex(), -1);
+    Clic("Modificar");
+    Clic("Grabar");
+    Clic("Siguiente");
+    Clic("Modificar");
+    Solapa(3);
+    ElegirEnCombo(ComboAF(2), 1);  // Avellaneda, zone 02
+    ElegirEnCombo(ComboAF(6), 0);  // no third situation
+    Clic("Grabar");
+  });
+  const QString alvarez = kAcmeMayo + " AND CUIL = '20-11111111-1'";
+  for (const char *c : {"AF_Situacion1", "AF_Situacion2", "AF_TipoEmpresa", "AF_ProvinciaLocalidad",
+                        "AF_CodigodeSiniestrado"})
+    EXPECT_TRUE(EnBase(QString("SELECT %1 IS NULL FROM Empleados WHERE ").arg(c) + alvarez).toBool()) << c;
+  EXPECT_EQ(EnBase("SELECT AF_Regimen FROM Empleados WHERE " + alvarez).toInt(), 77);
+  const QString perez = kAcmeMayo + " AND CUIL = '20-22222222-2'";
+  EXPECT_EQ(EnBase("SELECT AF_Situacion2 FROM Empleados WHERE " + perez).toInt(), -1);
+  EXPECT_EQ(EnBase("SELECT AF_Situacion3 FROM Empleados WHERE " + perez).toInt(), -1);
+  EXPECT_EQ(EnBase("SELECT AF_ProvinciaLocalidad FROM Empleados WHERE " + perez).toInt(), 2);
+  EXPECT_EQ(EnBase("SELECT AF_CodigodeZona FROM Empleados WHERE " + perez).toString(), "02");
+  EXPECT_EQ(EnBase("SELECT AF_Situacion1 FROM Empleados WHERE " + perez).toInt(), 1);
+}
+
+TEST_F(EmpleadosTest, EmpleadorEspecialHastaJunio2022) {
+  Declaracion d;
+  d.cuit = kEspecial;
+  d.periodo = "2022/06";
+  d.exportaAFIP = false;
+  const QString w = QString("CUIT = '%1' AND Periodo = '%2'").arg(kEspecial);
+  Abrir(d, [&] {
+    QCheckBox *korvel = f->findChild<QCheckBox *>("chkKorvel");
+    EXPECT_TRUE(korvel->isVisible() || !korvel->isHidden());
+    EXPECT_FALSE(korvel->isHidden());
+    EXPECT_FALSE(Etiqueta("lbkorvel")->isHidden());
+    EXPECT_FALSE(korvel->isChecked());  // 5 is not the mark
+    EXPECT_FALSE(korvel->isEnabled());
+    Clic("Modificar");
+    EXPECT_TRUE(korvel->isEnabled());
+    Clic("Grabar");
+  });
+  EXPECT_EQ(EnBase("SELECT idSituacionRevistaSSS FROM Empleados WHERE " + w.arg("2022/06")).toInt(), 0);
+  Abrir(d, [&] {
+    Clic("Modificar");
+    Solapa(1);
+    QTest::mouseClick(f->findChild<QCheckBox *>("chkKorvel"), Qt::LeftButton);
+    Clic("Grabar");
+  });
+  EXPECT_EQ(EnBase("SELECT idSituacionRevistaSSS FROM Empleados WHERE " + w.arg("2022/06")).toInt(), 98);
+  Abrir(d, [&] { EXPECT_TRUE(f->findChild<QCheckBox *>("chkKorvel")->isChecked()); });
+
+  d.periodo = "2022/07";
+  Abrir(d, [&] {
+    EXPECT_TRUE(f->findChild<QCheckBox *>("chkKorvel")->isHidden());
+    EXPECT_TRUE(Etiqueta("lbkorvel")->isHidden());
+    Clic("Modificar");
+    Clic("Grabar");
+  });
+  EXPECT_EQ(EnBase("SELECT idSituacionRevistaSSS FROM Empleados WHERE " + w.arg("2022/07")).toInt(), 5);
+}
+
+// A row imported with incomplete data must pass the required check before
+// its mark goes; the marks of an employee added before do not count.
+TEST_F(EmpleadosTest, FilaImportadaPideSusDatosYPierdeLaMarca) {
+  CrearBase(base, QString("UPDATE Empleados SET ControlImportacionAFIP = 1 WHERE CUIL = '20-22222222-2'"));
+  const QString perez = kAcmeMayo + " AND CUIL = '20-22222222-2'";
+  const QString alvarez = kAcmeMayo + " AND CUIL = '20-11111111-1'";
+  Abrir({}, [&] {
+    // A row without the mark saves with no check at all.
+    Clic("Modificar");
+    Escribir(Campo(2), "ALVAREZ ANA MARIA");
+    Clic("Grabar");
+    EXPECT_EQ(Textos(), QStringList{});
+    // An employee added with every field checked.
+    Clic("Nuevo");
+    for (auto [i, t] : {std::pair{12, "20666666668"}, {2, "OTRO"}, {0, "DU"}, {1, "666"},
+                        {13, "CALLE"}, {3, "MORON"}, {4, "1708"}, {17, "F"}, {18, "1"}, {19, "1"}})
+      Escribir(Campo(i), t);
+    QTest::mouseClick(f->findChild<QWidget *>("dtpCampos(0)"), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "01021990");
+    QTest::mouseClick(f->findChild<QWidget *>("dtpCampos(2)"), Qt::LeftButton);
+    Tab();
+    Solapa(1);
+    Escribir(Campo(31), "1");
+    Escribir(Campo(33), "8");
+    Tab();
+    Clic("Grabar");
+    ASSERT_EQ(Textos(), QStringList{});
+    // The imported row: its own personal data was never checked.
+    Clic("Primero");
+    Clic("Siguiente");
+    ASSERT_EQ(Campo(12)->Text(), "20-22222222-2");
+    Clic("Modificar");
+    Clic("Grabar");
+    EXPECT_EQ(Textos(), QStringList{"El Dato ingresado en : Nombre es incorrecto"});
+    EXPECT_EQ(f->modo(), FormularioRegistro::Modificando);
+    // The amounts were computed before the check stopped the save.
+    EXPECT_FALSE(Etiqueta("lbImpCos")->text().isEmpty());
+    Clic("Deshacer");
+  });
+  EXPECT_TRUE(EnBase("SELECT ControlImportacionAFIP FROM Empleados WHERE " + perez).toBool());
+  EXPECT_EQ(EnBase("SELECT Nombre FROM Empleados WHERE " + alvarez).toString(), "ALVAREZ ANA MARIA");
+
+  ui::prueba::Limpiar();
+  Abrir({}, [&] {
+    Clic("Siguiente");
+    Clic("Modificar");
+    for (auto [i, t] : {std::pair{2, "PEREZ JUAN"}, {0, "DU"}, {1, "22222222"}, {13, "CALLE"},
+                        {3, "MORON"}, {4, "1708"}, {17, "M"}, {18, "1"}, {19, "1"}})
+      Escribir(Campo(i), t);
+    QTest::mouseClick(f->findChild<QWidget *>("dtpCampos(0)"), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "01021980");
+    QTest::mouseClick(f->findChild<QWidget *>("dtpCampos(2)"), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "01012020");
+    Tab();
+    Clic("Grabar");
+    EXPECT_EQ(Textos(), QStringList{});
+    EXPECT_EQ(f->modo(), FormularioRegistro::Consultando);
+  });
+  EXPECT_FALSE(EnBase("SELECT ControlImportacionAFIP FROM Empleados WHERE " + perez).toBool());
+}
