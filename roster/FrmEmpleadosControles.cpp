@@ -134,6 +134,7 @@ QWidget *FrmEmpleados::CrearSolapaAFIP() {
     ++fila;
     Q_UNUSED(campoSit);
   }
+  gs->setColumnStretch(3, 1);
   v->addWidget(situaciones);
 
   auto *importes = new QWidget(p);

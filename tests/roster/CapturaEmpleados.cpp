@@ -1,0 +1,80 @@
+// Draws the roster form's tabs 0, 1 and 3 into PNG pictures, over a copy of
+// the program's database with a small roster, showing one employee:
+//   captura_empleados <DBTarvine.mdb> <carpeta>
+// writes nomina-general.png, nomina-declaracion.png and nomina-afip.png.
+// Run it on a display (a virtual one will do: xvfb-run).
+#include "core/SvrDatos.h"
+#include "roster/FrmEmpleados.h"
+
+#include "platform/ui/Idioma.h"
+#include "tests/support/Captura.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char **argv) {
+  QApplication app(argc, argv);
+  if (argc < 3) {
+    std::fprintf(stderr, "uso: captura_empleados <DBTarvine.mdb> <carpeta>\n");
+    return 2;
+  }
+  CargarIdiomaEspanol(app);
+
+  QTemporaryDir dir;
+  const QString base = dir.filePath("DBTarvine.mdb");
+  if (!QFile::copy(QString::fromLocal8Bit(argv[1]), base)) return 1;
+  QFile(base).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  gSvrDatos().cConexion = "Data Source=" + base;
+  gSvrDatos().Ejecutar(
+      "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, idTipoDocumento, NroDocumento,"
+      " Sexo, idEstadoCivil, FechaNacimiento, idNacionalidad, Calle, NroPuerta, Localidad,"
+      " CodigoPostal, Telefono, FechaAlta, CantidadHoras, Sindicato, CodigodeSituacion,"
+      " CodigodeCondicion, CodigodeActividad, CodigodeModalidad, CodigodeObraSocial,"
+      " RemuneracionTotal, RemuneracionZUR, RemuneracionImponible4, ImpArt57, ImpArt58, ImpArt55,"
+      " Imp1273, ImpApOS, ImpCOS, ImpAdicOS, AporteAdicionaldeOS, AF_TipoEmpresa,"
+      " AF_CodigodeSiniestrado, AF_ProvinciaLocalidad, AF_CodigodeZona, AF_Regimen, AF_Situacion1,"
+      " AF_Dia1, AF_Situacion2, AF_Situacion3, AF_SueldoAdic, AF_SAC, AF_DiasTrabajados,"
+      " AF_RemuneracionImponibleAportes, AF_RemuneracionImponibleContribuciones,"
+      " AF_Remuneracionimponible3, RemuneracionImponible5, AF_Remuneracion7, AF_Rem788_05,"
+      " AF_Remuneracion9, AF_TipoOperacion) VALUES ("
+      "'30-10000001-2', '2024/05', 0, '20-28765432-7', 'GIMENEZ MARTA SUSANA', 'DU', 28765432,"
+      " 'F', 2, '1981-03-14', 1, 'AV. RIVADAVIA', '18250', 'MORON', '1708', '4629-1100',"
+      " '2015-08-01', 1, 1, 1, 1, 49, 8, '104356', 850000, 850000, 850000, 25500, 29750, 17000,"
+      " 0, 25500, 51000, 0, 0, 1, 0, 4, '03', 1, 1, 1, -1, -1, 800000, 0, 30, 850000, 850000,"
+      " 850000, 850000, 850000, 850000, 850000, 0)",
+      db::adCmdText);
+
+  FrmEmpleados f;
+  f.ExportaAFIP = true;
+  f.cCuit = "30-10000001-2";
+  f.cNombre = "EMPRESA EJEMPLO";
+  f.cPeriodo = "2024/05";
+  f.Cargar();
+  f.show();
+  const QDir salida(QString::fromLocal8Bit(argv[2]));
+  auto *solapas = f.findChild<QTabWidget *>("SSTab1");
+  int rc = 0;
+  int paso = 0;
+  const struct {
+    int solapa;
+    const char *archivo;
+  } fotos[] = {{0, "nomina-general.png"}, {1, "nomina-declaracion.png"}, {3, "nomina-afip.png"}};
+  QTimer t;
+  QObject::connect(&t, &QTimer::timeout, [&] {
+    if (paso > 0 && !prueba::GuardarCaptura(&f, salida.filePath(fotos[paso - 1].archivo))) rc = 1;
+    if (paso == 3) {
+      app.quit();
+      return;
+    }
+    solapas->setCurrentIndex(fotos[paso].solapa);
+    ++paso;
+  });
+  t.start(400);
+  app.exec();
+  return rc;
+}
