@@ -112,6 +112,7 @@ class FrmEmpleados : public FormularioRegistro {
   QWidget *CrearSolapaGeneral();
   QWidget *CrearSolapaDeclaracion();
   QWidget *CrearSolapaAFIP();
+  QComboBox *CrearComboAFIP(QWidget *padre, int indice, int ancho);
   void CrearAportes(QWidget *padre, class QGridLayout *g, int fila);
 
   // Opening.

@@ -78,6 +78,19 @@ QWidget *FrmEmpleados::CrearEncabezado() {
   return marco;
 }
 
+QComboBox *FrmEmpleados::CrearComboAFIP(QWidget *padre, int indice, int ancho) {
+  // Not a data control of the machinery: the form shows and stores it by
+  // the list's codes.
+  auto *c = new QComboBox(padre);
+  c->setObjectName(NombreArreglo("cboCamposAF", indice));
+  c->setProperty("Index", indice);
+  c->installEventFilter(this);
+  c->setMinimumContentsLength(ancho);
+  c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cboCamposAF.insert(indice, c);
+  return c;
+}
+
 QWidget *FrmEmpleados::CrearSolapaAFIP() {
   auto *p = new QWidget;
   auto *v = new QVBoxLayout(p);
@@ -87,13 +100,7 @@ QWidget *FrmEmpleados::CrearSolapaAFIP() {
   g.Poner(CrearEtiquetaCampo(arriba, 2, "CUIL"), 0, 0);
   g.Poner(CrearEtiquetaCampo(arriba, 3, "Nombre"), 0, 1, 3);
   auto combo = [&](int indice, int fila, int par, const QString &rotulo) {
-    auto *c = new QComboBox(arriba);
-    c->setObjectName(NombreArreglo("cboCamposAF", indice));
-    c->setProperty("Index", indice);
-    c->installEventFilter(this);
-    c->setMinimumContentsLength(24);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cboCamposAF.insert(indice, c);
+    QComboBox *c = CrearComboAFIP(arriba, indice, 24);
     g.Rotulo(fila, par, rotulo, c);
     g.Poner(c, fila, par);
     return c;
@@ -116,23 +123,15 @@ QWidget *FrmEmpleados::CrearSolapaAFIP() {
   auto *situaciones = new QGroupBox("Situaciones de Revista del Periodo", p);
   auto *gs = new QGridLayout(situaciones);
   int fila = 0;
-  for (const auto &[combo, dia, campoSit, campoDia] :
-       {std::tuple{7, 37, "AF_Situacion1", "AF_Dia1"}, std::tuple{5, 38, "AF_Situacion2", "AF_Dia2"},
-        std::tuple{6, 39, "AF_Situacion3", "AF_Dia3"}}) {
-    auto *c = new QComboBox(situaciones);
-    c->setObjectName(NombreArreglo("cboCamposAF", combo));
-    c->setProperty("Index", combo);
-    c->installEventFilter(this);
-    c->setMinimumContentsLength(30);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cboCamposAF.insert(combo, c);
+  for (const auto &[combo, dia, campoDia] :
+       {std::tuple{7, 37, "AF_Dia1"}, std::tuple{5, 38, "AF_Dia2"}, std::tuple{6, 39, "AF_Dia3"}}) {
+    QComboBox *c = CrearComboAFIP(situaciones, combo, 30);
     DrakmorText *d = CrearTexto(situaciones, dia, campoDia);
     Formato(d, Digitos, 2);
     gs->addWidget(c, fila, 0);
     gs->addWidget(new QLabel("Día :", situaciones), fila, 1);
     gs->addWidget(d, fila, 2);
     ++fila;
-    Q_UNUSED(campoSit);
   }
   gs->setColumnStretch(3, 1);
   v->addWidget(situaciones);

@@ -66,7 +66,6 @@ DisenoPeriodo DisenoDelPeriodo(const QString &p) {
   if (aporte) {
     d.campo34 = false;
     extraordinario(aporte);
-    d.campo9EnTab27 = true;
   }
   return d;
 }

@@ -25,8 +25,7 @@ struct DisenoPeriodo {
   bool decretoVisible = true;  // lbDecreto(14)
   QString rotuloDecreto;       // its caption
   bool campo34 = true;         // txtCampos(34), RemuneracionImponible5
-  bool campo9 = false;         // txtCampos(9), AumentoSalario
-  bool campo9EnTab27 = false;  // txtCampos(9) takes the tab position of field 34
+  bool campo9 = false;         // txtCampos(9), AumentoSalario, in the place of field 34
 };
 
 // The layout of tab 1 for a period.

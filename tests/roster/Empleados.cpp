@@ -5,6 +5,7 @@
 #include "core/SvrDatos.h"
 #include "platform/db/Conexion.h"
 #include "platform/settings/RegistroConfig.h"
+#include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
 #include "shell/Formularios.h"
@@ -122,6 +123,26 @@ void EmpleadosTest::Escribir(DrakmorText *t, const QString &texto) {
   t->selectAll();
   QTest::keyClick(t, Qt::Key_Delete);
   QTest::keyClicks(t, texto);
+}
+
+void EmpleadosTest::CargarDatosPersonales(const QString &cuil, const QString &nombre) {
+  if (!cuil.isEmpty()) Escribir(Campo(12), cuil);
+  for (const auto &[i, t] : {std::pair<int, QString>{2, nombre}, {0, "du"}, {1, "5555555"},
+                             {13, "SAN MARTIN"}, {3, "MORON"}, {4, "1708"}, {17, "m"}, {18, "1"},
+                             {19, "1"}})
+    Escribir(Campo(i), t);
+  QTest::mouseClick(f->findChild<QWidget *>("dtpCampos(0)"), Qt::LeftButton);
+  QTest::keyClicks(QApplication::focusWidget(), "01021990");
+  auto *alta = f->findChild<DrakmorFecha *>("dtpCampos(2)");
+  QTest::mouseClick(alta, Qt::LeftButton);
+  if (alta->Vacia()) QTest::keyClicks(alta, "01012020");
+  Tab();
+}
+
+void EmpleadosTest::CargarCodigos() {
+  Solapa(1);
+  Escribir(Campo(31), "1");
+  Escribir(Campo(33), "8");
 }
 
 void EmpleadosTest::Tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }

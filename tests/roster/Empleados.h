@@ -59,6 +59,11 @@ class EmpleadosTest : public ::testing::Test {
   void Solapa(int i);  // a click on the tab
   // Types into a field as the user does: a click into it, then the keys.
   void Escribir(DrakmorText *t, const QString &texto);
+  // Fills and checks the personal data of tab 0 (the CUIL too when given),
+  // as the user types them; the entry date only when empty.
+  void CargarDatosPersonales(const QString &cuil, const QString &nombre);
+  // Fills and checks the codes of tab 1 that have no default.
+  void CargarCodigos();
   // Leaves the field with the focus by a Tab.
   void Tab();
   void ElegirEnCombo(QComboBox *c, int posicion);  // with the keyboard

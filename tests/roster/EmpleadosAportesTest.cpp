@@ -89,8 +89,11 @@ TEST_F(EmpleadosTest, NuevaFilaYCambioDeJornada) {
       EXPECT_EQ(Campo(28)->Text(), c.base);
       ElegirEnCombo(Combo(0), 0);
       EXPECT_EQ(Campo(9)->Text(), c.media);
-      // Enter moves on from the list, as Tab does, and changes nothing.
+      // Enter moves on from the list, as Tab does, and changes nothing; "("
+      // (the Down arrow's code) is no arrow.
       Combo(0)->setFocus();
+      QTest::keyClick(Combo(0), '(');
+      EXPECT_EQ(QApplication::focusWidget(), Combo(0));
       QTest::keyClick(Combo(0), Qt::Key_Return);
       EXPECT_NE(QApplication::focusWidget(), Combo(0));
       EXPECT_EQ(Combo(0)->currentIndex(), 0);

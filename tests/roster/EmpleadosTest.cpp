@@ -5,6 +5,7 @@
 // back from the database on a fresh connection.
 #include "Empleados.h"
 
+#include "core/SvrDatos.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
 #include "shell/Formularios.h"
@@ -50,23 +51,8 @@ TEST_F(EmpleadosTest, AbreDesdeLasDeclaracionesYElAvisoCorreAlCerrar) {
     Clic("Nuevo");
     EXPECT_TRUE(f->lAlta);
     EXPECT_FALSE(Solapas()->isTabEnabled(2));
-    Escribir(Campo(12), "20555555558");
-    Escribir(Campo(2), "nuevo empleado");
-    Escribir(Campo(0), "du");
-    Escribir(Campo(1), "5555555");
-    Escribir(Campo(13), "SAN MARTIN");
-    Escribir(Campo(3), "MORON");
-    Escribir(Campo(4), "1708");
-    Escribir(Campo(17), "m");
-    Escribir(Campo(18), "1");
-    Escribir(Campo(19), "1");
-    QTest::mouseClick(f->findChild<QWidget *>("dtpCampos(0)"), Qt::LeftButton);
-    QTest::keyClicks(QApplication::focusWidget(), "01021990");
-    QTest::mouseClick(f->findChild<QWidget *>("dtpCampos(2)"), Qt::LeftButton);
-    Tab();
-    Solapa(1);
-    Escribir(Campo(31), "1");
-    Escribir(Campo(33), "8");
+    CargarDatosPersonales("20555555558", "nuevo empleado");
+    CargarCodigos();
     Escribir(Campo(28), "2000");
     Escribir(Campo(27), "2100");
     Tab();
@@ -270,16 +256,8 @@ TEST_F(EmpleadosTest, FilaImportadaPideSusDatosYPierdeLaMarca) {
     EXPECT_EQ(Textos(), QStringList{});
     // An employee added with every field checked.
     Clic("Nuevo");
-    for (auto [i, t] : {std::pair{12, "20666666668"}, {2, "OTRO"}, {0, "DU"}, {1, "666"},
-                        {13, "CALLE"}, {3, "MORON"}, {4, "1708"}, {17, "F"}, {18, "1"}, {19, "1"}})
-      Escribir(Campo(i), t);
-    QTest::mouseClick(f->findChild<QWidget *>("dtpCampos(0)"), Qt::LeftButton);
-    QTest::keyClicks(QApplication::focusWidget(), "01021990");
-    QTest::mouseClick(f->findChild<QWidget *>("dtpCampos(2)"), Qt::LeftButton);
-    Tab();
-    Solapa(1);
-    Escribir(Campo(31), "1");
-    Escribir(Campo(33), "8");
+    CargarDatosPersonales("20666666668", "OTRO");
+    CargarCodigos();
     Tab();
     Clic("Grabar");
     ASSERT_EQ(Textos(), QStringList{});
@@ -302,17 +280,24 @@ TEST_F(EmpleadosTest, FilaImportadaPideSusDatosYPierdeLaMarca) {
   Abrir({}, [&] {
     Clic("Siguiente");
     Clic("Modificar");
-    for (auto [i, t] : {std::pair{2, "PEREZ JUAN"}, {0, "DU"}, {1, "22222222"}, {13, "CALLE"},
-                        {3, "MORON"}, {4, "1708"}, {17, "M"}, {18, "1"}, {19, "1"}})
-      Escribir(Campo(i), t);
-    QTest::mouseClick(f->findChild<QWidget *>("dtpCampos(0)"), Qt::LeftButton);
-    QTest::keyClicks(QApplication::focusWidget(), "01021980");
-    QTest::mouseClick(f->findChild<QWidget *>("dtpCampos(2)"), Qt::LeftButton);
-    QTest::keyClicks(QApplication::focusWidget(), "01012020");
-    Tab();
+    CargarDatosPersonales("", "PEREZ JUAN");
     Clic("Grabar");
     EXPECT_EQ(Textos(), QStringList{});
     EXPECT_EQ(f->modo(), FormularioRegistro::Consultando);
   });
   EXPECT_FALSE(EnBase("SELECT ControlImportacionAFIP FROM Empleados WHERE " + perez).toBool());
+}
+
+TEST_F(EmpleadosTest, ErrorAlAbrirSeMuestraYNoCorreElAviso) {
+  principal->mnuDDJJ->trigger();
+  gSvrDatos().Desconectar();
+  gSvrDatos().cConexion = CadenaPara(config.archivo("no-existe.mdb"));
+  bool corrio = false;
+  MostrarFrmEmpleados(FormularioAbierto("FrmDeclaracionJurada"), true, false, kAcme, "ACME SA",
+                      "2024/05", 0, [&] { corrio = true; });
+  EXPECT_FALSE(corrio);
+  ASSERT_EQ(Textos().size(), 1);
+  EXPECT_FALSE(Textos().front().isEmpty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(principal->findChild<FrmEmpleados *>(), nullptr);
 }

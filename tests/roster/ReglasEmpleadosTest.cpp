@@ -22,45 +22,44 @@ struct CasoDiseno {
   bool campo34, campo9, decreto;
   const char *rotulo;  // lbDecreto(14), when shown
   bool zur;
-  bool tab27;
 };
 
 }  // namespace
 
 TEST(ReglasEmpleados, DisenoPorPeriodo) {
   const CasoDiseno casos[] = {
-      {"2003/12", true, false, true, kDecretoDto, false, false},
-      {"2004/02", true, false, true, kDecretoDto, false, false},
-      {"2004/03", false, false, false, nullptr, false, false},
-      {"2005/07", false, true, true, "Aporte Extraordinario: Exp.1109343/05", false, true},
-      {"2005/08", false, false, false, nullptr, false, false},
-      {"2006/07", false, true, true, "Aporte Extraordinario: Res.435/06", false, true},
-      {"2006/10", false, true, true, "Aporte Extraordinario: Res.435/06", false, true},
-      {"2006/11", false, false, false, nullptr, false, false},
-      {"2008/04", false, false, false, nullptr, false, false},
-      {"2008/05", false, true, true, "Aporte Extraordinario: Exp.1267214/08", false, true},
-      {"2008/08", false, true, true, "Aporte Extraordinario: Exp.1267214/08", false, true},
-      {"2009/01", false, false, false, nullptr, false, false},
-      {"2009/02", false, false, false, nullptr, true, false},
-      {"2009/07", false, true, true, "Aporte Extraordinario: Res.779/09", true, true},
-      {"2009/09", false, true, true, "Aporte Extraordinario: Res.779/09", true, true},
-      {"2010/04", false, false, false, nullptr, true, false},
-      {"2010/05", false, true, true, "Rem.Extraordinaria:", true, false},
-      {"2011/02", false, true, true, "Rem.Extraordinaria:", true, false},
-      {"2011/03", false, false, false, nullptr, true, false},
-      {"2011/04", false, true, true, "Asig.No.Remumerativa:", true, false},
-      {"2012/02", false, true, true, "Asig.No.Remumerativa:", true, false},
-      {"2012/03", false, false, false, nullptr, true, false},
-      {"2012/07", false, true, true, " Exp 1.518.947/12: ", true, false},
-      {"2019/10", true, false, true, " DNU 665/2019:", true, false},
-      {"2019/11", false, false, false, nullptr, true, false},
-      {"2019/12", true, false, true, " DNU 665/2019:", true, false},
-      {"2020/01", true, false, true, " DNU 665/2019:", true, false},
-      {"2020/03", false, false, false, nullptr, true, false},
-      {"2020/04", true, false, true, "No Remumerativo Acuerdo ZUR-BRUSA:", true, false},
-      {"2021/06", true, false, true, "No Remumerativo Acuerdo ZUR-BRUSA:", true, false},
-      {"2021/07", false, false, false, nullptr, true, false},
-      {"2024/05", false, false, false, nullptr, true, false},
+      {"2003/12", true, false, true, kDecretoDto, false},
+      {"2004/02", true, false, true, kDecretoDto, false},
+      {"2004/03", false, false, false, nullptr, false},
+      {"2005/07", false, true, true, "Aporte Extraordinario: Exp.1109343/05", false},
+      {"2005/08", false, false, false, nullptr, false},
+      {"2006/07", false, true, true, "Aporte Extraordinario: Res.435/06", false},
+      {"2006/10", false, true, true, "Aporte Extraordinario: Res.435/06", false},
+      {"2006/11", false, false, false, nullptr, false},
+      {"2008/04", false, false, false, nullptr, false},
+      {"2008/05", false, true, true, "Aporte Extraordinario: Exp.1267214/08", false},
+      {"2008/08", false, true, true, "Aporte Extraordinario: Exp.1267214/08", false},
+      {"2009/01", false, false, false, nullptr, false},
+      {"2009/02", false, false, false, nullptr, true},
+      {"2009/07", false, true, true, "Aporte Extraordinario: Res.779/09", true},
+      {"2009/09", false, true, true, "Aporte Extraordinario: Res.779/09", true},
+      {"2010/04", false, false, false, nullptr, true},
+      {"2010/05", false, true, true, "Rem.Extraordinaria:", true},
+      {"2011/02", false, true, true, "Rem.Extraordinaria:", true},
+      {"2011/03", false, false, false, nullptr, true},
+      {"2011/04", false, true, true, "Asig.No.Remumerativa:", true},
+      {"2012/02", false, true, true, "Asig.No.Remumerativa:", true},
+      {"2012/03", false, false, false, nullptr, true},
+      {"2012/07", false, true, true, " Exp 1.518.947/12: ", true},
+      {"2019/10", true, false, true, " DNU 665/2019:", true},
+      {"2019/11", false, false, false, nullptr, true},
+      {"2019/12", true, false, true, " DNU 665/2019:", true},
+      {"2020/01", true, false, true, " DNU 665/2019:", true},
+      {"2020/03", false, false, false, nullptr, true},
+      {"2020/04", true, false, true, "No Remumerativo Acuerdo ZUR-BRUSA:", true},
+      {"2021/06", true, false, true, "No Remumerativo Acuerdo ZUR-BRUSA:", true},
+      {"2021/07", false, false, false, nullptr, true},
+      {"2024/05", false, false, false, nullptr, true},
   };
   for (const CasoDiseno &c : casos) {
     SCOPED_TRACE(c.periodo);
@@ -71,7 +70,6 @@ TEST(ReglasEmpleados, DisenoPorPeriodo) {
     if (c.rotulo) EXPECT_EQ(d.rotuloDecreto, QString(c.rotulo));
     EXPECT_EQ(d.zurVisible, c.zur);
     EXPECT_EQ(d.rotuloBaseOS, QString(c.zur ? kOS : kOSZUR));
-    EXPECT_EQ(d.campo9EnTab27, c.tab27);
   }
 }
 
