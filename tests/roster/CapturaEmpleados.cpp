@@ -26,10 +26,7 @@ int main(int argc, char **argv) {
   CargarIdiomaEspanol(app);
 
   QTemporaryDir dir;
-  const QString base = dir.filePath("DBTarvine.mdb");
-  if (!QFile::copy(QString::fromLocal8Bit(argv[1]), base)) return 1;
-  QFile(base).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  gSvrDatos().cConexion = "Data Source=" + base;
+  if (!prueba::UsarCopiaDeBase(QString::fromLocal8Bit(argv[1]), dir.path())) return 1;
   gSvrDatos().Ejecutar(
       "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, idTipoDocumento, NroDocumento,"
       " Sexo, idEstadoCivil, FechaNacimiento, idNacionalidad, Calle, NroPuerta, Localidad,"

@@ -24,10 +24,7 @@ int main(int argc, char **argv) {
   CargarIdiomaEspanol(app);
 
   QTemporaryDir dir;
-  const QString base = dir.filePath("DBTarvine.mdb");
-  if (!QFile::copy(QString::fromLocal8Bit(argv[1]), base)) return 1;
-  QFile(base).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  gSvrDatos().cConexion = "Data Source=" + base;
+  if (!prueba::UsarCopiaDeBase(QString::fromLocal8Bit(argv[1]), dir.path())) return 1;
   gSvrDatos().Ejecutar(
       "INSERT INTO Empresa (idEmpresa, Nombre, Domicilio, Localidad, CodPostal, Telefonos, "
       "ExportaAFIP, PagaAsignaciones, Contacto, Email, EmailNoticias, Web) VALUES ("

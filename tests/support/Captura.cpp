@@ -1,11 +1,23 @@
 #include "tests/support/Captura.h"
 
+#include "core/SvrDatos.h"
+
+#include <QDir>
+#include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 
 namespace prueba {
+
+bool UsarCopiaDeBase(const QString &origen, const QString &carpeta) {
+  const QString base = QDir(carpeta).filePath("DBTarvine.mdb");
+  if (!QFile::copy(origen, base)) return false;
+  QFile(base).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  gSvrDatos().cConexion = "Data Source=" + base;
+  return true;
+}
 
 bool GuardarCaptura(QWidget *ventana, const QString &ruta) {
   const QPixmap cliente = ventana->grab();

@@ -8,6 +8,10 @@
 class QWidget;
 
 namespace prueba {
+// Works on a copy of the database `origen` in `carpeta`: the program's data
+// server connects to it. False when it could not be copied.
+bool UsarCopiaDeBase(const QString &origen, const QString &carpeta);
+
 // Saves the picture as PNG; false when it could not be written.
 bool GuardarCaptura(QWidget *ventana, const QString &ruta);
 }  // namespace prueba
