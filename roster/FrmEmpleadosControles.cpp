@@ -137,7 +137,7 @@ QWidget *FrmEmpleados::CrearSolapaAFIP() {
   v->addWidget(situaciones);
 
   auto *importes = new QWidget(p);
-  auto *h = new QHBoxLayout(importes);
+  auto *h = new QVBoxLayout(importes);
   h->setContentsMargins(0, 0, 0, 0);
   auto *partes = new QGroupBox(importes);
   Grilla gp{partes, new QGridLayout(partes)};
@@ -156,8 +156,8 @@ QWidget *FrmEmpleados::CrearSolapaAFIP() {
         std::tuple{20, "AF_ConceptoNoRemunerativo", "No Remunerativo.", Importe}}) {
     DrakmorText *t = CrearTexto(partes, indice, campo);
     Formato(t, entrada, 2);
-    gp.Rotulo(fila, 0, rotulo, t);
-    gp.Poner(t, fila, 0);
+    gp.Rotulo(fila % 3, fila / 3, rotulo, t);
+    gp.Poner(t, fila % 3, fila / 3);
     ++fila;
   }
   h->addWidget(partes);
@@ -182,8 +182,8 @@ QWidget *FrmEmpleados::CrearSolapaAFIP() {
         std::tuple{7, "AF_AsignacionesFamiliaresPagadas", "Asignaciones Fam. :"}}) {
     DrakmorText *t = CrearTexto(remuneraciones, indice, campo);
     Formato(t, Importe, 10);
-    gr.Rotulo(i % 7, i / 7, rotulo, t);
-    gr.Poner(t, i % 7, i / 7);
+    gr.Rotulo(i % 5, i / 5, rotulo, t);
+    gr.Poner(t, i % 5, i / 5);
     ++i;
   }
   h->addWidget(remuneraciones, 1);
