@@ -301,3 +301,20 @@ TEST_F(EmpleadosTest, ErrorAlAbrirSeMuestraYNoCorreElAviso) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(principal->findChild<FrmEmpleados *>(), nullptr);
 }
+
+TEST_F(EmpleadosTest, BuscaPorCuilYPorNombre) {
+  Abrir({}, [&] {
+    auto *busqueda = f->findChild<DrakmorText *>("TxtBusq");
+    auto *entrada = f->findChild<QComboBox *>("cboBusq");
+    EXPECT_EQ(entrada->itemText(0), "CUIL");
+    EXPECT_EQ(entrada->itemText(1), "Nombre");
+    Escribir(busqueda, "20222222222");
+    EXPECT_EQ(busqueda->Text(), "20-22222222-2");
+    Clic("Consulta");
+    EXPECT_EQ(Campo(2)->Text(), "PEREZ JUAN");
+    Escribir(busqueda, "20999999999");
+    Clic("Consulta");
+    EXPECT_EQ(Textos(), QStringList{"No existe Información con esta clave"});
+    EXPECT_EQ(Campo(2)->Text(), "PEREZ JUAN");
+  });
+}
