@@ -111,7 +111,8 @@ void FrmEmpleados::SumarRemuneracionesAFIP() {
   Recordset &l = Lista();
   l.SetValue("RemuneracionTotal", r.T);
   l.SetValue("AF_RemuneracionImponibleAportes", r.S);
-  l.SetValue("RemuneracionImponible4", r.S);
+  // The health-fund base is not set to S here: the save stores what its
+  // fields show, and field 28 takes remuneration 4 as it was.
   // The health-fund base of tab 1 takes remuneration 4 as it was before.
   const QString anterior50 = txtCampos.value(50)->Text();
   PonerNumero(27, r.T);
