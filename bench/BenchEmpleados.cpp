@@ -26,6 +26,7 @@ const char *const kCuit = "30-10000001-2";
 constexpr int kGrande = 50000;
 constexpr int kChica = 500;
 constexpr double kObjetivo = 3;
+constexpr int kGrabaciones = 10;
 
 void Llenar(const QString &ruta, const char *periodo, int filas) {
   sqlite3 *db = nullptr;
@@ -128,11 +129,15 @@ Tiempos Formulario(const char *periodo, int vuelta) {
   QApplication::processEvents();
   r.apertura = t.nsecsElapsed() / 1e6;
   f.Ultimo_Click();
-  f.Modificar_Click();
-  f.findChild<DrakmorText *>("txtCampos(2)")->setText(QString("CAMBIO %1").arg(vuelta));
-  t.restart();
-  f.Grabar_Click();
-  r.grabacion = t.nsecsElapsed() / 1e6;
+  // The save is short: the best of several saves of the last row.
+  r.grabacion = 1e18;
+  for (int k = 0; k < kGrabaciones; ++k) {
+    f.Modificar_Click();
+    f.findChild<DrakmorText *>("txtCampos(2)")->setText(QString("CAMBIO %1 %2").arg(vuelta).arg(k));
+    t.restart();
+    f.Grabar_Click();
+    r.grabacion = std::min(r.grabacion, t.nsecsElapsed() / 1e6);
+  }
   gSvrDatos().Desconectar();
   return r;
 }
@@ -174,7 +179,8 @@ int main(int argc, char **argv) {
   }
   const double rApertura = grande.apertura / base;
   const double rGrabacion = grande.grabacion / chica.grabacion;
-  std::printf("filas: %d y %d; mejor de 3 vueltas\n", kGrande, kChica);
+  std::printf("filas: %d y %d; mejor de 3 vueltas (grabación: mejor de %d por vuelta)\n", kGrande,
+              kChica, kGrabaciones);
   std::printf("base (SELECT preparado + UPDATE): %10.1f ms\n", base);
   std::printf("apertura del formulario:          %10.1f ms  razón %.2f\n", grande.apertura, rApertura);
   std::printf("grabación con %5d filas:         %10.2f ms\n", kGrande, grande.grabacion);
