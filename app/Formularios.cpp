@@ -6,6 +6,7 @@
 #include "core/Arranque.h"
 #include "core/VerificaCR.h"
 #include "roster/FrmEmpresa.h"
+#include "roster/frmConsDjCuil.h"
 #include "shell/Formularios.h"
 #include "shell/FrmMain.h"
 #include "shell/Principal.h"
@@ -15,7 +16,7 @@ void RegistrarFormularios() {
   RegistrarFormulario(ventanas::FrmEmpresa, CrearFrmEmpresa);
   RegistrarProvisoria(ventanas::FrmDeclaracionJurada, "Declaraciones Juradas ");
   RegistrarProvisoria(ventanas::FrmImportarDJS, "Importar DDJJ desde Disquette Generado");
-  RegistrarProvisoria(ventanas::frmConsDjCuil, "Aportes Historicos por CUIL");
+  RegistrarFormulario(ventanas::frmConsDjCuil, CrearfrmConsDjCuil);
   RegistrarProvisoria(ventanas::frmResguardo, "Copia de Seguridad");
   RegistrarProvisoria(ventanas::FrmDepurar, "Depuracion de DDJJ");
   RegistrarProvisoria(ventanas::frmAbout, "Acerca de Tarvine");
