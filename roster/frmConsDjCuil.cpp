@@ -57,6 +57,13 @@ frmConsDjCuil::frmConsDjCuil(QWidget *owner) : QDialog(owner) {
   grillaDj->setSelectionBehavior(QAbstractItemView::SelectRows);
   grillaDj->setSelectionMode(QAbstractItemView::SingleSelection);
   grillaDj->setWordWrap(false);
+  // The grid's type is the size its column widths were made for, and its
+  // rows as tight as the type.
+  QFont letra = grillaDj->font();
+  letra.setPointSizeF(8);
+  grillaDj->setFont(letra);
+  grillaDj->horizontalHeader()->setFont(letra);
+  grillaDj->verticalHeader()->setDefaultSectionSize(QFontMetrics(letra).height() + 6);
   int ancho = 0;
   for (const historia::Columna &c : historia::kColumnas)
     ancho += qRound(double(c.Ancho) / historia::kTwipsPorPixel);
