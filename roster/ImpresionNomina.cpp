@@ -48,7 +48,12 @@ db::Recordset FilasListado(const db::Recordset &nomina, Listado listado) {
   copia.Open();
   const int marca = nomina.FieldIndex("ControlImportacionAFIP");
   const bool soloMarcadas = listado == Listado::Incompletos;
-  for (const QVector<QVariant> &fila : nomina.ValoresVisibles()) {
+  // A row being added is not in the roster until it is saved.
+  const long agregada = nomina.EditMode() == db::adEditAdd ? nomina.AbsolutePosition() - 1 : -1;
+  const QVector<QVector<QVariant>> filas = nomina.ValoresVisibles();
+  for (long i = 0; i < long(filas.size()); ++i) {
+    const QVector<QVariant> &fila = filas[i];
+    if (i == agregada) continue;
     if (soloMarcadas && (marca < 0 || !MarcaIncompleta(fila.value(marca)))) continue;
     copia.AddNew();
     for (int i = 0; i < fila.size(); ++i) copia.SetValue(i, fila[i]);
@@ -61,9 +66,10 @@ db::Recordset FilasListado(const db::Recordset &nomina, Listado listado) {
 rpt::Reporte PrepararListado(const db::Recordset &nomina, Listado listado, const QString &titulo,
                              const QString &carpeta) {
   rpt::Reporte r = rpt::AbrirReporte(carpeta + "\\" + ArchivoListado(listado), 1);
-  // The report copies the rows it is given when it takes them; the whole
-  // roster needs no copy of its own.
-  r.SetDataSource(listado == Listado::Incompletos ? FilasListado(nomina, listado) : nomina);
+  // The report copies the rows it is given when it takes them: the whole
+  // roster, unless a row is being added, needs no copy of its own.
+  const bool copiar = listado == Listado::Incompletos || nomina.EditMode() == db::adEditAdd;
+  r.SetDataSource(copiar ? FilasListado(nomina, listado) : nomina);
   if (r.Filas() == 0) return rpt::Reporte();
   // The title goes as a literal of its own: a quote in a company's name
   // prints as typed.

@@ -44,8 +44,9 @@ bool MarcaIncompleta(const QVariant &valor);
 
 // The rows a listing prints: a new in-memory copy of the visible rows of the
 // roster (every field, in the roster's order, rows being edited with their
-// edited values), only the flagged ones for the incomplete rows. The
-// roster's cursor, edit and filter are not touched.
+// edited values, without a row being added, which is not in the roster until
+// saved), only the flagged ones for the incomplete rows. The roster's
+// cursor, edit and filter are not touched.
 db::Recordset FilasListado(const db::Recordset &nomina, Listado listado);
 
 // The report of a listing, opened from the program folder `carpeta`, with

@@ -178,6 +178,26 @@ TEST_F(ImpresionNominaTest, UnaEdicionPendienteQuedaComoEstaba) {
   EXPECT_EQ(nomina.Value("Nombre").toString(), "Uno");
 }
 
+// A row being added is not in the roster until saved: it is not printed, and
+// an empty roster being added to still has nothing to print. The new row
+// stays in its add.
+TEST_F(ImpresionNominaTest, UnaFilaQueSeAgregaNoSeImprime) {
+  for (const char *periodo : {"2009/03", "2010/01"}) {
+    db::Recordset nomina = Nomina(periodo);
+    const long antes = nomina.RecordCount();
+    nomina.AddNew();
+    nomina.SetValue("CUIL", "20-55555555-6");
+    nomina.SetValue("ControlImportacionAFIP", -1);
+    for (Listado l : {Listado::Aportes, Listado::Incompletos}) {
+      const rpt::Reporte r = nomina::PrepararListado(nomina, l, kTitulo, gEntorno().path);
+      const int esperadas = antes == 0 ? 0 : l == Listado::Aportes ? 3 : 1;
+      EXPECT_EQ(r.EsNulo() ? 0 : r.Filas(), esperadas) << periodo;
+    }
+    EXPECT_EQ(nomina.EditMode(), db::adEditAdd);
+    EXPECT_EQ(nomina.Value("CUIL").toString(), "20-55555555-6");
+  }
+}
+
 TEST(ReglasImpresionNomina, RespuestasYMarcas) {
   EXPECT_EQ(nomina::ListadoElegido("0"), Listado::Aportes);
   EXPECT_EQ(nomina::ListadoElegido("1"), Listado::Personal);
