@@ -69,8 +69,9 @@ FrmEmpleados::FrmEmpleados(QWidget *owner) : FormularioRegistro(owner) {
 
   auto *botones = new QGroupBox(this);
   botones->setObjectName("Frame3");
-  auto *b = new QVBoxLayout(botones);
-  b->addWidget(CrearBotonera(botones));
+  auto *b = new QHBoxLayout(botones);
+  b->addWidget(CrearBotonera(botones), 1);
+  b->addWidget(CrearCmImprimir(botones), 0, Qt::AlignBottom);
 
   auto *l = new QVBoxLayout(this);
   l->addWidget(encabezado);

@@ -89,11 +89,12 @@ class FrmEmpleados : public FormularioRegistro {
   void Grabar_Click() override;
   void Borrar_Click() override;
   void Deshacer_Click() override;
-  // The roster's printing.
-  virtual void Imprimir_Click() {}
+  // The roster's printing (FrmEmpleadosImprimir.cpp).
+  virtual void Imprimir_Click();
 
  protected:
   QTabWidget *SSTab1 = nullptr;
+  QPushButton *CmImprimir = nullptr;
   QMap<int, QComboBox *> cboCamposAF;
   QMap<int, QLabel *> Label2;
   QLabel *lbDecreto14 = nullptr;
@@ -109,6 +110,7 @@ class FrmEmpleados : public FormularioRegistro {
  private:
   // Building (FrmEmpleadosControles.cpp).
   QWidget *CrearEncabezado();
+  QPushButton *CrearCmImprimir(QWidget *padre);
   QWidget *CrearSolapaGeneral();
   QWidget *CrearSolapaDeclaracion();
   QWidget *CrearSolapaAFIP();

@@ -6,15 +6,12 @@
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
 #include "roster/ImpresionNomina.h"
-#include "shell/FrmListados.h"
-#include "shell/FrmViewer.h"
+#include "tests/roster/Listados.h"
 #include "tests/support/Prueba.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QProcess>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -57,39 +54,12 @@ class ImpresionNominaTest : public ::testing::Test {
         false, db::adCmdText);
   }
 
-  // What the preview showed.
-  struct Vista {
-    bool vista = false;
-    QString archivo, formula;
-    int filas = -1;
-    QWidget *duenio = nullptr;
-  };
   // Runs the print command answering the chooser with option `opcion` (-1:
   // Cancelar) and records the preview it shows.
-  Vista Imprimir(const db::Recordset &nomina, int opcion) {
-    Vista v;
-    ui::prueba::SiguienteDialogo([opcion](QDialog *d) {
-      auto *f = qobject_cast<FrmListados *>(d);
-      ASSERT_TRUE(f);
-      if (opcion < 0) {
-        QTest::mouseClick(f->Cancelar, Qt::LeftButton);
-        return;
-      }
-      QTest::mouseClick(f->OptNomina[opcion], Qt::LeftButton, {}, QPoint(8, 12));
-      QTest::mouseClick(f->Aceptar, Qt::LeftButton);
-    });
-    ui::prueba::SiguienteDialogo([&v](QDialog *d) {
-      auto *visor = qobject_cast<FrmViewer *>(d);
-      ASSERT_TRUE(visor);
-      v.vista = true;
-      v.archivo = visor->Reporte.Archivo();
-      v.formula = visor->Reporte.Formula(1);
-      v.filas = visor->Reporte.Filas();
-      v.duenio = visor->parentWidget();
-      visor->close();
-    });
+  prueba::VistaPrevia Imprimir(const db::Recordset &nomina, int opcion) {
+    const auto v = prueba::ResponderListado(opcion);
     nomina::ImprimirNomina(&formulario, nomina, "30-10000001-2 ACME SA", "2009/03", "0");
-    return v;
+    return *v;
   }
 
   prueba::CarpetaPrograma carpeta;
@@ -121,7 +91,7 @@ TEST_F(ImpresionNominaTest, CadaListadoConSuArchivoFilasYTitulo) {
     db::Recordset nomina = Nomina(c.periodo);
     nomina.MoveLast();
     const qint64 marca = nomina.Bookmark();
-    const Vista v = Imprimir(nomina, c.opcion);
+    const prueba::VistaPrevia v = Imprimir(nomina, c.opcion);
     EXPECT_EQ(v.vista, *c.archivo != 0) << que;
     EXPECT_EQ(v.archivo, c.archivo) << que;
     EXPECT_EQ(v.filas, c.filas) << que;
@@ -145,7 +115,7 @@ TEST_F(ImpresionNominaTest, CadaListadoConSuArchivoFilasYTitulo) {
 TEST_F(ImpresionNominaTest, NominaVaciaDaElMensaje) {
   for (int opcion : {0, 1}) {
     ui::prueba::Limpiar();
-    const Vista v = Imprimir(Nomina("2010/01"), opcion);
+    const prueba::VistaPrevia v = Imprimir(Nomina("2010/01"), opcion);
     EXPECT_FALSE(v.vista);
     EXPECT_EQ(ui::prueba::UltimoMensaje(), "No Existe Informacion Para La Consulta");
   }
@@ -169,7 +139,7 @@ TEST_F(ImpresionNominaTest, UnaEdicionPendienteQuedaComoEstaba) {
   EXPECT_EQ(cuiles, QStringList({"20-12345678-6 Uno editado", "20-33333333-4 Dos"}));
   EXPECT_EQ(filas.FieldCount(), nomina.FieldCount());  // every column of Empleados
 
-  const Vista v = Imprimir(nomina, 2);
+  const prueba::VistaPrevia v = Imprimir(nomina, 2);
   EXPECT_EQ(v.filas, 2);
   EXPECT_EQ(nomina.EditMode(), db::adEditInProgress);
   EXPECT_EQ(nomina.Value("Nombre").toString(), "Uno editado");
