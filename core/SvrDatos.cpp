@@ -1,5 +1,8 @@
 #include "SvrDatos.h"
 
+#include <cmath>
+#include <cstdint>
+
 using namespace db;
 
 SvrDatos::SvrDatos() : conexion_(std::make_unique<db::Conexion>()) {
@@ -57,7 +60,9 @@ void SvrDatos::ArmarParametros(Comando &cmd, const QVariant &args) {
         default:
           break;
       }
-      cmd.Parameter(i).Value = ValorDe(e);
+      // An element given without a value stands for Null: it was given.
+      const QVariant v = ValorDe(e);
+      cmd.Parameter(i).Value = v.isValid() ? v : db::Null();
     }
   } else if (args.metaType() == QMetaType::fromType<Campo>()) {
     const Campo c = args.value<Campo>();
@@ -68,10 +73,51 @@ void SvrDatos::ArmarParametros(Comando &cmd, const QVariant &args) {
     cmd.AppendParameter(ParametroCreado("Param0", adInteger, 0, args));
   } else if (args.metaType() == QMetaType::fromType<Recordset>()) {
     // a recordset binds nothing
+  } else if (tipo == QMetaType::QStringList || tipo == QMetaType::QVariantMap ||
+             tipo == QMetaType::QVariantHash || tipo == QMetaType::QByteArrayList ||
+             (args.canConvert<QVariantList>() && tipo != QMetaType::QByteArray &&
+              tipo != QMetaType::QString)) {
+    // Only a list of values (QVariantList) fills several parameters; any
+    // other collection would bind as one meaningless value.
+    throw DbError("Los valores para '" + cmd.CommandText +
+                  "' deben darse como una lista de valores (QVariantList).");
   } else {
     cmd.Parameter(0).Value = args;
   }
 }
+
+namespace {
+
+// The value a query ending in "_A" leaves in its first parameter, read
+// exactly: a whole number, or an error naming the query.
+qint32 ResultadoExacto(const QString &origen, const QVariant &v) {
+  auto falla = [&]() -> qint32 {
+    throw DbError("La consulta '" + origen + "' no devolvió un número entero válido: '" +
+                  v.toString() + "'.");
+  };
+  if (SinValor(v)) return 0;
+  bool ok = false;
+  qint64 x = 0;
+  switch (v.metaType().id()) {
+    case QMetaType::Bool: return v.toBool() ? -1 : 0;
+    case QMetaType::Double: case QMetaType::Float: {
+      const double d = v.toDouble();
+      if (d != std::trunc(d)) return falla();
+      x = qint64(d);
+      ok = std::abs(d) < 9.2e18;
+      break;
+    }
+    case QMetaType::QString:
+      x = v.toString().trimmed().toLongLong(&ok);
+      break;
+    default:
+      x = v.toLongLong(&ok);
+  }
+  if (!ok || x < INT32_MIN || x > INT32_MAX) return falla();
+  return qint32(x);
+}
+
+}  // namespace
 
 qint32 SvrDatos::Ejecutar(const QString &Origen, int SvrTipo, const QVariant &args,
                           bool Desconectarse) {
@@ -83,7 +129,7 @@ qint32 SvrDatos::Ejecutar(const QString &Origen, int SvrTipo, const QVariant &ar
   if (args.isValid()) ArmarParametros(cmd, args);
   qint32 resultado = qint32(cmd.Execute());
   if (Origen.endsWith("_A") || Origen.contains("_ACT_"))
-    resultado = cmd.Parameter(0).Value.toInt();
+    resultado = ResultadoExacto(Origen, cmd.Parameter(0).Value);
   if (Desconectarse) Desconectar();
   return resultado;
 }

@@ -16,6 +16,7 @@ Transaccion::~Transaccion() {
 }
 
 void Transaccion::Confirmar() {
+  if (!abierta_) return;
   svr_.Conexion().CommitTrans();
   abierta_ = false;
 }

@@ -5,6 +5,21 @@
 //   Transaccion t(gSvrDatos());
 //   svr.Ejecutar(...); svr.Ejecutar(...);
 //   t.Confirmar();
+//
+// Rules:
+//  - They nest: a Transaccion opened inside another is a savepoint of it;
+//    its Confirmar keeps its work inside the outer one, its roll-back undoes
+//    only its own work. Only the outermost Confirmar writes to the file.
+//  - The outermost begins with the file's write lock taken, so it never
+//    fails half-way because another program began writing.
+//  - Closing the connection meanwhile (Desconectar, or Desconectarse = true)
+//    does not roll anything back: the connection closes when the outermost
+//    transaction ends.
+//  - Rows a recordset's UpdateBatch writes inside it count as written only
+//    when the outermost commits; if it (or the level that holds them) rolls
+//    back, they are pending again in their recordset.
+//  - A failed Confirmar (the file locked by a reader) throws and leaves the
+//    transaction open; leaving the scope then rolls it back.
 #pragma once
 
 #include "SvrDatos.h"

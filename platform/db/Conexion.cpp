@@ -1,9 +1,12 @@
 #include "Conexion.h"
 
+#include "Intercalacion.h"
 #include "RecordsetInterno.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <climits>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace db {
@@ -53,19 +56,66 @@ QHash<QString, QString> LeerCadenaConexion(const QString &cadena) {
 // ---------------------------------------------------------------------------
 // Connection
 
+namespace {
+int gEsperaBloqueo = 5000;
+}  // namespace
+
+void FijarEsperaBloqueo(int milisegundos) { gEsperaBloqueo = milisegundos; }
+int EsperaBloqueo() { return gEsperaBloqueo; }
+
+QString MensajeMotor(int rc, const QString &archivo, const QString &textoMotor) {
+  QString msg;
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      msg = "La base de datos '" + archivo +
+            "' está bloqueada por otro programa. Espere a que termine, o ciérrelo, y vuelva a "
+            "intentar; no se grabó ningún cambio.";
+      break;
+    case SQLITE_READONLY:
+      msg = "No se puede escribir en la base de datos '" + archivo +
+            "': el archivo o su carpeta son de sólo lectura. Verifique los permisos o copie el "
+            "archivo a una carpeta donde pueda escribir; no se grabó ningún cambio.";
+      break;
+    case SQLITE_FULL:
+      msg = "No hay espacio suficiente en el disco para grabar en '" + archivo +
+            "'. Libere espacio y vuelva a intentar; no se grabó ningún cambio.";
+      break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      msg = "El archivo '" + archivo +
+            "' no es una base de datos válida o está dañado. Recupere una copia de seguridad.";
+      break;
+    case SQLITE_CANTOPEN:
+      msg = "No se puede abrir el archivo '" + archivo +
+            "' ni crear sus archivos de trabajo en su carpeta. Verifique que exista y que tenga "
+            "permiso para usarlo.";
+      break;
+    case SQLITE_IOERR:
+      msg = "Falló la lectura o la escritura de '" + archivo +
+            "' en el disco. Verifique el disco y vuelva a intentar; no se grabó ningún cambio.";
+      break;
+    case SQLITE_PERM:
+      msg = "No tiene permiso para usar el archivo '" + archivo + "'.";
+      break;
+    default:
+      return textoMotor;
+  }
+  if (!textoMotor.isEmpty()) msg += " (Motor de base de datos: " + textoMotor + ")";
+  return msg;
+}
+
 Conexion::Conexion() = default;
-Conexion::~Conexion() { Close(); }
+Conexion::~Conexion() {
+  // Going away with a transaction open: the engine rolls it back.
+  niveles_.clear();
+  CerrarAhora();
+}
 
 void Conexion::Fallar(int rc) const {
-  QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
-  const int base = rc & 0xff;
-  if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
-    msg = "La base de datos '" + archivo_ + "' está bloqueada por otro proceso: " + msg;
-  else if (base == SQLITE_NOTADB || base == SQLITE_CORRUPT)
-    msg = "El archivo '" + archivo_ + "' no es una base de datos válida o está dañado.";
-  else if (base == SQLITE_READONLY)
-    msg = "No se puede escribir en la base de datos '" + archivo_ + "': " + msg;
-  throw DbError(msg, rc);
+  const QString motor =
+      db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+  throw DbError(MensajeMotor(rc, archivo_, motor), rc);
 }
 
 void Conexion::Open(const QString &connectionString) {
@@ -75,47 +125,57 @@ void Conexion::Open(const QString &connectionString) {
   if (archivo.isEmpty()) archivo = claves.value("dbq");
   if (archivo.isEmpty())
     throw DbError("La cadena de conexión no indica el archivo de la base de datos.");
+  const QString modo = claves.value("mode").trimmed().toLower();
+  const bool lectura = modo == "read";
   const QFileInfo fi(archivo);
   if (!fi.exists() || !fi.isFile())
     throw DbError("No se encuentra el archivo '" + archivo + "'.", SQLITE_CANTOPEN);
   // The engine takes an empty file for an empty database and would write
   // into it: an empty file is no database.
   if (fi.size() == 0)
-    throw DbError("El archivo '" + archivo + "' no es una base de datos válida o está dañado.",
-                  SQLITE_NOTADB);
+    throw DbError(MensajeMotor(SQLITE_NOTADB, archivo, QString()), SQLITE_NOTADB);
+  RegistrarIntercalacionGlobal();
   sqlite3 *db = nullptr;
   // The program has one thread: a connection is never shared between threads.
-  int rc = sqlite3_open_v2(archivo.toUtf8().constData(), &db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int flags = (lectura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(archivo.toUtf8().constData(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
     sqlite3_close(db);
-    throw DbError("No se puede abrir el archivo '" + archivo + "': " + msg, rc);
+    throw DbError(MensajeMotor(SQLITE_CANTOPEN, archivo, msg), rc);
   }
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 5000);
+  sqlite3_busy_timeout(db, gEsperaBloqueo);
+  RegistrarIntercalacion(db);
   // Reading the schema proves that the file is a database.
   rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    db_ = db;
-    archivo_ = archivo;
-    try {
-      Fallar(rc);
-    } catch (...) {
-      sqlite3_close(db);
-      db_ = nullptr;
-      throw;
-    }
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    throw DbError(MensajeMotor(rc, archivo, msg), rc);
   }
   db_ = db;
   cadena_ = connectionString;
   archivo_ = archivo;
+  soloLectura_ = lectura;
+  cierrePendiente_ = false;
 }
 
 void Conexion::Close() {
   if (!db_) return;
+  if (!niveles_.empty()) {
+    cierrePendiente_ = true;  // closes when the outermost transaction ends
+    return;
+  }
+  CerrarAhora();
+}
+
+void Conexion::CerrarAhora() {
+  if (!db_) return;
   sqlite3_close_v2(db_);
   db_ = nullptr;
+  cierrePendiente_ = false;
+  niveles_.clear();
 }
 
 static void ExigirAbierta(const Conexion &c) {
@@ -133,12 +193,75 @@ long Conexion::Execute(const QString &sql) {
   return long(sqlite3_total_changes64(db_) - antes);
 }
 
-void Conexion::BeginTrans() { Execute("BEGIN"); }
-void Conexion::CommitTrans() { Execute("COMMIT"); }
-void Conexion::RollbackTrans() {
-  if (EnTransaccion()) Execute("ROLLBACK");
+static QByteArray NombreNivel(size_t nivel) { return "nivel_" + QByteArray::number(qulonglong(nivel)); }
+
+void Conexion::BeginTrans() {
+  ExigirAbierta(*this);
+  if (niveles_.empty()) {
+    if (!sqlite3_get_autocommit(db_))
+      throw DbError("Ya hay una transacción abierta en la conexión.");
+    // The write lock is taken now: a transaction never fails half-way
+    // because another program started writing meanwhile.
+    Execute(soloLectura_ ? "BEGIN" : "BEGIN IMMEDIATE");
+  } else {
+    Execute("SAVEPOINT " + QString::fromLatin1(NombreNivel(niveles_.size())));
+  }
+  niveles_.emplace_back();
 }
+
+void Conexion::CommitTrans() {
+  ExigirAbierta(*this);
+  if (niveles_.empty()) throw DbError("No hay una transacción abierta para confirmar.");
+  if (niveles_.size() > 1) {
+    Execute("RELEASE " + QString::fromLatin1(NombreNivel(niveles_.size() - 1)));
+    // What the inner level would undo now belongs to the enclosing one.
+    Nivel hecho = std::move(niveles_.back());
+    niveles_.pop_back();
+    for (auto &f : hecho.deshacer) niveles_.back().deshacer.push_back(std::move(f));
+    return;
+  }
+  // A failed commit (the file locked by a reader) leaves the transaction
+  // open: the caller may retry or roll back.
+  Execute("COMMIT");
+  niveles_.clear();
+  if (cierrePendiente_) CerrarAhora();
+}
+
+void Conexion::Deshacer(size_t desdeNivel) {
+  for (size_t n = niveles_.size(); n-- > desdeNivel;) {
+    auto &lista = niveles_[n].deshacer;
+    for (auto it = lista.rbegin(); it != lista.rend(); ++it) (*it)();
+  }
+}
+
+void Conexion::RollbackTrans() {
+  if (!db_) return;
+  if (niveles_.empty()) {
+    // A transaction begun by a statement of the caller's own.
+    if (EnTransaccion()) Execute("ROLLBACK");
+    return;
+  }
+  if (niveles_.size() > 1) {
+    const QString n = QString::fromLatin1(NombreNivel(niveles_.size() - 1));
+    Execute("ROLLBACK TO " + n);
+    Execute("RELEASE " + n);
+    Deshacer(niveles_.size() - 1);
+    niveles_.pop_back();
+    return;
+  }
+  const int rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  Deshacer(0);
+  niveles_.clear();
+  if (rc != SQLITE_OK && EnTransaccion()) Fallar(rc);
+  if (cierrePendiente_) CerrarAhora();
+}
+
 bool Conexion::EnTransaccion() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+void Conexion::AlDeshacer(std::function<void()> deshacer) {
+  if (niveles_.empty()) return;
+  niveles_.back().deshacer.push_back(std::move(deshacer));
+}
 
 Recordset Conexion::OpenSchemaTables() {
   Comando cmd;
@@ -231,19 +354,28 @@ struct Consulta {
   QList<ParametroDeclarado> declarados;
 };
 
+[[noreturn]] void SinConsulta(const QString &nombre) {
+  throw DbError("El motor de base de datos no encuentra la consulta '" + nombre + "'.");
+}
+
 Consulta LeerConsulta(Conexion &cx, const QString &nombre) {
   sqlite3_stmt *st = nullptr;
   const QString sql = "SELECT Parametros, Sql FROM " + QString::fromLatin1(kTablaConsultas) +
                       " WHERE Nombre = ?1 COLLATE NOCASE";
   int rc = sqlite3_prepare_v2(cx.handle(), sql.toUtf8().constData(), -1, &st, nullptr);
-  if (rc != SQLITE_OK)
-    throw DbError("El motor de base de datos no encuentra la consulta '" + nombre + "'.", rc);
+  if (rc != SQLITE_OK) {
+    // A file without the table keeps no queries; a locked or damaged file
+    // is reported as what it is.
+    if (rc == SQLITE_ERROR) SinConsulta(nombre);
+    cx.Fallar(rc);
+  }
   const QByteArray n = nombre.toUtf8();
   sqlite3_bind_text(st, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
   rc = sqlite3_step(st);
   if (rc != SQLITE_ROW) {
     sqlite3_finalize(st);
-    throw DbError("El motor de base de datos no encuentra la consulta '" + nombre + "'.", rc);
+    if (rc == SQLITE_DONE) SinConsulta(nombre);
+    cx.Fallar(rc);
   }
   Consulta c;
   c.declarados = LeerParametrosDeclarados(
@@ -271,7 +403,7 @@ void EnlazarValor(const Conexion &cx, sqlite3_stmt *st, int idx, const QVariant 
   } else {
     switch (v.metaType().id()) {
       case QMetaType::Bool:
-        rc = sqlite3_bind_int(st, idx, v.toBool() ? 1 : 0);
+        rc = sqlite3_bind_int(st, idx, v.toBool() ? -1 : 0);  // True is -1 in the files
         break;
       case QMetaType::Int: case QMetaType::Short: case QMetaType::UChar: case QMetaType::SChar:
       case QMetaType::Char: case QMetaType::UShort: case QMetaType::UInt: case QMetaType::Long:
@@ -301,6 +433,26 @@ struct Preparada {
   sqlite3_stmt *st = nullptr;
   ~Preparada() { sqlite3_finalize(st); }
 };
+
+// Prepares the one statement of a command text. A text with a second
+// statement after the first is refused before anything runs.
+void PrepararUna(const Conexion &cx, const QString &sql, Preparada *p) {
+  const QByteArray u = sql.toUtf8();
+  const char *cola = nullptr;
+  int rc = sqlite3_prepare_v2(cx.handle(), u.constData(), u.size(), &p->st, &cola);
+  if (rc != SQLITE_OK) cx.Fallar(rc);
+  if (!p->st) throw DbError("El comando no tiene texto.");
+  const char *fin = u.constData() + u.size();
+  while (cola < fin) {
+    Preparada resto;
+    const char *siguiente = nullptr;
+    rc = sqlite3_prepare_v2(cx.handle(), cola, int(fin - cola), &resto.st, &siguiente);
+    if (rc != SQLITE_OK || resto.st)
+      throw DbError("El comando tiene más de una sentencia; se ejecuta una sola por vez: " + sql);
+    if (siguiente == cola) break;
+    cola = siguiente;
+  }
+}
 
 }  // namespace
 
@@ -347,8 +499,25 @@ void Comando::PrepararSql(QString *sql, QList<ParametroDeclarado> *declarados) {
 
 static void EnlazarParametros(const Conexion &cx, sqlite3_stmt *st,
                               const QList<Parametro> &parametros,
-                              const QList<ParametroDeclarado> &declarados) {
+                              const QList<ParametroDeclarado> &declarados, const QString &origen) {
   const int total = sqlite3_bind_parameter_count(st);
+  if (!declarados.isEmpty()) {
+    // Every declared parameter needs a value: a missing one would compare
+    // as NULL and quietly find nothing.
+    int dados = 0;
+    for (int i = 0; i < parametros.size() && i < declarados.size(); ++i)
+      if (parametros[i].Value.isValid()) ++dados;
+    if (dados < declarados.size())
+      throw DbError(QString("La consulta '%1' espera %2 valores y recibió %3.")
+                        .arg(origen)
+                        .arg(declarados.size())
+                        .arg(dados));
+  } else if (parametros.size() < total) {
+    throw DbError(QString("El comando '%1' espera %2 valores y recibió %3.")
+                      .arg(origen)
+                      .arg(total)
+                      .arg(parametros.size()));
+  }
   for (int i = 0; i < parametros.size(); ++i) {
     QVariant v = parametros[i].Value;
     if (i < declarados.size()) {
@@ -366,9 +535,9 @@ static void EnlazarParametros(const Conexion &cx, sqlite3_stmt *st,
       continue;
     }
     if (!declarados.isEmpty())
-      throw DbError("La consulta no declara el parámetro número " + QString::number(i) + ".");
+      throw DbError(QString("La consulta '%1' no declara el parámetro número %2.").arg(origen).arg(i));
     if (i + 1 > total)
-      throw DbError(QString("El comando no tiene el parámetro número %1.").arg(i));
+      throw DbError(QString("El comando '%1' no tiene el parámetro número %2.").arg(origen).arg(i));
     EnlazarValor(cx, st, i + 1, v);
   }
 }
@@ -391,9 +560,7 @@ long Comando::Execute() {
         throw DbError("La operación no se permite si el objeto está cerrado.");
       // The query must compile before it is kept.
       Preparada p;
-      const QByteArray u = m.captured(3).toUtf8();
-      int rc = sqlite3_prepare_v2(ActiveConnection->handle(), u.constData(), u.size(), &p.st, nullptr);
-      if (rc != SQLITE_OK) ActiveConnection->Fallar(rc);
+      PrepararUna(*ActiveConnection, m.captured(3), &p);
       Comando ins;
       ins.ActiveConnection = ActiveConnection;
       ins.CommandText = "INSERT INTO " + QString::fromLatin1(kTablaConsultas) +
@@ -418,45 +585,82 @@ long Comando::Execute() {
   PrepararSql(&sql, &declarados);
   Conexion &cx = *ActiveConnection;
   const sqlite3_int64 antes = sqlite3_total_changes64(cx.handle());
-  const QByteArray u = sql.toUtf8();
-  const char *resto = u.constData();
-  const char *fin = u.constData() + u.size();
-  bool primera = true;
-  while (resto < fin) {
-    Preparada p;
-    const char *cola = nullptr;
-    int rc = sqlite3_prepare_v2(cx.handle(), resto, int(fin - resto), &p.st, &cola);
-    if (rc != SQLITE_OK) cx.Fallar(rc);
-    resto = cola;
-    if (!p.st) break;  // only blanks or comments were left
-    if (primera) EnlazarParametros(cx, p.st, parametros_, declarados);
-    primera = false;
-    while ((rc = sqlite3_step(p.st)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) cx.Fallar(rc);
+  Preparada p;
+  PrepararUna(cx, sql, &p);
+  EnlazarParametros(cx, p.st, parametros_, declarados, CommandText);
+  int rc;
+  while ((rc = sqlite3_step(p.st)) == SQLITE_ROW) {
   }
+  if (rc != SQLITE_DONE) cx.Fallar(rc);
   return long(sqlite3_total_changes64(cx.handle()) - antes);
 }
 
-// Reads the rows of a prepared statement into a new recordset.
-static Recordset Leer(Conexion &cx, sqlite3_stmt *st) {
+namespace {
+
+// A value read from the file that does not fit the type its column
+// declares: an error naming where it is, never a silent cut.
+[[noreturn]] void NoCabe(const CampoDef &c, const QString &valor) {
+  const QString tabla = c.TablaBase.isEmpty() ? QString() : " de la tabla '" + c.TablaBase + "'";
+  const QString col = c.ColumnaBase.isEmpty() ? c.Name : c.ColumnaBase;
+  throw DbError(QString("El valor '%1' de la columna '%2'%3 no corresponde a su tipo de dato; "
+                        "no se leyó nada.")
+                    .arg(valor, col, tabla));
+}
+
+QString TextoColumna(sqlite3_stmt *st, int i) {
+  return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                           sqlite3_column_bytes(st, i));
+}
+
+// A whole number of a column of the given range, read at its stored width.
+qint64 EnteroEn(sqlite3_stmt *st, int i, int t, qint64 min, qint64 max, const CampoDef &c) {
+  qint64 x;
+  if (t == SQLITE_INTEGER) {
+    x = sqlite3_column_int64(st, i);
+  } else if (t == SQLITE_FLOAT) {
+    const double d = sqlite3_column_double(st, i);
+    if (!(d >= -9.2e18 && d <= 9.2e18) || d != std::trunc(d)) NoCabe(c, TextoColumna(st, i));
+    x = qint64(d);
+  } else {
+    NoCabe(c, TextoColumna(st, i));
+  }
+  if (x < min || x > max) NoCabe(c, QString::number(x));
+  return x;
+}
+
+}  // namespace
+
+// Reads the rows of a prepared statement into a new recordset. When
+// `columnaFila` is 0 the statement's first column is the row id of the
+// recordset's one table, kept with each row to find it again on writing.
+static Recordset Leer(Conexion &cx, sqlite3_stmt *st, int columnaFila = -1,
+                      const QString &tablaFila = QString()) {
   Recordset rs;
   RecordsetDatos &d = rs.datos_();
-  const int n = sqlite3_column_count(st);
+  const int base = columnaFila == 0 ? 1 : 0;
+  const int n = sqlite3_column_count(st) - base;
   enum Lector { Texto_, Entero, Corto, Byte_, Largo, Real, Moneda, Sencillo, Logico, Fecha, Libre };
   QVector<Lector> lectores(n);
   QVector<bool> tipoPorValor(n, false);
   d.campos.resize(n);
+  d.tablaFila = base ? tablaFila : QString();
   for (int i = 0; i < n; ++i) {
     CampoDef &c = d.campos[i];
-    c.Name = QString::fromUtf8(sqlite3_column_name(st, i));
-    const char *tabla = sqlite3_column_table_name(st, i);
-    const char *col = sqlite3_column_origin_name(st, i);
+    const int k = i + base;
+    c.Name = QString::fromUtf8(sqlite3_column_name(st, k));
+    const char *tabla = sqlite3_column_table_name(st, k);
+    const char *col = sqlite3_column_origin_name(st, k);
     if (tabla && col) {
       c.TablaBase = QString::fromUtf8(tabla);
       c.ColumnaBase = QString::fromUtf8(col);
+      const char *intercalacion = nullptr;
+      if (sqlite3_table_column_metadata(cx.handle(), sqlite3_column_database_name(st, k), tabla,
+                                        col, nullptr, &intercalacion, nullptr, nullptr,
+                                        nullptr) == SQLITE_OK &&
+          intercalacion && qstricmp(intercalacion, kIntercalacion) != 0)
+        c.Ordinal = true;
     }
-    const char *decl = sqlite3_column_decltype(st, i);
+    const char *decl = sqlite3_column_decltype(st, k);
     int tam = 0;
     c.Type = decl ? TipoPorNombre(QString::fromUtf8(decl), &tam) : adVariant;
     c.DefinedSize = tam;
@@ -482,31 +686,34 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st) {
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     Fila *f = d.NuevaFila();
     f->estado = adRecUnmodified;
+    if (base) f->rowid = sqlite3_column_int64(st, 0);
     QVariant *v = f->v.data();  // written in place, no copy-on-write checks
     for (int i = 0; i < n; ++i) {
-      const int t = sqlite3_column_type(st, i);
+      const int k = i + base;
+      const int t = sqlite3_column_type(st, k);
       if (t == SQLITE_NULL) {
         v[i] = Null();
         continue;
       }
+      const CampoDef &c = d.campos[i];
       Lector l = lectores[i];
       // A value stored in another form than its column declares is read as
-      // it is stored, then converted.
+      // it is stored, then converted; one that does not convert is an error.
       if (l != Texto_ && l != Libre && l != Fecha && t == SQLITE_TEXT) l = Libre;
+      if (l != Texto_ && l != Libre && l != Fecha && t == SQLITE_BLOB) NoCabe(c, "(binario)");
       switch (l) {
         case Texto_:
-          v[i] = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                      sqlite3_column_bytes(st, i));
+          v[i] = TextoColumna(st, k);
           break;
-        case Entero: v[i] = int(sqlite3_column_int64(st, i)); break;
-        case Corto: v[i] = QVariant::fromValue<qint16>(qint16(sqlite3_column_int(st, i))); break;
-        case Byte_: v[i] = int(quint8(sqlite3_column_int(st, i))); break;
-        case Largo: v[i] = qlonglong(sqlite3_column_int64(st, i)); break;
-        case Real: case Moneda: v[i] = sqlite3_column_double(st, i); break;
-        case Sencillo: v[i] = double(float(sqlite3_column_double(st, i))); break;
-        case Logico: v[i] = sqlite3_column_int64(st, i) != 0; break;
+        case Entero: v[i] = int(EnteroEn(st, k, t, INT_MIN, INT_MAX, c)); break;
+        case Corto: v[i] = QVariant::fromValue<qint16>(qint16(EnteroEn(st, k, t, -32768, 32767, c))); break;
+        case Byte_: v[i] = int(EnteroEn(st, k, t, 0, 255, c)); break;
+        case Largo: v[i] = qlonglong(EnteroEn(st, k, t, LLONG_MIN, LLONG_MAX, c)); break;
+        case Real: case Moneda: v[i] = sqlite3_column_double(st, k); break;
+        case Sencillo: v[i] = double(float(sqlite3_column_double(st, k))); break;
+        case Logico: v[i] = sqlite3_column_double(st, k) != 0.0; break;
         case Fecha: {
-          const QString s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+          const QString s = TextoColumna(st, k);
           try {
             v[i] = ConvertirATipo(s, adDate);
           } catch (const DbError &) {
@@ -517,24 +724,24 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st) {
         case Libre:
           switch (t) {
             case SQLITE_INTEGER: {
-              const qint64 x = sqlite3_column_int64(st, i);
+              const qint64 x = sqlite3_column_int64(st, k);
               if (x >= INT_MIN && x <= INT_MAX) v[i] = int(x);
               else v[i] = qlonglong(x);
               break;
             }
-            case SQLITE_FLOAT: v[i] = sqlite3_column_double(st, i); break;
+            case SQLITE_FLOAT: v[i] = sqlite3_column_double(st, k); break;
             case SQLITE_BLOB:
-              v[i] = QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(st, i)),
-                                   sqlite3_column_bytes(st, i));
+              v[i] = QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(st, k)),
+                                sqlite3_column_bytes(st, k));
               break;
             default:
-              v[i] = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                          sqlite3_column_bytes(st, i));
+              v[i] = TextoColumna(st, k);
           }
           if (!tipoPorValor[i]) {
             try {
-              v[i] = ConvertirATipo(v[i], d.campos[i].Type);
+              v[i] = ConvertirATipo(v[i], c.Type);
             } catch (const DbError &) {
+              NoCabe(c, v[i].toString());
             }
           }
           break;
@@ -565,17 +772,78 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st) {
   return rs;
 }
 
+namespace {
+
+// The one table all the statement's columns come from, when it has no
+// primary key wholly among them (its rows are then found again by row id).
+QString TablaSinClave(Conexion &cx, sqlite3_stmt *st) {
+  QString tabla;
+  QStringList columnas;
+  const int n = sqlite3_column_count(st);
+  for (int i = 0; i < n; ++i) {
+    const char *t = sqlite3_column_table_name(st, i);
+    const char *c = sqlite3_column_origin_name(st, i);
+    if (!t || !c) continue;
+    const QString nt = QString::fromUtf8(t);
+    if (tabla.isEmpty()) tabla = nt;
+    else if (tabla.compare(nt, Qt::CaseInsensitive) != 0) return QString();
+    columnas << QString::fromUtf8(c).toLower();
+  }
+  if (tabla.isEmpty()) return QString();
+  Preparada info;
+  QString q = tabla;
+  q.replace('"', "\"\"");
+  if (sqlite3_prepare_v2(cx.handle(), ("PRAGMA table_info(\"" + q + "\")").toUtf8().constData(), -1,
+                         &info.st, nullptr) != SQLITE_OK)
+    return QString();
+  bool claveCompleta = false, hayClave = false;
+  bool todas = true;
+  while (sqlite3_step(info.st) == SQLITE_ROW) {
+    if (sqlite3_column_int(info.st, 5) > 0) {
+      hayClave = true;
+      if (!columnas.contains(QString::fromUtf8(
+              reinterpret_cast<const char *>(sqlite3_column_text(info.st, 1))).toLower()))
+        todas = false;
+    }
+  }
+  claveCompleta = hayClave && todas;
+  return claveCompleta ? QString() : tabla;
+}
+
+// The same query with the row id in front, when its form allows it: one
+// plain SELECT of one table, not DISTINCT, grouped or combined.
+QString ConFila(const QString &sql) {
+  static const QRegularExpression inicio(R"(^\s*SELECT\s+)", QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression impide(R"(^\s*SELECT\s+(DISTINCT|ALL)\b|\b(UNION|INTERSECT|EXCEPT|GROUP\s+BY)\b)",
+                                         QRegularExpression::CaseInsensitiveOption);
+  const auto m = inicio.match(sql);
+  if (!m.hasMatch() || impide.match(sql).hasMatch()) return QString();
+  return sql.left(m.capturedEnd()) + "_rowid_ AS \"__fila__\", " + sql.mid(m.capturedEnd());
+}
+
+}  // namespace
+
 Recordset Comando::Open() {
   QString sql;
   QList<ParametroDeclarado> declarados;
   PrepararSql(&sql, &declarados);
   Conexion &cx = *ActiveConnection;
   Preparada p;
-  const QByteArray u = sql.toUtf8();
-  const int rc = sqlite3_prepare_v2(cx.handle(), u.constData(), u.size(), &p.st, nullptr);
-  if (rc != SQLITE_OK) cx.Fallar(rc);
-  if (!p.st) throw DbError("El comando no tiene texto.");
-  EnlazarParametros(cx, p.st, parametros_, declarados);
+  PrepararUna(cx, sql, &p);
+  const QString tabla = TablaSinClave(cx, p.st);
+  if (!tabla.isEmpty()) {
+    const QString conFila = ConFila(sql);
+    Preparada q;
+    if (!conFila.isEmpty()) {
+      const QByteArray u = conFila.toUtf8();
+      if (sqlite3_prepare_v2(cx.handle(), u.constData(), u.size(), &q.st, nullptr) == SQLITE_OK &&
+          q.st && sqlite3_column_count(q.st) == sqlite3_column_count(p.st) + 1) {
+        EnlazarParametros(cx, q.st, parametros_, declarados, CommandText);
+        return Leer(cx, q.st, 0, tabla);
+      }
+    }
+  }
+  EnlazarParametros(cx, p.st, parametros_, declarados, CommandText);
   return Leer(cx, p.st);
 }
 

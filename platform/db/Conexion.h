@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <vector>
 
 struct sqlite3;
 
@@ -25,11 +27,18 @@ class Conexion {
 
   // Opens the file named by the connection string's "Data Source". A
   // missing file, or one that is not a database, fails with DbError and
-  // creates nothing. Other keys (provider, user, password, mode) are
-  // accepted and kept; the database file carries no password.
+  // creates nothing. "Mode=Read" opens the file read-only: nothing can
+  // change it through this connection (for files that must stay as they
+  // came, such as an exchange file being imported). Other keys (provider,
+  // user, password) are accepted and kept; the database file carries no
+  // password.
   void Open(const QString &connectionString);
+  // Closes the connection. While a transaction is open the close waits: the
+  // connection stays open until the outermost transaction commits or rolls
+  // back, then closes. Nothing written inside it is lost by the close.
   void Close();
   int State() const { return db_ ? adStateOpen : adStateClosed; }
+  bool SoloLectura() const { return soloLectura_; }
   QString ConnectionString() const { return cadena_; }
   QString Archivo() const { return archivo_; }
   int CursorLocation = adUseClient;
@@ -41,20 +50,48 @@ class Conexion {
   // "VIEW", or "SYSTEM TABLE" for the engine's and the layer's own).
   Recordset OpenSchemaTables();
 
+  // Transactions nest: the outermost begins with the write lock taken
+  // (BEGIN IMMEDIATE), inner ones are savepoints. CommitTrans ends the
+  // innermost; only the outermost commit writes to the file.
   void BeginTrans();
   void CommitTrans();
   void RollbackTrans();
   bool EnTransaccion() const;
+  int Profundidad() const { return int(niveles_.size()); }
+
+  // Work to undo in memory when the transaction level open now (or one
+  // that encloses it) rolls back; dropped when the outermost commits. A
+  // batch written inside a caller's transaction registers here the way to
+  // make its rows pending again.
+  void AlDeshacer(std::function<void()> deshacer);
 
   sqlite3 *handle() const { return db_; }
-  // Throws DbError with the engine's last message.
+  // Throws DbError with a Spanish message for the engine's code, followed
+  // by the engine's own text.
   [[noreturn]] void Fallar(int rc) const;
 
  private:
+  void CerrarAhora();
+  void Deshacer(size_t desdeNivel);
   sqlite3 *db_ = nullptr;
   QString cadena_;
   QString archivo_;
+  bool soloLectura_ = false;
+  bool cierrePendiente_ = false;
+  struct Nivel {
+    std::vector<std::function<void()>> deshacer;
+  };
+  std::vector<Nivel> niveles_;
 };
+
+// The time a statement waits for a file another program has locked before
+// it fails as locked (5 seconds). Tests shorten it.
+void FijarEsperaBloqueo(int milisegundos);
+int EsperaBloqueo();
+
+// The Spanish message for an engine failure on a file: what happened and
+// what to do, then the engine's text for support.
+QString MensajeMotor(int rc, const QString &archivo, const QString &textoMotor);
 
 // A command parameter.
 struct Parametro {

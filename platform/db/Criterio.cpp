@@ -113,6 +113,8 @@ class Lector {
       return d;
     }
     if (Palabra("NULL")) return Null();
+    if (Palabra("TRUE")) return true;
+    if (Palabra("FALSE")) return false;
     const int ini = i_;
     if (i_ < t_.size() && (t_[i_] == '-' || t_[i_] == '+')) ++i_;
     while (i_ < t_.size() && (t_[i_].isDigit() || t_[i_] == '.')) ++i_;

@@ -1,6 +1,7 @@
 #include "RecordsetInterno.h"
 
 #include "Conexion.h"
+#include "Intercalacion.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -204,14 +205,24 @@ QVariant ConvertirATipo(const QVariant &valor, int tipo) {
   return valor;
 }
 
-int CompararValores(const QVariant &a, const QVariant &b) {
+static int CompararTextos(const QString &a, const QString &b, bool ordinal) {
+  return ordinal ? QString::compare(a, b, Qt::CaseInsensitive) : CompararEspaniol(a, b);
+}
+
+// A number as the engine stores it: True is -1.
+static double Numero(const QVariant &v) {
+  if (v.metaType().id() == QMetaType::Bool) return v.toBool() ? -1.0 : 0.0;
+  return v.toDouble();
+}
+
+int CompararValores(const QVariant &a, const QVariant &b, bool ordinal) {
   const bool na = SinValor(a), nb = SinValor(b);
   if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
   const int ta = a.metaType().id(), tb = b.metaType().id();
   if (ta == QMetaType::QString && tb == QMetaType::QString)
-    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+    return CompararTextos(a.toString(), b.toString(), ordinal);
   if (EsNumerico(a) && EsNumerico(b)) {
-    const double x = a.toDouble(), y = b.toDouble();
+    const double x = Numero(a), y = Numero(b);
     return x < y ? -1 : (x > y ? 1 : 0);
   }
   const bool fa = ta == QMetaType::QDate || ta == QMetaType::QDateTime;
@@ -226,7 +237,7 @@ int CompararValores(const QVariant &a, const QVariant &b) {
     const double x = ANumero(a, &oka), y = ANumero(b, &okb);
     if (oka && okb) return x < y ? -1 : (x > y ? 1 : 0);
   }
-  return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+  return CompararTextos(a.toString(), b.toString(), ordinal);
 }
 
 // LIKE with the engine's wildcards: * or % any run, ? or _ one character.
@@ -254,7 +265,7 @@ static bool Como(QStringView texto, QStringView patron) {
   return p == patron.size();
 }
 
-bool Cumple(const Condicion &c, const QVariant &valor) {
+bool Cumple(const Condicion &c, const QVariant &valor, bool ordinal) {
   const QString op = c.Operador.trimmed().toUpper();
   if (op == "LIKE") {
     if (SinValor(valor) || SinValor(c.Valor)) return false;
@@ -267,7 +278,7 @@ bool Cumple(const Condicion &c, const QVariant &valor) {
     return false;
   }
   if (SinValor(valor)) return false;
-  const int r = CompararValores(valor, c.Valor);
+  const int r = CompararValores(valor, c.Valor, ordinal);
   if (op == "=") return r == 0;
   if (op == "<>") return r != 0;
   if (op == "<") return r < 0;
@@ -302,7 +313,7 @@ bool FilaVisible(const RecordsetCursor &c, const Fila *f) {
         for (const auto &cond : grupo) {
           const int i = c.d->porNombre.value(cond.Campo.toLower(), -1);
           if (i < 0) throw DbError("El campo '" + cond.Campo + "' no existe en el recordset.");
-          if (!Cumple(cond, f->v[i])) {
+          if (!Cumple(cond, f->v[i], c.d->campos[i].Ordinal)) {
             todas = false;
             break;
           }
@@ -349,9 +360,10 @@ static void ReconstruirVista(RecordsetCursor &c) {
   }
   if (!c.orden.isEmpty()) {
     const auto orden = c.orden;
-    std::stable_sort(c.vista.begin(), c.vista.end(), [&orden](const Fila *a, const Fila *b) {
+    const auto &campos = c.d->campos;
+    std::stable_sort(c.vista.begin(), c.vista.end(), [&orden, &campos](const Fila *a, const Fila *b) {
       for (const auto &[i, desc] : orden) {
-        const int r = CompararValores(a->v[i], b->v[i]);
+        const int r = CompararValores(a->v[i], b->v[i], campos[i].Ordinal);
         if (r != 0) return desc ? r > 0 : r < 0;
       }
       return false;
@@ -607,10 +619,11 @@ bool Recordset::Find(const Condicion &condicion, long skip, int direction, qint6
     else if (skip > 0) --skip;
   }
   const long n = long(c_->vista.size());
+  const bool ordinal = c_->d->campos[campo].Ordinal;
   if (p < 0) p = direction == adSearchBackward ? -1 : 0;
   p += direction == adSearchBackward ? -skip : skip;
   for (; p >= 0 && p < n; p += direction == adSearchBackward ? -1 : 1) {
-    if (Cumple(condicion, c_->vista[p]->v[campo])) {
+    if (Cumple(condicion, c_->vista[p]->v[campo], ordinal)) {
       c_->pos = p;
       return true;
     }

@@ -35,6 +35,10 @@ struct CampoDef {
   // for recordsets built in memory.
   QString TablaBase;
   QString ColumnaBase;
+  // Texts of a column the file compares ordinally (codes, periods, CUIT):
+  // compared without regard to letter case but not by the Spanish rule,
+  // which serves names, addresses and fields built in memory.
+  bool Ordinal = false;
 };
 
 // A snapshot of one field of the current row: name, type, defined size and

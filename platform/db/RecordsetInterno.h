@@ -20,6 +20,7 @@ struct Fila {
   int estado = adRecUnmodified;  // adRecNew, adRecModified or adRecUnmodified
   bool borrada = false;
   qint64 id = 0;
+  qint64 rowid = 0;  // the row's id in its table, when the recordset keeps them
 };
 
 struct RecordsetDatos {
@@ -30,6 +31,9 @@ struct RecordsetDatos {
   quint64 generacion = 0;  // changes when rows come or go
   bool abierto = false;
   Conexion *conexion = nullptr;
+  // The table whose row ids the rows carry (a table read without its whole
+  // primary key); empty when rows are found by their key.
+  QString tablaFila;
 
   void IndexarCampos();
   Fila *NuevaFila();
@@ -58,13 +62,14 @@ struct RecordsetCursor {
 };
 
 // Comparison of two values as the engine's filters and sorts compare them:
-// texts ignoring case, numbers as numbers, dates as dates, Null first.
-int CompararValores(const QVariant &a, const QVariant &b);
-bool Cumple(const Condicion &c, const QVariant &valor);
+// texts by the Spanish rule (or, for an ordinal column, ignoring case only),
+// numbers as numbers (True is -1), dates as dates, Null first.
+int CompararValores(const QVariant &a, const QVariant &b, bool ordinal = false);
+bool Cumple(const Condicion &c, const QVariant &valor, bool ordinal = false);
 // Converts a value to a field type (throws DbError on a type mismatch).
 QVariant ConvertirATipo(const QVariant &valor, int tipo);
 // Binds a value to a statement parameter (1-based), Null as NULL, dates as
-// ISO text, flags as 1 and 0.
+// ISO text, flags as -1 and 0.
 void EnlazarValor(const Conexion &cx, ::sqlite3_stmt *st, int idx, const QVariant &v);
 // The text form used to store dates.
 QString FechaATexto(const QVariant &v);

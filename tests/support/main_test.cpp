@@ -2,6 +2,7 @@
 // Spanish standard buttons, the user's settings and data folders in a
 // temporary folder (no test touches the real ones), then every GoogleTest
 // case.
+#include "platform/db/Intercalacion.h"
 #include "platform/ui/Idioma.h"
 #include "platform/ui/Mensajes.h"
 
@@ -18,6 +19,9 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty(variable) && usuario.isValid())
       qputenv(variable, QDir(usuario.path()).filePath(variable).toUtf8());
   ::testing::InitGoogleTest(&argc, argv);
+  // Every connection a test opens, also with the engine's own calls, knows
+  // the Spanish collation of the name and address columns.
+  db::RegistrarIntercalacionGlobal();
   QApplication app(argc, argv);
   CargarIdiomaEspanol(app);
   ui::prueba::Activar(true);
