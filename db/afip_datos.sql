@@ -35,7 +35,11 @@ INSERT INTO AF_Zonas_Geograficas (idZonasGeograficas, Desde, Hasta, Descripcion,
 SELECT trim(codigo), '000000', '999999', descripcion, NULL
 FROM csv_zonas ORDER BY orden;
 
--- Localities: numbered from 1 in the published order.
+-- Localities: numbered from 1 in the published order, after code 0, the
+-- locality a new roster row starts with until one is chosen (it names no
+-- zone: the row's zone is the one the user chooses with the locality).
+INSERT INTO AF_LocalidadesGeograficas (idLocalidadesGeograficas, Desde, Hasta, ProvinciaLocalidad, CodigodeZona)
+VALUES (0, '000000', '999999', 'Sin especificar', NULL);
 INSERT INTO AF_LocalidadesGeograficas (idLocalidadesGeograficas, Desde, Hasta, ProvinciaLocalidad, CodigodeZona)
 SELECT orden, '000000', '999999', descripcion, trim(codigo_zona)
 FROM csv_localidades ORDER BY orden;

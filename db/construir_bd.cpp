@@ -20,8 +20,15 @@
 // when every statement succeeded; on any error the tool names the file, the
 // line and the engine's message, leaves the previous output untouched and
 // exits with status 1. The file is left in rollback-journal mode DELETE, so
-// the database is always one single file.
+// the database is always one single file, readable and writable by its owner
+// only (mode 0600).
+//
+// Every connection registers the program's Spanish collation "ES", which the
+// name and address columns declare.
+#include "platform/db/Intercalacion.h"
+
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -253,6 +260,7 @@ void Construir(const fs::path &salida, const std::vector<fs::path> &entradas) {
     db.Ejecutar("COMMIT", "COMMIT");
     db.Ejecutar("VACUUM", "VACUUM");
   }
+  fs::permissions(temporal, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
   fs::rename(temporal, salida);
 }
 
@@ -265,6 +273,8 @@ int main(int argc, char **argv) {
   }
   fs::path salida = argv[1];
   std::vector<fs::path> entradas(argv + 2, argv + argc);
+  umask(077);  // the shipped files are their owner's alone
+  db::RegistrarIntercalacionGlobal();
   try {
     Construir(salida, entradas);
   } catch (const std::exception &ex) {

@@ -6,8 +6,10 @@
 -- Type names: TEXT(n) text of up to n characters, SHORT 16-bit, LONG 32-bit,
 -- DOUBLE, DATETIME (ISO text "yyyy-MM-dd"; the empty date is
 -- shown as "01/01/1901"), BIT Yes/No (0 or 1, true when not 0: imported
--- files may bring -1), INTEGER PRIMARY KEY a counter. Texts compare without
--- regard to case. Codes that can carry leading zeros (CUIT, CUIL, periods,
+-- files may bring -1; the program stores True as -1), INTEGER PRIMARY KEY a
+-- counter. Texts compare without regard to case; names and addresses
+-- (COLLATE ES) by the program's Spanish rule, which every connection of the
+-- program registers (platform/db/Intercalacion.h). Codes that can carry leading zeros (CUIT, CUIL, periods,
 -- health-fund codes such as "000000", version stamps) are texts. Small whole
 -- numbers (sequence, codes, counts, days) are SHORT rather than BYTE: the
 -- data layer hands a BYTE over as an 8-bit value, whose text would be a
@@ -44,9 +46,9 @@ CREATE TABLE Parametros (
 -- table have these columns in this order.
 CREATE TABLE Empresa (
   idEmpresa TEXT(13) COLLATE NOCASE NOT NULL PRIMARY KEY,
-  Nombre TEXT(50) COLLATE NOCASE,
-  Domicilio TEXT(40) COLLATE NOCASE,
-  Localidad TEXT(25) COLLATE NOCASE,
+  Nombre TEXT(50) COLLATE ES,
+  Domicilio TEXT(40) COLLATE ES,
+  Localidad TEXT(25) COLLATE ES,
   CodPostal TEXT(10) COLLATE NOCASE,
   Telefonos TEXT(30) COLLATE NOCASE,
   idART TEXT(5) COLLATE NOCASE,     -- PM_ART, as the company's files bring it
@@ -120,16 +122,16 @@ CREATE TABLE Empleados (
   CUIL TEXT(13) COLLATE NOCASE,                  -- 3
   idTipoDocumento TEXT(2) COLLATE NOCASE,        -- 4  PM_TipoDocumento
   NroDocumento LONG,                             -- 5
-  Nombre TEXT(30) COLLATE NOCASE,                -- 6
+  Nombre TEXT(30) COLLATE ES,                    -- 6
   Sexo TEXT(1) COLLATE NOCASE,                   -- 7  "M" or "F"
   idEstadoCivil SHORT,                           -- 8  PM_EstadoCivil
   FechaNacimiento DATETIME,                      -- 9
   idNacionalidad SHORT,                          -- 10 PM_Nacionalidad
-  Calle TEXT(30) COLLATE NOCASE,                 -- 11
+  Calle TEXT(30) COLLATE ES,                     -- 11
   NroPuerta TEXT(5) COLLATE NOCASE,              -- 12
   Piso TEXT(4) COLLATE NOCASE,                   -- 13
   Depto TEXT(4) COLLATE NOCASE,                  -- 14
-  Localidad TEXT(20) COLLATE NOCASE,             -- 15
+  Localidad TEXT(20) COLLATE ES,                 -- 15
   CodigoPostal TEXT(10) COLLATE NOCASE,          -- 16
   Telefono TEXT(15) COLLATE NOCASE,              -- 17
   FechaAlta DATETIME,                            -- 18
@@ -216,7 +218,7 @@ CREATE TABLE Familiares (
   CUILTitular TEXT(13) COLLATE NOCASE,
   idTipoDocumento TEXT(2) COLLATE NOCASE, -- PM_TipoDocumento
   NroDocumento LONG,
-  Nombre TEXT(30) COLLATE NOCASE,
+  Nombre TEXT(30) COLLATE ES,
   idParentesco SHORT,                     -- PM_Parentesco
   FechaNacimiento DATETIME,
   Sexo TEXT(1) COLLATE NOCASE,

@@ -4,6 +4,10 @@
 // update database matching the tables they are copied from or into.
 #include "BasesDatos.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace db;
@@ -314,6 +318,32 @@ TEST_F(BaseDatosEsquema, LaBaseDeActualizacionTieneLasCuatroTablasEnLasMismasPos
     filasPrg.sort();
     EXPECT_EQ(filasAct, filasPrg);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What the files carry beyond their tables: the exchange template is handed
+// to others and keeps no stored queries; every file is its owner's alone;
+// names and addresses order by the Spanish rule, codes ordinally.
+TEST_F(BaseDatosEsquema, ArchivosEntregadosPrivadosYPlantillaSinConsultas) {
+  EXPECT_EQ(b.leer(kExportacion, "SELECT count(*) FROM sqlite_master WHERE name = 'SysConsultas'")
+                .Value(0)
+                .toInt(),
+            0);
+  for (const char *a : {kPrograma, kExportacion, kActualizacion}) {
+    const auto permisos = QFileInfo(QDir(prueba::CarpetaProgramaConstruida()).filePath(a)).permissions();
+    EXPECT_TRUE(permisos.testFlags(QFile::ReadOwner | QFile::WriteOwner)) << a;
+    EXPECT_FALSE(permisos & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)) << a;
+  }
+  const QString esquema = b.leer(kPrograma, "SELECT sql FROM sqlite_master WHERE name = 'Empleados'")
+                              .Value(0)
+                              .toString();
+  for (const char *columna : {"Nombre", "Calle", "Localidad"})
+    EXPECT_TRUE(esquema.contains(QRegularExpression(QString("\\b%1 TEXT\\(\\d+\\) COLLATE ES\\b").arg(columna))))
+        << columna;
+  EXPECT_TRUE(esquema.contains(QRegularExpression("\\bCUIL TEXT\\(13\\) COLLATE NOCASE\\b")));
 }
 
 }  // namespace

@@ -117,7 +117,11 @@ TEST_F(BaseDatosSemilla, TextosQueElProgramaLeeTalCual) {
   Recordset l = b.consulta("AF_LocalidadesGeograficas_TT", QString("202403"));
   ASSERT_GT(l.RecordCount(), 0);
   bool conLetra = false;
+  ASSERT_TRUE(BuscarClave(l, "0")) << "the locality a new roster row starts with";
+  EXPECT_TRUE(SinValor(l.Value("CodigodeZona")));
+  EXPECT_EQ(l.AbsolutePosition(), 1);
   for (l.MoveFirst(); !l.Eof(); l.MoveNext()) {
+    if (l.Value(0).toInt() == 0) continue;
     const QString zona = l.Value("CodigodeZona").toString();
     EXPECT_EQ(zona.size(), 2) << l.Value("Descripcion").toString().toStdString();
     EXPECT_TRUE(zonas.contains(zona)) << zona.toStdString();

@@ -4,11 +4,13 @@
 // a number, commands do exactly one thing, and the Spanish order.
 #include "core/SvrDatos.h"
 #include "core/Transaccion.h"
+#include "platform/db/Compactacion.h"
 #include "platform/db/RecordsetInterno.h"
 #include "tests/support/Prueba.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -444,6 +446,44 @@ TEST_F(GrabacionSegura, VerdaderoSeGuardaComoMenosUno) {
     ASSERT_EQ(r.RecordCount(), 1) << filtro;
     EXPECT_EQ(r.Value("Nombre").toString(), "otra");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GrabacionSegura, CompactarReemplazaElArchivoPorSuCopiaCompacta) {
+  QString relleno = "BEGIN;";
+  for (int i = 100; i < 2100; ++i)
+    relleno += QString("INSERT INTO T VALUES (%1, '%2', 0);").arg(i).arg(QString(200, 'x'));
+  prueba::CrearBase(archivo, relleno + "COMMIT;");
+  prueba::CrearBase(archivo, "DELETE FROM T WHERE Id >= 100");
+  const QString antes = Contenido();
+  const qint64 tamanio = QFileInfo(archivo).size();
+  const QString intermedio = dir.archivo("compacta.tmp");
+  prueba::CrearBase(intermedio, "CREATE TABLE Vieja (x)");  // an old one is replaced
+
+  Compactar(archivo, intermedio);
+  EXPECT_LT(QFileInfo(archivo).size(), tamanio / 4);
+  EXPECT_EQ(Contenido(), antes);
+  EXPECT_TRUE(QFileInfo::exists(intermedio));
+  const auto permisos = QFileInfo(archivo).permissions();
+  EXPECT_TRUE(permisos.testFlags(QFile::ReadOwner | QFile::WriteOwner));
+  EXPECT_FALSE(permisos & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+  EXPECT_FALSE(QFileInfo::exists(archivo + ".compactando"));
+  // The new file is a whole database, with the collation its columns declare.
+  EXPECT_EQ(Contenido("SELECT Nombre FROM T WHERE Nombre = 'UNO'").toStdString(), "Uno");
+
+  // A failure leaves the file as it was.
+  const QByteArray huella = Huella();
+  try {
+    Compactar(archivo, dir.archivo("no/existe/compacta.tmp"));
+    FAIL() << "no error";
+  } catch (const DbError &e) {
+    EXPECT_NE(e.Number, 0);
+    EXPECT_TRUE(e.Description.startsWith("No se pudo compactar")) << e.Description.toStdString();
+  }
+  EXPECT_EQ(Huella(), huella);
 }
 
 }  // namespace
