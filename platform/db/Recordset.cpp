@@ -28,7 +28,6 @@ Fila *RecordsetDatos::NuevaFila() {
   f->v.resize(campos.size());
   Fila *p = f.get();
   filas.push_back(std::move(f));
-  ++generacion;
   return p;
 }
 
@@ -265,27 +264,43 @@ static bool Como(QStringView texto, QStringView patron) {
   return p == patron.size();
 }
 
-bool Cumple(const Condicion &c, const QVariant &valor, bool ordinal) {
-  const QString op = c.Operador.trimmed().toUpper();
-  if (op == "LIKE") {
+int OperadorDe(const QString &texto) {
+  const QString op = texto.trimmed().toUpper();
+  if (op == "=") return kIgual;
+  if (op == "<>") return kDistinto;
+  if (op == "<") return kMenor;
+  if (op == ">") return kMayor;
+  if (op == "<=") return kMenorIgual;
+  if (op == ">=") return kMayorIgual;
+  if (op == "LIKE") return kComo;
+  throw DbError("Operador de criterio no válido: " + texto);
+}
+
+bool CumpleOp(int op, const Condicion &c, const QVariant &valor, bool ordinal) {
+  if (op == kComo) {
     if (SinValor(valor) || SinValor(c.Valor)) return false;
     return Como(valor.toString(), c.Valor.toString());
   }
   if (SinValor(c.Valor)) {
     // "Campo = NULL" asks for nulls, "Campo <> NULL" for values.
-    if (op == "=") return SinValor(valor);
-    if (op == "<>") return !SinValor(valor);
+    if (op == kIgual) return SinValor(valor);
+    if (op == kDistinto) return !SinValor(valor);
     return false;
   }
   if (SinValor(valor)) return false;
   const int r = CompararValores(valor, c.Valor, ordinal);
-  if (op == "=") return r == 0;
-  if (op == "<>") return r != 0;
-  if (op == "<") return r < 0;
-  if (op == ">") return r > 0;
-  if (op == "<=") return r <= 0;
-  if (op == ">=") return r >= 0;
-  throw DbError("Operador de criterio no válido: " + c.Operador);
+  switch (op) {
+    case kIgual: return r == 0;
+    case kDistinto: return r != 0;
+    case kMenor: return r < 0;
+    case kMayor: return r > 0;
+    case kMenorIgual: return r <= 0;
+    default: return r >= 0;
+  }
+}
+
+bool Cumple(const Condicion &c, const QVariant &valor, bool ordinal) {
+  return CumpleOp(OperadorDe(c.Operador), c, valor, ordinal);
 }
 
 // ---------------------------------------------------------------------------
@@ -308,19 +323,18 @@ bool FilaVisible(const RecordsetCursor &c, const Fila *f) {
         return f->estado != adRecUnmodified;
       return true;
     case RecordsetCursor::ConCriterio: {
-      for (const auto &grupo : c.criterio.Grupos) {
+      // Fields and operators were resolved once, when the filter was set.
+      for (const auto &grupo : c.resuelto) {
         bool todas = true;
-        for (const auto &cond : grupo) {
-          const int i = c.d->porNombre.value(cond.Campo.toLower(), -1);
-          if (i < 0) throw DbError("El campo '" + cond.Campo + "' no existe en el recordset.");
-          if (!Cumple(cond, f->v[i], c.d->campos[i].Ordinal)) {
+        for (const auto &r : grupo) {
+          if (!CumpleOp(r.op, r.cond, f->v[r.campo], r.ordinal)) {
             todas = false;
             break;
           }
         }
         if (todas) return true;
       }
-      return c.criterio.Grupos.isEmpty();
+      return c.resuelto.isEmpty();
     }
     case RecordsetCursor::PorPredicado:
       return true;  // evaluated by the caller with the row made current
@@ -352,6 +366,7 @@ static void ReconstruirVista(RecordsetCursor &c) {
       tmp->vista.assign(1, u.get());
       tmp->pos = 0;
       tmp->generacionVista = c.d->generacion;
+      tmp->filasVistas = c.d->filas.size();
       if (c.predicado(fila)) c.vista.push_back(u.get());
     }
   } else {
@@ -370,6 +385,7 @@ static void ReconstruirVista(RecordsetCursor &c) {
     });
   }
   c.generacionVista = c.d->generacion;
+  c.filasVistas = c.d->filas.size();
   c.sobreBorrada = false;
   if (actual) {
     auto it = std::find(c.vista.begin(), c.vista.end(), actual);
@@ -379,10 +395,37 @@ static void ReconstruirVista(RecordsetCursor &c) {
   }
 }
 
+// Whether row a goes before row b in the cursor's order.
+static bool Antes(const RecordsetCursor &c, const Fila *a, const Fila *b) {
+  for (const auto &[i, desc] : c.orden) {
+    const int r = CompararValores(a->v[i], b->v[i], c.d->campos[i].Ordinal);
+    if (r != 0) return desc ? r > 0 : r < 0;
+  }
+  return false;
+}
+
 // Brings the cursor's view up to date with rows added or removed elsewhere
-// (through a clone).
+// (through a clone). Rows added at the end are placed into the view where
+// its filter and order put them, without rebuilding it.
 static void AlDia(RecordsetCursor &c) {
-  if (c.generacionVista != c.d->generacion) ReconstruirVista(c);
+  if (c.generacionVista != c.d->generacion || c.tipoFiltro == RecordsetCursor::PorPredicado) {
+    if (c.generacionVista != c.d->generacion || c.filasVistas != c.d->filas.size())
+      ReconstruirVista(c);
+    return;
+  }
+  const size_t total = c.d->filas.size();
+  for (size_t k = c.filasVistas; k < total; ++k) {
+    Fila *f = c.d->filas[k].get();
+    if (!FilaVisible(c, f)) continue;
+    size_t idx = c.vista.size();
+    if (!c.orden.isEmpty())
+      idx = size_t(std::upper_bound(c.vista.begin(), c.vista.end(), f,
+                                    [&c](const Fila *a, const Fila *b) { return Antes(c, a, b); }) -
+                   c.vista.begin());
+    c.vista.insert(c.vista.begin() + long(idx), f);
+    if (c.pos >= 0 && long(idx) <= c.pos) ++c.pos;
+  }
+  c.filasVistas = total;
 }
 
 static void ExigirAbierto(const RecordsetCursor &c) {
@@ -620,10 +663,11 @@ bool Recordset::Find(const Condicion &condicion, long skip, int direction, qint6
   }
   const long n = long(c_->vista.size());
   const bool ordinal = c_->d->campos[campo].Ordinal;
+  const int op = OperadorDe(condicion.Operador);
   if (p < 0) p = direction == adSearchBackward ? -1 : 0;
   p += direction == adSearchBackward ? -skip : skip;
   for (; p >= 0 && p < n; p += direction == adSearchBackward ? -1 : 1) {
-    if (Cumple(condicion, c_->vista[p]->v[campo], ordinal)) {
+    if (CumpleOp(op, condicion, c_->vista[p]->v[campo], ordinal)) {
       c_->pos = p;
       return true;
     }
@@ -647,8 +691,16 @@ static void TrasFiltrar(RecordsetCursor &c) {
 
 void Recordset::SetFilter(const Criterio &criterio) {
   AntesDeMover(*this, *c_);
-  for (const auto &g : criterio.Grupos)
-    for (const auto &cond : g) IndiceExigido(*c_, cond.Campo);
+  QList<QList<CondicionResuelta>> resuelto;
+  for (const auto &g : criterio.Grupos) {
+    QList<CondicionResuelta> grupo;
+    for (const auto &cond : g) {
+      const int i = IndiceExigido(*c_, cond.Campo);
+      grupo.append({i, OperadorDe(cond.Operador), c_->d->campos[i].Ordinal, cond});
+    }
+    resuelto.append(grupo);
+  }
+  c_->resuelto = resuelto;
   c_->tipoFiltro = criterio.Grupos.isEmpty() ? RecordsetCursor::SinFiltro
                                              : RecordsetCursor::ConCriterio;
   c_->criterio = criterio;
@@ -679,6 +731,7 @@ void Recordset::ClearFilter() {
   AntesDeMover(*this, *c_);
   c_->tipoFiltro = RecordsetCursor::SinFiltro;
   c_->criterio = Criterio();
+  c_->resuelto.clear();
   c_->predicado = nullptr;
   TrasFiltrar(*c_);
 }
@@ -744,7 +797,7 @@ void Recordset::AddNew() {
   Fila *f = c_->d->NuevaFila();
   f->estado = adRecNew;
   c_->vista.push_back(f);
-  c_->generacionVista = c_->d->generacion;
+  c_->filasVistas = c_->d->filas.size();
   c_->sobreBorrada = false;
   c_->pos = long(c_->vista.size()) - 1;
   c_->editMode = adEditAdd;
@@ -767,6 +820,7 @@ void Recordset::CancelUpdate() {
     c_->vista.erase(c_->vista.begin() + c_->pos);
     c_->d->Quitar(f);
     c_->generacionVista = c_->d->generacion;
+    c_->filasVistas = c_->d->filas.size();
     c_->editMode = adEditNone;
     c_->filaAntesDeAgregar = nullptr;
     auto it = std::find(c_->vista.begin(), c_->vista.end(), anterior);
@@ -800,6 +854,7 @@ void Recordset::Delete() {
     ++c_->d->generacion;
   }
   c_->generacionVista = c_->d->generacion;
+  c_->filasVistas = c_->d->filas.size();
   c_->sobreBorrada = true;
 }
 

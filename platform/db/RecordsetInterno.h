@@ -28,7 +28,9 @@ struct RecordsetDatos {
   QHash<QString, int> porNombre;  // lower-case name -> first index
   std::deque<std::unique_ptr<Fila>> filas;
   qint64 siguienteId = 1;
-  quint64 generacion = 0;  // changes when rows come or go
+  // Changes when rows go or the storage is reordered; rows added at the end
+  // (AddNew, reading) do not change it: cursors take them in place.
+  quint64 generacion = 0;
   bool abierto = false;
   Conexion *conexion = nullptr;
   // The table whose row ids the rows carry (a table read without its whole
@@ -40,16 +42,26 @@ struct RecordsetDatos {
   void Quitar(Fila *f);
 };
 
+// A filter condition with its field and operator resolved.
+struct CondicionResuelta {
+  int campo;
+  int op;
+  bool ordinal;
+  Condicion cond;
+};
+
 struct RecordsetCursor {
   std::shared_ptr<RecordsetDatos> d;
   std::vector<Fila *> vista;  // the visible rows, in order
   long pos = -1;              // index in vista; -1 = BOF, size = EOF
   bool sobreBorrada = false;  // the current row was just deleted (it sat before vista[pos])
   quint64 generacionVista = 0;
+  size_t filasVistas = 0;  // rows of the storage the view has taken in
 
   enum TipoFiltro { SinFiltro, ConCriterio, PorGrupo, PorPredicado };
   TipoFiltro tipoFiltro = SinFiltro;
   Criterio criterio;
+  QList<QList<CondicionResuelta>> resuelto;
   int grupo = adFilterNone;
   std::function<bool(const Recordset &)> predicado;
   QString ordenTexto;
@@ -66,6 +78,9 @@ struct RecordsetCursor {
 // numbers as numbers (True is -1), dates as dates, Null first.
 int CompararValores(const QVariant &a, const QVariant &b, bool ordinal = false);
 bool Cumple(const Condicion &c, const QVariant &valor, bool ordinal = false);
+enum OperadorCriterio { kIgual, kDistinto, kMenor, kMayor, kMenorIgual, kMayorIgual, kComo };
+int OperadorDe(const QString &texto);  // throws DbError for an unknown one
+bool CumpleOp(int op, const Condicion &c, const QVariant &valor, bool ordinal);
 // Converts a value to a field type (throws DbError on a type mismatch).
 QVariant ConvertirATipo(const QVariant &valor, int tipo);
 // Binds a value to a statement parameter (1-based), Null as NULL, dates as
