@@ -31,6 +31,32 @@ Fila *RecordsetDatos::NuevaFila() {
   return p;
 }
 
+// A hash of a text with its letter case folded, made without copying it:
+// texts equal ignoring case share it (the candidates are compared again).
+size_t ClavePlegada(const QString &s) {
+  size_t h = 1469598103934665603ull;
+  for (QChar ch : s) h = (h ^ ch.toCaseFolded().unicode()) * 1099511628211ull;
+  return h;
+}
+
+const RecordsetDatos::IndiceTexto &RecordsetDatos::Indice(int campo) {
+  IndiceTexto &ix = indices[campo];
+  if (ix.generacion != generacion || ix.filas != filas.size() || ix.cambios != cambiosValores) {
+    ix.porClave.clear();
+    ix.porClave.reserve(filas.size());
+    for (const auto &u : filas) {
+      const QVariant &v = u->v[campo];
+      if (v.metaType().id() == QMetaType::QString)
+        ix.porClave.emplace_back(ClavePlegada(*static_cast<const QString *>(v.constData())), u.get());
+    }
+    std::sort(ix.porClave.begin(), ix.porClave.end());
+    ix.generacion = generacion;
+    ix.filas = filas.size();
+    ix.cambios = cambiosValores;
+  }
+  return ix;
+}
+
 void RecordsetDatos::Quitar(Fila *f) {
   auto it = std::find_if(filas.begin(), filas.end(), [f](const auto &u) { return u.get() == f; });
   if (it != filas.end()) filas.erase(it);
@@ -386,6 +412,7 @@ static void ReconstruirVista(RecordsetCursor &c) {
   }
   c.generacionVista = c.d->generacion;
   c.filasVistas = c.d->filas.size();
+  ++c.versionVista;
   c.sobreBorrada = false;
   if (actual) {
     auto it = std::find(c.vista.begin(), c.vista.end(), actual);
@@ -423,6 +450,7 @@ static void AlDia(RecordsetCursor &c) {
                                     [&c](const Fila *a, const Fila *b) { return Antes(c, a, b); }) -
                    c.vista.begin());
     c.vista.insert(c.vista.begin() + long(idx), f);
+    ++c.versionVista;
     if (c.pos >= 0 && long(idx) <= c.pos) ++c.pos;
   }
   c.filasVistas = total;
@@ -462,6 +490,7 @@ void Recordset::Open() {
 void Recordset::Close() {
   c_->d->abierto = false;
   c_->vista.clear();
+  ++c_->versionVista;
   c_->pos = -1;
   c_->editMode = adEditNone;
 }
@@ -531,6 +560,7 @@ void Recordset::SetValue(int index, const QVariant &value) {
     f->estado = adRecModified;
   }
   f->v[index] = nuevo;
+  ++c_->d->cambiosValores;
 }
 
 void Recordset::SetValue(const QString &name, const QVariant &value) {
@@ -636,14 +666,18 @@ qint64 Recordset::Bookmark() const { return FilaActual(*c_)->id; }
 
 void Recordset::SetBookmark(qint64 bookmark) {
   AntesDeMover(*this, *c_);
-  for (size_t i = 0; i < c_->vista.size(); ++i) {
-    if (c_->vista[i]->id == bookmark) {
-      c_->sobreBorrada = false;
-      c_->pos = long(i);
-      return;
-    }
+  // Positions by bookmark, kept until the view changes.
+  RecordsetCursor &c = *c_;
+  if (c.versionPosiciones != c.versionVista) {
+    c.posiciones.clear();
+    c.posiciones.reserve(c.vista.size());
+    for (size_t i = 0; i < c.vista.size(); ++i) c.posiciones.emplace(c.vista[i]->id, long(i));
+    c.versionPosiciones = c.versionVista;
   }
-  throw DbError("El marcador no es válido.");
+  const auto it = c.posiciones.find(bookmark);
+  if (it == c.posiciones.end()) throw DbError("El marcador no es válido.");
+  c.sobreBorrada = false;
+  c.pos = it->second;
 }
 
 // --- find, filter, sort -----------------------------------------------------
@@ -666,6 +700,25 @@ bool Recordset::Find(const Condicion &condicion, long skip, int direction, qint6
   const int op = OperadorDe(condicion.Operador);
   if (p < 0) p = direction == adSearchBackward ? -1 : 0;
   p += direction == adSearchBackward ? -skip : skip;
+  // A find by equality on a code or key text goes through the field's index:
+  // its few candidate rows are looked up in the view, not every row compared.
+  if (op == kIgual && ordinal && direction != adSearchBackward && p >= 0 &&
+      condicion.Valor.metaType().id() == QMetaType::QString) {
+    const auto &ix = c_->d->Indice(campo);
+    long mejor = n;
+    const size_t clave = ClavePlegada(condicion.Valor.toString());
+    const auto desde = std::lower_bound(ix.porClave.begin(), ix.porClave.end(),
+                                        std::pair<size_t, Fila *>(clave, nullptr));
+    for (auto k = desde; k != ix.porClave.end() && k->first == clave; ++k) {
+      Fila *f = k->second;
+      if (p >= mejor || !CumpleOp(op, condicion, f->v[campo], ordinal)) continue;
+      const auto fin = c_->vista.begin() + mejor;
+      const auto it = std::find(c_->vista.begin() + p, fin, f);
+      if (it != fin) mejor = long(it - c_->vista.begin());
+    }
+    c_->pos = mejor;
+    return mejor < n;
+  }
   for (; p >= 0 && p < n; p += direction == adSearchBackward ? -1 : 1) {
     if (CumpleOp(op, condicion, c_->vista[p]->v[campo], ordinal)) {
       c_->pos = p;
@@ -797,6 +850,7 @@ void Recordset::AddNew() {
   Fila *f = c_->d->NuevaFila();
   f->estado = adRecNew;
   c_->vista.push_back(f);
+  ++c_->versionVista;
   c_->filasVistas = c_->d->filas.size();
   c_->sobreBorrada = false;
   c_->pos = long(c_->vista.size()) - 1;
@@ -818,6 +872,7 @@ void Recordset::CancelUpdate() {
     Fila *f = c_->vista[c_->pos];
     Fila *anterior = c_->filaAntesDeAgregar;
     c_->vista.erase(c_->vista.begin() + c_->pos);
+    ++c_->versionVista;
     c_->d->Quitar(f);
     c_->generacionVista = c_->d->generacion;
     c_->filasVistas = c_->d->filas.size();
@@ -831,6 +886,7 @@ void Recordset::CancelUpdate() {
   if (c_->editMode == adEditInProgress) {
     Fila *f = c_->vista[c_->pos];
     f->v = c_->copiaEdicion;
+    ++c_->d->cambiosValores;
     f->estado = c_->estadoAntesEdicion;
     if (f->estado == adRecUnmodified) f->orig.clear();
   }
@@ -847,6 +903,7 @@ void Recordset::Delete() {
   if (c_->editMode == adEditInProgress) CancelUpdate();
   c_->editMode = adEditNone;
   c_->vista.erase(c_->vista.begin() + c_->pos);
+  ++c_->versionVista;
   if (f->estado == adRecNew) {
     c_->d->Quitar(f);  // never written: nothing to delete in the database
   } else {

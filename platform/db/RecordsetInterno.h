@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QVector>
 #include <deque>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct Fila {
   qint64 rowid = 0;  // the row's id in its table, when the recordset keeps them
 };
 
+size_t ClavePlegada(const QString &s);
+
 struct RecordsetDatos {
   QVector<CampoDef> campos;
   QHash<QString, int> porNombre;  // lower-case name -> first index
@@ -36,6 +39,18 @@ struct RecordsetDatos {
   // The table whose row ids the rows carry (a table read without its whole
   // primary key); empty when rows are found by their key.
   QString tablaFila;
+
+  // Indexes of text fields for finds by equality, built on first use and
+  // rebuilt when rows or values changed since.
+  quint64 cambiosValores = 0;  // counts edits of values
+  struct IndiceTexto {
+    quint64 generacion = ~quint64(0);
+    size_t filas = 0;
+    quint64 cambios = 0;
+    std::vector<std::pair<size_t, Fila *>> porClave;  // sorted by key
+  };
+  QHash<int, IndiceTexto> indices;
+  const IndiceTexto &Indice(int campo);
 
   void IndexarCampos();
   Fila *NuevaFila();
@@ -57,6 +72,9 @@ struct RecordsetCursor {
   bool sobreBorrada = false;  // the current row was just deleted (it sat before vista[pos])
   quint64 generacionVista = 0;
   size_t filasVistas = 0;  // rows of the storage the view has taken in
+  quint64 versionVista = 0;  // changes with every change of `vista`
+  quint64 versionPosiciones = ~quint64(0);
+  std::unordered_map<qint64, long> posiciones;  // bookmark -> place in the view
 
   enum TipoFiltro { SinFiltro, ConCriterio, PorGrupo, PorPredicado };
   TipoFiltro tipoFiltro = SinFiltro;
