@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -77,34 +78,50 @@ int main() {
   }
 
   CalcularAportes calc;
-  double mejor = 0;
   double control = 0;
-  for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
+  // Calculations per second over the first `n` employees, `repeticiones` times.
+  auto medir = [&](int n, int repeticiones) {
     const auto inicio = std::chrono::steady_clock::now();
-    for (const Empleado &e : empleados) {
-      calc.I_Actividad = actividades[e.actividad];
-      calc.I_Adherentes = e.adherentes;
-      calc.I_CodOS = codigos[e.codOS];
-      calc.I_incapacitado = e.incapacitado;
-      calc.I_Monotributo = monotributos[e.monotributo];
-      calc.I_Sindicato = e.sindicato;
-      calc.I_Korvel = e.korvel;
-      calc.I_Periodo = periodos[e.periodo];
-      calc.I_Condicion = e.condicion;
-      calc.I_RemuImponible = e.remu;
-      calc.I_RemuImponibleZUR = e.remuZur;
-      calc.IO_Decreto = e.decreto;
-      calc.IO_ImpAdicional = e.adicional;
-      calc.Calcular();
-      control += calc.O_Imp57 + calc.O_Imp58 + calc.O_Imp55 + calc.O_Imp1273 + calc.O_ImpApOS +
-                 calc.O_ImpCOS + calc.IO_Aumento + calc.O_ImpAdicOS.toDouble();
+    for (int r = 0; r < repeticiones; ++r) {
+      for (int k = 0; k < n; ++k) {
+        const Empleado &e = empleados[size_t(k)];
+        calc.I_Actividad = actividades[e.actividad];
+        calc.I_Adherentes = e.adherentes;
+        calc.I_CodOS = codigos[e.codOS];
+        calc.I_incapacitado = e.incapacitado;
+        calc.I_Monotributo = monotributos[e.monotributo];
+        calc.I_Sindicato = e.sindicato;
+        calc.I_Korvel = e.korvel;
+        calc.I_Periodo = periodos[e.periodo];
+        calc.I_Condicion = e.condicion;
+        calc.I_RemuImponible = e.remu;
+        calc.I_RemuImponibleZUR = e.remuZur;
+        calc.IO_Decreto = e.decreto;
+        calc.IO_ImpAdicional = e.adicional;
+        calc.Calcular();
+        control += calc.O_Imp57 + calc.O_Imp58 + calc.O_Imp55 + calc.O_Imp1273 + calc.O_ImpApOS +
+                   calc.O_ImpCOS + calc.IO_Aumento + calc.O_ImpAdicOS.toDouble();
+      }
     }
     const std::chrono::duration<double> segundos = std::chrono::steady_clock::now() - inicio;
-    const double porSegundo = kEmpleados / segundos.count();
-    std::printf("vuelta %d: %d empleados en %.3f s, %.0f calculos por segundo\n", vuelta + 1,
-                kEmpleados, segundos.count(), porSegundo);
+    return double(n) * repeticiones / segundos.count();
+  };
+  double mejor = 0;
+  for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
+    const double porSegundo = medir(kEmpleados, 1);
+    std::printf("vuelta %d: %d empleados, %.0f calculos por segundo\n", vuelta + 1, kEmpleados,
+                porSegundo);
     if (porSegundo > mejor) mejor = porSegundo;
   }
+  // Baseline in the same run: the first 10,000 employees, repeated to the
+  // same amount of work. The cost of a calculation must not grow with the
+  // size of the roster.
+  double base = 0;
+  for (int vuelta = 0; vuelta < kVueltas; ++vuelta) base = std::max(base, medir(10000, kEmpleados / 10000));
   std::printf("mejor: %.0f calculos por segundo (control %.6f)\n", mejor, control);
+  const double razon = base / mejor;
+  std::printf("base (10000 empleados repetidos): %.0f calculos por segundo\n", base);
+  std::printf("resultado: bench_calculadora razón máxima %.2f (objetivo <= 1.5): %s\n", razon,
+              razon <= 1.5 ? "cumple" : "no cumple");
   return 0;
 }

@@ -151,5 +151,8 @@ int main(int argc, char **argv) {
   std::printf("%-10s %12.1f %14.1f %8.2f\n", "escritura", base.escritura, capa.escritura,
               capa.escritura / base.escritura);
   std::printf("objetivo: cada razón a lo sumo 3\n");
+  const double peor = std::max(capa.lectura / base.lectura, capa.escritura / base.escritura);
+  std::printf("resultado: bench_datos razón máxima %.2f (objetivo <= 3): %s\n", peor,
+              peor <= 3 ? "cumple" : "no cumple");
   return 0;
 }
