@@ -178,11 +178,15 @@ void Ejecutar(const Conexion &cx, sqlite3_stmt *st, const QList<QVariant> &valor
   if (!tablaUnaFila.isEmpty() && sqlite3_changes(cx.handle()) != 1) Conflicto(tablaUnaFila);
 }
 
+// The shape of a statement: its kind, its table and the set of fields it
+// writes (one bit each).
 QByteArray Forma(char clase, int tabla, const QList<int> &campos) {
-  QByteArray forma;
-  forma.append(clase);
-  forma.append(char(tabla));
-  for (int i : campos) forma.append(reinterpret_cast<const char *>(&i), sizeof i);
+  int mayor = 0;
+  for (int i : campos) mayor = std::max(mayor, i);
+  QByteArray forma(2 + mayor / 8 + 1, '\0');
+  forma[0] = clase;
+  forma[1] = char(tabla);
+  for (int i : campos) forma[2 + i / 8] = char(forma[2 + i / 8] | (1 << (i % 8)));
   return forma;
 }
 

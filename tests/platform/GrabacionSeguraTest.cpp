@@ -487,3 +487,57 @@ TEST_F(GrabacionSegura, CompactarReemplazaElArchivoPorSuCopiaCompacta) {
 }
 
 }  // namespace
+
+namespace {
+
+// Finds by a code, bookmarks and a sorted clone keep up with the edits made
+// after they were first used.
+TEST_F(GrabacionSegura, BusquedasMarcadoresYClonesSiguenLosCambios) {
+  prueba::CrearBase(archivo, R"(
+CREATE TABLE C (CUIL TEXT(13) COLLATE NOCASE PRIMARY KEY, Nombre TEXT(30) COLLATE ES);
+INSERT INTO C VALUES ('20-3', 'Tres'), ('20-1', 'Uno'), ('20-2', 'Dos');
+)");
+  Recordset rs = Leer("SELECT * FROM C");
+  Recordset clon = rs.Clone();
+  clon.SetSort("CUIL");
+  auto orden = [](Recordset r) {
+    QStringList l;
+    for (r.MoveFirst(); !r.Eof(); r.MoveNext()) l << r.Value("CUIL").toString();
+    return l.join(' ').toStdString();
+  };
+  rs.MoveFirst();
+  ASSERT_TRUE(rs.Find(Condicion{"CUIL", "=", QString("20-2")}));
+  EXPECT_EQ(rs.Value("Nombre").toString(), "Dos");
+  const qint64 marcaDos = rs.Bookmark();
+  rs.SetValue("CUIL", "20-9");
+  rs.Update();
+  rs.MoveFirst();
+  EXPECT_FALSE(rs.Find(Condicion{"CUIL", "=", QString("20-2")}));
+  EXPECT_TRUE(rs.Eof());
+  rs.MoveFirst();
+  ASSERT_TRUE(rs.Find(Condicion{"CUIL", "=", QString("20-9")}));
+  // From a row past the only match: none.
+  rs.MoveNext();
+  EXPECT_FALSE(rs.Find(Condicion{"CUIL", "=", QString("20-9")}));
+
+  rs.AddNew();
+  rs.SetValue("CUIL", "20-0");
+  rs.SetValue("Nombre", "Cero");
+  rs.Update();
+  // The clone saw the new row, in its place; an edited row stays where the
+  // sort put it until the sort is set again.
+  EXPECT_EQ(orden(clon), "20-0 20-1 20-9 20-3");
+  rs.MoveFirst();
+  ASSERT_TRUE(rs.Find(Condicion{"CUIL", "=", QString("20-0")}));
+
+  rs.MoveFirst();
+  rs.Delete();  // "20-3"
+  rs.SetBookmark(marcaDos);
+  EXPECT_EQ(rs.Value("Nombre").toString(), "Dos");
+  clon.SetSort("CUIL");
+  EXPECT_EQ(orden(clon), "20-0 20-1 20-9");
+  rs.UpdateBatch();
+  EXPECT_EQ(Contenido("SELECT CUIL FROM C ORDER BY CUIL").toStdString(), "20-0\n20-1\n20-9");
+}
+
+}  // namespace
