@@ -129,10 +129,18 @@ Filas LeerBase(sqlite3 *db, const char *sql) {
 }
 
 double Ms(const std::function<void()> &f) {
+  malloc_trim(0);  // each side starts from the same state of the heap
   QElapsedTimer t;
   t.start();
   f();
   return t.nsecsElapsed() / 1e6;
+}
+
+// The best of three runs of an operation that leaves nothing changed.
+double Mejor(const std::function<void()> &f) {
+  double m = 1e300;
+  for (int i = 0; i < 3; ++i) m = std::min(m, Ms(f));
+  return m;
 }
 
 long RssKb() {
@@ -169,13 +177,17 @@ std::vector<Resultado> Medir(const QString &plantilla, const QString &carpeta, i
   const char *todo = "SELECT * FROM Empleados";
   Filas base;
   Recordset rs;
-  r.push_back({"lectura", Ms([&] { base = LeerBase(db, todo); }),
-               Ms([&] { rs = s.ObtenerRecordset(todo, false, adCmdText); }), 2});
+  r.push_back({"lectura", Mejor([&] { base = Filas(); base = LeerBase(db, todo); }),
+               Mejor([&] {
+                 rs = Recordset();
+                 rs = s.ObtenerRecordset(todo, false, adCmdText);
+               }),
+               2});
 
   // Filter: women with a wage over a figure.
   const char *filtroSql = "SELECT * FROM Empleados WHERE Sexo = 'T5' OR RemuneracionTotal > 1000";
   long nBase = 0, nCapa = 0;
-  r.push_back({"filtro", Ms([&] { nBase = long(LeerBase(db, filtroSql).size()); }), Ms([&] {
+  r.push_back({"filtro", Mejor([&] { nBase = long(LeerBase(db, filtroSql).size()); }), Mejor([&] {
                  rs.SetFilter("Sexo = 'T5' OR RemuneracionTotal > 1000");
                  nCapa = rs.RecordCount();
                }),
@@ -183,8 +195,9 @@ std::vector<Resultado> Medir(const QString &plantilla, const QString &carpeta, i
   if (nBase != nCapa) std::printf("aviso: el filtro da %ld y %ld filas\n", nBase, nCapa);
   rs.ClearFilter();
 
-  r.push_back({"orden", Ms([&] { LeerBase(db, "SELECT * FROM Empleados ORDER BY Nombre"); }),
-               Ms([&] {
+  r.push_back({"orden", Mejor([&] { LeerBase(db, "SELECT * FROM Empleados ORDER BY Nombre"); }),
+               Mejor([&] {
+                 rs.SetSort("");
                  rs.SetSort("Nombre");
                  rs.MoveFirst();
                }),
@@ -194,7 +207,7 @@ std::vector<Resultado> Medir(const QString &plantilla, const QString &carpeta, i
   // 200 finds by CUIL, spread over the list.
   std::vector<QString> cuiles;
   for (int i = 0; i < 200; ++i) cuiles.push_back(Valor(int((qint64(i) * 7919) % filas), 3).toString());
-  r.push_back({"200 búsquedas", Ms([&] {
+  r.push_back({"200 búsquedas", Mejor([&] {
                  sqlite3_stmt *st = nullptr;
                  sqlite3_prepare_v2(db, "SELECT * FROM Empleados WHERE CUIL = ?", -1, &st, nullptr);
                  for (const QString &c : cuiles) {
@@ -205,7 +218,7 @@ std::vector<Resultado> Medir(const QString &plantilla, const QString &carpeta, i
                  }
                  sqlite3_finalize(st);
                }),
-               Ms([&] {
+               Ms([&] {  // once: the first find builds the field's index
                  for (const QString &c : cuiles) {
                    rs.MoveFirst();
                    if (rs.Find(Condicion{"CUIL", "=", c})) (void)rs.Value(40);
@@ -216,7 +229,7 @@ std::vector<Resultado> Medir(const QString &plantilla, const QString &carpeta, i
   // 1,000 bookmarks kept, then each visited.
   std::vector<qint64> marcas;
   for (rs.MoveFirst(); !rs.Eof(); rs.Move(std::max(1, filas / 1000))) marcas.push_back(rs.Bookmark());
-  r.push_back({"marcadores", Ms([&] {
+  r.push_back({"marcadores", Mejor([&] {
                  sqlite3_stmt *st = nullptr;
                  sqlite3_prepare_v2(db, "SELECT * FROM Empleados WHERE rowid = ?", -1, &st, nullptr);
                  for (qint64 m : marcas) {

@@ -412,6 +412,7 @@ static void ReconstruirVista(RecordsetCursor &c) {
   }
   c.generacionVista = c.d->generacion;
   c.filasVistas = c.d->filas.size();
+  c.versionEstadosVista = c.d->versionEstados;
   ++c.versionVista;
   c.sobreBorrada = false;
   if (actual) {
@@ -435,6 +436,11 @@ static bool Antes(const RecordsetCursor &c, const Fila *a, const Fila *b) {
 // (through a clone). Rows added at the end are placed into the view where
 // its filter and order put them, without rebuilding it.
 static void AlDia(RecordsetCursor &c) {
+  // A view of the pending rows depends on the rows' states.
+  if (c.tipoFiltro == RecordsetCursor::PorGrupo && c.versionEstadosVista != c.d->versionEstados) {
+    ReconstruirVista(c);
+    return;
+  }
   if (c.generacionVista != c.d->generacion || c.tipoFiltro == RecordsetCursor::PorPredicado) {
     if (c.generacionVista != c.d->generacion || c.filasVistas != c.d->filas.size())
       ReconstruirVista(c);
@@ -558,8 +564,11 @@ void Recordset::SetValue(int index, const QVariant &value) {
   if (f->estado == adRecUnmodified) {
     f->orig = f->v;
     f->estado = adRecModified;
+    f->cambiados.clear();
+    ++c_->d->versionEstados;
   }
   f->v[index] = nuevo;
+  if (f->estado == adRecModified) f->Marcar(index);
   ++c_->d->cambiosValores;
 }
 
@@ -888,6 +897,7 @@ void Recordset::CancelUpdate() {
     f->v = c_->copiaEdicion;
     ++c_->d->cambiosValores;
     f->estado = c_->estadoAntesEdicion;
+    ++c_->d->versionEstados;
     if (f->estado == adRecUnmodified) f->orig.clear();
   }
   c_->editMode = adEditNone;
@@ -936,6 +946,7 @@ void Recordset::CancelBatch() {
     if (u->estado == adRecModified) {
       u->v = u->orig;
       u->orig.clear();
+      u->cambiados.clear();
       u->estado = adRecUnmodified;
     }
   }

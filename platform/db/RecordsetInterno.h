@@ -22,6 +22,17 @@ struct Fila {
   bool borrada = false;
   qint64 id = 0;
   qint64 rowid = 0;  // the row's id in its table, when the recordset keeps them
+  // Fields set since the row was read or written (one bit each); empty
+  // means "any may have changed".
+  std::vector<quint64> cambiados;
+  void Marcar(int i) {
+    if (cambiados.size() <= size_t(i / 64)) cambiados.resize(size_t(i / 64) + 1, 0);
+    cambiados[size_t(i / 64)] |= quint64(1) << (i % 64);
+  }
+  bool Cambiado(int i) const {
+    if (cambiados.empty()) return true;
+    return size_t(i / 64) < cambiados.size() && (cambiados[size_t(i / 64)] >> (i % 64)) & 1;
+  }
 };
 
 size_t ClavePlegada(const QString &s);
@@ -43,6 +54,7 @@ struct RecordsetDatos {
   // Indexes of text fields for finds by equality, built on first use and
   // rebuilt when rows or values changed since.
   quint64 cambiosValores = 0;  // counts edits of values
+  quint64 versionEstados = 0;  // changes when rows stop or start being pending
   struct IndiceTexto {
     quint64 generacion = ~quint64(0);
     size_t filas = 0;
@@ -73,6 +85,7 @@ struct RecordsetCursor {
   quint64 generacionVista = 0;
   size_t filasVistas = 0;  // rows of the storage the view has taken in
   quint64 versionVista = 0;  // changes with every change of `vista`
+  quint64 versionEstadosVista = 0;
   quint64 versionPosiciones = ~quint64(0);
   std::unordered_map<qint64, long> posiciones;  // bookmark -> place in the view
 

@@ -200,23 +200,31 @@ struct FilaGuardada {
   qint64 rowid;
 };
 
-// Marks every row as written: deleted rows go, the others become unmodified,
-// and new rows of a table with a counter take the number the database gave.
-// Rows taken out are handed to `quitadas` when given.
-void AceptarCambios(RecordsetDatos &d, const TablaBase *unica, const QHash<Fila *, qint64> &autonumeros,
-                    const QHash<Fila *, qint64> &filasNuevas,
+// Marks the written rows as such: deleted rows go, the others become
+// unmodified, and new rows of a table with a counter take the number the
+// database gave. Rows taken out are handed to `quitadas` when given. Only
+// the written rows are visited; views are rebuilt only when rows went.
+void AceptarCambios(RecordsetDatos &d, const QList<Fila *> &escritas, const TablaBase *unica,
+                    const QHash<Fila *, qint64> &autonumeros, const QHash<Fila *, qint64> &filasNuevas,
                     std::vector<std::unique_ptr<Fila>> *quitadas = nullptr) {
-  auto &filas = d.filas;
-  for (auto &u : filas) {
-    Fila *f = u.get();
-    if (f->borrada) continue;
+  bool hayBorradas = false;
+  for (Fila *f : escritas) {
+    if (f->borrada) {
+      hayBorradas = true;
+      continue;
+    }
     if (f->estado == adRecNew && unica && autonumeros.contains(f))
       f->v[unica->autonumerico] =
           ConvertirATipo(autonumeros.value(f), d.campos[unica->autonumerico].Type);
     if (f->estado == adRecNew && filasNuevas.contains(f)) f->rowid = filasNuevas.value(f);
     f->estado = adRecUnmodified;
     f->orig.clear();
+    f->cambiados.clear();
   }
+  ++d.cambiosValores;
+  ++d.versionEstados;
+  if (!hayBorradas) return;
+  auto &filas = d.filas;
   auto fin = std::stable_partition(filas.begin(), filas.end(), [](const auto &u) { return !u->borrada; });
   if (quitadas)
     for (auto it = fin; it != filas.end(); ++it) quitadas->push_back(std::move(*it));
@@ -237,7 +245,9 @@ void Recordset::UpdateBatch(int affect) {
   if (!cx && enMemoria) {
     // A recordset built in memory has nowhere to write: its changes are
     // simply accepted.
-    AceptarCambios(d, nullptr, {}, {});
+    QList<Fila *> todas;
+    for (auto &u : d.filas) todas.append(u.get());
+    AceptarCambios(d, todas, nullptr, {}, {});
     return;
   }
   if (!cx || cx->State() != adStateOpen)
@@ -280,7 +290,7 @@ void Recordset::UpdateBatch(int affect) {
         QList<int> cambiados;
         QList<QVariant> valores;
         for (int i : t.campos) {
-          if (Iguales(f->v[i], f->orig[i])) continue;
+          if (!f->Cambiado(i) || Iguales(f->v[i], f->orig[i])) continue;
           cambiados.append(i);
           valores.append(f->v[i]);
         }
@@ -351,14 +361,14 @@ void Recordset::UpdateBatch(int affect) {
   // pending again.
   const TablaBase *unica = tablas.size() == 1 ? &tablas.first() : nullptr;
   if (propia || cx->Profundidad() == 0) {
-    AceptarCambios(d, unica, autonumeros, filasNuevas);
+    AceptarCambios(d, pendientes, unica, autonumeros, filasNuevas);
     return;
   }
   auto guardadas = std::make_shared<std::vector<FilaGuardada>>();
   for (Fila *f : pendientes)
     guardadas->push_back(FilaGuardada{f, nullptr, f->v, f->orig, f->estado, f->rowid});
   std::vector<std::unique_ptr<Fila>> quitadas;
-  AceptarCambios(d, unica, autonumeros, filasNuevas, &quitadas);
+  AceptarCambios(d, pendientes, unica, autonumeros, filasNuevas, &quitadas);
   for (auto &u : quitadas)
     for (auto &g : *guardadas)
       if (g.fila == u.get()) g.borrada = std::move(u);
@@ -367,6 +377,7 @@ void Recordset::UpdateBatch(int affect) {
     auto dd = datos.lock();
     if (!dd) return;
     for (auto &g : *guardadas) {
+      g.fila->cambiados.clear();  // every field is compared again
       g.fila->v = g.v;
       g.fila->orig = g.orig;
       g.fila->estado = g.estado;
@@ -374,6 +385,8 @@ void Recordset::UpdateBatch(int affect) {
       if (g.borrada) dd->filas.push_back(std::move(g.borrada));
     }
     ++dd->generacion;
+    ++dd->cambiosValores;
+    ++dd->versionEstados;
   });
 }
 
