@@ -6,6 +6,7 @@
 #include "core/Inicio.h"
 #include "shell/Principal.h"
 
+#include "platform/db/Intercalacion.h"
 #include "platform/ui/Idioma.h"
 #include "platform/ui/Mensajes.h"
 
@@ -14,6 +15,7 @@
 
 int main(int argc, char **argv) {
   umask(077);  // the program's files are the user's alone
+  db::RegistrarIntercalacionGlobal();  // every connection knows the Spanish order
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tarvine");
   QApplication::setOrganizationName("Drakmor");
