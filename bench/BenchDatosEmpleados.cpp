@@ -129,7 +129,6 @@ Filas LeerBase(sqlite3 *db, const char *sql) {
 }
 
 double Ms(const std::function<void()> &f) {
-  malloc_trim(0);  // each side starts from the same state of the heap
   QElapsedTimer t;
   t.start();
   f();
