@@ -644,6 +644,8 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st, int columnaFila = -1,
   QVector<bool> tipoPorValor(n, false);
   d.campos.resize(n);
   d.tablaFila = base ? tablaFila : QString();
+  // Key texts (a CUIL) are indexed for finds while each row is at hand.
+  QList<int> indexar;
   for (int i = 0; i < n; ++i) {
     CampoDef &c = d.campos[i];
     const int k = i + base;
@@ -654,11 +656,14 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st, int columnaFila = -1,
       c.TablaBase = QString::fromUtf8(tabla);
       c.ColumnaBase = QString::fromUtf8(col);
       const char *intercalacion = nullptr;
+      int enClave = 0;
       if (sqlite3_table_column_metadata(cx.handle(), sqlite3_column_database_name(st, k), tabla,
-                                        col, nullptr, &intercalacion, nullptr, nullptr,
+                                        col, nullptr, &intercalacion, nullptr, &enClave,
                                         nullptr) == SQLITE_OK &&
-          intercalacion && qstricmp(intercalacion, kIntercalacion) != 0)
+          intercalacion && qstricmp(intercalacion, kIntercalacion) != 0) {
         c.Ordinal = true;
+        if (enClave) indexar.append(i);
+      }
     }
     const char *decl = sqlite3_column_decltype(st, k);
     int tam = 0;
@@ -682,6 +687,10 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st, int columnaFila = -1,
     }
   }
   d.IndexarCampos();
+  for (int i = indexar.size() - 1; i >= 0; --i)
+    if (lectores[indexar[i]] != Texto_) indexar.removeAt(i);
+  std::vector<RecordsetDatos::IndiceTexto *> indices;
+  for (int i : indexar) indices.push_back(&d.indices[i]);
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     Fila *f = d.NuevaFila();
@@ -747,8 +756,22 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st, int columnaFila = -1,
           break;
       }
     }
+    for (int k = 0; k < indexar.size(); ++k) {
+      const QVariant &x = v[indexar[k]];
+      if (x.metaType().id() == QMetaType::QString)
+        indices[size_t(k)]->porClave.emplace_back(
+            ClavePlegada(*static_cast<const QString *>(x.constData())), f);
+    }
   }
   if (rc != SQLITE_DONE) cx.Fallar(rc);
+  for (int k = 0; k < indexar.size(); ++k) {
+    RecordsetDatos::IndiceTexto &ix = *indices[size_t(k)];
+    std::sort(ix.porClave.begin(), ix.porClave.end());
+    ix.generacion = d.generacion;
+    ix.filas = d.filas.size();
+    ix.cambios = d.cambiosValores;
+    ix.cambiosCampo = d.CambiosEn(indexar[k]);
+  }
   // Fields without a declared type (expressions) take the type of their first value.
   for (int i = 0; i < n; ++i) {
     if (!tipoPorValor[i]) continue;

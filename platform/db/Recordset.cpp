@@ -41,7 +41,8 @@ size_t ClavePlegada(const QString &s) {
 
 const RecordsetDatos::IndiceTexto &RecordsetDatos::Indice(int campo) {
   IndiceTexto &ix = indices[campo];
-  if (ix.generacion != generacion || ix.filas != filas.size() || ix.cambios != cambiosValores) {
+  if (ix.generacion != generacion || ix.filas != filas.size() || ix.cambios != cambiosValores ||
+      ix.cambiosCampo != CambiosEn(campo)) {
     ix.porClave.clear();
     ix.porClave.reserve(filas.size());
     for (const auto &u : filas) {
@@ -53,6 +54,7 @@ const RecordsetDatos::IndiceTexto &RecordsetDatos::Indice(int campo) {
     ix.generacion = generacion;
     ix.filas = filas.size();
     ix.cambios = cambiosValores;
+    ix.cambiosCampo = CambiosEn(campo);
   }
   return ix;
 }
@@ -675,18 +677,18 @@ qint64 Recordset::Bookmark() const { return FilaActual(*c_)->id; }
 
 void Recordset::SetBookmark(qint64 bookmark) {
   AntesDeMover(*this, *c_);
-  // Positions by bookmark, kept until the view changes.
+  // Positions by bookmark (bookmarks are small numbers given in order),
+  // kept until the view changes.
   RecordsetCursor &c = *c_;
   if (c.versionPosiciones != c.versionVista) {
-    c.posiciones.clear();
-    c.posiciones.reserve(c.vista.size());
-    for (size_t i = 0; i < c.vista.size(); ++i) c.posiciones.emplace(c.vista[i]->id, long(i));
+    c.posiciones.assign(size_t(c.d->siguienteId), -1);
+    for (size_t i = 0; i < c.vista.size(); ++i) c.posiciones[size_t(c.vista[i]->id)] = long(i);
     c.versionPosiciones = c.versionVista;
   }
-  const auto it = c.posiciones.find(bookmark);
-  if (it == c.posiciones.end()) throw DbError("El marcador no es válido.");
+  const long p = bookmark > 0 && bookmark < qint64(c.posiciones.size()) ? c.posiciones[size_t(bookmark)] : -1;
+  if (p < 0) throw DbError("El marcador no es válido.");
   c.sobreBorrada = false;
-  c.pos = it->second;
+  c.pos = p;
 }
 
 // --- find, filter, sort -----------------------------------------------------

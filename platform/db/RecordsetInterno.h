@@ -53,12 +53,21 @@ struct RecordsetDatos {
 
   // Indexes of text fields for finds by equality, built on first use and
   // rebuilt when rows or values changed since.
-  quint64 cambiosValores = 0;  // counts edits of values
+  quint64 cambiosValores = 0;  // counts changes of values of any field
+  std::vector<quint64> cambiosCampo;  // counts edits of each field's values
+  void CambioEn(int campo) {
+    if (cambiosCampo.size() <= size_t(campo)) cambiosCampo.resize(size_t(campo) + 1, 0);
+    ++cambiosCampo[size_t(campo)];
+  }
+  quint64 CambiosEn(int campo) const {
+    return size_t(campo) < cambiosCampo.size() ? cambiosCampo[size_t(campo)] : 0;
+  }
   quint64 versionEstados = 0;  // changes when rows stop or start being pending
   struct IndiceTexto {
     quint64 generacion = ~quint64(0);
     size_t filas = 0;
     quint64 cambios = 0;
+    quint64 cambiosCampo = 0;
     std::vector<std::pair<size_t, Fila *>> porClave;  // sorted by key
   };
   QHash<int, IndiceTexto> indices;
@@ -87,7 +96,7 @@ struct RecordsetCursor {
   quint64 versionVista = 0;  // changes with every change of `vista`
   quint64 versionEstadosVista = 0;
   quint64 versionPosiciones = ~quint64(0);
-  std::unordered_map<qint64, long> posiciones;  // bookmark -> place in the view
+  std::vector<long> posiciones;  // bookmark -> place in the view, -1 when not in it
 
   enum TipoFiltro { SinFiltro, ConCriterio, PorGrupo, PorPredicado };
   TipoFiltro tipoFiltro = SinFiltro;

@@ -221,7 +221,7 @@ void AceptarCambios(RecordsetDatos &d, const QList<Fila *> &escritas, const Tabl
     f->orig.clear();
     f->cambiados.clear();
   }
-  ++d.cambiosValores;
+  if (!autonumeros.isEmpty()) ++d.cambiosValores;
   ++d.versionEstados;
   if (!hayBorradas) return;
   auto &filas = d.filas;
