@@ -75,9 +75,10 @@ TEST_F(EmpleadosTest, AbreDesdeLasDeclaracionesYElAvisoCorreAlCerrar) {
   EXPECT_EQ(EnBase("SELECT AF_TipoEmpresa FROM Empleados WHERE " + w).toInt(), 1);
   EXPECT_EQ(EnBase("SELECT AF_Regimen FROM Empleados WHERE " + w).toInt(), 1);
   EXPECT_EQ(EnBase("SELECT AF_CodigodeSiniestrado FROM Empleados WHERE " + w).toInt(), 0);
-  // Locality 0 is not in the list: a new row takes its first item, and its zone.
-  EXPECT_EQ(EnBase("SELECT AF_ProvinciaLocalidad FROM Empleados WHERE " + w).toInt(), 1);
-  EXPECT_EQ(EnBase("SELECT AF_CodigodeZona FROM Empleados WHERE " + w).toString(), "02");
+  // A new row keeps locality 0 ("Sin especificar", the list's first item),
+  // which names no zone.
+  EXPECT_EQ(EnBase("SELECT AF_ProvinciaLocalidad FROM Empleados WHERE " + w).toInt(), 0);
+  EXPECT_TRUE(EnBase("SELECT AF_CodigodeZona IS NULL FROM Empleados WHERE " + w).toBool());
   EXPECT_EQ(EnBase("SELECT AF_Situacion2 FROM Empleados WHERE " + w).toInt(), -1);
   EXPECT_EQ(EnBase("SELECT date(FechaAlta) FROM Empleados WHERE " + w).toString(),
             QDate::currentDate().toString("yyyy-MM-dd"));
@@ -188,7 +189,7 @@ TEST_F(EmpleadosTest, ListasDeLaAFIPConCodigosNulosYAjenos) {
     Clic("Siguiente");
     Clic("Modificar");
     Solapa(3);
-    ElegirEnCombo(ComboAF(2), 1);  // Avellaneda, zone 02
+    ElegirEnCombo(ComboAF(2), 2);  // Avellaneda, zone 02 (after "Sin especificar" and Almte. Brown)
     ElegirEnCombo(ComboAF(6), 0);  // no third situation
     Clic("Grabar");
   });
