@@ -5,6 +5,7 @@
 
 #include "core/Arranque.h"
 #include "core/VerificaCR.h"
+#include "declarations/FrmDeclaracionJurada.h"
 #include "roster/FrmEmpresa.h"
 #include "roster/frmConsDjCuil.h"
 #include "shell/Formularios.h"
@@ -14,7 +15,7 @@
 void RegistrarFormularios() {
   RegistrarFormulariosPrincipal();
   RegistrarFormulario(ventanas::FrmEmpresa, CrearFrmEmpresa);
-  RegistrarProvisoria(ventanas::FrmDeclaracionJurada, "Declaraciones Juradas ");
+  RegistrarFormulario(ventanas::FrmDeclaracionJurada, CrearFrmDeclaracionJurada);
   RegistrarProvisoria(ventanas::FrmImportarDJS, "Importar DDJJ desde Disquette Generado");
   RegistrarFormulario(ventanas::frmConsDjCuil, CrearfrmConsDjCuil);
   RegistrarProvisoria(ventanas::frmResguardo, "Copia de Seguridad");
@@ -27,4 +28,7 @@ void ConectarGanchos() {
   InstalarAvisoCambioRegional(AvisarCambioRegionalVentanas);
   // The upgrade chain, the web-service client, the upkeep and the help plug
   // in here (Ganchos()), each when its part is there.
+  // The declarations' version upgrade plugs in at
+  // declaraciones::GanchosDJ().ActualizarVersionDJ, and the declarations
+  // form's hand-off buttons get their actions through RegistrarAccionDJ.
 }

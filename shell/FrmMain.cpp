@@ -6,6 +6,7 @@
 #include "core/Library.h"
 #include "core/VerificaCR.h"
 #include "core/Version.h"
+#include "platform/ui/Ventanas.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/Mensajes.h"
 #include "shell/Externos.h"
@@ -47,7 +48,6 @@ const Boton kBotones[9] = {
 };
 // Left edges of the buttons on the strip, in twips; each is 1425 by 1185.
 const int kIzquierdas[9] = {0, 1470, 2940, 4380, 5820, 7260, 8700, 10170, 11610};
-constexpr int kTwipsPorPixel = 15;
 
 // Runs a command; an error that reaches here is shown with its description.
 template <typename F>
@@ -184,9 +184,9 @@ void FrmMain::CrearMenu() {
 void FrmMain::CrearBotones() {
   Picture1 = new Tira(this);
   Picture1->setObjectName("Picture1");
-  const int ancho = 1425 / kTwipsPorPixel, alto = 1185 / kTwipsPorPixel;
+  const int ancho = Pixeles(1425), alto = Pixeles(1185);
   Picture1->setFixedHeight(alto + 6);
-  Picture1->setMinimumWidth(kIzquierdas[8] / kTwipsPorPixel + ancho);
+  Picture1->setMinimumWidth(Pixeles(kIzquierdas[8]) + ancho);
 
   Picmouse = new QLabel(this);
   Picmouse->setObjectName("Picmouse");
@@ -206,7 +206,7 @@ void FrmMain::CrearBotones() {
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setCursor(puntero);
-    b->setGeometry(kIzquierdas[i - 1] / kTwipsPorPixel, 3, ancho, alto);
+    b->setGeometry(Pixeles(kIzquierdas[i - 1]), 3, ancho, alto);
     connect(b, &QToolButton::clicked, this, [this, i] { Image2_Click(i); });
     botones_.append(b);
   }

@@ -1,5 +1,7 @@
 #include "frmVisualite.h"
 
+#include "platform/ui/Ventanas.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
@@ -16,9 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Widths come in twips; the screen has 15 twips to a pixel.
-int Pixeles(int twips) { return (twips + 7) / 15; }
 
 // The search box takes upper-case letters and refuses a few characters.
 class ValidadorClave : public QValidator {

@@ -6,3 +6,7 @@ class QWidget;
 // Moves the window to the centre of its screen (the primary one when it has
 // none yet), frame included when the frame is already known.
 void CentrarEnPantalla(QWidget *ventana);
+
+// Twips to pixels: the forms' sizes and places are given in twips, 15 to a
+// pixel, rounded to the nearest pixel.
+constexpr int Pixeles(int twips) { return (twips + 7) / 15; }

@@ -412,7 +412,7 @@ TEST(FrmCalendario, HoyYLaHora) {
   const QTime hora = QTime::fromString(c.Label1->text().mid(8), "HH:mm:ss");
   EXPECT_TRUE(hora.isValid());
   EXPECT_LE(qAbs(hora.secsTo(antes)), 2);
-  EXPECT_EQ(c.pos(), QPoint(66, 20));
+  EXPECT_EQ(c.pos(), QPoint(67, 20));  // 1000 and 300 twips
   EXPECT_FALSE(c.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(c.windowFlags() & Qt::WindowMaximizeButtonHint);
 }

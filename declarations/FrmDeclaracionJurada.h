@@ -1,0 +1,97 @@
+// The declarations form: the companies, the declarations of the chosen
+// company in a grid, the figures of the shown declaration, a new declaration
+// header, the deletion of a declaration, and the buttons that hand the shown
+// declaration to the other monthly tasks.
+//
+// The rules live in ModeloDJ (reachable through Modelo()); the form is its
+// view. The hand-off buttons (CmNomina, CmCopia, CmImporta, cmExporta,
+// cmGenerar, CmImprimir, cmBoletas) get their actions from the features that
+// own them through RegistrarAccionDJ; the form only switches them on and off
+// with its state.
+#pragma once
+
+#include "ModeloDJ.h"
+
+#include <QMap>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class DrakmorText;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+class FrmDeclaracionJurada : public QWidget, public declaraciones::VistaDJ {
+  Q_OBJECT
+
+ public:
+  explicit FrmDeclaracionJurada(QWidget *owner = nullptr);
+  ~FrmDeclaracionJurada() override;
+
+  declaraciones::ModeloDJ &Modelo() { return *modelo_; }
+  // Whether a new declaration is being entered.
+  bool EnNueva() const { return nueva_; }
+  // The incomplete-roster notice (lbOK), "" when the roster is complete.
+  QString AvisoNomina() const;
+  // The extraordinary line's value as shown (LbDatosDj(0)).
+  QString AporteExtraordinario() const;
+
+  // Procedures of the form, also used by the hand-offs.
+  void CargarDeclaraciones(const QString &periodo, qint16 secuencia);
+  void MostrarDeclaracion(int n) { modelo_->MostrarDeclaracion(n); }
+
+  // The view.
+  void MostrarGrilla(const QList<QPair<QString, QString>> &filas) override;
+  void SeleccionarFila(int n) override;
+  void MostrarExporta(bool visible) override;
+  void LimpiarDatos() override;
+  void MostrarResumen(const declaraciones::ResumenDJ &resumen) override;
+
+ protected:
+  void closeEvent(QCloseEvent *e) override;
+
+ private:
+  void Form_Load();
+  void CboEmpresas_Click();
+  void MSH1_CambioFila(int fila);
+  void Nuevo_Click();
+  void TextDJ_Validate(int Index, bool &Cancel);
+  void Grabar_Click();
+  void Deshacer_Click();
+  void Borrar_Click();
+  void Accion(const QString &boton);
+  void HabilitarNuevaDJ();
+  void LimpiarNuevaDJ();
+  void HabilitarEdicion(bool editando);
+  bool PeriodoValido();
+  void MostrarError(const std::exception &e);
+
+  std::unique_ptr<declaraciones::ModeloDJ> modelo_;
+  bool nueva_ = false;
+  bool seleccionando_ = false;  // a grid selection made by the form itself
+
+  QComboBox *CboEmpresas;
+  QTableWidget *MSH1;
+  QGroupBox *FrameDJ;
+  QMap<int, QLabel *> LbDatosDj;
+  QLabel *lbOK, *Label7;
+  QLabel *lbAcuerdo2019, *Acuerdo2019, *lbAcuerdoDNU665, *AcuerdoDNU665;
+  QLabel *lbZurBrusa, *ZurBrusa, *Expediente, *LbExpediente;
+  DrakmorText *TextDJ[2];
+  QComboBox *CboSecuencia;
+  QPushButton *Nuevo, *Grabar, *Borrar, *Deshacer;
+  QPushButton *CmCopia, *CmImporta, *cmExporta, *CmNomina, *cmGenerar, *CmImprimir, *cmBoletas;
+};
+
+// The action of a hand-off button of the declarations form, by the button's
+// objectName ("CmNomina", "cmGenerar", ...); it runs on the open form when
+// the button is clicked. An error it throws is shown by its description.
+using AccionDJ = std::function<void(FrmDeclaracionJurada &)>;
+void RegistrarAccionDJ(const QString &boton, AccionDJ accion);
+
+// Builds the form for the window registry: an error of its load is shown
+// (its description) and no window comes back.
+QWidget *CrearFrmDeclaracionJurada(QWidget *owner);

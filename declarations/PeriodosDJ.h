@@ -1,0 +1,45 @@
+// The period windows of the declarations: in which periods each period-bound
+// rule of the declarations form, its totals and its reports applies.
+//
+// One table holds them all: a window is the union of its rows, and each row
+// is a range of periods compared as whole texts (calculator/Periodos.h). A
+// new window is one more name in `VentanaDJ` and its rows in the table of
+// PeriodosDJ.cpp; nothing else changes.
+#pragma once
+
+#include <QStringView>
+
+namespace periodosdj {
+
+enum class VentanaDJ {
+  // The summary's extraordinary-contribution line (`Label7`, `LbDatosDj(0)`).
+  LineaExtraordinaria,
+  // Within that line, the periods whose value takes the own fund's share at
+  // 9% plus 5% of the whole, and those at 8.1% plus 2.5%.
+  ExtraordinarioTasas2010,
+  ExtraordinarioTasas2011,
+  // The 2019/20 agreement and Decree 665 lines.
+  Acuerdo2019,
+  // The ZUR-Brusa non-remunerative line.
+  ZurBrusa,
+  // The special employer's Expediente line.
+  Expediente,
+  // The totals take the union base from the roster sum of the union members'
+  // taxable remunerations instead of the totals query.
+  BaseSindicalPorSuma,
+};
+
+// One row of the table: the periods from `desde` to `hasta` ("" leaves that
+// end open); `hasta` is included unless `hastaExcluido`.
+struct TramoDJ {
+  VentanaDJ ventana;
+  const char *desde;
+  const char *hasta;
+  bool hastaExcluido = false;
+  bool Contiene(QStringView periodo) const noexcept;
+};
+
+// Whether the period lies in the window (in any of its rows).
+bool En(VentanaDJ ventana, QStringView periodo) noexcept;
+
+}  // namespace periodosdj

@@ -1,0 +1,113 @@
+#include "TotalesDJ.h"
+
+#include "PeriodosDJ.h"
+#include "core/SvrDatos.h"
+#include "platform/db/Ado.h"
+#include "platform/db/Recordset.h"
+
+#include <QVariantList>
+
+namespace declaraciones {
+
+namespace {
+
+// The first value of a one-row sum, 0 when it is empty.
+double Suma(SvrDatos &svr, const QString &sql, const QVariantList &args) {
+  db::Recordset rs = svr.ObtenerRecordset(sql, false, db::adCmdText, args);
+  double total = 0;
+  if (!rs.Eof()) {
+    const QVariant v = rs.Value(0);
+    if (!db::SinValor(v)) total = v.toDouble();
+  }
+  rs.Close();
+  return total;
+}
+
+// The sequence as the engine compares it: the text of its number.
+QVariant Secuencia(const QString &secuencia) {
+  return QVariant::fromValue(static_cast<qint16>(secuencia.trimmed().toInt()));
+}
+
+// Null when either side is Null, as the engine adds.
+QVariant Sumar(const QVariant &a, const QVariant &b) {
+  if (db::SinValor(a) || db::SinValor(b)) return db::Null();
+  return a.toDouble() + b.toDouble();
+}
+
+QVariant Valor(const QVariant &v) { return db::SinValor(v) ? db::Null() : v; }
+
+}  // namespace
+
+double SacaRemuImponibleSindicato(SvrDatos &svr, const QString &periodo, const QString &secuencia,
+                                  const QString &cuit) {
+  static const QString kSql = QStringLiteral(
+      "SELECT SUM(CASE WHEN RemuneracionImponible5 = 0 THEN RemuneracionZUR "
+      "ELSE RemuneracionImponible5 END) FROM Empleados "
+      "WHERE CUIT = ? AND Periodo = ? AND Secuencia = ? AND Sindicato <> 0");
+  return Suma(svr, kSql, {cuit, periodo, Secuencia(secuencia)});
+}
+
+double SacaRemuneracionImponible5(SvrDatos &svr, const QString &periodo, const QString &secuencia,
+                                  const QString &cuit) {
+  static const QString kSql = QStringLiteral(
+      "SELECT SUM(RemuneracionImponible5) FROM Empleados "
+      "WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?");
+  return Suma(svr, kSql, {cuit, periodo, Secuencia(secuencia)});
+}
+
+double SacaImporteExpediente(SvrDatos &svr, const QString &periodo, const QString &secuencia) {
+  static const QString kSql = QStringLiteral(
+      "SELECT SUM(RemuneracionZUR) FROM Empleados "
+      "WHERE CUIT = ? AND Periodo = ? AND Secuencia = ? AND idSituacionRevistaSSS = 98");
+  return Suma(svr, kSql, {QString(kEmpleadorEspecial), periodo, Secuencia(secuencia)});
+}
+
+QVariantMap CalcularTotales(SvrDatos &svr, const QString &cuit, const QString &periodo,
+                            qint16 secuencia, const QDate &hoy) {
+  // The stored queries take their declared parameters by position.
+  const QVariantList args{cuit, periodo, QVariant::fromValue(secuencia)};
+
+  qint16 familiares = 0;
+  {
+    db::Recordset f = svr.ObtenerRecordset("CalcularFamiliares", false, db::adCmdStoredProc, args);
+    if (!f.Eof() && !db::SinValor(f.Value(0))) familiares = static_cast<qint16>(f.Value(0).toInt());
+    f.Close();
+  }
+
+  QVariantMap t;
+  t["FechaPresentacion"] = hoy;
+  db::Recordset dj = svr.ObtenerRecordset("CalcularDJ", false, db::adCmdStoredProc, args);
+  if (dj.Eof()) {
+    // An empty roster: every total 0, whatever the period.
+    for (const char *c : {"CantidaddeFamiliares", "PersonalMJ", "PersonalJC", "PersonalOS",
+                          "PersonalZUR", "AporteArt57", "AporteArt58", "AporteArt55",
+                          "AporteOS_Personales", "AporteOS_Contribuciones", "Aporte1273",
+                          "RemuImponible", "RemuImponibleOS", "RemuImponibleZUR",
+                          "RemuImponible1273", "ControlImportacionAFIP", "AporteEspecial"})
+      t[c] = 0;
+    t["PersonalMonotributo"] = QStringLiteral("0");
+  } else {
+    t["CantidaddeFamiliares"] = familiares;
+    for (const char *c : {"PersonalMJ", "PersonalJC", "PersonalOS", "PersonalZUR", "AporteArt57",
+                          "AporteArt58", "AporteArt55", "Aporte1273", "RemuImponible",
+                          "RemuImponibleOS", "RemuImponible1273"})
+      t[c] = Valor(dj.Value(c));
+    // A text column that holds the count's digits.
+    const QVariant mono = dj.Value("PersonalMonotributo");
+    t["PersonalMonotributo"] =
+        db::SinValor(mono) ? db::Null() : QVariant(QString::number(mono.toLongLong()));
+    t["AporteOS_Personales"] = Valor(dj.Value("AportesOS_Personales"));
+    t["AporteOS_Contribuciones"] =
+        Sumar(dj.Value("AportesOS_Contribuciones"), dj.Value("AporteAdicional"));
+    t["ControlImportacionAFIP"] = Valor(dj.Value("Control"));
+    t["AporteEspecial"] = Valor(dj.Value("aumento"));
+    t["RemuImponibleZUR"] =
+        periodosdj::En(periodosdj::VentanaDJ::BaseSindicalPorSuma, periodo)
+            ? QVariant(SacaRemuImponibleSindicato(svr, periodo, QString::number(secuencia), cuit))
+            : Valor(dj.Value("RemuImponibleZUR"));
+  }
+  dj.Close();
+  return t;
+}
+
+}  // namespace declaraciones

@@ -1,0 +1,59 @@
+#include "BaseDJ.h"
+
+#include "core/Entorno.h"
+#include "core/SvrDatos.h"
+#include "core/VerificaCR.h"
+#include "declarations/ModeloDJ.h"
+#include "platform/db/Conexion.h"
+#include "platform/db/Recordset.h"
+#include "platform/settings/RegistroConfig.h"
+#include "platform/ui/Mensajes.h"
+
+#include <QFile>
+
+void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace prueba {
+
+void BaseDJ::SetUp() {
+  base = carpeta.archivo("DBTarvine.mdb");
+  ASSERT_TRUE(QFile::exists(base)) << "the program's database was not built";
+  RegistroConfig::FijarCarpeta(config.ruta());
+  OlvidarFormatoFechaCorta();
+  VerificaCR().EnsureShortDate("dd/MM/yyyy");
+  gEntorno().Version = kVersion;
+  gSvrDatos().Desconectar();
+  gSvrDatos().cConexion = CadenaPara(base);
+  declaraciones::GanchosDJ() = {};
+  ui::prueba::Limpiar();
+}
+
+void BaseDJ::TearDown() {
+  declaraciones::GanchosDJ() = {};
+  gSvrDatos().Desconectar();
+  RegistroConfig::FijarCarpeta(QString());
+  OlvidarFormatoFechaCorta();
+  ui::prueba::Limpiar();
+}
+
+void BaseDJ::Sql(const QString &sql) { CrearBase(base, sql); }
+
+QVariant BaseDJ::EnBase(const QString &sql) {
+  db::Conexion cx;
+  cx.Open(CadenaPara(base));
+  db::Comando c;
+  c.ActiveConnection = &cx;
+  c.CommandText = sql;
+  db::Recordset r = c.Open();
+  return r.RecordCount() ? r.Value(0) : QVariant();
+}
+
+QString BaseDJ::Empleado(const QString &cuit, const QString &periodo, int secuencia,
+                         const QString &cuil, const QString &columnas, const QString &valores) {
+  return QString("INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL%1) VALUES ('%2', '%3', %4, '%5'%6);\n")
+      .arg(columnas.isEmpty() ? QString() : ", " + columnas, cuit, periodo)
+      .arg(secuencia)
+      .arg(cuil, valores.isEmpty() ? QString() : ", " + valores);
+}
+
+}  // namespace prueba
