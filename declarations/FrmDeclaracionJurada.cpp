@@ -261,7 +261,7 @@ void FrmDeclaracionJurada::MostrarError(const std::exception &e) {
 void FrmDeclaracionJurada::Form_Load() {
   modelo_->CargarEmpresas();
   QSignalBlocker bloqueo(CboEmpresas);
-  CboEmpresas->addItem(kSinEmpresa);
+  CboEmpresas->addItem("Debe seleccionar una Empresa");
   LimpiarNuevaDJ();
   HabilitarEdicion(false);
   db::Recordset &e = modelo_->rsEmpresas();
