@@ -22,7 +22,6 @@ TEST(FormulariosDelPrograma, TodasLasVentanasDeLaPrincipal) {
   duenio.setGeometry(100, 80, 1000, 700);
   duenio.show();
   const QList<QPair<const char *, QString>> provisorias = {
-      {ventanas::FrmDeclaracionJurada, "Declaraciones Juradas "},
       {ventanas::FrmImportarDJS, "Importar DDJJ desde Disquette Generado"},
   };
   for (const auto &[nombre, titulo] : provisorias) {
