@@ -67,13 +67,15 @@ INSERT INTO SysConsultas (Nombre, Parametros, Sql) VALUES ('CalcularDJ',
  GROUP BY CUIT, Periodo, Secuencia');
 
 -- Number of family members of the declaration's employees (one row, 0 when
--- there are none). A member counts once even if its CUIL stood twice.
+-- there are none). A member counts once even if its CUIL stood twice. Each
+-- member is looked up by CUIL, so a large roster is not gathered first.
 INSERT INTO SysConsultas (Nombre, Parametros, Sql) VALUES ('CalcularFamiliares',
 'pCuit TEXT(13), pPeriodo TEXT(7), pSec LONG',
 'SELECT COUNT(*) AS CantidaddeFamiliares
  FROM Familiares
- WHERE CUILTitular IN (SELECT CUIL FROM Empleados
-                       WHERE CUIT = :pCuit AND Periodo = :pPeriodo AND Secuencia = :pSec)');
+ WHERE EXISTS (SELECT 1 FROM Empleados
+               WHERE Empleados.CUIL = Familiares.CUILTitular
+                 AND CUIT = :pCuit AND Periodo = :pPeriodo AND Secuencia = :pSec)');
 
 -- Lookups of the tax agency's codes valid in a period (six digits).
 INSERT INTO SysConsultas (Nombre, Parametros, Sql) VALUES ('AF_Actividades_TT', 'pPeriodo TEXT(6)',

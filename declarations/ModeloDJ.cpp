@@ -213,7 +213,7 @@ void ModeloDJ::GrabarFila() {
   if (posicion >= 1) rsDeclaraciones_.SetAbsolutePosition(posicion);
 }
 
-void ModeloDJ::CalcularTotalesDJ() {
+void ModeloDJ::GrabarTotales() {
   if (!HayEmpresa() || !HayDeclaracion()) throw DbError("Debe seleccionar una Declaración valida");
   rsEmpresas_.SetAbsolutePosition(empresa_);
   const int posicion = Actual();
@@ -230,7 +230,11 @@ void ModeloDJ::CalcularTotalesDJ() {
     rsDeclaraciones_.SetAbsolutePosition(posicion);
     throw;
   }
-  MostrarDeclaracion(posicion);
+}
+
+void ModeloDJ::CalcularTotalesDJ() {
+  GrabarTotales();
+  MostrarDeclaracion(Actual());
 }
 
 }  // namespace declaraciones

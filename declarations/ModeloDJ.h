@@ -110,6 +110,8 @@ class ModeloDJ {
   // Recomputes the current declaration's totals from its roster, dated
   // today, saves them and shows the declaration again.
   void CalcularTotalesDJ();
+  // The same without showing it again.
+  void GrabarTotales();
 
  private:
   QVariantMap FilaActual() const;
