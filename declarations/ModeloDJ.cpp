@@ -23,8 +23,12 @@ namespace {
 
 QVariant Sec(qint16 s) { return QVariant::fromValue(s); }
 
-// A key clash of the engine (a constraint, whatever the extended code).
-bool EsClaveRepetida(const DbError &e) { return (e.Number & 0xff) == 19; }
+// A key clash of the engine: its primary-key or unique constraint (the
+// extended result codes), not any other refusal.
+bool EsClaveRepetida(const DbError &e) {
+  constexpr int kClavePrimaria = 1555, kUnica = 2067;
+  return e.Number == kClavePrimaria || e.Number == kUnica;
+}
 
 }  // namespace
 

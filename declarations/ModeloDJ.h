@@ -71,6 +71,9 @@ class ModeloDJ {
   // Makes list entry k (1-based) the current company; 0 or less: none.
   void SeleccionarEmpresa(int entrada);
   bool HayEmpresa() const { return empresa_ >= 1; }
+  // The selected list entry (1-based; 0 the prompt, -1 none): the company's
+  // position in the list of EMPRESA_TT.
+  int EmpresaSeleccionada() const { return empresa_; }
   QString Cuit() const;
   QString Nombre() const;
   bool ExportaAFIP() const;

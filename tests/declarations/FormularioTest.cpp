@@ -270,6 +270,34 @@ TEST_F(FormularioTest, GrabarUnaNuevaDuplicadaYConOtraSecuencia) {
   EXPECT_EQ(f->Modelo().Secuencia(), 2);
 }
 
+TEST_F(FormularioTest, UnaAltaQueChocaOFallaAlGrabar) {
+  ConAcme();
+  // Another writer stores the same key between the check and the save; or
+  // the engine refuses the row for another reason.
+  const struct {
+    const char *disparador;
+    const char *mensaje;
+  } casos[] = {
+      {"INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES (NEW.CUIT, NEW.Periodo, NEW.Secuencia)",
+       "ya existe una Declaración para este periodo"},
+      {"SELECT RAISE(ABORT, 'Falla simulada del motor')", "Falla simulada del motor"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.mensaje);
+    Sql(QString("DROP TRIGGER IF EXISTS Choque; CREATE TRIGGER Choque BEFORE INSERT ON DeclaracionesJuradas "
+                "WHEN NEW.Periodo = '2020/01' BEGIN %1; END;").arg(c.disparador));
+    Abrir();
+    Elegir(Empresas(), 2);
+    Nueva("2020", "01", 0);
+    Clic("Grabar");
+    EXPECT_EQ(Textos(), QStringList{c.mensaje});
+    EXPECT_EQ(Boton("Deshacer")->text(), "&Cancelar");
+    EXPECT_TRUE(Boton("Grabar")->isEnabled());
+    EXPECT_EQ(Contar("DeclaracionesJuradas", "Periodo = '2020/01'"), 0);
+    f.reset();
+  }
+}
+
 TEST_F(FormularioTest, UnPeriodoIncompletoNoSeGraba) {
   ConAcme();
   Abrir();

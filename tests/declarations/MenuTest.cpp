@@ -3,6 +3,7 @@
 #include "BaseDJ.h"
 #include "app/Formularios.h"
 #include "core/Entorno.h"
+#include "core/SvrDatos.h"
 #include "declarations/FrmDeclaracionJurada.h"
 #include "platform/ui/Mensajes.h"
 #include "shell/Formularios.h"
@@ -48,4 +49,12 @@ TEST_F(MenuDJTest, MenuYBotonAbrenElFormularioUnaVez) {
   EXPECT_EQ(FormularioAbierto("FrmDeclaracionJurada"), f);
   EXPECT_EQ(principal->findChildren<FrmDeclaracionJurada *>().size(), 1);
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+}
+
+TEST_F(MenuDJTest, SinBaseMuestraElErrorYNoAbre) {
+  gSvrDatos().cConexion = prueba::CadenaPara(config.archivo("no-existe.mdb"));
+  principal->mnuDDJJ->trigger();
+  EXPECT_EQ(FormularioAbierto("FrmDeclaracionJurada"), nullptr);
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  EXPECT_TRUE(ui::prueba::UltimoMensaje().contains("no-existe.mdb"));
 }
