@@ -1,5 +1,6 @@
 #include "AumentoSalario.h"
 
+#include "core/Library.h"
 #include "core/SvrDatos.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Recordset.h"
@@ -16,11 +17,7 @@ double SacaAumentoSalario(SvrDatos &svr, const QString &cCuit, const QString &cP
       "AND (CodigodeCondicion IN (0, 2, 9) OR CodigodeObraSocial <> '104356')");
   db::Recordset rs = svr.ObtenerRecordset(kSql, true, db::adCmdText,
                                           QVariantList{cCuit, cPeriodo, QVariant::fromValue(nSecuencia)});
-  double total = 0;
-  if (!rs.Eof()) {
-    const QVariant v = rs.Value(0);
-    if (!db::SinValor(v)) total = v.toDouble();
-  }
+  const double total = ValorDeSuma(rs);
   rs.Close();
   return total;
 }

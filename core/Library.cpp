@@ -78,6 +78,12 @@ QString CompletarCeros(const QVariant &valor, qint16 ancho) {
   return t;
 }
 
+double ValorDeSuma(const Recordset &rs) {
+  if (rs.State() != adStateOpen || rs.Eof()) return 0;
+  const QVariant v = rs.Value(0);
+  return SinValor(v) ? 0 : v.toDouble();
+}
+
 Recordset CopiarDosCampos(Recordset origen, const QString &primero, const QString &segundo) {
   Recordset r;
   const int ia = origen.FieldIndex(primero), ib = origen.FieldIndex(segundo);

@@ -28,6 +28,10 @@ QString NumeroConPunto(const QVariant &valor);
 // nothing is cut.
 QString CompletarCeros(const QVariant &valor, qint16 ancho);
 
+// The first value of a one-row sum as a number: 0 when the recordset has no
+// row or the value is empty (a sum over no row, or over empty values only).
+double ValorDeSuma(const db::Recordset &rs);
+
 // A new in-memory recordset with the two named fields of every row of the
 // source (which is left past its last row).
 db::Recordset CopiarDosCampos(db::Recordset origen, const QString &primero,

@@ -114,16 +114,24 @@ FrmDeclaracionJurada::FrmDeclaracionJurada(QWidget *owner)
   figura(FrameDJ, lf, 1, 19, "Familiares :", 2);
   figura(FrameDJ, lf, 1, 3, "Fecha :", 4);
 
-  auto *os = new QGroupBox("Obra Social", FrameDJ);
-  os->setObjectName("Frame4");
-  auto *lo = new QGridLayout(os);
-  figura(os, lo, 0, 10, "Remu. Imp O.S : ");
-  figura(os, lo, 1, 13, "Aportes Personales : ");
-  figura(os, lo, 2, 14, "Contribución Patronal :");
-  figura(os, lo, 3, 18, "Decreto 1273/02 :");
-  figura(os, lo, 4, 21, "Total a Depositar O.S :");
-  figura(os, lo, 5, 6, "Empleados :");
-  figura(os, lo, 6, 8, "Monotributo :");
+  // A frame of figures inside FrameDJ, one figure a row.
+  auto marco = [&](const QString &titulo, const char *nombre,
+                   std::initializer_list<std::pair<int, const char *>> figuras) {
+    auto *g = new QGroupBox(titulo, FrameDJ);
+    g->setObjectName(nombre);
+    auto *grilla = new QGridLayout(g);
+    int fila = 0;
+    for (const auto &[i, rotulo] : figuras) figura(g, grilla, fila++, i, rotulo);
+    return std::pair{g, grilla};
+  };
+  const auto [os, lo] = marco("Obra Social", "Frame4",
+                              {{10, "Remu. Imp O.S : "},
+                               {13, "Aportes Personales : "},
+                               {14, "Contribución Patronal :"},
+                               {18, "Decreto 1273/02 :"},
+                               {21, "Total a Depositar O.S :"},
+                               {6, "Empleados :"},
+                               {8, "Monotributo :"}});
   QLabel *oculto = valor(os, Arreglo("LbDatosDj", 12));
   LbDatosDj.insert(12, oculto);
   oculto->setVisible(false);
@@ -132,15 +140,15 @@ FrmDeclaracionJurada::FrmDeclaracionJurada(QWidget *owner)
   lo->addWidget(lbOK, 7, 0, 1, 2);
   lo->setRowStretch(8, 1);
 
-  auto *zur = new QGroupBox("Sindicato - Vortan", FrameDJ);
-  zur->setObjectName("Frame5");
-  auto *lz = new QGridLayout(zur);
-  figura(zur, lz, 0, 7, "Cant. Emple :");
-  figura(zur, lz, 1, 11, "Remu. ART 57 : ");
-  figura(zur, lz, 2, 16, "Apor. ART  57 :");
-  figura(zur, lz, 3, 15, "Apor. ART 58 :");
-  figura(zur, lz, 4, 17, "Apor. Vortan : ");
-  figura(zur, lz, 5, 20, "Total a Depositar Boleta de Pago :");
+  const auto marcoSindicato = marco("Sindicato - Vortan", "Frame5",
+                                    {{7, "Cant. Emple :"},
+                                     {11, "Remu. ART 57 : "},
+                                     {16, "Apor. ART  57 :"},
+                                     {15, "Apor. ART 58 :"},
+                                     {17, "Apor. Vortan : "},
+                                     {20, "Total a Depositar Boleta de Pago :"}});
+  QGroupBox *zur = marcoSindicato.first;
+  QGridLayout *lz = marcoSindicato.second;
   auto linea = [&](int fila, QLabel *&rotulo, const QString &nombreRotulo, const QString &texto,
                    QLabel *&valorLinea, const QString &nombreValor) {
     rotulo = etiqueta(zur, texto, nombreRotulo);

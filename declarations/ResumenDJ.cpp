@@ -39,6 +39,23 @@ QString Fecha(const QVariant &v) {
   return d.isValid() ? d.toString(FormatoFechaCorta()) : v.toString();
 }
 
+// The figures that show one column: label index, column, amount or count.
+struct Figura {
+  int indice;
+  const char *columna;
+  bool importe;
+};
+constexpr Figura kFiguras[] = {
+    {4, "PersonalMJ", false},           {5, "PersonalJC", false},
+    {9, "RemuImponible", true},         {19, "CantidaddeFamiliares", false},
+    {10, "RemuImponibleOS", true},      {13, "AporteOS_Personales", true},
+    {14, "AporteOS_Contribuciones", true}, {18, "Aporte1273", true},
+    {6, "PersonalOS", false},           {8, "PersonalMonotributo", false},
+    {7, "PersonalZUR", false},          {11, "RemuImponibleZUR", true},
+    {16, "AporteArt57", true},          {15, "AporteArt58", true},
+    {17, "AporteArt55", true},
+};
+
 }  // namespace
 
 ResumenDJ ArmarResumen(const QVariantMap &fila, const SumasResumen &sumas) {
@@ -50,25 +67,12 @@ ResumenDJ ArmarResumen(const QVariantMap &fila, const SumasResumen &sumas) {
   } else {
     r.totalizada = true;
     periodo = fila.value("Periodo").toString();
-    r.datos[22] = Cantidad(Mas(v("PersonalMJ"), v("PersonalJC")));
-    r.datos[4] = Cantidad(v("PersonalMJ"));
-    r.datos[5] = Cantidad(v("PersonalJC"));
-    r.datos[9] = Importe(v("RemuImponible"));
-    r.datos[19] = Cantidad(v("CantidaddeFamiliares"));
+    for (const auto &[indice, columna, importe] : kFiguras)
+      r.datos[indice] = importe ? Importe(v(columna)) : Cantidad(v(columna));
     r.datos[3] = Fecha(v("FechaPresentacion"));
-    r.datos[10] = Importe(v("RemuImponibleOS"));
-    r.datos[13] = Importe(v("AporteOS_Personales"));
-    r.datos[14] = Importe(v("AporteOS_Contribuciones"));
-    r.datos[18] = Importe(v("Aporte1273"));
+    r.datos[22] = Cantidad(Mas(v("PersonalMJ"), v("PersonalJC")));
     r.datos[21] = Importe(
         Mas(Mas(v("AporteOS_Personales"), v("AporteOS_Contribuciones")), v("Aporte1273")));
-    r.datos[6] = Cantidad(v("PersonalOS"));
-    r.datos[8] = Cantidad(v("PersonalMonotributo"));
-    r.datos[7] = Cantidad(v("PersonalZUR"));
-    r.datos[11] = Importe(v("RemuImponibleZUR"));
-    r.datos[16] = Importe(v("AporteArt57"));
-    r.datos[15] = Importe(v("AporteArt58"));
-    r.datos[17] = Importe(v("AporteArt55"));
     // The voucher's total: the three amounts as shown (each rounded to the
     // cent), added, in the plain text of a sum.
     const QVariant a57 = v("AporteArt57"), a58 = v("AporteArt58"), a55 = v("AporteArt55");

@@ -1,6 +1,7 @@
 #include "TotalesDJ.h"
 
 #include "PeriodosDJ.h"
+#include "core/Library.h"
 #include "core/SvrDatos.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Recordset.h"
@@ -14,11 +15,7 @@ namespace {
 // The first value of a one-row sum, 0 when it is empty.
 double Suma(SvrDatos &svr, const QString &sql, const QVariantList &args) {
   db::Recordset rs = svr.ObtenerRecordset(sql, false, db::adCmdText, args);
-  double total = 0;
-  if (!rs.Eof()) {
-    const QVariant v = rs.Value(0);
-    if (!db::SinValor(v)) total = v.toDouble();
-  }
+  const double total = ValorDeSuma(rs);
   rs.Close();
   return total;
 }
