@@ -45,7 +45,6 @@ FrmDeclaracionJurada::FrmDeclaracionJurada(QWidget *owner)
   setWindowTitle("Declaraciones Juradas ");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
-  setAttribute(Qt::WA_DeleteOnClose);
   modelo_->setVista(this);
 
   auto etiqueta = [](QWidget *padre, const QString &texto, const QString &nombre = QString()) {

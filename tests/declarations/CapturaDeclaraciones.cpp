@@ -53,7 +53,6 @@ int main(int argc, char **argv) {
             .arg(i % 2)
             .arg(182000 + i * 13250.5));
 
-  // The form deletes itself when closed.
   auto *f = new FrmDeclaracionJurada;
   f->show();
   f->Modelo().CalcularTotalesDJ();

@@ -33,7 +33,6 @@ class FormularioTest : public prueba::BaseDJ {
   void Abrir() {
     ui::prueba::Limpiar();
     f = std::make_unique<FrmDeclaracionJurada>();
-    f->setAttribute(Qt::WA_DeleteOnClose, false);
     f->show();
     QApplication::setActiveWindow(f.get());
     f->activateWindow();
