@@ -430,3 +430,18 @@ TEST_F(FormularioTest, LosBotonesDeOtrasTareasCorrenSuAccion) {
   RegistrarAccionDJ("CmNomina", nullptr);
   RegistrarAccionDJ("cmGenerar", nullptr);
 }
+
+TEST_F(FormularioTest, ExportarSoloParaLasEmpresasQueExportan) {
+  ConAcme();
+  Sql("INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('" + QString(kZeta) + "', 'ZETA');");
+  Abrir();
+  ASSERT_EQ(Empresas()->currentIndex(), 0);  // three companies: the prompt
+  Elegir(Empresas(), 3);                      // ACME, which exports
+  EXPECT_TRUE(Boton("cmExporta")->isVisible());
+  Elegir(Empresas(), 0);                      // no company: left as it was
+  EXPECT_TRUE(Boton("cmExporta")->isVisible());
+  EXPECT_EQ(FilasGrilla(), QStringList{"-"});
+  Elegir(Empresas(), 2);                      // ZETA
+  EXPECT_FALSE(Boton("cmExporta")->isVisible());
+  EXPECT_TRUE(Textos().isEmpty());
+}
