@@ -12,7 +12,6 @@
 #include "tests/support/Captura.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -29,10 +28,7 @@ int main(int argc, char **argv) {
   RegistroConfig::FijarCarpeta(dir.filePath("config"));
   VerificaCR().EnsureShortDate("dd/MM/yyyy");
   gEntorno().Version = "001900000000";
-  const QString base = dir.filePath("DBTarvine.mdb");
-  if (!QFile::copy(QString::fromLocal8Bit(argv[1]), base)) return 1;
-  QFile(base).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  gSvrDatos().cConexion = "Data Source=" + base;
+  if (!prueba::UsarCopiaDeBase(QString::fromLocal8Bit(argv[1]), dir.path())) return 1;
   auto sql = [](const QString &s) { gSvrDatos().Ejecutar(s, db::adCmdText); };
   sql("INSERT INTO Empresa (idEmpresa, Nombre, ExportaAFIP) VALUES "
       "('30-71234567-1', 'DISTRIBUIDORA DEL OESTE S.A.', 1)");
