@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/db/Recordset.h"
+#include "tests/support/Lectura.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,17 +34,11 @@ db::Recordset RegistroBoleta(bool acta, const QString &codigo);
 QString Code128C(const QString &digitos);
 QString Code128B(const QString &texto);
 
-// The digits and texts a scanner reads in an image file (zbarimg), one per
-// bar code found; empty when none.
-QStringList LeerCodigos(const QString &imagen);
-
-// The text of a PDF file (pdftotext, layout kept) and its page count
-// (pdfinfo); empty / -1 when the tools fail.
-QString TextoPdf(const QString &pdf);
-// The text in the order it is drawn (pdftotext -raw): a value wrapped in its
-// cell reads as its lines one after the other.
-QString TextoPdfCrudo(const QString &pdf);
-int PaginasPdf(const QString &pdf);
+// The readers of bar codes and PDF files, shared with the other tests.
+using prueba::LeerCodigos;
+using prueba::PaginasPdf;
+using prueba::TextoPdfCrudo;
+using prueba::TextoPdf;
 
 // The payment code of the worked contributions example: CUIT 30-10000001-2,
 // period 2024/03.
