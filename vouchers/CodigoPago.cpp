@@ -1,0 +1,204 @@
+#include "CodigoPago.h"
+
+#include "core/Library.h"
+#include "core/Numeros.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <cmath>
+
+namespace boletas {
+
+namespace {
+
+bool EsNulo(const QVariant &v) { return v.isNull() || !v.isValid(); }
+
+// A field of the record, Null when the record has no such field.
+QVariant Campo(const db::Recordset &r, const QString &nombre) {
+  return r.FieldIndex(nombre) < 0 ? QVariant() : r.Value(nombre);
+}
+
+QString Texto(const QVariant &v) { return EsNulo(v) ? QString() : v.toString(); }
+
+// The 13-character CUIT without its hyphens: characters 1-2, 4-11 and 13.
+QString Cuit(const QVariant &v) {
+  const QString c = Texto(v);
+  return c.mid(0, 2) + c.mid(3, 8) + c.mid(12, 1);
+}
+
+QString Anio(const QString &periodo) { return periodo.mid(0, 4); }
+QString Mes(const QString &periodo) { return periodo.mid(5, 2); }
+
+// The last digit of the sequence number (10, 11 and 12 give 0, 1 and 2).
+QString DigitoSecuencia(const QVariant &v) {
+  const QString t = QString::number(EsNulo(v) ? 0LL : std::llround(numeros::ANumero(v)));
+  return t.right(1);
+}
+
+// A date as "ddMMyyyy", the time of day ignored; a missing date is the
+// program's empty date.
+QString Fecha(const QVariant &v) {
+  QDate d;
+  if (v.metaType().id() == QMetaType::QDateTime) d = v.toDateTime().date();
+  else if (v.metaType().id() == QMetaType::QDate) d = v.toDate();
+  else if (!EsNulo(v)) d = QDate::fromString(v.toString().left(10), "dd/MM/yyyy");
+  if (!d.isValid()) d = QDate::fromString(kFechaVacia, "dd/MM/yyyy");
+  return d.toString("ddMMyyyy");
+}
+
+double Centavos(const QVariant &v) { return numeros::Redondear(numeros::ANumero(v), 2); }
+
+// The union layout's common head: prefix, amount, CUIT and "9".
+QString CabezaGremio(const QVariant &importe, const QVariant &cuit) {
+  return QStringLiteral("5062") + FormatoImporte(importe, 9) + Cuit(cuit) + QStringLiteral("9");
+}
+
+QString Aportes(const db::Recordset &d) {
+  const QString periodo = Texto(Campo(d, "Periodo"));
+  double suma = Centavos(Campo(d, "AporteArt57")) + Centavos(Campo(d, "AporteArt58")) +
+                Centavos(Campo(d, "AporteArt55"));
+  // The special contribution of that one period is paid with the voucher.
+  if (periodo == QLatin1String("2005/07")) suma += Centavos(Campo(d, "AporteEspecial"));
+  return CabezaGremio(suma, Campo(d, "CUIT")) + QStringLiteral("01") + periodo.mid(2, 2) +
+         Mes(periodo) + FormatoImporte(Campo(d, "AporteArt57"), 8) +
+         FormatoImporte(Campo(d, "AporteArt58"), 8) + FormatoEntero(Campo(d, "PersonalMJ"), 4) +
+         FormatoEntero(Campo(d, "PersonalJC"), 4) + FormatoEntero(Campo(d, "PersonalZUR"), 4);
+}
+
+QString Actas(const db::Recordset &r) {
+  return CabezaGremio(Campo(r, "Deposito"), Campo(r, "Cuit")) + QStringLiteral("03") +
+         FormatoEntero(Campo(r, "NroActa"), 7) + Fecha(Campo(r, "FechadelActa")) +
+         FormatoImporte(Campo(r, "Capital"), 8) + FormatoImporte(Campo(r, "interes"), 8) +
+         QStringLiteral("0");
+}
+
+// Year, month and sequence digit of the common record.
+QString PeriodoSecuencia(const db::Recordset &r) {
+  const QString periodo = Texto(Campo(r, "Periodo"));
+  return Anio(periodo) + Mes(periodo) + DigitoSecuencia(Campo(r, "Secuencia"));
+}
+
+QString Intereses(const db::Recordset &r) {
+  return CabezaGremio(Campo(r, "Deposito"), Campo(r, "Cuit")) + QStringLiteral("02") +
+         PeriodoSecuencia(r) + FormatoImporte(Campo(r, "Capital"), 8) +
+         FormatoEntero(Campo(r, "Dias"), 3).left(3) + Fecha(Campo(r, "Fechapago")) +
+         QStringLiteral("000000");
+}
+
+// "E", "E6", "D" and "D2": period, sequence, payment date and zeros.
+QString Extraordinario(const db::Recordset &r, const char *concepto) {
+  return CabezaGremio(Campo(r, "Deposito"), Campo(r, "Cuit")) + QLatin1String(concepto) +
+         PeriodoSecuencia(r) + Fecha(Campo(r, "Fechapago")) + QString(17, QLatin1Char('0'));
+}
+
+// The fund's layout: "IO" keeps every digit of the days, "EO" the last three.
+QString ObraSocial(const db::Recordset &r, bool intereses) {
+  const QString dias = FormatoEntero(Campo(r, "Dias"), 3);
+  return QStringLiteral("4718") + FormatoImporte(Campo(r, "Deposito"), 8) + Cuit(Campo(r, "Cuit")) +
+         (intereses ? QStringLiteral("3") : QStringLiteral("4")) + PeriodoSecuencia(r) +
+         FormatoImporte(Campo(r, "Capital"), 8) + (intereses ? dias : dias.right(3)) +
+         Fecha(Campo(r, "Fechapago")) + QStringLiteral("0000000");
+}
+
+// Symbols of the Code 128 text.
+constexpr int kCambioC = 99, kCambioB = 100, kInicioB = 104, kInicioC = 105, kFin = 106;
+
+QChar Caracter(int valor) { return QChar(valor < 95 ? valor + 32 : valor + 105); }
+int Valor(QChar c) { return c.unicode() < 127 ? c.unicode() - 32 : c.unicode() - 105; }
+bool Digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// Whether `largo` digits start at `i`.
+bool Digitos(const QString &t, qsizetype i, qsizetype largo) {
+  if (i + largo > t.size()) return false;
+  for (qsizetype k = i; k < i + largo; ++k)
+    if (!Digito(t[k])) return false;
+  return true;
+}
+
+}  // namespace
+
+QString FormatoImporte(const QVariant &importe, int ancho) {
+  const double v = Centavos(importe);
+  // "000000000.00": at least nine whole digits and two decimals.
+  QString t = numeros::Fijo(std::fabs(v), 2, QLatin1Char('.'));
+  const qsizetype enteros = t.size() - 3;
+  if (enteros < 9) t.prepend(QString(9 - enteros, QLatin1Char('0')));
+  if (v < 0) t.prepend(QLatin1Char('-'));
+  t = NumeroConPunto(t);
+  t.remove(t.size() - 3, 1);  // the decimal separator: whole cents remain
+  return t.right(ancho);
+}
+
+QString FormatoEntero(const QVariant &valor, int ancho) {
+  const long long n = EsNulo(valor) ? 0 : std::llround(numeros::ANumero(valor));
+  const QString digitos = QStringLiteral("%1").arg(n < 0 ? -n : n, ancho, 10, QLatin1Char('0'));
+  return n < 0 ? QLatin1Char('-') + digitos : digitos;
+}
+
+QString DigitoVerificador(const QString &texto) {
+  int suma = 0;
+  bool tres = true;
+  for (qsizetype i = texto.size() - 1; i >= 0; --i, tres = !tres) {
+    const int digito = Digito(texto[i]) ? texto[i].unicode() - '0' : 0;
+    suma += (tres ? 3 : 1) * digito;
+  }
+  return QString::number(suma % 10 == 0 ? 0 : 10 - suma % 10);
+}
+
+QString ArmarCodigoBarras(const db::Recordset &registro, const QString &tipo) {
+  QString codigo;
+  if (tipo == QLatin1String("P")) codigo = Aportes(registro);
+  else if (tipo == QLatin1String("A")) codigo = Actas(registro);
+  else if (tipo == QLatin1String("I")) codigo = Intereses(registro);
+  else if (tipo == QLatin1String("IO")) codigo = ObraSocial(registro, true);
+  else if (tipo == QLatin1String("E")) codigo = Extraordinario(registro, "06");
+  else if (tipo == QLatin1String("E6")) codigo = Extraordinario(registro, "13");
+  else if (tipo == QLatin1String("D") || tipo == QLatin1String("D2")) codigo = Extraordinario(registro, "07");
+  else if (tipo == QLatin1String("EO")) codigo = ObraSocial(registro, false);
+  else return QString();
+  return codigo + DigitoVerificador(codigo);
+}
+
+QString CodificarCode128(const QString &texto) {
+  if (texto.isEmpty()) return QString();
+  for (QChar c : texto)
+    if ((c.unicode() < 32 || c.unicode() > 126) && c.unicode() != 203) return QString();
+
+  const qsizetype n = texto.size();
+  QString salida;
+  bool enC = false;
+  qsizetype i = 0;
+  while (i < n) {
+    if (!enC) {
+      // Set C pays from four digits at the start or at the end, six elsewhere.
+      const qsizetype largo = (i == 0 || n - i == 4) ? 4 : 6;
+      if (Digitos(texto, i, largo)) {
+        salida += Caracter(i == 0 ? kInicioC : kCambioC);
+        enC = true;
+      } else if (i == 0) {
+        salida += Caracter(kInicioB);
+      }
+    }
+    if (enC) {
+      if (Digitos(texto, i, 2)) {
+        salida += Caracter(texto.mid(i, 2).toInt());
+        i += 2;
+      } else {
+        salida += Caracter(kCambioB);
+        enC = false;
+      }
+    }
+    if (!enC) {
+      salida += texto[i];
+      ++i;
+    }
+  }
+
+  int suma = Valor(salida[0]);
+  for (qsizetype k = 1; k < salida.size(); ++k) suma = int((suma + k * Valor(salida[k])) % 103);
+  salida += Caracter(suma);
+  salida += Caracter(kFin);
+  return salida;
+}
+
+}  // namespace boletas
