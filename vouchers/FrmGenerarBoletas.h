@@ -1,0 +1,97 @@
+// The payment-voucher form: shows a declaration's company, period, sequence
+// and contribution amounts, offers the seven voucher concepts and, for the
+// chosen one, its frame of data, its amount or notice and whether it may be
+// printed. The declarations form opens it modally for its shown declaration
+// (EntregarDeclaracionABoletas).
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QDialog>
+#include <QList>
+
+class DrakmorFecha;
+class DrakmorText;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+class FrmGenerarBoletas : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit FrmGenerarBoletas(QWidget *owner = nullptr);
+
+  // Set by the opener before the form is shown, read once by the load: the
+  // company's position in the company list (1 for the first company; 0 is
+  // the prompt), whether the form is opened for a declaration, and the
+  // declaration's one-row copy.
+  qint16 nEmpresa = 0;
+  bool lDDJJ = false;
+  db::Recordset Decla;
+
+  // Reads the company list and shows the declaration; runs once (the first
+  // show runs it by itself).
+  void Form_Load();
+  // Shows the chosen concept's frame, message line and print button.
+  void CboPago_Click();
+  // Runs a dialog this form opens (report viewer, consultation) modally over
+  // it; when it returns both sequence lists show "0-Original" again.
+  int MostrarModalHijo(QDialog *hijo);
+
+  // The controls the handlers use, by the names the form gives them.
+  QLabel *Label1 = nullptr;
+  QComboBox *CboPago = nullptr;
+  QComboBox *CboEmpresas = nullptr;
+  QGroupBox *Periodo = nullptr;
+  QGroupBox *Interes = nullptr;
+  QGroupBox *actas = nullptr;
+  QGroupBox *InteresKOLT = nullptr;
+  DrakmorText *TextDJ[16] = {};  // there is no TextDJ(4)
+  QComboBox *CboSecuencia = nullptr;
+  QLabel *LbDatosDj[6] = {};  // 1 to 5
+  QComboBox *Combo1 = nullptr;
+  QComboBox *Combo2 = nullptr;
+  QLabel *LbVencimiento = nullptr;
+  DrakmorFecha *dtpFechaCapital = nullptr;
+  DrakmorFecha *dtpFechaPago = nullptr;
+  QTableWidget *GrillaTrans = nullptr;
+  QLabel *lbinteres = nullptr;
+  QLabel *lbResarcitorios = nullptr;
+  DrakmorFecha *fechadelActa = nullptr;
+  DrakmorFecha *FechaPagoOS = nullptr;
+  QLabel *LbMensaje = nullptr;
+  QPushButton *Consulta = nullptr;
+  QPushButton *CmImprimir = nullptr;
+  QPushButton *Cancelar = nullptr;
+
+ protected:
+  void showEvent(QShowEvent *e) override;
+  bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+ private:
+  void TitulosGrillaIntereses();
+  void LlenarEmpresas();
+  void MostrarDeclaracion();
+  void Form_Activate();
+  void Combo1_KeyPress(qint16 &KeyAscii);
+  // Puts the print button in the tab order right after `ultimo`.
+  void OrdenTabulacion(QWidget *ultimo);
+  void MensajeDiferencia(int concepto, const QString &periodo);
+
+  QList<QWidget *> ordenBase_;
+  bool cargada_ = false;
+};
+
+// The declarations form's "&Boletas": opens the voucher form modally over
+// `owner` for the shown declaration, the current row of `declaraciones`.
+// `posicionEmpresa` is the company list's position (0 or less: none chosen)
+// and `lbOK` the incomplete-roster warning on show. Refuses, with an
+// information message, when no company is chosen, when the roster has rows
+// with incomplete data, or when there is no declaration to copy; for a
+// rectification whose amounts become differences it tells the user so
+// first. The stored declaration never changes. True when the form opened.
+bool EntregarDeclaracionABoletas(QWidget *owner, int posicionEmpresa, const QString &lbOK,
+                                 const db::Recordset &declaraciones);
