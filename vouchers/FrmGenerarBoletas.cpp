@@ -143,6 +143,9 @@ FrmGenerarBoletas::FrmGenerarBoletas(QWidget *owner) : QDialog(owner) {
       this);
   Label1->setObjectName("Label1");
   Label1->setWordWrap(true);
+  QFont chica = font();
+  chica.setPointSizeF(8);
+  Label1->setFont(chica);
   Label1->setGeometry(Twips(120, 60, 10500, 600));
   (new Banner(this))->setGeometry(Twips(120, 690, 10500, 720));
 
@@ -254,6 +257,7 @@ FrmGenerarBoletas::FrmGenerarBoletas(QWidget *owner) : QDialog(owner) {
   LbMensaje->setObjectName("LbMensaje");
   LbMensaje->setGeometry(Twips(150, 180, 6585, 765));
   LbMensaje->setWordWrap(true);
+  LbMensaje->setFont(chica);
   LbMensaje->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QPalette pm = LbMensaje->palette();
   pm.setColor(QPalette::WindowText, kRojoOscuro);

@@ -1,0 +1,66 @@
+// Draws the voucher form into a PNG picture, over a copy of the program's
+// database, opened on a declaration whose period prints an extraordinary
+// voucher too:
+//   captura_boletas <DBTarvine.mdb> <picture.png>
+// Run it on a display (a virtual one will do: xvfb-run).
+#include "core/SvrDatos.h"
+#include "vouchers/FrmGenerarBoletas.h"
+
+#include "platform/ui/Idioma.h"
+#include "tests/support/Captura.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char **argv) {
+  QApplication app(argc, argv);
+  if (argc < 3) {
+    std::fprintf(stderr, "uso: captura_boletas <DBTarvine.mdb> <imagen.png>\n");
+    return 2;
+  }
+  CargarIdiomaEspanol(app);
+
+  QTemporaryDir dir;
+  const QString base = dir.filePath("DBTarvine.mdb");
+  if (!QFile::copy(QString::fromLocal8Bit(argv[1]), base)) return 1;
+  QFile(base).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  gSvrDatos().cConexion = "Data Source=" + base;
+  gSvrDatos().Ejecutar("INSERT INTO Empresa (idEmpresa, Nombre) VALUES "
+                       "('30-71234567-1', 'DISTRIBUIDORA DEL OESTE S.A.')",
+                       db::adCmdText);
+
+  db::Recordset decla;
+  decla.AppendField("CUIT", db::adVarWChar, 13);
+  decla.AppendField("Periodo", db::adVarWChar, 7);
+  decla.AppendField("Secuencia", db::adSmallInt);
+  for (const char *c : {"AporteArt57", "AporteArt58", "AporteArt55", "AporteEspecial", "RemuImponible"})
+    decla.AppendField(c, db::adDouble);
+  decla.Open();
+  decla.AddNew();
+  decla.SetValue("CUIT", "30-71234567-1");
+  decla.SetValue("Periodo", "2024/03");
+  decla.SetValue("Secuencia", 0);
+  decla.SetValue("AporteArt57", 18540.35);
+  decla.SetValue("AporteArt58", 46350.9);
+  decla.SetValue("AporteArt55", 6180.12);
+  decla.SetValue("AporteEspecial", 9270.18);
+  decla.SetValue("RemuImponible", 1854035.0);
+  decla.Update();
+
+  FrmGenerarBoletas f;
+  f.nEmpresa = 2;
+  f.lDDJJ = true;
+  f.Decla = decla;
+  f.show();
+  const QString salida = QString::fromLocal8Bit(argv[2]);
+  int rc = 1;
+  QTimer::singleShot(800, [&] {
+    rc = prueba::GuardarCaptura(&f, salida) ? 0 : 1;
+    app.quit();
+  });
+  app.exec();
+  return rc;
+}
