@@ -1,7 +1,7 @@
 // Draws the voucher form into a PNG picture, over a copy of the program's
 // database, opened on a declaration whose period prints an extraordinary
 // voucher too:
-//   captura_boletas <DBTarvine.mdb> <picture.png>
+//   captura_boletas <DBTarvine.mdb> <picture.png> [concept]
 // Run it on a display (a virtual one will do: xvfb-run).
 #include "core/SvrDatos.h"
 #include "vouchers/FrmGenerarBoletas.h"
@@ -10,6 +10,7 @@
 #include "tests/support/Captura.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,7 +19,7 @@
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
   if (argc < 3) {
-    std::fprintf(stderr, "uso: captura_boletas <DBTarvine.mdb> <imagen.png>\n");
+    std::fprintf(stderr, "uso: captura_boletas <DBTarvine.mdb> <imagen.png> [concepto]\n");
     return 2;
   }
   CargarIdiomaEspanol(app);
@@ -57,6 +58,7 @@ int main(int argc, char **argv) {
   f.show();
   const QString salida = QString::fromLocal8Bit(argv[2]);
   int rc = 1;
+  if (argc > 3) f.CboPago->setCurrentIndex(atoi(argv[3]));
   QTimer::singleShot(800, [&] {
     rc = prueba::GuardarCaptura(&f, salida) ? 0 : 1;
     app.quit();
