@@ -3,6 +3,7 @@
 // voucher too:
 //   captura_boletas <DBTarvine.mdb> <picture.png> [concept]
 // Run it on a display (a virtual one will do: xvfb-run).
+#include "DatosBoletas.h"
 #include "core/SvrDatos.h"
 #include "vouchers/FrmGenerarBoletas.h"
 
@@ -33,28 +34,17 @@ int main(int argc, char **argv) {
                        "('30-71234567-1', 'DISTRIBUIDORA DEL OESTE S.A.')",
                        db::adCmdText);
 
-  db::Recordset decla;
-  decla.AppendField("CUIT", db::adVarWChar, 13);
-  decla.AppendField("Periodo", db::adVarWChar, 7);
-  decla.AppendField("Secuencia", db::adSmallInt);
-  for (const char *c : {"AporteArt57", "AporteArt58", "AporteArt55", "AporteEspecial", "RemuImponible"})
-    decla.AppendField(c, db::adDouble);
-  decla.Open();
-  decla.AddNew();
-  decla.SetValue("CUIT", "30-71234567-1");
-  decla.SetValue("Periodo", "2024/03");
-  decla.SetValue("Secuencia", 0);
-  decla.SetValue("AporteArt57", 18540.35);
-  decla.SetValue("AporteArt58", 46350.9);
-  decla.SetValue("AporteArt55", 6180.12);
-  decla.SetValue("AporteEspecial", 9270.18);
-  decla.SetValue("RemuImponible", 1854035.0);
-  decla.Update();
+  boletas_prueba::Montos m;
+  m.art57 = 18540.35;
+  m.art58 = 46350.9;
+  m.art55 = 6180.12;
+  m.especial = 9270.18;
+  m.remu = 1854035.0;
 
   FrmGenerarBoletas f;
   f.nEmpresa = 2;
   f.lDDJJ = true;
-  f.Decla = decla;
+  f.Decla = boletas_prueba::Decla("2024/03", 0, m);
   f.show();
   const QString salida = QString::fromLocal8Bit(argv[2]);
   int rc = 1;

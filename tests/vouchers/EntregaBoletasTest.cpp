@@ -1,6 +1,7 @@
 // The declaration copy handed to the voucher form: for a rectification, the
 // differences to the nearest lower sequence of the period, over a database of
 // declarations; the stored rows never change.
+#include "DatosBoletas.h"
 #include "vouchers/EntregaBoletas.h"
 
 #include "core/SvrDatos.h"
@@ -11,10 +12,10 @@
 #include <optional>
 
 using namespace boletas;
+using namespace boletas_prueba;
 
 namespace {
 
-const char *const kAcme = "30-71234567-1";
 using Importe = std::optional<double>;  // nullopt: empty
 
 struct Fila {
@@ -41,16 +42,8 @@ void EsperarImporte(const QVariant &v, const Importe &esperado, const char *camp
   }
 }
 
-class EntregaBoletasTest : public ::testing::Test {
+class EntregaBoletasTest : public BaseBoletas {
  protected:
-  void SetUp() override {
-    base = carpeta.archivo("DBTarvine.mdb");
-    ASSERT_TRUE(QFile::exists(base));
-    gSvrDatos().Desconectar();
-    gSvrDatos().cConexion = prueba::CadenaPara(base);
-  }
-  void TearDown() override { gSvrDatos().Desconectar(); }
-
   // The company's declarations of the period, plus rows that must not count:
   // another period and another company.
   void Cargar(const QList<Fila> &filas) {
@@ -75,8 +68,6 @@ class EntregaBoletasTest : public ::testing::Test {
         true, db::adCmdText);
   }
 
-  prueba::CarpetaPrograma carpeta;
-  QString base;
 };
 
 }  // namespace

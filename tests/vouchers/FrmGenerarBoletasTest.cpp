@@ -2,6 +2,7 @@
 // declaration's amounts and notices, each concept's frame, message and print
 // button, the sequence lists' keys and resets; and the declarations form's
 // hand-off that opens it.
+#include "DatosBoletas.h"
 #include "vouchers/EntregaBoletas.h"
 #include "vouchers/FrmGenerarBoletas.h"
 
@@ -23,51 +24,19 @@
 
 void PrintTo(const QString &s, std::ostream *os);
 
+using namespace boletas_prueba;
+
 namespace {
 
 const char *const kEjemplo = "30-10000001-2";
-const char *const kAcme = "30-71234567-1";
 const char *const kOhara = "20-12345678-6";
 const QString kCola = QStringLiteral("\r\n Presione imprimir para generar la boleta");
 
-struct Montos {
-  QVariant art57 = 100.0, art58 = 50.0, art55 = 25.0, especial = 10.0, remu = 1000.0;
-};
-
-db::Recordset Decla(const QString &periodo, int secuencia = 0, const Montos &m = Montos()) {
-  db::Recordset d;
-  d.AppendField("CUIT", db::adVarWChar, 13);
-  d.AppendField("Periodo", db::adVarWChar, 7);
-  d.AppendField("Secuencia", db::adSmallInt);
-  for (const char *c : {"AporteArt57", "AporteArt58", "AporteArt55", "AporteEspecial", "RemuImponible"})
-    d.AppendField(c, db::adDouble);
-  d.Open();
-  d.AddNew();
-  d.SetValue("CUIT", kAcme);
-  d.SetValue("Periodo", periodo);
-  d.SetValue("Secuencia", secuencia);
-  d.SetValue("AporteArt57", m.art57);
-  d.SetValue("AporteArt58", m.art58);
-  d.SetValue("AporteArt55", m.art55);
-  d.SetValue("AporteEspecial", m.especial);
-  d.SetValue("RemuImponible", m.remu);
-  d.Update();
-  return d;
-}
-
-class FrmGenerarBoletasTest : public ::testing::Test {
+class FrmGenerarBoletasTest : public BaseBoletas {
  protected:
-  void SetUp() override {
-    base = carpeta.archivo("DBTarvine.mdb");
-    ASSERT_TRUE(QFile::exists(base));
-    gSvrDatos().Desconectar();
-    gSvrDatos().cConexion = prueba::CadenaPara(base);
-    ui::prueba::Limpiar();
-  }
   void TearDown() override {
     f.reset();
-    gSvrDatos().Desconectar();
-    ui::prueba::Limpiar();
+    BaseBoletas::TearDown();
   }
 
   void Empresas(const QStringList &cuits) {
@@ -101,8 +70,6 @@ class FrmGenerarBoletasTest : public ::testing::Test {
     ASSERT_EQ(c->currentIndex(), n);
   }
 
-  prueba::CarpetaPrograma carpeta;
-  QString base;
   std::unique_ptr<FrmGenerarBoletas> f;
 };
 

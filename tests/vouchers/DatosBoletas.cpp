@@ -1,0 +1,44 @@
+#include "DatosBoletas.h"
+
+#include "core/SvrDatos.h"
+#include "platform/ui/Mensajes.h"
+
+#include <QFile>
+
+namespace boletas_prueba {
+
+db::Recordset Decla(const QString &periodo, int secuencia, const Montos &m, const QString &cuit) {
+  db::Recordset d;
+  d.AppendField("CUIT", db::adVarWChar, 13);
+  d.AppendField("Periodo", db::adVarWChar, 7);
+  d.AppendField("Secuencia", db::adSmallInt);
+  for (const char *c : {"AporteArt57", "AporteArt58", "AporteArt55", "AporteEspecial", "RemuImponible"})
+    d.AppendField(c, db::adDouble);
+  d.Open();
+  d.AddNew();
+  d.SetValue("CUIT", cuit);
+  d.SetValue("Periodo", periodo);
+  d.SetValue("Secuencia", secuencia);
+  d.SetValue("AporteArt57", m.art57);
+  d.SetValue("AporteArt58", m.art58);
+  d.SetValue("AporteArt55", m.art55);
+  d.SetValue("AporteEspecial", m.especial);
+  d.SetValue("RemuImponible", m.remu);
+  d.Update();
+  return d;
+}
+
+void BaseBoletas::SetUp() {
+  base = carpeta.archivo("DBTarvine.mdb");
+  ASSERT_TRUE(QFile::exists(base)) << "the program's database was not built";
+  gSvrDatos().Desconectar();
+  gSvrDatos().cConexion = prueba::CadenaPara(base);
+  ui::prueba::Limpiar();
+}
+
+void BaseBoletas::TearDown() {
+  gSvrDatos().Desconectar();
+  ui::prueba::Limpiar();
+}
+
+}  // namespace boletas_prueba
