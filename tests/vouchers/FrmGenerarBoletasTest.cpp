@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -28,7 +27,6 @@ using namespace boletas_prueba;
 
 namespace {
 
-const char *const kEjemplo = "30-10000001-2";
 const char *const kOhara = "20-12345678-6";
 const QString kCola = QStringLiteral("\r\n Presione imprimir para generar la boleta");
 
