@@ -489,7 +489,15 @@ bool EntregarDeclaracionABoletas(QWidget *owner, int posicionEmpresa, const QStr
     ui::MsgBox("Debe seleccionar una Declaración valida", ui::vbInformation);
     return false;
   }
-  const CopiaDeclaracion copia = CopiarParaBoletas(declaraciones, gSvrDatos());
+  CopiaDeclaracion copia;
+  try {
+    copia = CopiarParaBoletas(declaraciones, gSvrDatos());
+  } catch (const db::DbError &e) {
+    // The previous declarations could not be read: nothing is opened.
+    gSvrDatos().Desconectar();
+    ui::MsgBox(e.Description, ui::vbCritical);
+    return false;
+  }
   if (copia.Diferencias) ui::MsgBox(kAvisoRectificativa, ui::vbInformation, kTituloAvisoRectificativa);
 
   FrmGenerarBoletas f(owner);

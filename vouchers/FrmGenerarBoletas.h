@@ -92,6 +92,7 @@ class FrmGenerarBoletas : public QDialog {
 // information message, when no company is chosen, when the roster has rows
 // with incomplete data, or when there is no declaration to copy; for a
 // rectification whose amounts become differences it tells the user so
-// first. The stored declaration never changes. True when the form opened.
+// first; a failure reading the previous declarations is shown and nothing
+// opens. The stored declaration never changes. True when the form opened.
 bool EntregarDeclaracionABoletas(QWidget *owner, int posicionEmpresa, const QString &lbOK,
                                  const db::Recordset &declaraciones);

@@ -363,6 +363,20 @@ TEST_F(FrmGenerarBoletasTest, ElBotonBoletasDeLaDeclaracion) {
     EXPECT_EQ(ui::prueba::Mensajes()[0].Icono(), ui::vbInformation);
     EXPECT_FALSE(abierto);
   }
+  // The previous declarations cannot be read: the engine's message, nothing opened.
+  {
+    ui::prueba::Limpiar();
+    rs.MoveLast();
+    prueba::CrearBase(base, "ALTER TABLE DeclaracionesJuradas RENAME TO Otra;");
+    bool abierto = false;
+    ui::prueba::SiguienteDialogo([&](QDialog *) { abierto = true; });
+    EXPECT_FALSE(EntregarDeclaracionABoletas(nullptr, 2, "", rs));
+    EXPECT_FALSE(abierto);
+    ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+    EXPECT_EQ(ui::prueba::Mensajes()[0].Icono(), ui::vbCritical);
+    EXPECT_FALSE(ui::prueba::Mensajes()[0].Texto.isEmpty());
+    prueba::CrearBase(base, "ALTER TABLE Otra RENAME TO DeclaracionesJuradas;");
+  }
   ui::prueba::SiguienteDialogo(nullptr);
 
   // The rectification: the notice, then the form with the differences.
