@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -26,10 +25,7 @@ int main(int argc, char **argv) {
   CargarIdiomaEspanol(app);
 
   QTemporaryDir dir;
-  const QString base = dir.filePath("DBTarvine.mdb");
-  if (!QFile::copy(QString::fromLocal8Bit(argv[1]), base)) return 1;
-  QFile(base).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  gSvrDatos().cConexion = "Data Source=" + base;
+  if (!prueba::UsarCopiaDeBase(QString::fromLocal8Bit(argv[1]), dir.path())) return 1;
   gSvrDatos().Ejecutar("INSERT INTO Empresa (idEmpresa, Nombre) VALUES "
                        "('30-71234567-1', 'DISTRIBUIDORA DEL OESTE S.A.')",
                        db::adCmdText);
