@@ -21,7 +21,9 @@ void Disenio(const db::Recordset &r, const QList<DefCampo> &campos) {
   for (int i = 0; i < campos.size(); ++i) {
     EXPECT_EQ(r.FieldDef(i).Name, campos[i].nombre);
     EXPECT_EQ(r.FieldDef(i).Type, campos[i].tipo) << campos[i].nombre.toStdString();
-    if (campos[i].largo) EXPECT_EQ(r.FieldDef(i).DefinedSize, campos[i].largo);
+    if (campos[i].largo) {
+      EXPECT_EQ(r.FieldDef(i).DefinedSize, campos[i].largo);
+    }
   }
 }
 
@@ -85,7 +87,9 @@ TEST(RegistroBoleta, LosTiposQueSalenDeLaDeclaracion) {
     EXPECT_EQ(r.Value("Secuencia").toInt(), 2);
     EXPECT_EQ(r.Value("Fechapago").toDateTime(), momento);
     EXPECT_EQ(r.Value("Dias").isNull(), c.dias.isNull());
-    if (!c.dias.isNull()) EXPECT_EQ(r.Value("Dias").toInt(), c.dias.toInt());
+    if (!c.dias.isNull()) {
+      EXPECT_EQ(r.Value("Dias").toInt(), c.dias.toInt());
+    }
     EXPECT_EQ(r.Value("Capital").toDouble(), c.capital.toDouble());
     EXPECT_TRUE(r.Value("Deposito").isNull());  // an empty amount is not turned into 0
   }
