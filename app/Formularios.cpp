@@ -11,6 +11,7 @@
 #include "shell/Formularios.h"
 #include "shell/FrmMain.h"
 #include "shell/Principal.h"
+#include "vouchers/FrmGenerarBoletas.h"
 
 void RegistrarFormularios() {
   RegistrarFormulariosPrincipal();
@@ -31,4 +32,8 @@ void ConectarGanchos() {
   // The declarations' version upgrade plugs in at
   // declaraciones::GanchosDJ().ActualizarVersionDJ, and the declarations
   // form's hand-off buttons get their actions through RegistrarAccionDJ.
+  RegistrarAccionDJ("cmBoletas", [](FrmDeclaracionJurada &f) {
+    EntregarDeclaracionABoletas(&f, f.Modelo().EmpresaSeleccionada(), f.AvisoNomina(),
+                                f.Modelo().rsDeclaraciones());
+  });
 }

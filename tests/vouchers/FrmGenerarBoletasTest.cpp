@@ -6,7 +6,9 @@
 #include "vouchers/EntregaBoletas.h"
 #include "vouchers/FrmGenerarBoletas.h"
 
+#include "app/Formularios.h"
 #include "core/SvrDatos.h"
+#include "declarations/FrmDeclaracionJurada.h"
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
@@ -17,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -408,4 +411,42 @@ TEST_F(FrmGenerarBoletasTest, ElBotonBoletasDeLaDeclaracion) {
   EXPECT_DOUBLE_EQ(rs.Value("AporteArt57").toDouble(), 130.0);
   EXPECT_EQ(gSvrDatos().ObtenerRecordset("SELECT AporteArt57 FROM DeclaracionesJuradas WHERE Secuencia = 1", true,
                                          db::adCmdText).Value("AporteArt57").toDouble(), 130.0);
+}
+
+// "&Boletas" of the declarations form, clicked on a rectification: the
+// notice, then the voucher form over it with the differences.
+TEST_F(FrmGenerarBoletasTest, DesdeElFormularioDeDeclaraciones) {
+  prueba::CrearBase(base, QString("INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('%1', 'ACME');"
+                                  "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, FechaPresentacion, "
+                                  "AporteArt57, AporteArt58, AporteArt55, AporteEspecial, ControlImportacionAFIP) VALUES "
+                                  "('%1', '2024/03', 0, '2024-04-01 00:00:00', 100, 50, 25, 0, 0),"
+                                  "('%1', '2024/03', 1, '2024-04-02 00:00:00', 130, 70, 35, 4, 0);")
+                              .arg(kAcme));
+  ConectarGanchos();
+  FrmDeclaracionJurada dj;
+  dj.show();
+  QApplication::setActiveWindow(&dj);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dj));
+  auto *grilla = dj.findChild<QTableWidget *>("MSH1");
+  ASSERT_NE(grilla, nullptr);
+  grilla->setFocus();
+  for (int i = 0; i < 3 && dj.Modelo().Secuencia() != 1; ++i) QTest::keyClick(grilla, Qt::Key_Down);
+  ASSERT_EQ(dj.Modelo().Secuencia(), 1);
+
+  bool abierto = false;
+  ui::prueba::SiguienteDialogo([&](QDialog *d) {
+    abierto = true;
+    auto *boletas = qobject_cast<FrmGenerarBoletas *>(d);
+    ASSERT_NE(boletas, nullptr);
+    EXPECT_EQ(boletas->parentWidget(), &dj);
+    EXPECT_EQ(boletas->CboEmpresas->currentText(), QString(kAcme) + " ACME");
+    EXPECT_EQ(boletas->LbDatosDj[1]->text(), "30,00");
+    EXPECT_EQ(boletas->LbDatosDj[5]->text(), "60");
+    d->accept();
+  });
+  QTest::mouseClick(dj.findChild<QPushButton *>("cmBoletas"), Qt::LeftButton);
+  EXPECT_TRUE(abierto);
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  EXPECT_EQ(ui::prueba::Mensajes()[0].Titulo, "IMPORTANTE");
+  RegistrarAccionDJ("cmBoletas", nullptr);
 }
