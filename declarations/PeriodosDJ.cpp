@@ -25,6 +25,21 @@ constexpr TramoDJ kTabla[] = {
     {VentanaDJ::ZurBrusa, "2020/04", "2021/08"},
     {VentanaDJ::Expediente, "", "2022/06"},
     {VentanaDJ::BaseSindicalPorSuma, "", "2021/09", true},
+    {VentanaDJ::BoletaUnaExtraordinaria, "2006/07", "2006/10"},
+    {VentanaDJ::BoletaUnaExtraordinaria, "2008/05", "2008/08"},
+    {VentanaDJ::BoletaUnaExtraordinaria, "2009/07", "2009/09"},
+    {VentanaDJ::BoletaUnaExtraordinaria, "2012/07", "2012/07"},
+    {VentanaDJ::BoletaUnaExtraordinaria, "2013/07", ""},
+    {VentanaDJ::BoletaDosExtraordinarias, "2010/05", "2011/02"},
+    {VentanaDJ::BoletaDosExtraordinarias, "2011/04", "2012/03", true},
+    // The form's window for the Art. 55 difference starts later than its rate.
+    {VentanaDJ::BoletaDifArt55, "2007/04", ""},
+    {VentanaDJ::BoletaDifArt58, "2012/08", ""},
+    {VentanaDJ::BoletaDifExtraordinario, "2014/07", ""},
+    {VentanaDJ::TasaDifArt55DosProductos, "2007/01", "2014/06"},
+    {VentanaDJ::TasaDifArt55UnProducto, "2014/07", ""},
+    {VentanaDJ::TasaDifArt58Hasta2013, "2012/08", "2013/06"},
+    {VentanaDJ::TasaDifArt58Desde2013, "2013/07", ""},
 };
 
 }  // namespace

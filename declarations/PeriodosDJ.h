@@ -27,6 +27,20 @@ enum class VentanaDJ {
   // The totals take the union base from the roster sum of the union members'
   // taxable remunerations instead of the totals query.
   BaseSindicalPorSuma,
+  // The voucher form's notice with the contributions: one extraordinary
+  // voucher (when the special contribution is above 0), or the union's and
+  // the fund's.
+  BoletaUnaExtraordinaria,
+  BoletaDosExtraordinarias,
+  // Where the voucher form lets each difference concept print.
+  BoletaDifArt55,
+  BoletaDifArt58,
+  BoletaDifExtraordinario,
+  // The rates of the Art. 55 and Art. 58 differences: two products, or one.
+  TasaDifArt55DosProductos,
+  TasaDifArt55UnProducto,
+  TasaDifArt58Hasta2013,
+  TasaDifArt58Desde2013,
 };
 
 // One row of the table: the periods from `desde` to `hasta` ("" leaves that

@@ -418,7 +418,7 @@ void FrmGenerarBoletas::CboPago_Click() {
 
 void FrmGenerarBoletas::MensajeDiferencia(int concepto, const QString &periodo) {
   const GateConcepto *gate = GateDelConcepto(concepto);
-  if (!gate->Ventana.Contiene(periodo)) {
+  if (!gate->Contiene(periodo)) {
     LbMensaje->setText(gate->Rechazo);
     CmImprimir->setEnabled(false);
     return;

@@ -2,10 +2,6 @@
 
 namespace boletas {
 
-bool VentanaPeriodos::Contiene(const QString &periodo) const {
-  return (!*Desde || periodo >= QLatin1String(Desde)) && (!*Hasta || periodo <= QLatin1String(Hasta));
-}
-
 const char *const kAvisoUnaBoleta =
     "Importante.. Junto a la boleta de aportes del periodo se imprime la boleta PAGO DE APORTE "
     "EXTRAORDINARIO !!! Luego de imprimir la primer boleta cierre la ventana y aparece una segunda "
@@ -17,50 +13,34 @@ const char *const kAvisoDosBoletas =
 
 namespace {
 
-struct FilaAviso {
-  VentanaPeriodos Ventana;
-  AvisoPeriodo Aviso;
-};
-
-// Looked up in this order; the first window that holds the period wins.
-const FilaAviso kAvisos[] = {
-    {{"2006/07", "2006/10"}, AvisoPeriodo::UnaBoleta},
-    {{"2008/05", "2008/08"}, AvisoPeriodo::UnaBoleta},
-    {{"2009/07", "2009/09"}, AvisoPeriodo::UnaBoleta},
-    {{"2012/07", "2012/07"}, AvisoPeriodo::UnaBoleta},
-    {{"2013/07", ""}, AvisoPeriodo::UnaBoleta},
-    {{"2010/05", "2011/02"}, AvisoPeriodo::DosBoletas},
-    {{"2011/04", "2012/02"}, AvisoPeriodo::DosBoletas},
-};
-
 const GateConcepto kGates[] = {
-    {kDifArt55, {"2007/04", ""},
+    {kDifArt55, periodosdj::VentanaDJ::BoletaDifArt55,
      "Solo se permite la impresión de este concepto para periodo mayores a 2007/03"},
-    {kDifArt58, {"2012/08", ""},
+    {kDifArt58, periodosdj::VentanaDJ::BoletaDifArt58,
      "Solo se permite la impresión de este concepto para periodo 2012/08 o posterior."},
-    {kDifExtraordinario, {"2014/07", ""},
+    {kDifExtraordinario, periodosdj::VentanaDJ::BoletaDifExtraordinario,
      "Solo se permite la impresión de este concepto para periodo mayores a 2014/06"},
 };
 
 struct FilaTasa {
   const char *Tipo;
-  VentanaPeriodos Ventana;
+  periodosdj::VentanaDJ Ventana;
   double Tasa;
   double Descuento;  // 0: one product only
 };
 
 const FilaTasa kTasas[] = {
-    {"D", {"2007/01", "2014/06"}, 0.01, 0.003},
-    {"D", {"2014/07", ""}, 0.01, 0.0},
-    {"D2", {"2012/08", "2013/06"}, 0.025, 0.015},
-    {"D2", {"2013/07", ""}, 0.035, 0.025},
+    {"D", periodosdj::VentanaDJ::TasaDifArt55DosProductos, 0.01, 0.003},
+    {"D", periodosdj::VentanaDJ::TasaDifArt55UnProducto, 0.01, 0.0},
+    {"D2", periodosdj::VentanaDJ::TasaDifArt58Hasta2013, 0.025, 0.015},
+    {"D2", periodosdj::VentanaDJ::TasaDifArt58Desde2013, 0.035, 0.025},
 };
 
 }  // namespace
 
 AvisoPeriodo AvisoDelPeriodo(const QString &periodo) {
-  for (const FilaAviso &f : kAvisos)
-    if (f.Ventana.Contiene(periodo)) return f.Aviso;
+  if (periodosdj::En(periodosdj::VentanaDJ::BoletaUnaExtraordinaria, periodo)) return AvisoPeriodo::UnaBoleta;
+  if (periodosdj::En(periodosdj::VentanaDJ::BoletaDosExtraordinarias, periodo)) return AvisoPeriodo::DosBoletas;
   return AvisoPeriodo::Ninguno;
 }
 
@@ -74,7 +54,7 @@ QVariant Diferencia(const QString &tipo, const QString &periodo, const QVariant 
   if (remuneracion.isNull() || !remuneracion.isValid()) return QVariant();
   const double r = remuneracion.toDouble();
   for (const FilaTasa &f : kTasas) {
-    if (tipo != QLatin1String(f.Tipo) || !f.Ventana.Contiene(periodo)) continue;
+    if (tipo != QLatin1String(f.Tipo) || !periodosdj::En(f.Ventana, periodo)) continue;
     return f.Descuento == 0.0 ? r * f.Tasa : r * f.Tasa - r * f.Descuento;
   }
   return QVariant();

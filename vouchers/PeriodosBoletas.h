@@ -1,20 +1,15 @@
-// The period windows of the vouchers, as tables: which notice the voucher
-// form shows for a declaration's period, where each difference concept may be
-// printed, and the rates of the Art. 55 and Art. 58 differences. Periods are
-// "yyyy/MM" texts compared as texts, bounds included.
+// The period rules of the vouchers: which notice the voucher form shows for
+// a declaration's period, where each difference concept may be printed, and
+// the rates of the Art. 55 and Art. 58 differences. The windows themselves
+// are rows of the declarations' period table (declarations/PeriodosDJ.h).
 #pragma once
+
+#include "declarations/PeriodosDJ.h"
 
 #include <QString>
 #include <QVariant>
 
 namespace boletas {
-
-// A run of periods, both ends included; an empty end leaves that side open.
-struct VentanaPeriodos {
-  const char *Desde;
-  const char *Hasta;
-  bool Contiene(const QString &periodo) const;
-};
 
 // The notice of the contributions concept.
 enum class AvisoPeriodo {
@@ -43,8 +38,9 @@ enum Concepto {
 // print, and the refusal it shows outside it. Null for other concepts.
 struct GateConcepto {
   int Concepto;
-  VentanaPeriodos Ventana;
+  periodosdj::VentanaDJ Ventana;
   const char *Rechazo;
+  bool Contiene(const QString &periodo) const { return periodosdj::En(Ventana, periodo); }
 };
 const GateConcepto *GateDelConcepto(int concepto);
 
