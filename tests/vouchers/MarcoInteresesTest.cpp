@@ -1,0 +1,318 @@
+// The interest frame driven as a user: typing the period, the capital and
+// the dates and leaving each box, with "today" and the rate table given by
+// the test.
+#include "vouchers/MarcoIntereses.h"
+
+#include "core/Inicio.h"
+#include "core/Numeros.h"
+#include "platform/ui/DrakmorFecha.h"
+#include "platform/ui/DrakmorText.h"
+#include "platform/ui/Mensajes.h"
+#include "vouchers/Grilla.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace intereses;
+
+void PrintTo(const QString &s, std::ostream *os);
+
+namespace {
+
+QDate F(const char *dma) { return QDate::fromString(QString::fromLatin1(dma), "dd/MM/yyyy"); }
+
+QList<TasaInteres> TasasEntregadas() {
+  QList<TasaInteres> r;
+  for (const FilaInteres &f : kFilasInteres)
+    r.append({f.Id, F(f.FechaDesde), F(f.FechaHasta), QString::fromLatin1(f.PorcentajeDia).toDouble()});
+  return r;
+}
+
+// A window holding the frame as the voucher form does, with both date boxes
+// on today's date, as choosing the interest concept leaves them.
+class MarcoTest : public ::testing::Test {
+ protected:
+  void Abrir(const char *hoy) {
+    hoy_ = F(hoy);
+    ventana = std::make_unique<QWidget>();
+    auto *l = new QVBoxLayout(ventana.get());
+    l->addWidget(CrearMarcoInteres(ventana.get()));
+    otro = new QPushButton("&Imprimir", ventana.get());
+    l->addWidget(otro);
+    marco = new MarcoIntereses(ventana.get(), [this] { return hoy_; }, [this] {
+      ++lecturas;
+      return tasas;
+    });
+    Fecha("dtpFechaCapital")->setFecha(hoy_);
+    Fecha("dtpFechaPago")->setFecha(hoy_);
+    ui::prueba::Limpiar();
+    ventana->show();
+    QApplication::setActiveWindow(ventana.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    otro->setFocus();
+  }
+  void TearDown() override {
+    ventana.reset();
+    ui::prueba::Limpiar();
+  }
+
+  DrakmorText *Texto(int i) { return ventana->findChild<DrakmorText *>(QString("TextDJ(%1)").arg(i)); }
+  DrakmorFecha *Fecha(const char *n) { return ventana->findChild<DrakmorFecha *>(n); }
+  QLabel *Etiqueta(const char *n) { return ventana->findChild<QLabel *>(n); }
+  QTableWidget *Grilla() { return ventana->findChild<QTableWidget *>("GrillaTrans"); }
+  QString Celda(int f, int c) { return grilla::Texto(Grilla(), f, c); }
+  QString Total() { return Texto(6)->Text(); }
+
+  // Enters a box with the mouse, types over its text and leaves it with Tab.
+  // Accepting the month takes the focus to the capital even when the user
+  // left it with a click elsewhere: the user then clicks again.
+  void Escribir(QLineEdit *caja, const QString &texto) {
+    QTest::mouseClick(caja, Qt::LeftButton);
+    if (QApplication::focusWidget() != caja) QTest::mouseClick(caja, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), caja);
+    caja->selectAll();
+    QTest::keyClick(caja, Qt::Key_Delete);
+    QTest::keyClicks(caja, texto);
+    QTest::keyClick(caja, Qt::Key_Tab);
+  }
+  void Periodo(const char *anio, const char *mes) {
+    Escribir(Texto(3), anio);
+    Escribir(Texto(2), mes);
+  }
+
+  QDate hoy_;
+  QList<TasaInteres> tasas = TasasEntregadas();
+  int lecturas = 0;
+  std::unique_ptr<QWidget> ventana;
+  QPushButton *otro = nullptr;
+  MarcoIntereses *marco = nullptr;
+};
+
+}  // namespace
+
+// Both worked examples, typed in: the due date, the detail lines with their
+// rate periods and the totals follow each accepted box.
+TEST_F(MarcoTest, EjemplosTecleados) {
+  Abrir("01/06/2019");
+  EXPECT_EQ(Celda(0, 0), "Desde");
+  EXPECT_EQ(Celda(0, 5), "Interes");
+  Periodo("2019", "01");
+  EXPECT_EQ(QApplication::focusWidget(), Texto(5));  // the month moves on to the capital
+  EXPECT_EQ(Etiqueta("LbVencimiento")->text(), "15/02/2019");
+  Escribir(Texto(5), "1000");
+  Escribir(Fecha("dtpFechaCapital"), "31052019");
+  // The payment date follows the capital date: no capitalised phase yet.
+  EXPECT_EQ(Fecha("dtpFechaPago")->Text(), "31/05/2019");
+  EXPECT_EQ(Etiqueta("lbinteres")->text(), "134,7");
+  EXPECT_EQ(Etiqueta("lbResarcitorios")->text(), "0");
+  EXPECT_EQ(Grilla()->rowCount(), 4);
+
+  Escribir(Fecha("dtpFechaPago"), "31072019");
+  EXPECT_EQ(Etiqueta("lbinteres")->text(), "134,7");
+  EXPECT_EQ(Etiqueta("lbResarcitorios")->text(), "11,64");
+  EXPECT_EQ(Total(), "146,34");
+  ASSERT_EQ(Grilla()->rowCount(), 6);
+  const QStringList lineas[] = {
+      {"01/01/2011", "28/02/2019", "0,1", "13", "Res", "13,00"},
+      {"01/03/2019", "31/03/2019", "0,15", "31", "Res", "46,50"},
+      {"01/04/2019", "30/06/2019", "0,1253333", "60", "Res", "75,20"},
+      {"01/04/2019", "30/06/2019", "0,1253333", "30", "Cap", "5,06"},
+      {"01/07/2019", "31/12/2019", "0,157666666", "31", "Cap", "6,58"},
+  };
+  for (int f = 0; f < 5; ++f)
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(Celda(f + 1, c), lineas[f][c]) << f << "," << c;
+
+  Escribir(Fecha("dtpFechaPago"), "15062019");
+  EXPECT_EQ(Total(), "137,23");
+  EXPECT_EQ(Grilla()->rowCount(), 5);
+  EXPECT_EQ(Celda(4, 3), "15");
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty()) << ui::prueba::UltimoMensaje().toStdString();
+}
+
+// A new user's run: paying today, long after the last rate period, which
+// ends the last line.
+TEST_F(MarcoTest, PagoHoyDespuesDeLaUltimaTasa) {
+  Abrir("14/12/2026");
+  Periodo("2019", "01");
+  Escribir(Texto(5), "1000");
+  Escribir(Fecha("dtpFechaCapital"), "31052019");
+  Escribir(Fecha("dtpFechaPago"), "14122026");
+  EXPECT_EQ(Grilla()->rowCount(), 6);
+  EXPECT_EQ(Celda(5, 1), "31/12/2019");
+  EXPECT_EQ(Celda(5, 3), "180");
+  EXPECT_EQ(Total(), "177,99");
+}
+
+TEST_F(MarcoTest, PagoEnElVencimientoNoEstaVencido) {
+  Abrir("15/02/2019");
+  Fecha("dtpFechaCapital")->setFecha(F("28/02/2019"));
+  Periodo("2019", "01");
+  Escribir(Texto(5), "1000");
+  ui::prueba::Limpiar();
+  Escribir(Fecha("dtpFechaPago"), "15022019");
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  EXPECT_EQ(ui::prueba::Mensajes()[0].Texto, kMsgNoVencido);
+  EXPECT_EQ(ui::prueba::Mensajes()[0].Icono(), ui::vbInformation);
+  EXPECT_EQ(numeros::Val(Total()), 0);
+  EXPECT_FALSE(Total().isEmpty());
+
+  ui::prueba::Limpiar();
+  Escribir(Fecha("dtpFechaPago"), "16022019");
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+  EXPECT_EQ(Total(), "13,00");
+  EXPECT_EQ(Celda(1, 3), "13");
+}
+
+// A capital date on the due date is accepted and becomes the payment date:
+// not yet due. A later payment date then counts no day: zero totals and
+// the lines under the titles left blank.
+TEST_F(MarcoTest, CapitalPagadoElDiaDelVencimiento) {
+  Abrir("15/02/2019");
+  Periodo("2019", "01");
+  Escribir(Texto(5), "1000");
+  ui::prueba::Limpiar();
+  Escribir(Fecha("dtpFechaCapital"), "15022019");
+  EXPECT_EQ(Fecha("dtpFechaPago")->Text(), "15/02/2019");
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), kMsgNoVencido);
+  EXPECT_EQ(numeros::Val(Total()), 0);
+
+  ui::prueba::Limpiar();
+  Escribir(Fecha("dtpFechaPago"), "20022019");
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+  EXPECT_EQ(Etiqueta("lbinteres")->text(), "0");
+  EXPECT_EQ(Etiqueta("lbResarcitorios")->text(), "0");
+  EXPECT_EQ(numeros::Val(Total()), 0);
+  ASSERT_EQ(Grilla()->rowCount(), 3);
+  for (int f = 1; f < 3; ++f)
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(Celda(f, c), "") << f << "," << c;
+  EXPECT_EQ(Celda(0, 0), "Desde");
+}
+
+// Every refusal: its exact text, the critical icon, the focus kept in the
+// box and nothing computed.
+TEST_F(MarcoTest, ControlesDeCadaCaja) {
+  Abrir("01/07/2019");
+  Periodo("2019", "01");
+  Escribir(Texto(5), "1000");
+  const QString antes = Etiqueta("lbinteres")->text();
+  const struct {
+    const char *caja;
+    const char *texto;
+    const char *mensaje;
+    const char *bueno;  // what it held
+  } casos[] = {
+      {"TextDJ(2)", "13", kMsgMesIncorrecto, "01"},
+      {"TextDJ(2)", "00", kMsgMesIncorrecto, "01"},
+      {"TextDJ(2)", "1", kMsgMesIncorrecto, "01"},
+      {"TextDJ(3)", "1994", kMsgAnioIncorrecto, "2019"},
+      {"TextDJ(3)", "2100", kMsgAnioIncorrecto, "2019"},
+      {"TextDJ(3)", "201", kMsgAnioIncorrecto, "2019"},
+      {"TextDJ(5)", "0", kMsgCapitalIncorrecto, "1000"},
+      {"TextDJ(5)", "", kMsgCapitalIncorrecto, "1000"},
+      {"dtpFechaCapital", "14022019", kMsgFechaCapital, "01072019"},
+      {"dtpFechaPago", "30062019", kMsgFechaPago, "01072019"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(std::string(c.caja) + " " + c.texto);
+    auto *caja = ventana->findChild<QLineEdit *>(c.caja);
+    QTest::mouseClick(caja, Qt::LeftButton);
+    const int lecturasAntes = lecturas;
+    ui::prueba::Limpiar();
+    Escribir(caja, c.texto);
+    ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+    EXPECT_EQ(ui::prueba::Mensajes()[0].Texto, c.mensaje);
+    EXPECT_EQ(ui::prueba::Mensajes()[0].Icono(), ui::vbCritical);
+    EXPECT_EQ(QApplication::focusWidget(), caja);
+    EXPECT_EQ(lecturas, lecturasAntes);
+    EXPECT_EQ(Etiqueta("lbinteres")->text(), antes);
+    // Put back what it held; leaving it then is accepted.
+    caja->selectAll();
+    QTest::keyClick(caja, Qt::Key_Delete);
+    QTest::keyClicks(caja, c.bueno);
+    QTest::mouseClick(otro, Qt::LeftButton);
+    EXPECT_EQ(ui::prueba::Mensajes().size(), 1);
+    EXPECT_EQ(Etiqueta("lbinteres")->text(), antes);
+  }
+  // The bounds, compared as texts.
+  for (const char *t : {"01", "09", "10", "12"}) EXPECT_TRUE(MarcoIntereses::MesValido(t)) << t;
+  for (const char *t : {"1995", "2000", "2099"}) EXPECT_TRUE(MarcoIntereses::AnioValido(t)) << t;
+  for (const char *t : {"1-", "1a"}) EXPECT_FALSE(MarcoIntereses::MesValido(t)) << t;
+}
+
+// A new year is another period: its due date and its total show at once.
+// A capital date that a new period makes early refuses the computation
+// instead of counting negative days.
+TEST_F(MarcoTest, CambiarSoloElAnio) {
+  Abrir("01/07/2019");
+  Periodo("2019", "01");
+  Escribir(Texto(5), "1000");
+  Escribir(Fecha("dtpFechaCapital"), "31052019");
+  Escribir(Fecha("dtpFechaPago"), "31072019");
+  ASSERT_EQ(Total(), "146,34");
+
+  Escribir(Texto(3), "2018");
+  EXPECT_EQ(Etiqueta("LbVencimiento")->text(), "15/02/2018");
+  DatosInteres d;
+  d.vencimiento = F("15/02/2018");
+  d.hayCapital = true;
+  d.capital = 1000;
+  d.fechaCapital = F("31/05/2019");
+  d.fechaPago = F("31/07/2019");
+  const QString esperado = numeros::Fijo(Calcular(tasas, d).Total(), 2, ',');
+  EXPECT_EQ(Total(), esperado);
+  EXPECT_NE(Total(), "146,34");
+
+  Escribir(Texto(3), "2019");
+  ASSERT_EQ(Total(), "146,34");
+  ui::prueba::Limpiar();
+  Escribir(Texto(2), "06");
+  EXPECT_EQ(Etiqueta("LbVencimiento")->text(), "15/07/2019");
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), kMsgFechaCapital);
+  EXPECT_EQ(ui::prueba::Mensajes()[0].Icono(), ui::vbCritical);
+  EXPECT_EQ(Total(), "");  // nothing to issue
+  // The capital date box itself is now checked against the new due date.
+  ui::prueba::Limpiar();
+  Escribir(Fecha("dtpFechaCapital"), "31052019");
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), kMsgFechaCapital);
+  EXPECT_EQ(QApplication::focusWidget(), Fecha("dtpFechaCapital"));
+}
+
+// Without a whole period nothing is computed and nothing can be issued.
+TEST_F(MarcoTest, PeriodoIncompleto) {
+  Abrir("01/07/2019");
+  Escribir(Texto(2), "01");  // the year never typed
+  Escribir(Texto(5), "1000");
+  Escribir(Fecha("dtpFechaPago"), "31072019");
+  EXPECT_EQ(Etiqueta("LbVencimiento")->text(), "");
+  EXPECT_EQ(Total(), "");
+  EXPECT_EQ(lecturas, 0);
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+  // The computation the issuing asks for answers the same.
+  marco->CalcularIntereses();
+  EXPECT_EQ(Total(), "");
+}
+
+// An empty rate table computes nothing and says nothing: the totals shown
+// stay.
+TEST_F(MarcoTest, SinTasas) {
+  Abrir("01/07/2019");
+  Periodo("2019", "01");
+  Escribir(Texto(5), "1000");
+  const QString antes = Total();
+  ASSERT_NE(numeros::Val(antes), 0);
+  tasas.clear();
+  ui::prueba::Limpiar();
+  Escribir(Texto(5), "2000");
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+  EXPECT_EQ(Total(), antes);
+  EXPECT_EQ(Grilla()->rowCount(), 1);
+}

@@ -1,0 +1,286 @@
+#include "MarcoIntereses.h"
+
+#include "Grilla.h"
+
+#include "core/Numeros.h"
+#include "core/SvrDatos.h"
+#include "platform/ui/DrakmorFecha.h"
+#include "platform/ui/DrakmorText.h"
+#include "platform/ui/Mensajes.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <algorithm>
+
+using intereses::DatosInteres;
+using intereses::DetalleInteres;
+using intereses::ResultadoInteres;
+
+namespace {
+
+template <typename T>
+T *Control(QWidget *formulario, const char *nombre) {
+  T *w = formulario->findChild<T *>(QString::fromLatin1(nombre));
+  Q_ASSERT_X(w, "MarcoIntereses", nombre);
+  return w;
+}
+
+DrakmorText *Numerico(QWidget *padre, int indice, int largo, int decimales) {
+  auto *t = new DrakmorText(padre);
+  t->setObjectName(QString("TextDJ(%1)").arg(indice));
+  t->setTipoCaracteres(CampoDrakmor::SoloNumeros);
+  t->setLargoMaximo(largo);
+  t->setDecimales(decimales);
+  t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return t;
+}
+
+QLabel *Rotulo(QWidget *padre, const QString &texto, QWidget *compania = nullptr) {
+  auto *l = new QLabel(texto, padre);
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  if (compania) l->setBuddy(compania);
+  return l;
+}
+
+QLabel *Resultado(QWidget *padre, const char *nombre) {
+  auto *l = new QLabel(padre);
+  l->setObjectName(nombre);
+  l->setFrameShape(QFrame::Panel);
+  l->setFrameShadow(QFrame::Sunken);
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  l->setMinimumWidth(90);
+  return l;
+}
+
+}  // namespace
+
+QGroupBox *CrearMarcoInteres(QWidget *padre) {
+  auto *marco = new QGroupBox("Interes", padre);
+  marco->setObjectName("Interes");
+  auto *g = new QGridLayout(marco);
+
+  DrakmorText *anio = Numerico(marco, 3, 4, 0);
+  DrakmorText *mes = Numerico(marco, 2, 2, 0);
+  anio->setFixedWidth(50);
+  mes->setFixedWidth(30);
+  auto *secuencia = new QComboBox(marco);
+  secuencia->setObjectName("Combo1");
+  secuencia->addItems({"0-Original", "1-Rectificativa", "2-Rectificativa", "3-Rectificativa"});
+  auto *vto = new QLabel(marco);
+  vto->setObjectName("LbVencimiento");
+  vto->setFrameShape(QFrame::Panel);
+  vto->setFrameShadow(QFrame::Sunken);
+  vto->setMinimumWidth(80);
+  DrakmorText *capital = Numerico(marco, 5, 15, 2);
+  auto *fechaCapital = new DrakmorFecha(marco);
+  fechaCapital->setObjectName("dtpFechaCapital");
+  auto *fechaPago = new DrakmorFecha(marco);
+  fechaPago->setObjectName("dtpFechaPago");
+  auto *grilla = new QTableWidget(marco);
+  grilla->setObjectName("GrillaTrans");
+  grilla::Preparar(grilla);
+  grilla->setMinimumHeight(130);
+  DrakmorText *total = Numerico(marco, 6, 10, 2);
+  QPalette rojo = total->palette();
+  rojo.setColor(QPalette::Text, Qt::red);
+  total->setPalette(rojo);
+
+  auto *periodo = new QHBoxLayout;
+  periodo->addWidget(anio);
+  periodo->addWidget(mes);
+  periodo->addWidget(secuencia);
+  periodo->addStretch(1);
+  g->addWidget(Rotulo(marco, "Periodo :", anio), 0, 0);
+  g->addLayout(periodo, 0, 1);
+  g->addWidget(Rotulo(marco, "Vto :"), 0, 2);
+  g->addWidget(vto, 0, 3);
+  g->addWidget(Rotulo(marco, "Importe Capital :", capital), 1, 0);
+  g->addWidget(capital, 1, 1);
+  g->addWidget(Rotulo(marco, "Fecha de Pago Capital :", fechaCapital), 2, 0);
+  g->addWidget(fechaCapital, 2, 1);
+  g->addWidget(Rotulo(marco, "Fecha de Pago :", fechaPago), 2, 2);
+  g->addWidget(fechaPago, 2, 3);
+  g->addWidget(grilla, 3, 0, 1, 4);
+  g->addWidget(Rotulo(marco, "Total de Intereses :"), 4, 0);
+  g->addWidget(Resultado(marco, "lbinteres"), 4, 1);
+  g->addWidget(Rotulo(marco, "Total Int. Capitalizado :"), 4, 2);
+  g->addWidget(Resultado(marco, "lbResarcitorios"), 4, 3);
+  g->addWidget(Rotulo(marco, "Total a Depositar :", total), 5, 2);
+  g->addWidget(total, 5, 3);
+  g->setColumnStretch(1, 1);
+  g->setColumnStretch(3, 1);
+
+  QWidget::setTabOrder(anio, mes);
+  QWidget::setTabOrder(mes, secuencia);
+  QWidget::setTabOrder(secuencia, capital);
+  QWidget::setTabOrder(capital, fechaCapital);
+  QWidget::setTabOrder(fechaCapital, fechaPago);
+  QWidget::setTabOrder(fechaPago, total);
+  return marco;
+}
+
+MarcoIntereses::MarcoIntereses(QWidget *formulario, Hoy hoy, Tasas tasas)
+    : QObject(formulario),
+      hoy_(hoy ? std::move(hoy) : Hoy([] { return QDate::currentDate(); })),
+      tasas_(tasas ? std::move(tasas) : Tasas([] { return intereses::LeerTasas(gSvrDatos()); })),
+      mes_(Control<DrakmorText>(formulario, "TextDJ(2)")),
+      anio_(Control<DrakmorText>(formulario, "TextDJ(3)")),
+      capital_(Control<DrakmorText>(formulario, "TextDJ(5)")),
+      total_(Control<DrakmorText>(formulario, "TextDJ(6)")),
+      fechaCapital_(Control<DrakmorFecha>(formulario, "dtpFechaCapital")),
+      fechaPago_(Control<DrakmorFecha>(formulario, "dtpFechaPago")),
+      vencimiento_(Control<QLabel>(formulario, "LbVencimiento")),
+      lbinteres_(Control<QLabel>(formulario, "lbinteres")),
+      lbResarcitorios_(Control<QLabel>(formulario, "lbResarcitorios")),
+      grilla_(Control<QTableWidget>(formulario, "GrillaTrans")) {
+  connect(mes_, &DrakmorText::Validate, this, &MarcoIntereses::Mes_Validate);
+  connect(anio_, &DrakmorText::Validate, this, &MarcoIntereses::Anio_Validate);
+  connect(capital_, &DrakmorText::Validate, this, &MarcoIntereses::Capital_Validate);
+  connect(fechaCapital_, &DrakmorFecha::Validate, this, &MarcoIntereses::FechaCapital_Validate);
+  connect(fechaPago_, &DrakmorFecha::Validate, this, &MarcoIntereses::FechaPago_Validate);
+  TitulosGrillaIntereses();
+}
+
+void MarcoIntereses::TitulosGrillaIntereses() {
+  grilla::Titulos(grilla_, {"Desde", "Hasta", "Tasa", "Dias", "Tipo", "Interes"},
+                  {1000, 1000, 1000, 700, 400, 1200});
+}
+
+namespace {
+bool SoloDigitos(const QString &t) {
+  return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+}
+}  // namespace
+
+// Compared as texts of fixed width; only digits, so that the period always
+// gives a date ("1-" sorts between "01" and "12").
+bool MarcoIntereses::MesValido(const QString &t) {
+  return t.size() == 2 && SoloDigitos(t) && t >= QLatin1String("01") && t <= QLatin1String("12");
+}
+
+bool MarcoIntereses::AnioValido(const QString &t) {
+  return t.size() == 4 && SoloDigitos(t) && t >= QLatin1String("1995") && t <= QLatin1String("2099");
+}
+
+bool MarcoIntereses::PeriodoValido() const {
+  return MesValido(mes_->Text()) && AnioValido(anio_->Text());
+}
+
+QDate MarcoIntereses::VencimientoDelPeriodo() const {
+  if (!PeriodoValido()) return QDate();
+  return intereses::Vencimiento(anio_->Text().toInt(), mes_->Text().toInt());
+}
+
+void MarcoIntereses::CalcularIntereses() {
+  if (!PeriodoValido()) {
+    total_->setText(QString());
+    return;
+  }
+  DatosInteres datos;
+  datos.vencimiento = VencimientoDelPeriodo();
+  vencimiento_->setText(datos.vencimiento.toString("dd/MM/yyyy"));
+  datos.hayCapital = !capital_->Text().isEmpty();
+  datos.capital = numeros::Val(capital_->TextCargaBase());
+  datos.fechaCapital = fechaCapital_->Fecha();
+  datos.fechaPago = fechaPago_->Fecha();
+
+  QList<intereses::TasaInteres> tasas;
+  try {
+    tasas = tasas_();
+  } catch (const db::DbError &e) {
+    total_->setText(QString());
+    ui::MsgBox(e.Description, ui::vbCritical);
+    return;
+  }
+  const ResultadoInteres r = intereses::Calcular(tasas, datos);
+  switch (r.estado) {
+    case ResultadoInteres::NoVencido:
+      ui::MsgBox(kMsgNoVencido, ui::vbInformation);
+      total_->setText("0");
+      return;
+    case ResultadoInteres::SinCapital:
+      return;
+    case ResultadoInteres::CapitalAntesVencido:
+      total_->setText(QString());
+      ui::MsgBox(kMsgFechaCapital, ui::vbCritical);
+      return;
+    case ResultadoInteres::SinTasas:
+    case ResultadoInteres::Calculado:
+      break;
+  }
+
+  detalle_.clear();
+  grilla::Vaciar(grilla_, 1);
+  TitulosGrillaIntereses();
+  if (r.estado == ResultadoInteres::SinTasas) return;
+
+  detalle_ = r.detalle;
+  lbinteres_->setText(numeros::Texto(r.resarcitorios));
+  lbResarcitorios_->setText(numeros::Texto(r.capitalizados));
+  total_->setText(numeros::Texto(r.Total()));
+  grilla_->setRowCount(int(detalle_.size()) + 1);
+  for (int i = 0; i < detalle_.size(); ++i) {
+    const DetalleInteres &d = detalle_[i];
+    if (!(d.Importe > 0)) continue;
+    const int f = i + 1;
+    grilla::Poner(grilla_, f, 0, d.desde.toString("dd/MM/yyyy"));
+    grilla::Poner(grilla_, f, 1, d.hasta.toString("dd/MM/yyyy"));
+    grilla::Poner(grilla_, f, 2, numeros::Texto(d.tasa));
+    grilla::Poner(grilla_, f, 3, numeros::Texto(d.Dias));
+    grilla::Poner(grilla_, f, 4, d.Tipo);
+    grilla::Poner(grilla_, f, 5, d.Interes);
+  }
+}
+
+void MarcoIntereses::Mes_Validate(bool &cancel) {
+  cancel = !MesValido(mes_->Text());
+  if (cancel) {
+    ui::MsgBox(kMsgMesIncorrecto, ui::vbCritical);
+    return;
+  }
+  CalcularIntereses();
+  capital_->setFocus();
+}
+
+void MarcoIntereses::Anio_Validate(bool &cancel) {
+  cancel = !AnioValido(anio_->Text());
+  if (cancel) {
+    ui::MsgBox(kMsgAnioIncorrecto, ui::vbCritical);
+    return;
+  }
+  // A new year is another period: the total shown must follow it.
+  CalcularIntereses();
+}
+
+void MarcoIntereses::Capital_Validate(bool &cancel) {
+  cancel = !(numeros::Val(capital_->Text()) > 0);
+  if (cancel) {
+    ui::MsgBox(kMsgCapitalIncorrecto, ui::vbCritical);
+    return;
+  }
+  CalcularIntereses();
+}
+
+void MarcoIntereses::FechaCapital_Validate(bool &cancel) {
+  // The due date of the period as it stands, not the one last shown.
+  const QDate vto = VencimientoDelPeriodo();
+  cancel = vto.isValid() && !(fechaCapital_->Fecha() >= vto);
+  if (cancel) {
+    ui::MsgBox(kMsgFechaCapital, ui::vbCritical);
+    return;
+  }
+  fechaPago_->setText(fechaCapital_->Text());
+  CalcularIntereses();
+}
+
+void MarcoIntereses::FechaPago_Validate(bool &cancel) {
+  cancel = !(fechaPago_->Fecha() >= hoy_());
+  if (cancel) {
+    ui::MsgBox(kMsgFechaPago, ui::vbCritical);
+    return;
+  }
+  CalcularIntereses();
+}
