@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace grilla {
 
@@ -12,7 +13,15 @@ void Preparar(QTableWidget *g) {
   g->setSelectionMode(QAbstractItemView::SingleSelection);
   g->horizontalHeader()->setVisible(false);
   g->verticalHeader()->setVisible(false);
-  g->verticalHeader()->setDefaultSectionSize(18);
+  g->verticalHeader()->setDefaultSectionSize(17);
+  // Column widths come in twips, laid out for a small font: the grid's font
+  // and cells are kept as tight, and a text too long is cut, not elided.
+  QFont f = g->font();
+  f.setPointSizeF(std::min(f.pointSizeF(), 8.0));
+  g->setFont(f);
+  g->setStyleSheet("QTableWidget::item { padding: 0px 1px; }");
+  g->setTextElideMode(Qt::ElideNone);
+  g->setWordWrap(false);
 }
 
 void Vaciar(QTableWidget *g, int filas) {
