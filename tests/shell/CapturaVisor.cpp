@@ -17,24 +17,9 @@
 
 namespace {
 
-void Esperar(int ms) {
-  QEventLoop bucle;
-  QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
-  bucle.exec();
-}
-
 // A page of a report as the printer gets it, at `dpi`.
 bool GuardarPagina(const rpt::Reporte &r, int pagina, double dpi, const QString &ruta) {
   const bool ok = r.Imagen(pagina, dpi).save(ruta);
-  std::printf("%s %s\n", ok ? "guardada" : "NO SE PUDO GUARDAR", qPrintable(ruta));
-  return ok;
-}
-
-bool Guardar(QWidget *w, const QString &ruta) {
-  w->show();
-  w->raise();
-  Esperar(400);
-  const bool ok = prueba::GuardarCaptura(w, ruta);
   std::printf("%s %s\n", ok ? "guardada" : "NO SE PUDO GUARDAR", qPrintable(ruta));
   return ok;
 }
@@ -56,7 +41,7 @@ int main(int argc, char **argv) {
     v.Reporte = r;
     v.resize(1180, 860);
     v.CRViewer1()->SetZoom(rpt::VisorReporte::kAnchoPagina);
-    ok &= Guardar(&v, destino.filePath("visor-nomina.png"));
+    ok &= prueba::MostrarYGuardarCaptura(&v, destino.filePath("visor-nomina.png"));
   }
   {
     rpt::Reporte r = rpt::AbrirReporte("RpBoleta.rpt");
@@ -73,7 +58,7 @@ int main(int argc, char **argv) {
     v.Reporte = r;
     v.resize(900, 980);
     v.CRViewer1()->SetZoom(75);
-    ok &= Guardar(&v, destino.filePath("visor-boleta.png"));
+    ok &= prueba::MostrarYGuardarCaptura(&v, destino.filePath("visor-boleta.png"));
   }
   {
     // A listing of 2,000 employees: its first and last pages.
@@ -129,7 +114,7 @@ int main(int argc, char **argv) {
     FrmListados f;
     f.cdonde = "Nomina";
     f.OptNomina[1]->setChecked(true);
-    ok &= Guardar(&f, destino.filePath("listados.png"));
+    ok &= prueba::MostrarYGuardarCaptura(&f, destino.filePath("listados.png"));
   }
   return ok ? 0 : 1;
 }

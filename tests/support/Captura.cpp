@@ -3,11 +3,14 @@
 #include "core/SvrDatos.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
+#include <cstdio>
 
 namespace prueba {
 
@@ -38,6 +41,17 @@ bool GuardarCaptura(QWidget *ventana, const QString &ruta) {
   p.drawPixmap(0, alto, cliente);
   p.end();
   return imagen.save(ruta);
+}
+
+bool MostrarYGuardarCaptura(QWidget *ventana, const QString &ruta) {
+  ventana->show();
+  ventana->raise();
+  QEventLoop bucle;
+  QTimer::singleShot(400, &bucle, &QEventLoop::quit);
+  bucle.exec();
+  const bool ok = GuardarCaptura(ventana, ruta);
+  std::printf("%s %s\n", ok ? "guardada" : "NO SE PUDO GUARDAR", qPrintable(ruta));
+  return ok;
 }
 
 }  // namespace prueba

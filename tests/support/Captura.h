@@ -14,4 +14,7 @@ bool UsarCopiaDeBase(const QString &origen, const QString &carpeta);
 
 // Saves the picture as PNG; false when it could not be written.
 bool GuardarCaptura(QWidget *ventana, const QString &ruta);
+// Shows the window, lets it settle, saves its picture and prints whether it
+// was saved.
+bool MostrarYGuardarCaptura(QWidget *ventana, const QString &ruta);
 }  // namespace prueba

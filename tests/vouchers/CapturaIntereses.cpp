@@ -2,7 +2,6 @@
 // consultation for the documentation: run it under a virtual display, e.g.
 //   DDJJ_PROGRAM_DIR=build/entrega xvfb-run -a -s "-screen 0 1280x1024x24"
 //     build/tests/captura_intereses docs
-#include "core/Inicio.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
@@ -10,37 +9,16 @@
 #include "platform/ui/Mensajes.h"
 #include "tests/support/Captura.h"
 #include "tests/support/Prueba.h"
+#include "tests/vouchers/TasasPrueba.h"
 #include "vouchers/FrmConsultaBoletas.h"
 #include "vouchers/MarcoIntereses.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QGroupBox>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <cstdio>
 
-namespace {
-
-void Esperar(int ms) {
-  QEventLoop bucle;
-  QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
-  bucle.exec();
-}
-
-bool Guardar(QWidget *w, const QString &ruta) {
-  w->show();
-  w->raise();
-  Esperar(400);
-  const bool ok = prueba::GuardarCaptura(w, ruta);
-  std::printf("%s %s\n", ok ? "guardada" : "NO SE PUDO GUARDAR", qPrintable(ruta));
-  return ok;
-}
-
-QDate F(const char *dma) { return QDate::fromString(QString::fromLatin1(dma), "dd/MM/yyyy"); }
-
-}  // namespace
+using pruebaint::F;
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
@@ -56,9 +34,7 @@ int main(int argc, char **argv) {
     ventana.setObjectName("ventana");
     auto *l = new QVBoxLayout(&ventana);
     l->addWidget(CrearMarcoInteres(&ventana));
-    QList<intereses::TasaInteres> tasas;
-    for (const FilaInteres &f : kFilasInteres)
-      tasas.append({f.Id, F(f.FechaDesde), F(f.FechaHasta), QString::fromLatin1(f.PorcentajeDia).toDouble()});
+    const QList<intereses::TasaInteres> tasas = pruebaint::TasasEntregadas();
     MarcoIntereses marco(&ventana, [] { return F("01/07/2019"); }, [tasas] { return tasas; });
     ventana.findChild<DrakmorText *>("TextDJ(3)")->setText("2019");
     ventana.findChild<DrakmorText *>("TextDJ(2)")->setText("01");
@@ -67,7 +43,7 @@ int main(int argc, char **argv) {
     ventana.findChild<DrakmorFecha *>("dtpFechaPago")->setFecha(F("31/07/2019"));
     marco.CalcularIntereses();
     ventana.resize(640, 420);
-    ok &= Guardar(&ventana, destino.filePath("intereses.png"));
+    ok &= prueba::MostrarYGuardarCaptura(&ventana, destino.filePath("intereses.png"));
   }
   {
     prueba::CarpetaPrograma carpeta({"DBTarvine.mdb"});
@@ -85,7 +61,7 @@ INSERT INTO Pagos (idTipoPago, Cuit, Periodo, Secuencia, Fecha, Deuda)
     gSvrDatos().cConexion = prueba::CadenaPara(base);
     FrmConsultaBoletas f;
     f.cEmpresa = "30-10000001-2 Empresa de Ejemplo";
-    ok &= Guardar(&f, destino.filePath("consulta-boletas.png"));
+    ok &= prueba::MostrarYGuardarCaptura(&f, destino.filePath("consulta-boletas.png"));
     gSvrDatos().Desconectar();
   }
   return ok ? 0 : 1;

@@ -3,10 +3,10 @@
 // rate table, rows stored out of order, and inputs that cannot be computed.
 #include "vouchers/Intereses.h"
 
-#include "core/Inicio.h"
 #include "core/Numeros.h"
 #include "core/SvrDatos.h"
 #include "tests/support/Prueba.h"
+#include "tests/vouchers/TasasPrueba.h"
 
 #include <QDate>
 #include <algorithm>
@@ -14,21 +14,13 @@
 #include <random>
 
 using namespace intereses;
+using pruebaint::F;
+using pruebaint::TasasEntregadas;
 
 void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 void PrintTo(const QDate &d, std::ostream *os) { *os << d.toString("dd/MM/yyyy").toStdString(); }
 
 namespace {
-
-QDate F(const char *dma) { return QDate::fromString(QString::fromLatin1(dma), "dd/MM/yyyy"); }
-
-// The rates start-up writes into a new database.
-QList<TasaInteres> TasasEntregadas() {
-  QList<TasaInteres> r;
-  for (const FilaInteres &f : kFilasInteres)
-    r.append({f.Id, F(f.FechaDesde), F(f.FechaHasta), QString::fromLatin1(f.PorcentajeDia).toDouble()});
-  return r;
-}
 
 DatosInteres Datos(const char *vto, double capital, const char *fechaCapital, const char *fechaPago) {
   DatosInteres d;

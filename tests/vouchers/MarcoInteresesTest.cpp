@@ -3,11 +3,11 @@
 // the test.
 #include "vouchers/MarcoIntereses.h"
 
-#include "core/Inicio.h"
 #include "core/Numeros.h"
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
+#include "tests/vouchers/TasasPrueba.h"
 #include "vouchers/Grilla.h"
 
 #include <QApplication>
@@ -21,19 +21,12 @@
 #include <memory>
 
 using namespace intereses;
+using pruebaint::F;
+using pruebaint::TasasEntregadas;
 
 void PrintTo(const QString &s, std::ostream *os);
 
 namespace {
-
-QDate F(const char *dma) { return QDate::fromString(QString::fromLatin1(dma), "dd/MM/yyyy"); }
-
-QList<TasaInteres> TasasEntregadas() {
-  QList<TasaInteres> r;
-  for (const FilaInteres &f : kFilasInteres)
-    r.append({f.Id, F(f.FechaDesde), F(f.FechaHasta), QString::fromLatin1(f.PorcentajeDia).toDouble()});
-  return r;
-}
 
 // A window holding the frame as the voucher form does, with both date boxes
 // on today's date, as choosing the interest concept leaves them.
@@ -85,6 +78,13 @@ class MarcoTest : public ::testing::Test {
   void Periodo(const char *anio, const char *mes) {
     Escribir(Texto(3), anio);
     Escribir(Texto(2), mes);
+  }
+  // Period 2019/01, capital 1000 paid on 31/05/2019, and the payment date.
+  void Ejemplo(const char *pago) {
+    Periodo("2019", "01");
+    Escribir(Texto(5), "1000");
+    Escribir(Fecha("dtpFechaCapital"), "31052019");
+    Escribir(Fecha("dtpFechaPago"), pago);
   }
 
   QDate hoy_;
@@ -140,10 +140,7 @@ TEST_F(MarcoTest, EjemplosTecleados) {
 // ends the last line.
 TEST_F(MarcoTest, PagoHoyDespuesDeLaUltimaTasa) {
   Abrir("14/12/2026");
-  Periodo("2019", "01");
-  Escribir(Texto(5), "1000");
-  Escribir(Fecha("dtpFechaCapital"), "31052019");
-  Escribir(Fecha("dtpFechaPago"), "14122026");
+  Ejemplo("14122026");
   EXPECT_EQ(Grilla()->rowCount(), 6);
   EXPECT_EQ(Celda(5, 1), "31/12/2019");
   EXPECT_EQ(Celda(5, 3), "180");
@@ -252,10 +249,7 @@ TEST_F(MarcoTest, ControlesDeCadaCaja) {
 // instead of counting negative days.
 TEST_F(MarcoTest, CambiarSoloElAnio) {
   Abrir("01/07/2019");
-  Periodo("2019", "01");
-  Escribir(Texto(5), "1000");
-  Escribir(Fecha("dtpFechaCapital"), "31052019");
-  Escribir(Fecha("dtpFechaPago"), "31072019");
+  Ejemplo("31072019");
   ASSERT_EQ(Total(), "146,34");
 
   Escribir(Texto(3), "2018");
