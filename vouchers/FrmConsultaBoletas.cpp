@@ -84,12 +84,6 @@ FrmConsultaBoletas::FrmConsultaBoletas(QWidget *owner) : QDialog(owner) {
   connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void FrmConsultaBoletas::Mostrar(QWidget *owner, const QString &empresa) {
-  FrmConsultaBoletas f(owner);
-  f.cEmpresa = empresa;
-  ui::EjecutarModal(&f);
-}
-
 void FrmConsultaBoletas::showEvent(QShowEvent *e) {
   if (!cargada_) {
     cargada_ = true;

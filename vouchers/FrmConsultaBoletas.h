@@ -27,10 +27,6 @@ class FrmConsultaBoletas : public QDialog {
   // The company: set before the form is shown.
   QString cEmpresa;
 
-  // Shows the consultation of `empresa` modally over `owner`; returns when
-  // the user closes it.
-  static void Mostrar(QWidget *owner, const QString &empresa);
-
   QLabel *LbEmpresa;
   QTableWidget *MSH;
   QPushButton *CmImprimir;

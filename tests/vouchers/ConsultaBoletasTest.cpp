@@ -59,7 +59,9 @@ INSERT INTO Pagos (idPago, idTipoPago, Cuit, Periodo, Secuencia, Fecha, Deuda)
       QTest::mouseClick(f->Cancelar, Qt::LeftButton);
       EXPECT_FALSE(f->isVisible());
     });
-    FrmConsultaBoletas::Mostrar(nullptr, empresa);
+    FrmConsultaBoletas f;
+    f.cEmpresa = empresa;
+    ui::EjecutarModal(&f);
     EXPECT_TRUE(abierta);
   }
 

@@ -192,13 +192,7 @@ TEST(Intereses, TasasDesordenadas) {
 
   prueba::CarpetaTemporal carpeta;
   const QString base = carpeta.archivo("tasas.mdb");
-  QString sql = QString(kCrearTablaInteres) + ";";
-  for (const TasaInteres &t : mezcladas)
-    sql += QString("INSERT INTO Interes VALUES(%1,'%2','%3',0,%4);")
-               .arg(t.Id)
-               .arg(t.FechaDesde.toString("yyyy-MM-dd"), t.FechaHasta.toString("yyyy-MM-dd"))
-               .arg(t.PorcentajeDia, 0, 'g', 12);
-  prueba::CrearBase(base, sql);
+  prueba::CrearBase(base, pruebaint::SqlTasas(mezcladas));
   SvrDatos servidor;
   servidor.cConexion = prueba::CadenaPara(base);
   const QList<TasaInteres> leidas = LeerTasas(servidor);

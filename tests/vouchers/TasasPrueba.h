@@ -19,4 +19,15 @@ inline QList<intereses::TasaInteres> TasasEntregadas() {
   return r;
 }
 
+// The statements that create the rate table with `tasas`, in their order.
+inline QString SqlTasas(const QList<intereses::TasaInteres> &tasas) {
+  QString sql = QString::fromLatin1(kCrearTablaInteres) + ";";
+  for (const intereses::TasaInteres &t : tasas)
+    sql += QString("INSERT INTO Interes VALUES(%1,'%2','%3',0,%4);")
+               .arg(t.Id)
+               .arg(t.FechaDesde.toString("yyyy-MM-dd"), t.FechaHasta.toString("yyyy-MM-dd"))
+               .arg(t.PorcentajeDia, 0, 'g', 12);
+  return sql;
+}
+
 }  // namespace pruebaint
