@@ -161,6 +161,18 @@ TEST_F(ConsultaTest, SinFilas) {
   }
 }
 
+// A register that cannot be read is told, and the form opens empty.
+TEST_F(ConsultaTest, RegistroIlegible) {
+  prueba::CrearBase(base, "DROP TABLE Pagos");
+  Consultar(kEmpresa, [](FrmConsultaBoletas *f) {
+    EXPECT_EQ(f->MSH->rowCount(), 2);
+    ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+    EXPECT_EQ(ui::prueba::Mensajes()[0].Icono(), ui::vbCritical);
+    EXPECT_TRUE(ui::prueba::UltimoMensaje().contains("Pagos", Qt::CaseInsensitive))
+        << ui::prueba::UltimoMensaje().toStdString();
+  });
+}
+
 // A CUIT with a quote selects nothing and harms nothing: it is a parameter.
 TEST_F(ConsultaTest, LaEmpresaEsUnParametro) {
   Consultar("30-1' OR 1=1 -- x", [](FrmConsultaBoletas *f) { EXPECT_EQ(f->MSH->rowCount(), 2); });
