@@ -4,6 +4,7 @@
 #include "vouchers/MarcoIntereses.h"
 
 #include "core/Numeros.h"
+#include "platform/db/Ado.h"
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
@@ -41,6 +42,7 @@ class MarcoTest : public ::testing::Test {
     l->addWidget(otro);
     marco = new MarcoIntereses(ventana.get(), [this] { return hoy_; }, [this] {
       ++lecturas;
+      if (ilegibles) throw db::DbError("no such table: Interes");
       return tasas;
     });
     Fecha("dtpFechaCapital")->setFecha(hoy_);
@@ -90,6 +92,7 @@ class MarcoTest : public ::testing::Test {
   QDate hoy_;
   QList<TasaInteres> tasas = TasasEntregadas();
   int lecturas = 0;
+  bool ilegibles = false;
   std::unique_ptr<QWidget> ventana;
   QPushButton *otro = nullptr;
   MarcoIntereses *marco = nullptr;
@@ -309,4 +312,16 @@ TEST_F(MarcoTest, SinTasas) {
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
   EXPECT_EQ(Total(), antes);
   EXPECT_EQ(Grilla()->rowCount(), 1);
+}
+
+// A rate table that cannot be read is told, and leaves nothing to issue.
+TEST_F(MarcoTest, TasasIlegibles) {
+  Abrir("01/07/2019");
+  Periodo("2019", "01");
+  ilegibles = true;
+  ui::prueba::Limpiar();
+  Escribir(Texto(5), "1000");
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  EXPECT_EQ(ui::prueba::Mensajes()[0].Icono(), ui::vbCritical);
+  EXPECT_EQ(Total(), "");
 }
