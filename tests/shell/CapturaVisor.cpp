@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRadioButton>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
