@@ -1,6 +1,9 @@
 #include "FrmGenerarBoletas.h"
 
 #include "EntregaBoletas.h"
+#include "FrmConsultaBoletas.h"
+#include "Grilla.h"
+#include "MarcoIntereses.h"
 #include "PeriodosBoletas.h"
 
 #include "core/Numeros.h"
@@ -211,9 +214,7 @@ FrmGenerarBoletas::FrmGenerarBoletas(QWidget *owner) : QDialog(owner) {
   GrillaTrans = new QTableWidget(1, 6, Interes);
   GrillaTrans->setObjectName("GrillaTrans");
   GrillaTrans->setGeometry(Twips(4300, 840, 6000, 2000));
-  GrillaTrans->horizontalHeader()->setVisible(false);
-  GrillaTrans->verticalHeader()->setVisible(false);
-  GrillaTrans->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grilla::Preparar(GrillaTrans);
   Rotulo(Interes, "Total de Intereses :", Twips(240, 2370, 2300, 330));
   lbinteres = Dato(Interes, "lbinteres", Twips(2600, 2340, 1400, 360));
   Rotulo(Interes, "Total Int. Capitalizado :", Twips(240, 2850, 2300, 330));
@@ -283,16 +284,18 @@ FrmGenerarBoletas::FrmGenerarBoletas(QWidget *owner) : QDialog(owner) {
   Combo1->installEventFilter(this);
   connect(CboPago, &QComboBox::currentIndexChanged, this, [this] { CboPago_Click(); });
   connect(Cancelar, &QPushButton::clicked, this, [this] { reject(); });
+  connect(Consulta, &QPushButton::clicked, this, [this] { Consulta_Click(); });
+
+  // The interest frame checks its boxes and computes as they are accepted.
+  CalculoIntereses = new MarcoIntereses(this, [this] { return Hoy(); });
 }
 
-void FrmGenerarBoletas::TitulosGrillaIntereses() {
-  const QStringList titulos = {"Desde", "Hasta", "Tasa", "Dias", "Tipo", "Interes"};
-  const int anchos[] = {1000, 1000, 1000, 700, 400, 1200};
-  GrillaTrans->setRowCount(qMax(1, GrillaTrans->rowCount()));
-  for (int c = 0; c < 6; ++c) {
-    GrillaTrans->setItem(0, c, new QTableWidgetItem(titulos[c]));
-    GrillaTrans->setColumnWidth(c, anchos[c] / kTwipsPorPixel);
-  }
+void FrmGenerarBoletas::TitulosGrillaIntereses() { CalculoIntereses->TitulosGrillaIntereses(); }
+
+void FrmGenerarBoletas::Consulta_Click() {
+  FrmConsultaBoletas consulta(this);
+  consulta.cEmpresa = CboEmpresas->currentText();
+  MostrarModalHijo(&consulta);
 }
 
 void FrmGenerarBoletas::LlenarEmpresas() {
@@ -390,7 +393,7 @@ void FrmGenerarBoletas::CboPago_Click() {
     case kIntereses: {
       LbMensaje->setVisible(false);
       CmImprimir->setEnabled(true);
-      const QDate hoy = QDate::currentDate();
+      const QDate hoy = Hoy();
       dtpFechaPago->setFecha(hoy);
       dtpFechaCapital->setFecha(hoy);
       break;

@@ -7,11 +7,14 @@
 
 #include "platform/db/Recordset.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QList>
+#include <functional>
 
 class DrakmorFecha;
 class DrakmorText;
+class MarcoIntereses;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -31,6 +34,12 @@ class FrmGenerarBoletas : public QDialog {
   qint16 nEmpresa = 0;
   bool lDDJJ = false;
   db::Recordset Decla;
+
+  // Today's date, for the interest frame's dates and checks.
+  std::function<QDate()> Hoy = [] { return QDate::currentDate(); };
+  // The late-payment interest of the frame Interes; the issuing of concept 1
+  // computes it afresh (CalcularIntereses) before it takes TextDJ(6).
+  MarcoIntereses *CalculoIntereses = nullptr;
 
   // Reads the company list and shows the declaration; runs once (the first
   // show runs it by itself).
@@ -73,6 +82,7 @@ class FrmGenerarBoletas : public QDialog {
 
  private:
   void TitulosGrillaIntereses();
+  void Consulta_Click();
   void LlenarEmpresas();
   void MostrarDeclaracion();
   void Form_Activate();

@@ -8,9 +8,6 @@
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
 
-#include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QTableWidget>
 #include <algorithm>
@@ -28,104 +25,11 @@ T *Control(QWidget *formulario, const char *nombre) {
   return w;
 }
 
-DrakmorText *Numerico(QWidget *padre, int indice, int largo, int decimales) {
-  auto *t = new DrakmorText(padre);
-  t->setObjectName(QString("TextDJ(%1)").arg(indice));
-  t->setTipoCaracteres(CampoDrakmor::SoloNumeros);
-  t->setLargoMaximo(largo);
-  t->setDecimales(decimales);
-  t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return t;
-}
-
-QLabel *Rotulo(QWidget *padre, const QString &texto, QWidget *compania = nullptr) {
-  auto *l = new QLabel(texto, padre);
-  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  if (compania) l->setBuddy(compania);
-  return l;
-}
-
-QLabel *Resultado(QWidget *padre, const char *nombre) {
-  auto *l = new QLabel(padre);
-  l->setObjectName(nombre);
-  l->setFrameShape(QFrame::Panel);
-  l->setFrameShadow(QFrame::Sunken);
-  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  l->setMinimumWidth(90);
-  return l;
-}
-
 }  // namespace
 
-QGroupBox *CrearMarcoInteres(QWidget *padre) {
-  auto *marco = new QGroupBox("Interes", padre);
-  marco->setObjectName("Interes");
-  auto *g = new QGridLayout(marco);
-
-  DrakmorText *anio = Numerico(marco, 3, 4, 0);
-  DrakmorText *mes = Numerico(marco, 2, 2, 0);
-  anio->setFixedWidth(50);
-  mes->setFixedWidth(30);
-  auto *secuencia = new QComboBox(marco);
-  secuencia->setObjectName("Combo1");
-  secuencia->addItems({"0-Original", "1-Rectificativa", "2-Rectificativa", "3-Rectificativa"});
-  auto *vto = new QLabel(marco);
-  vto->setObjectName("LbVencimiento");
-  vto->setFrameShape(QFrame::Panel);
-  vto->setFrameShadow(QFrame::Sunken);
-  vto->setMinimumWidth(80);
-  DrakmorText *capital = Numerico(marco, 5, 15, 2);
-  auto *fechaCapital = new DrakmorFecha(marco);
-  fechaCapital->setObjectName("dtpFechaCapital");
-  auto *fechaPago = new DrakmorFecha(marco);
-  fechaPago->setObjectName("dtpFechaPago");
-  auto *grilla = new QTableWidget(marco);
-  grilla->setObjectName("GrillaTrans");
-  grilla::Preparar(grilla);
-  grilla->setMinimumHeight(130);
-  DrakmorText *total = Numerico(marco, 6, 10, 2);
-  QPalette rojo = total->palette();
-  rojo.setColor(QPalette::Text, Qt::red);
-  total->setPalette(rojo);
-
-  auto *periodo = new QHBoxLayout;
-  periodo->addWidget(anio);
-  periodo->addWidget(mes);
-  periodo->addWidget(secuencia);
-  periodo->addStretch(1);
-  g->addWidget(Rotulo(marco, "Periodo :", anio), 0, 0);
-  g->addLayout(periodo, 0, 1);
-  g->addWidget(Rotulo(marco, "Vto :"), 0, 2);
-  g->addWidget(vto, 0, 3);
-  g->addWidget(Rotulo(marco, "Importe Capital :", capital), 1, 0);
-  g->addWidget(capital, 1, 1);
-  g->addWidget(Rotulo(marco, "Fecha de Pago Capital :", fechaCapital), 2, 0);
-  g->addWidget(fechaCapital, 2, 1);
-  g->addWidget(Rotulo(marco, "Fecha de Pago :", fechaPago), 2, 2);
-  g->addWidget(fechaPago, 2, 3);
-  g->addWidget(grilla, 3, 0, 1, 4);
-  g->addWidget(Rotulo(marco, "Total de Intereses :"), 4, 0);
-  g->addWidget(Resultado(marco, "lbinteres"), 4, 1);
-  g->addWidget(Rotulo(marco, "Total Int. Capitalizado :"), 4, 2);
-  g->addWidget(Resultado(marco, "lbResarcitorios"), 4, 3);
-  g->addWidget(Rotulo(marco, "Total a Depositar :", total), 5, 2);
-  g->addWidget(total, 5, 3);
-  g->setColumnStretch(1, 1);
-  g->setColumnStretch(3, 1);
-
-  QWidget::setTabOrder(anio, mes);
-  QWidget::setTabOrder(mes, secuencia);
-  QWidget::setTabOrder(secuencia, capital);
-  QWidget::setTabOrder(capital, fechaCapital);
-  QWidget::setTabOrder(fechaCapital, fechaPago);
-  QWidget::setTabOrder(fechaPago, total);
-  return marco;
-}
-
-MarcoIntereses::MarcoIntereses(QWidget *formulario, Hoy hoy, Tasas tasas)
+MarcoIntereses::MarcoIntereses(QWidget *formulario, Hoy hoy)
     : QObject(formulario),
       hoy_(hoy ? std::move(hoy) : Hoy([] { return QDate::currentDate(); })),
-      tasas_(tasas ? std::move(tasas) : Tasas([] { return intereses::LeerTasas(gSvrDatos()); })),
       mes_(Control<DrakmorText>(formulario, "TextDJ(2)")),
       anio_(Control<DrakmorText>(formulario, "TextDJ(3)")),
       capital_(Control<DrakmorText>(formulario, "TextDJ(5)")),
@@ -189,7 +93,7 @@ void MarcoIntereses::CalcularIntereses() {
 
   QList<intereses::TasaInteres> tasas;
   try {
-    tasas = tasas_();
+    tasas = intereses::LeerTasas(gSvrDatos());
   } catch (const db::DbError &e) {
     total_->setText(QString());
     ui::MsgBox(e.Description, ui::vbCritical);

@@ -7,7 +7,6 @@
 // total to deposit, `dtpFechaCapital`, `dtpFechaPago`, `LbVencimiento`,
 // `GrillaTrans`, `lbinteres`, `lbResarcitorios`): it checks each box when the
 // user leaves it and computes the interest again whenever one is accepted.
-// `CrearMarcoInteres` builds the frame with those controls.
 //
 // The interest is computed only for a period whose year and month both pass
 // their checks; otherwise the total to deposit is emptied, so that nothing
@@ -23,7 +22,6 @@
 
 class DrakmorFecha;
 class DrakmorText;
-class QGroupBox;
 class QLabel;
 class QTableWidget;
 class QWidget;
@@ -36,20 +34,16 @@ inline constexpr const char *kMsgFechaCapital = "La Fecha deber ser mayor que el
 inline constexpr const char *kMsgFechaPago = "La Fecha deber ser igual o mayor que el dia de hoy !!";
 inline constexpr const char *kMsgNoVencido = "El periodo seleccionado no esta vencido";
 
-// Builds the frame "Interes" with its controls inside `padre`.
-QGroupBox *CrearMarcoInteres(QWidget *padre);
-
 class MarcoIntereses : public QObject {
   Q_OBJECT
 
  public:
   using Hoy = std::function<QDate()>;
-  using Tasas = std::function<QList<intereses::TasaInteres>()>;
 
   // Attaches to the frame's controls under `formulario`. `hoy` gives today's
-  // date (the clock by default) and `tasas` the rate table (read through the
-  // program's data server by default).
-  explicit MarcoIntereses(QWidget *formulario, Hoy hoy = {}, Tasas tasas = {});
+  // date (the clock by default). The rates are read through the program's
+  // data server at each computation.
+  explicit MarcoIntereses(QWidget *formulario, Hoy hoy = {});
 
   // Computes the interest from what the frame holds and shows it. The
   // issuing calls it before it takes the total to deposit.
@@ -75,7 +69,6 @@ class MarcoIntereses : public QObject {
   QDate VencimientoDelPeriodo() const;
 
   Hoy hoy_;
-  Tasas tasas_;
   DrakmorText *mes_, *anio_, *capital_, *total_;
   DrakmorFecha *fechaCapital_, *fechaPago_;
   QLabel *vencimiento_, *lbinteres_, *lbResarcitorios_;

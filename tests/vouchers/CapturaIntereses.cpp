@@ -11,12 +11,14 @@
 #include "tests/support/Prueba.h"
 #include "tests/vouchers/TasasPrueba.h"
 #include "vouchers/FrmConsultaBoletas.h"
+#include "vouchers/FrmGenerarBoletas.h"
 #include "vouchers/MarcoIntereses.h"
+
+#include "DatosBoletas.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QGroupBox>
-#include <QVBoxLayout>
+#include <QComboBox>
 
 using pruebaint::F;
 
@@ -27,28 +29,9 @@ int main(int argc, char **argv) {
   const QDir destino(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
   bool ok = true;
 
-  {
-    QWidget ventana;
-    ventana.setWindowTitle("Generar Boletas De PAGO");
-    ventana.setStyleSheet("QWidget#ventana { background: white; }");
-    ventana.setObjectName("ventana");
-    auto *l = new QVBoxLayout(&ventana);
-    l->addWidget(CrearMarcoInteres(&ventana));
-    const QList<intereses::TasaInteres> tasas = pruebaint::TasasEntregadas();
-    MarcoIntereses marco(&ventana, [] { return F("01/07/2019"); }, [tasas] { return tasas; });
-    ventana.findChild<DrakmorText *>("TextDJ(3)")->setText("2019");
-    ventana.findChild<DrakmorText *>("TextDJ(2)")->setText("01");
-    ventana.findChild<DrakmorText *>("TextDJ(5)")->setText("1000");
-    ventana.findChild<DrakmorFecha *>("dtpFechaCapital")->setFecha(F("31/05/2019"));
-    ventana.findChild<DrakmorFecha *>("dtpFechaPago")->setFecha(F("31/07/2019"));
-    marco.CalcularIntereses();
-    ventana.resize(640, 420);
-    ok &= prueba::MostrarYGuardarCaptura(&ventana, destino.filePath("intereses.png"));
-  }
-  {
-    prueba::CarpetaPrograma carpeta({"DBTarvine.mdb"});
-    const QString base = carpeta.archivo("DBTarvine.mdb");
-    prueba::CrearBase(base, R"(
+  prueba::CarpetaPrograma carpeta({"DBTarvine.mdb"});
+  const QString base = carpeta.archivo("DBTarvine.mdb");
+  prueba::CrearBase(base, pruebaint::SqlTasas(pruebaint::TasasEntregadas()) + R"(
 INSERT INTO Pagos (idTipoPago, Cuit, Periodo, Secuencia, Fecha, Deuda)
   VALUES ('P', '30-10000001-2', '2019/01', 0, '2019-02-14', 1500.5);
 INSERT INTO Pagos (idTipoPago, Cuit, NroActa1, FechaACTA, Deuda, Capital, Interes, Fecha)
@@ -58,11 +41,29 @@ INSERT INTO Pagos (idTipoPago, Cuit, Periodo, Secuencia, FechapagoAnterior, Dias
 INSERT INTO Pagos (idTipoPago, Cuit, Periodo, Secuencia, Fecha, Deuda)
   VALUES ('P', '30-10000001-2', '2019/06', 1, '2019-07-12', 2310.75);
 )");
-    gSvrDatos().cConexion = prueba::CadenaPara(base);
+  gSvrDatos().cConexion = prueba::CadenaPara(base);
+  {
+    // The voucher form on the interest concept, with the worked example.
+    FrmGenerarBoletas f;
+    f.nEmpresa = 1;
+    f.lDDJJ = true;
+    f.Decla = boletas_prueba::Decla("2019/03", 0, boletas_prueba::Montos(), "30-10000001-2");
+    f.Hoy = [] { return F("01/07/2019"); };
+    f.show();
+    f.CboPago->setCurrentIndex(1);
+    f.findChild<DrakmorText *>("TextDJ(3)")->setText("2019");
+    f.findChild<DrakmorText *>("TextDJ(2)")->setText("01");
+    f.findChild<DrakmorText *>("TextDJ(5)")->setText("1000");
+    f.dtpFechaCapital->setFecha(F("31/05/2019"));
+    f.dtpFechaPago->setFecha(F("31/07/2019"));
+    f.CalculoIntereses->CalcularIntereses();
+    ok &= prueba::MostrarYGuardarCaptura(&f, destino.filePath("intereses.png"));
+  }
+  {
     FrmConsultaBoletas f;
     f.cEmpresa = "30-10000001-2 Empresa de Ejemplo";
     ok &= prueba::MostrarYGuardarCaptura(&f, destino.filePath("consulta-boletas.png"));
-    gSvrDatos().Desconectar();
   }
+  gSvrDatos().Desconectar();
   return ok ? 0 : 1;
 }

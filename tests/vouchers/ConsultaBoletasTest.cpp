@@ -7,9 +7,13 @@
 #include "platform/ui/Mensajes.h"
 #include "shell/FrmViewer.h"
 #include "tests/support/Prueba.h"
+#include "vouchers/FrmGenerarBoletas.h"
 #include "vouchers/Grilla.h"
 
+#include "DatosBoletas.h"
+
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -176,4 +180,35 @@ TEST_F(ConsultaTest, RegistroIlegible) {
 // A CUIT with a quote selects nothing and harms nothing: it is a parameter.
 TEST_F(ConsultaTest, LaEmpresaEsUnParametro) {
   Consultar("30-1' OR 1=1 -- x", [](FrmConsultaBoletas *f) { EXPECT_EQ(f->MSH->rowCount(), 2); });
+}
+
+// "&Consulta" of the voucher form opens the consultation modally over it for
+// the company of its list; when it closes, the sequence lists are back on
+// "0-Original".
+TEST_F(ConsultaTest, DesdeLaFormaDeBoletas) {
+  FrmGenerarBoletas boletas;
+  boletas.nEmpresa = 1;
+  boletas.lDDJJ = true;
+  boletas.Decla = boletas_prueba::Decla("2024/03", 0, boletas_prueba::Montos(), "30-10000001-2");
+  boletas.show();
+  QApplication::setActiveWindow(&boletas);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&boletas));
+  boletas.Combo1->setCurrentIndex(2);
+  const QString empresa = boletas.CboEmpresas->currentText();
+  ASSERT_TRUE(empresa.startsWith("30-10000001-2 "));
+
+  bool abierta = false;
+  ui::prueba::SiguienteDialogo([&](QDialog *d) {
+    auto *f = qobject_cast<FrmConsultaBoletas *>(d);
+    ASSERT_NE(f, nullptr);
+    abierta = true;
+    EXPECT_EQ(f->parentWidget(), &boletas);
+    EXPECT_EQ(f->LbEmpresa->text(), empresa);
+    EXPECT_EQ(Celda(f, 1, 0), "7");
+    EXPECT_EQ(boletas.Combo1->currentIndex(), 2);
+    QTest::mouseClick(f->Cancelar, Qt::LeftButton);
+  });
+  QTest::mouseClick(boletas.Consulta, Qt::LeftButton);
+  EXPECT_TRUE(abierta);
+  EXPECT_EQ(boletas.Combo1->currentText(), "0-Original");
 }

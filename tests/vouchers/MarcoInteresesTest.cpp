@@ -3,8 +3,10 @@
 // the test.
 #include "vouchers/MarcoIntereses.h"
 
+#include "DatosBoletas.h"
+#include "vouchers/FrmGenerarBoletas.h"
+
 #include "core/Numeros.h"
-#include "platform/db/Ado.h"
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
@@ -12,12 +14,12 @@
 #include "vouchers/Grilla.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -29,39 +31,42 @@ void PrintTo(const QString &s, std::ostream *os);
 
 namespace {
 
-// A window holding the frame as the voucher form does, with both date boxes
-// on today's date, as choosing the interest concept leaves them.
-class MarcoTest : public ::testing::Test {
+// The voucher form on the interest concept, as the user chooses it: both
+// date boxes on today's date, which the test sets. The database holds the
+// rates that start-up writes.
+class MarcoTest : public boletas_prueba::BaseBoletas {
  protected:
+  void SetUp() override {
+    BaseBoletas::SetUp();
+    prueba::CrearBase(base, pruebaint::SqlTasas(TasasEntregadas()));
+  }
   void Abrir(const char *hoy) {
     hoy_ = F(hoy);
-    ventana = std::make_unique<QWidget>();
-    auto *l = new QVBoxLayout(ventana.get());
-    l->addWidget(CrearMarcoInteres(ventana.get()));
-    otro = new QPushButton("&Imprimir", ventana.get());
-    l->addWidget(otro);
-    marco = new MarcoIntereses(ventana.get(), [this] { return hoy_; }, [this] {
-      ++lecturas;
-      if (ilegibles) throw db::DbError("no such table: Interes");
-      return tasas;
-    });
-    Fecha("dtpFechaCapital")->setFecha(hoy_);
-    Fecha("dtpFechaPago")->setFecha(hoy_);
+    f = std::make_unique<FrmGenerarBoletas>();
+    f->nEmpresa = 1;
+    f->lDDJJ = true;
+    f->Decla = boletas_prueba::Decla("2024/03", 0, boletas_prueba::Montos(), "30-10000001-2");
+    f->Hoy = [this] { return hoy_; };
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    // The concept picked from the list with the keyboard.
+    f->CboPago->setFocus();
+    QTest::keyClick(f->CboPago, Qt::Key_Down);
+    ASSERT_EQ(f->CboPago->currentIndex(), 1);
+    ASSERT_TRUE(f->Interes->isVisible());
+    otro = f->CmImprimir;
     ui::prueba::Limpiar();
-    ventana->show();
-    QApplication::setActiveWindow(ventana.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
-    otro->setFocus();
   }
   void TearDown() override {
-    ventana.reset();
-    ui::prueba::Limpiar();
+    f.reset();
+    BaseBoletas::TearDown();
   }
 
-  DrakmorText *Texto(int i) { return ventana->findChild<DrakmorText *>(QString("TextDJ(%1)").arg(i)); }
-  DrakmorFecha *Fecha(const char *n) { return ventana->findChild<DrakmorFecha *>(n); }
-  QLabel *Etiqueta(const char *n) { return ventana->findChild<QLabel *>(n); }
-  QTableWidget *Grilla() { return ventana->findChild<QTableWidget *>("GrillaTrans"); }
+  DrakmorText *Texto(int i) { return f->findChild<DrakmorText *>(QString("TextDJ(%1)").arg(i)); }
+  DrakmorFecha *Fecha(const char *n) { return f->findChild<DrakmorFecha *>(n); }
+  QLabel *Etiqueta(const char *n) { return f->findChild<QLabel *>(n); }
+  QTableWidget *Grilla() { return f->findChild<QTableWidget *>("GrillaTrans"); }
   QString Celda(int f, int c) { return grilla::Texto(Grilla(), f, c); }
   QString Total() { return Texto(6)->Text(); }
 
@@ -90,12 +95,8 @@ class MarcoTest : public ::testing::Test {
   }
 
   QDate hoy_;
-  QList<TasaInteres> tasas = TasasEntregadas();
-  int lecturas = 0;
-  bool ilegibles = false;
-  std::unique_ptr<QWidget> ventana;
+  std::unique_ptr<FrmGenerarBoletas> f;
   QPushButton *otro = nullptr;
-  MarcoIntereses *marco = nullptr;
 };
 
 }  // namespace
@@ -222,16 +223,16 @@ TEST_F(MarcoTest, ControlesDeCadaCaja) {
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(std::string(c.caja) + " " + c.texto);
-    auto *caja = ventana->findChild<QLineEdit *>(c.caja);
+    auto *caja = f->findChild<QLineEdit *>(c.caja);
     QTest::mouseClick(caja, Qt::LeftButton);
-    const int lecturasAntes = lecturas;
+    const QString vto = Etiqueta("LbVencimiento")->text();
     ui::prueba::Limpiar();
     Escribir(caja, c.texto);
     ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
     EXPECT_EQ(ui::prueba::Mensajes()[0].Texto, c.mensaje);
     EXPECT_EQ(ui::prueba::Mensajes()[0].Icono(), ui::vbCritical);
     EXPECT_EQ(QApplication::focusWidget(), caja);
-    EXPECT_EQ(lecturas, lecturasAntes);
+    EXPECT_EQ(Etiqueta("LbVencimiento")->text(), vto);
     EXPECT_EQ(Etiqueta("lbinteres")->text(), antes);
     // Put back what it held; leaving it then is accepted.
     caja->selectAll();
@@ -241,6 +242,15 @@ TEST_F(MarcoTest, ControlesDeCadaCaja) {
     EXPECT_EQ(ui::prueba::Mensajes().size(), 1);
     EXPECT_EQ(Etiqueta("lbinteres")->text(), antes);
   }
+  // "&Salir" checks nothing: the form closes with a wrong month in its box.
+  ui::prueba::Limpiar();
+  QTest::mouseClick(Texto(2), Qt::LeftButton);
+  Texto(2)->selectAll();
+  QTest::keyClicks(Texto(2), "13");
+  QTest::mouseClick(f->Cancelar, Qt::LeftButton);
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+  EXPECT_FALSE(f->isVisible());
+
   // The bounds, compared as texts.
   for (const char *t : {"01", "09", "10", "12"}) EXPECT_TRUE(MarcoIntereses::MesValido(t)) << t;
   for (const char *t : {"1995", "2000", "2099"}) EXPECT_TRUE(MarcoIntereses::AnioValido(t)) << t;
@@ -263,7 +273,7 @@ TEST_F(MarcoTest, CambiarSoloElAnio) {
   d.capital = 1000;
   d.fechaCapital = F("31/05/2019");
   d.fechaPago = F("31/07/2019");
-  const QString esperado = numeros::Fijo(Calcular(tasas, d).Total(), 2, ',');
+  const QString esperado = numeros::Fijo(Calcular(TasasEntregadas(), d).Total(), 2, ',');
   EXPECT_EQ(Total(), esperado);
   EXPECT_NE(Total(), "146,34");
 
@@ -291,10 +301,10 @@ TEST_F(MarcoTest, PeriodoIncompleto) {
   Escribir(Fecha("dtpFechaPago"), "31072019");
   EXPECT_EQ(Etiqueta("LbVencimiento")->text(), "");
   EXPECT_EQ(Total(), "");
-  EXPECT_EQ(lecturas, 0);
+  EXPECT_EQ(Grilla()->rowCount(), 1);
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
   // The computation the issuing asks for answers the same.
-  marco->CalcularIntereses();
+  f->CalculoIntereses->CalcularIntereses();
   EXPECT_EQ(Total(), "");
 }
 
@@ -306,7 +316,7 @@ TEST_F(MarcoTest, SinTasas) {
   Escribir(Texto(5), "1000");
   const QString antes = Total();
   ASSERT_NE(numeros::Val(antes), 0);
-  tasas.clear();
+  prueba::CrearBase(base, "DELETE FROM Interes");
   ui::prueba::Limpiar();
   Escribir(Texto(5), "2000");
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
@@ -318,7 +328,7 @@ TEST_F(MarcoTest, SinTasas) {
 TEST_F(MarcoTest, TasasIlegibles) {
   Abrir("01/07/2019");
   Periodo("2019", "01");
-  ilegibles = true;
+  prueba::CrearBase(base, "DROP TABLE Interes");
   ui::prueba::Limpiar();
   Escribir(Texto(5), "1000");
   ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
