@@ -119,7 +119,8 @@ class FormularioRegistro : public QDialog {
   void GuardarCampos();
   void BloquearCampos();
   void DesbloquearCampos(bool agregando);
-  void BotonesConsulta();
+  // The buttons of browsing (a form may turn some off where they cannot act).
+  virtual void BotonesConsulta();
   void BotonesEdicion();
   void InicializarValidados();
   bool ValidarRequeridos();
