@@ -11,7 +11,10 @@
 #include "roster/ValidacionEmpleados.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace prueba;
 
@@ -363,4 +366,35 @@ TEST_F(EmpleadosTest, UnRechazoDetieneElAtajoDeGrabar) {
   });
   EXPECT_EQ(EnBase("SELECT Nombre FROM Empleados WHERE CUIL = '20-11111111-1'").toString(),
             "ALVAREZ ANA");
+}
+
+// The sex message breaks its lines with carriage returns: the message seam
+// records them as they are, and the box on screen shows three lines.
+TEST_F(EmpleadosTest, ElMensajeDelSexoSeVeEnTresLineas) {
+  Declaracion d;
+  d.cuit = kSinNomina;
+  Abrir(d, [&] {
+    Clic("Nuevo");
+    Escribir(Campo(12), "20555555556");
+    Escribir(Campo(17), "x");
+    QString enPantalla;
+    QTimer reloj;
+    reloj.setInterval(10);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+          enPantalla = box->text();
+          box->button(QMessageBox::Ok)->click();
+        }
+    });
+    reloj.start();
+    ui::prueba::Activar(false);  // a real box, closed by the timer
+    Tab();
+    ui::prueba::Activar(true);
+    reloj.stop();
+    EXPECT_EQ(enPantalla, "El Sexo es incorrecto, debe ser: \nM - MASCULINO\nF - FEMENINO");
+    EXPECT_EQ(Textos(),
+              QStringList{"El Sexo es incorrecto, debe ser: \rM - MASCULINO\rF - FEMENINO"});
+    EXPECT_EQ(f->focusWidget(), Campo(17));
+  });
 }
