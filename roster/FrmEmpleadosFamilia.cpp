@@ -99,6 +99,15 @@ QWidget *FrmEmpleados::CrearSolapaFamiliares() {
   MSHFami->verticalHeader()->setVisible(false);
   MSHFami->horizontalHeader()->setStretchLastSection(false);
   MSHFami->setMinimumHeight(140);
+  // The columns keep their designed widths: a compact font and rows fit
+  // a document number and a date in them.
+  QFont letra = MSHFami->font();
+  letra.setPointSizeF(qMin(letra.pointSizeF(), 7.5));
+  MSHFami->setFont(letra);
+  MSHFami->horizontalHeader()->setFont(letra);
+  MSHFami->setStyleSheet("QTableWidget::item { padding: 0px 1px; }");
+  MSHFami->setWordWrap(false);
+  MSHFami->verticalHeader()->setDefaultSectionSize(QFontMetrics(letra).height() + 4);
   connect(MSHFami, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (!llenandoGrilla_ && fila >= 0) MostrarFamiliar(fila + 1);
   });
