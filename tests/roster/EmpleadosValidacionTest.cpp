@@ -42,6 +42,7 @@ struct Caso {
   QString titulo;
   Marca marca;
   QList<QPair<int, QString>> despues;
+  int calcula = -1;  // 1: the contributions were computed (shown), 0: not; -1: not looked at
 };
 
 const QString kDatoNombre = "El Dato ingresado en : Nombre es Incorrecto ";
@@ -88,6 +89,13 @@ TEST_F(EmpleadosTest, ChequeosDeLosCamposDeTexto) {
       {"twin to the total", "2024/05", true, {}, 46, "1600", false, "", "", M::Puesta, {{27, "1600,00"}}},
       {"remuneration 5 to the decree", "2024/05", true, {}, 51, "70", false, "", "", M::Puesta,
        {{34, "70,00"}}},
+      {"activity with a health base", "2024/05", true, {{28, "1000"}}, 32, "49", false, "", "",
+       M::Puesta, {}, 1},
+      {"activity without a health base", "2024/05", true, {}, 32, "49", false, "", "", M::Puesta, {}, 0},
+      {"adherents with a health base", "2024/05", true, {{28, "1000"}}, 25, "2", false, "", "",
+       M::Puesta, {}, 1},
+      {"a part of tab 3 sums", "2024/05", true, {{20, "10"}}, 40, "1000", false, "", "", M::Puesta,
+       {{27, "1010,00"}, {46, "1010,00"}, {47, "1000,00"}}},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -134,6 +142,7 @@ TEST_F(EmpleadosTest, ChequeosDeLosCamposDeTexto) {
       if (c.indice == 17)
         EXPECT_EQ(Etiqueta("lbSexo")->text(),
                   c.marca == Marca::Quitada ? "" : c.texto.toUpper() == "F" ? "FEMENINO" : "MASCULINO");
+      if (c.calcula >= 0) EXPECT_EQ(!Etiqueta("lbImpCos")->text().isEmpty(), c.calcula == 1);
       if (c.indice == 31)
         EXPECT_EQ(Etiqueta("lblDescrip(31)")->text().isEmpty(), c.marca == Marca::Quitada);
     });
