@@ -156,7 +156,11 @@ TEST_F(FamiliaresTest, AgregarFamiliares) {
     EXPECT_TRUE(Grilla()->isEnabled());
     EXPECT_EQ(Grilla()->rowCount(), 2);
     EXPECT_EQ(Fami(2)->Text(), "PEREZ MARIA");  // the position kept
+    // The names come from the lists the fields name, whatever their case.
     EXPECT_EQ(Etiqueta("lblDescripFami(3)")->text(), "Hijo/a");
+    EXPECT_EQ(Etiqueta("lblDescripFami(4)")->text(), "Argentina");
+    EXPECT_EQ(Etiqueta("lblDescripFami(6)")->text(), "Soltero/a");
+    EXPECT_EQ(Etiqueta("lbsexofami")->text(), "FEMENINO");
     EXPECT_EQ(Celda(1, 4), QDate(2015, 2, 1).toString(FormatoFechaCorta()));
 
     // The second member's fields must all pass again.
