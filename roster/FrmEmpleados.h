@@ -169,6 +169,7 @@ class FrmEmpleados : public FormularioRegistro {
   // The shown employee's CUIL: empty with no employee shown.
   QString CuilTitular() const;
   void VaciarDetalleFamiliar();
+  void EmpezarEdicionFamiliar();
   void TerminarEdicionFamiliar();
 
   QTableWidget *MSHFami = nullptr;

@@ -357,11 +357,7 @@ void FrmEmpleados::NuevoFamiliar() {
     if (t->Requerido()) t->setValidado(false);
   for (DrakmorFecha *d : std::as_const(dtpCamposFami))
     if (d->Requerido()) d->setValidado(false);
-  HabilitarCamposFamiliar(true);
-  for (int i : {0, 1, 3}) SSTab1->setTabEnabled(i, false);
-  BotonesEdicion();
-  MSHFami->setEnabled(false);
-  txtCamposFami.value(0)->setFocus();
+  EmpezarEdicionFamiliar();
   MostrarEstado(kAgregandoFamiliar);
   modoFamilia_ = FamiliaAgregando;
   lAlta = true;
@@ -369,13 +365,18 @@ void FrmEmpleados::NuevoFamiliar() {
 
 void FrmEmpleados::ModificarFamiliar() {
   if (familia_.State() != adStateOpen || familia_.RecordCount() == 0) return;
+  EmpezarEdicionFamiliar();
+  MostrarEstado(kModificando);
+  modoFamilia_ = FamiliaModificando;
+}
+
+void FrmEmpleados::EmpezarEdicionFamiliar() {
+  // The member is edited alone: the other tabs and the grid wait.
+  HabilitarCamposFamiliar(true);
   for (int i : {0, 1, 3}) SSTab1->setTabEnabled(i, false);
   BotonesEdicion();
   MSHFami->setEnabled(false);
-  HabilitarCamposFamiliar(true);
   txtCamposFami.value(0)->setFocus();
-  MostrarEstado(kModificando);
-  modoFamilia_ = FamiliaModificando;
 }
 
 void FrmEmpleados::TerminarEdicionFamiliar() {
@@ -468,9 +469,7 @@ void FrmEmpleados::txtCamposFami_Validate(int Index, bool &Cancel) {
                                            l->nombre, l->titulo, l->claveEsTexto);
       if (SinValor(r[0])) {
         // Only the relationship tells the user why.
-        if (Index == 3)
-          ui::MsgBox(MensajeDatoIncorrecto(t->Descripcion()), ui::vbCritical,
-                     TituloSeleccionar(t->Descripcion()));
+        if (Index == 3) AvisarDatoIncorrecto(t->Descripcion());
         if (nombre) nombre->clear();
         Cancel = true;
       } else if (Index == 3 && numeros::ANumero(r[0]) == 0) {
@@ -484,20 +483,11 @@ void FrmEmpleados::txtCamposFami_Validate(int Index, bool &Cancel) {
       break;
     }
     case 1: case 2:
-      if (t->Text().isEmpty()) {
-        ui::MsgBox(MensajeDatoIncorrecto(t->Descripcion()), ui::vbCritical,
-                   TituloSeleccionar(t->Descripcion()));
-        Cancel = true;
-      }
+      Cancel = !ControlarNoVacio(t->Text(), t->Descripcion());
       break;
     case 5:
-      if (!SexoValido(t->Text())) {
-        ui::MsgBox(kMensajeSexo, ui::vbCritical, kTituloSexo);
-        lbsexofami->clear();
-        Cancel = true;
-      } else {
-        lbsexofami->setText(NombreSexo(t->Text()));
-      }
+      Cancel = !ControlarSexo(t->Text());
+      lbsexofami->setText(Cancel ? QString() : NombreSexo(t->Text()));
       break;
     default:
       break;

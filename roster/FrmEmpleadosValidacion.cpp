@@ -71,21 +71,12 @@ bool FrmEmpleados::ChequearCampo(int Index, bool &Cancel) {
       return true;
 
     case 1: case 2:
-      if (t->Text().isEmpty()) {
-        ui::MsgBox(MensajeDatoIncorrecto(t->Descripcion()), ui::vbCritical,
-                   TituloSeleccionar(t->Descripcion()));
-        Cancel = true;
-      }
+      Cancel = !ControlarNoVacio(t->Text(), t->Descripcion());
       return true;
 
     case 17:
-      if (!SexoValido(t->Text())) {
-        ui::MsgBox(kMensajeSexo, ui::vbCritical, kTituloSexo);
-        lbSexo->clear();
-        Cancel = true;
-      } else {
-        lbSexo->setText(NombreSexo(t->Text()));
-      }
+      Cancel = !ControlarSexo(t->Text());
+      lbSexo->setText(Cancel ? QString() : NombreSexo(t->Text()));
       return true;
 
     case 37: case 38: case 39:

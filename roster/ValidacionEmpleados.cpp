@@ -64,6 +64,22 @@ bool SexoValido(const QString &sexo) { return sexo == "M" || sexo == "F"; }
 
 QString NombreSexo(const QString &sexo) { return sexo == "M" ? "MASCULINO" : "FEMENINO"; }
 
+void AvisarDatoIncorrecto(const QString &descripcion) {
+  ui::MsgBox(MensajeDatoIncorrecto(descripcion), ui::vbCritical, TituloSeleccionar(descripcion));
+}
+
+bool ControlarNoVacio(const QString &texto, const QString &descripcion) {
+  if (!texto.isEmpty()) return true;
+  AvisarDatoIncorrecto(descripcion);
+  return false;
+}
+
+bool ControlarSexo(const QString &sexo) {
+  if (SexoValido(sexo)) return true;
+  ui::MsgBox(kMensajeSexo, ui::vbCritical, kTituloSexo);
+  return false;
+}
+
 bool DiasValidos(const QString &texto) {
   const double dias = numeros::Val(texto);
   return dias >= 0 && dias <= 31;

@@ -38,6 +38,15 @@ QString NombreSexo(const QString &sexo);
 extern const QString kMensajeSexo;
 inline constexpr const char *kTituloSexo = "Selecionar Sexo";
 
+// The checks that tell the user what is wrong: each shows its message (with
+// the critical icon) and answers false when the value is refused.
+// "El Dato ingresado en : ..." for the field of that description.
+void AvisarDatoIncorrecto(const QString &descripcion);
+// That message when the text is empty.
+bool ControlarNoVacio(const QString &texto, const QString &descripcion);
+// The sex message when the text is not "M" or "F".
+bool ControlarSexo(const QString &sexo);
+
 // A day count of tab 3: the number its text starts with, from 0 to 31.
 bool DiasValidos(const QString &texto);
 inline constexpr const char *kMensajeDias = "El valor permitido es de 0 a 31 Dias";

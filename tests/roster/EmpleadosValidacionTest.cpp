@@ -47,6 +47,21 @@ struct Caso {
 
 const QString kDatoNombre = "El Dato ingresado en : Nombre es Incorrecto ";
 
+class ChequeosTest : public EmpleadosTest {
+ protected:
+  // Runs `prueba` on a new employee of the empty roster whose CUIL is typed
+  // (and checked as the user goes on to another field).
+  void EnFilaNueva(const std::function<void()> &prueba) {
+    Declaracion d;
+    d.cuit = kSinNomina;
+    Abrir(d, [&] {
+      Clic("Nuevo");
+      Escribir(Campo(12), "20555555556");
+      prueba();
+    });
+  }
+};
+
 }  // namespace
 
 TEST_F(EmpleadosTest, ChequeosDeLosCamposDeTexto) {
@@ -152,12 +167,8 @@ TEST_F(EmpleadosTest, ChequeosDeLosCamposDeTexto) {
 // A code that is not in its list opens the record finder over the list; a
 // row picked there puts its code into the field, cancelling it refuses the
 // value without a message.
-TEST_F(EmpleadosTest, CodigoFueraDeLaListaAbreElBuscador) {
-  Declaracion d;
-  d.cuit = kSinNomina;
-  Abrir(d, [&] {
-    Clic("Nuevo");
-    Escribir(Campo(12), "20555555556");
+TEST_F(ChequeosTest, CodigoFueraDeLaListaAbreElBuscador) {
+  EnFilaNueva([&] {
     QString titulo;
     ui::prueba::SiguienteDialogo([&](QDialog *buscador) {
       titulo = buscador->windowTitle();
@@ -195,12 +206,8 @@ TEST_F(EmpleadosTest, CodigoFueraDeLaListaAbreElBuscador) {
 // The leaving reason: without a leaving date any reason is taken and the
 // declaration's tab comes forward; with one, a reason outside the list is
 // refused and its tab stays in front with the focus in it.
-TEST_F(EmpleadosTest, MotivoDeBajaLlevaALaSolapaDeclaracion) {
-  Declaracion d;
-  d.cuit = kSinNomina;
-  Abrir(d, [&] {
-    Clic("Nuevo");
-    Escribir(Campo(12), "20555555556");
+TEST_F(ChequeosTest, MotivoDeBajaLlevaALaSolapaDeclaracion) {
+  EnFilaNueva([&] {
     Escribir(Campo(5), "7");
     Tab();
     EXPECT_EQ(Solapas()->currentIndex(), 1);
@@ -314,12 +321,8 @@ TEST_F(EmpleadosTest, ElCuilSeControlaSoloAlAgregar) {
 // The birth and start dates: empty is refused with its own message; a date
 // on or before the lower limit is out of the allowed range; the leaving date
 // takes anything. Enter moves on from a date, as Tab does.
-TEST_F(EmpleadosTest, FechasDeNacimientoEIngreso) {
-  Declaracion d;
-  d.cuit = kSinNomina;
-  Abrir(d, [&] {
-    Clic("Nuevo");
-    Escribir(Campo(12), "20555555556");
+TEST_F(ChequeosTest, FechasDeNacimientoEIngreso) {
+  EnFilaNueva([&] {
     auto *nacimiento = f->findChild<DrakmorFecha *>("dtpCampos(0)");
     auto *alta = f->findChild<DrakmorFecha *>("dtpCampos(2)");
     auto *baja = f->findChild<DrakmorFecha *>("dtpCampos(3)");
@@ -379,12 +382,8 @@ TEST_F(EmpleadosTest, UnRechazoDetieneElAtajoDeGrabar) {
 
 // The sex message breaks its lines with carriage returns: the message seam
 // records them as they are, and the box on screen shows three lines.
-TEST_F(EmpleadosTest, ElMensajeDelSexoSeVeEnTresLineas) {
-  Declaracion d;
-  d.cuit = kSinNomina;
-  Abrir(d, [&] {
-    Clic("Nuevo");
-    Escribir(Campo(12), "20555555556");
+TEST_F(ChequeosTest, ElMensajeDelSexoSeVeEnTresLineas) {
+  EnFilaNueva([&] {
     Escribir(Campo(17), "x");
     QString enPantalla;
     QTimer reloj;

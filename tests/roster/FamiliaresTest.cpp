@@ -52,6 +52,14 @@ class FamiliaresTest : public EmpleadosTest {
     Escribir(Fami(4), "1");
     Escribir(Fami(3), parentesco);
   }
+  // Runs `prueba` with PEREZ shown on the family tab of ACME's roster.
+  void EnFamiliaDePerez(const std::function<void()> &prueba) {
+    Abrir({}, [&] {
+      Clic("Siguiente");
+      Solapa(2);
+      prueba();
+    });
+  }
   int Familiares(const QString &donde) {
     return EnBase("SELECT COUNT(*) FROM Familiares WHERE " + donde).toInt();
   }
@@ -68,9 +76,7 @@ class FamiliaresTest : public EmpleadosTest {
 TEST_F(FamiliaresTest, MiembrosDelCuilMostrado) {
   CrearBase(base, QString("INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) "
                           "VALUES ('%1', '2019/03', 2, '%2', 'PEREZ JUAN')").arg(kEspecial, kPerez));
-  Abrir({}, [&] {
-    Clic("Siguiente");
-    Solapa(2);
+  EnFamiliaDePerez([&] {
     const QStringList encabezados = {"T.D", "Documento", "Nombre", "Parent.", "Fech.Nac", "Sexo"};
     const int anchos[] = {26, 63, 186, 86, 66, 33};  // twips at 15 a pixel
     ASSERT_EQ(Grilla()->columnCount(), 6);
@@ -122,9 +128,7 @@ TEST_F(FamiliaresTest, MiembrosDelCuilMostrado) {
 TEST_F(FamiliaresTest, AgregarFamiliares) {
   QString estado;
   InstalarReceptorEstado([&](const QString &t) { estado = t; });
-  Abrir({}, [&] {
-    Clic("Siguiente");
-    Solapa(2);
+  EnFamiliaDePerez([&] {
     Clic("Nuevo");
     EXPECT_EQ(estado, "Ud. esta Agregando un nuevo Registro familiar.");
     EXPECT_TRUE(f->lAlta);
@@ -193,9 +197,7 @@ TEST_F(FamiliaresTest, AgregarFamiliares) {
 // relationship outside the list refused with a message once its finder is
 // cancelled, the sex message on three lines, the empty birth date.
 TEST_F(FamiliaresTest, ChequeosDelDetalle) {
-  Abrir({}, [&] {
-    Clic("Siguiente");
-    Solapa(2);
+  EnFamiliaDePerez([&] {
     Clic("Nuevo");
     Escribir(Fami(0), "du");
     QTest::mouseClick(Nacimiento(), Qt::LeftButton);
@@ -268,9 +270,7 @@ TEST_F(FamiliaresTest, ChequeosDelDetalle) {
 TEST_F(FamiliaresTest, ModificarYBorrar) {
   CrearBase(base, QString("INSERT INTO Familiares (CUILTitular, Nombre, Sexo) "
                           "VALUES ('%1', 'PEREZ ABUELA', 'F')").arg(kPerez));
-  Abrir({}, [&] {
-    Clic("Siguiente");
-    Solapa(2);
+  EnFamiliaDePerez([&] {
     ASSERT_EQ(Grilla()->rowCount(), 2);
     QTest::mouseClick(Grilla()->viewport(), Qt::LeftButton, {},
                       Grilla()->visualRect(Grilla()->model()->index(1, 2)).center());
@@ -296,9 +296,7 @@ TEST_F(FamiliaresTest, ModificarYBorrar) {
 }
 
 TEST_F(FamiliaresTest, NoSeModificaElNuloDeUnCodigoSinCambiarlo) {
-  Abrir({}, [&] {
-    Clic("Siguiente");
-    Solapa(2);
+  EnFamiliaDePerez([&] {
     Clic("Modificar");
     Escribir(Fami(0), "du");
     Escribir(Fami(2), "PEREZ HIJO MAYOR");
@@ -341,9 +339,7 @@ CREATE TRIGGER NoAgregar BEFORE INSERT ON Familiares
 INSERT INTO Bloqueo VALUES ('borrar');
 INSERT INTO Bloqueo VALUES ('agregar');
 )");
-  Abrir({}, [&] {
-    Clic("Siguiente");
-    Solapa(2);
+  EnFamiliaDePerez([&] {
     ui::prueba::SiguienteRespuesta(ui::vbOK);
     Clic("Borrar");
     ASSERT_EQ(Textos().size(), 2);
