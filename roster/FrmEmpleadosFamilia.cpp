@@ -393,19 +393,11 @@ void FrmEmpleados::GrabarFamiliar() {
   // A new member must have passed every field's check; a modified one was
   // checked field by field as the user left them.
   if (modoFamilia_ == FamiliaAgregando && !ValidarRequeridosFamiliar()) return;
-  SvrDatos &svr = gSvrDatos();
   long posicion = 0;
   try {
     GuardarCamposFamiliar();
     posicion = familia_.AbsolutePosition();
-    svr.ReconectarRs(familia_);
-    try {
-      familia_.UpdateBatch(adAffectAll);
-    } catch (...) {
-      svr.DesconectarRs(familia_);
-      throw;
-    }
-    svr.DesconectarRs(familia_);
+    EscribirLote(familia_);
   } catch (const std::exception &e) {
     // Nothing was written: the member stays open with what was typed.
     MostrarError(e);
@@ -421,24 +413,20 @@ void FrmEmpleados::BorrarFamiliar() {
                  "Atención!!!") != ui::vbOK)
     return;
   if (familia_.State() != adStateOpen) return;
-  SvrDatos &svr = gSvrDatos();
   const bool hay = !familia_.Bof() && !familia_.Eof();
   const long posicion = hay ? familia_.AbsolutePosition() : 0;
   try {
-    svr.ReconectarRs(familia_);
     if (hay) familia_.Delete();
     try {
-      familia_.UpdateBatch(adAffectAll);
+      EscribirLote(familia_);
     } catch (...) {
       // The deletion was not written: it must not stay pending for the next
       // save of a member to write.
-      svr.DesconectarRs(familia_);
       familia_.CancelBatch();
       CargarFamiliares();
       MostrarFamiliar(posicion);
       throw;
     }
-    svr.DesconectarRs(familia_);
   } catch (const std::exception &e) {
     MostrarError(e);
     return;
