@@ -295,7 +295,7 @@ TEST_F(FamiliaresTest, ModificarYBorrar) {
   EXPECT_EQ(Familiares("Nombre = 'PEREZ HIJO'"), 1);
 }
 
-TEST_F(FamiliaresTest, NoSeModificaElNuloDeUnCodigoSinCambiarlo) {
+TEST_F(FamiliaresTest, UnCodigoNuloSeGrabaComoElCeroQueMostraba) {
   EnFamiliaDePerez([&] {
     Clic("Modificar");
     Escribir(Fami(0), "du");
