@@ -485,20 +485,24 @@ void FormularioRegistro::Modificar_Click() {
   }
 }
 
-void FormularioRegistro::Grabar_Click() {
+void FormularioRegistro::EscribirLote(Recordset &rs) {
   SvrDatos &svr = gSvrDatos();
+  svr.ReconectarRs(rs);
+  try {
+    rs.UpdateBatch(adAffectAll);
+  } catch (...) {
+    svr.DesconectarRs(rs);
+    throw;
+  }
+  svr.DesconectarRs(rs);
+}
+
+void FormularioRegistro::Grabar_Click() {
   try {
     if (!ValidarAntesDeGrabar()) return;
     GuardarCampos();
-    svr.ReconectarRs(lista_);
     const qint64 marca = lista_.Bookmark();
-    try {
-      lista_.UpdateBatch(adAffectAll);
-    } catch (...) {
-      svr.DesconectarRs(lista_);
-      throw;
-    }
-    svr.DesconectarRs(lista_);
+    EscribirLote(lista_);
     if (modo_ == Modificando) lista_.SetBookmark(marca);
     BloquearCampos();
     MostrarRegistro();
@@ -516,23 +520,19 @@ void FormularioRegistro::Borrar_Click() {
   if (ui::MsgBox("Realmente Desea Eliminar el Registro ?", ui::vbQuestion | ui::vbOKCancel,
                  "Atención!!!") != ui::vbOK)
     return;
-  SvrDatos &svr = gSvrDatos();
   const qint64 marca = HayFilaActual() ? lista_.Bookmark() : -1;
   try {
-    svr.ReconectarRs(lista_);
     if (HayFilaActual()) lista_.Delete();
     try {
-      lista_.UpdateBatch(adAffectAll);
+      EscribirLote(lista_);
     } catch (...) {
       // The deletion was not written: it must not stay pending for a later
       // save to write.
-      svr.DesconectarRs(lista_);
       lista_.CancelBatch();
       if (marca >= 0) lista_.SetBookmark(marca);
       MostrarRegistro();
       throw;
     }
-    svr.DesconectarRs(lista_);
     if (lista_.RecordCount() > 0) {
       lista_.MoveLast();
       MostrarRegistro();

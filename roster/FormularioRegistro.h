@@ -67,6 +67,10 @@ class FormularioRegistro : public QDialog {
 
   // Shows the error of an operation as the forms do: its description alone.
   static void MostrarError(const std::exception &e);
+  // Writes a recordset's pending rows back through the program's data
+  // server (attached for the write, detached after it, also when it fails).
+  // An error reaches the caller with every row still pending.
+  static void EscribirLote(db::Recordset &rs);
 
   // "txtCampos(1)": the object name of item `indice` of a control array.
   static QString NombreArreglo(const QString &arreglo, int indice);
@@ -119,7 +123,8 @@ class FormularioRegistro : public QDialog {
   void GuardarCampos();
   void BloquearCampos();
   void DesbloquearCampos(bool agregando);
-  void BotonesConsulta();
+  // The buttons of browsing (a form may turn some off where they cannot act).
+  virtual void BotonesConsulta();
   void BotonesEdicion();
   void InicializarValidados();
   bool ValidarRequeridos();

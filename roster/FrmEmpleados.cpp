@@ -52,12 +52,12 @@ FrmEmpleados::FrmEmpleados(QWidget *owner) : FormularioRegistro(owner) {
   QWidget *afip = CrearSolapaAFIP();
   QWidget *declaracion = CrearSolapaDeclaracion();
   QWidget *general = CrearSolapaGeneral();
-  auto *familia = new QWidget;
-  familia->setObjectName("Familiares");
+  QWidget *familia = CrearSolapaFamiliares();
   SSTab1->addTab(general, "General");
   SSTab1->addTab(declaracion, "Declaración");
   SSTab1->addTab(familia, "Familares");
   SSTab1->addTab(afip, " Exportación AFIP");
+  connect(SSTab1, &QTabWidget::currentChanged, this, [this](int i) { SolapaCambiada(i); });
 
   // Leaving the union member, disabled or self-employed box computes the
   // row again once there is a health-fund base.
@@ -145,7 +145,15 @@ void FrmEmpleados::AplicarDisenoPeriodo() {
   Label2.value(6)->setText(r.art55);
 }
 
-Recordset FrmEmpleados::TablaAuxiliar(const QString &nombre) { return auxiliares_.value(nombre); }
+Recordset FrmEmpleados::TablaAuxiliar(const QString &nombre) {
+  // A list by its query's name or by its table's ("PM_Parentesco" is the
+  // list "PM_Parentesco_TT"), in any letter case.
+  for (auto it = auxiliares_.cbegin(); it != auxiliares_.cend(); ++it)
+    if (it.key().compare(nombre, Qt::CaseInsensitive) == 0 ||
+        it.key().compare(nombre + "_TT", Qt::CaseInsensitive) == 0)
+      return it.value();
+  return {};
+}
 
 QWidget *FrmEmpleados::CampoClave() const { return txtCampos.value(12); }
 

@@ -22,6 +22,7 @@
 #include <functional>
 
 class QTabWidget;
+class QTableWidget;
 
 class FrmEmpleados : public FormularioRegistro {
   Q_OBJECT
@@ -73,15 +74,32 @@ class FrmEmpleados : public FormularioRegistro {
   bool ValidarAntesDeGrabar() override;
   bool eventFilter(QObject *obj, QEvent *ev) override;
 
-  // ---- the family tab and the printing (their own rules plug in here) ------
-  // The family list of the employee shown, when tab 2 is current.
-  virtual void CargarFamiliares() {}
+  void BotonesConsulta() override;
+
+  // ---- the field checks (FrmEmpleadosValidacion.cpp) -------------------------
+  void txtCampos_Validate(int Index, bool &Cancel) override;
+  void dtpCampos_Validate(int Index, bool &Cancel) override;
+  void dtpCampos_KeyDown(int Index, qint16 &KeyCode, int Shift) override;
+
+  // ---- the family tab (FrmEmpleadosFamilia.cpp) ------------------------------
+  // Reads the family members of the employee shown, fills the grid and shows
+  // the first member.
+  void CargarFamiliares();
+  void ArmarGrillaFamiliares();
+  // Shows member `posicion` (1 for the first); empties the detail when the
+  // employee has none.
+  void MostrarFamiliar(long posicion);
+  void HabilitarCamposFamiliar(bool habilitado);
+  void GuardarCamposFamiliar();
+  // False when a required detail field has not passed its check, after
+  // telling the user and putting the focus in it.
+  bool ValidarRequeridosFamiliar();
   // The buttons while tab 2 is current act on a family member.
-  virtual void NuevoFamiliar() {}
-  virtual void ModificarFamiliar() {}
-  virtual void GrabarFamiliar() {}
-  virtual void BorrarFamiliar() {}
-  virtual void DeshacerFamiliar() {}
+  void NuevoFamiliar();
+  void ModificarFamiliar();
+  void GrabarFamiliar();
+  void BorrarFamiliar();
+  void DeshacerFamiliar();
 
  public Q_SLOTS:
   void Nuevo_Click() override;
@@ -131,6 +149,38 @@ class FrmEmpleados : public FormularioRegistro {
   double ValorMostrado(int indice) const;  // from the shown text
 
   bool Familia() const;
+
+  // The checks (FrmEmpleadosValidacion.cpp). Each answers through Cancel;
+  // ChequearCampo answers false when the field's mark must stay as it was.
+  bool ChequearCampo(int Index, bool &Cancel);
+  // A code of the field's lookup list: the typed code, or the one picked in
+  // the record finder; false (label emptied) when cancelled.
+  bool BuscarCodigoCampo(int Index);
+  // The union and health-fund bases (fields 11, 28 and 50).
+  bool ChequearBases(int Index, bool &Cancel);
+  // One field's text into another (an amount and its twin on another tab).
+  void Copiar(int origen, int destino);
+
+  // The family tab (FrmEmpleadosFamilia.cpp).
+  QWidget *CrearSolapaFamiliares();
+  void txtCamposFami_Validate(int Index, bool &Cancel);
+  void dtpCamposFami_Validate(int Index, bool &Cancel);
+  void SolapaCambiada(int indice);
+  // The shown employee's CUIL: empty with no employee shown.
+  QString CuilTitular() const;
+  void VaciarDetalleFamiliar();
+  void EmpezarEdicionFamiliar();
+  void TerminarEdicionFamiliar();
+
+  QTableWidget *MSHFami = nullptr;
+  QMap<int, DrakmorText *> txtCamposFami;
+  QMap<int, DrakmorFecha *> dtpCamposFami;
+  QMap<int, QLabel *> lblDescripFami;
+  QLabel *lbsexofami = nullptr;
+  db::Recordset familia_;
+  enum ModoFamilia { FamiliaConsultando, FamiliaAgregando, FamiliaModificando };
+  ModoFamilia modoFamilia_ = FamiliaConsultando;
+  bool llenandoGrilla_ = false;
   bool acuerdoEspecial_ = false;
   bool limpiarMarca_ = false;
   bool nuevoEnCurso_ = false;  // the new row's defaults are being shown

@@ -47,6 +47,15 @@ int Predeterminado(int estilo) {
   return i;
 }
 
+// The text as the box shows it: a lone carriage return, with which the
+// program's messages break their lines, is a line break on screen too.
+QString TextoEnPantalla(const QString &texto) {
+  QString t = texto;
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return t;
+}
+
 }  // namespace
 
 int MsgBox(const QString &prompt, int buttons, const QString &title) {
@@ -60,7 +69,7 @@ int MsgBox(const QString &prompt, int buttons, const QString &title) {
   } else {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(titulo);
-    box.setText(prompt);
+    box.setText(TextoEnPantalla(prompt));
     switch (buttons & 0x70) {
       case vbCritical: box.setIcon(QMessageBox::Critical); break;
       case vbQuestion: box.setIcon(QMessageBox::Question); break;

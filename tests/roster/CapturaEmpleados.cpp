@@ -1,9 +1,13 @@
-// Draws the roster form's tabs 0, 1 and 3 into PNG pictures, over a copy of
-// the program's database with a small roster, showing one employee:
+// Draws the roster form's tabs into PNG pictures, over a copy of the
+// program's database with a small roster, showing one employee and his
+// family members:
 //   captura_empleados <DBTarvine.mdb> <carpeta>
-// writes nomina-general.png, nomina-declaracion.png and nomina-afip.png.
+// writes nomina-general.png, nomina-declaracion.png, nomina-familiares.png
+// and nomina-afip.png.
 // Run it on a display (a virtual one will do: xvfb-run).
 #include "core/SvrDatos.h"
+#include "core/VerificaCR.h"
+#include "platform/settings/RegistroConfig.h"
 #include "roster/FrmEmpleados.h"
 
 #include "platform/ui/Idioma.h"
@@ -16,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <iterator>
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
@@ -27,6 +32,10 @@ int main(int argc, char **argv) {
 
   QTemporaryDir dir;
   if (!prueba::UsarCopiaDeBase(QString::fromLocal8Bit(argv[1]), dir.path())) return 1;
+  // The short dates as the program forces them at start-up, in settings of
+  // this run only.
+  RegistroConfig::FijarCarpeta(dir.path());
+  VerificaCR().EnsureShortDate("dd/MM/yyyy");
   gSvrDatos().Ejecutar(
       "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, idTipoDocumento, NroDocumento,"
       " Sexo, idEstadoCivil, FechaNacimiento, idNacionalidad, Calle, NroPuerta, Localidad,"
@@ -45,6 +54,14 @@ int main(int argc, char **argv) {
       " 0, 25500, 51000, 0, 0, 1, 0, 4, '03', 1, 1, 1, -1, -1, 800000, 0, 30, 850000, 850000,"
       " 850000, 850000, 850000, 850000, 850000, 0)",
       db::adCmdText);
+  gSvrDatos().Ejecutar(
+      "INSERT INTO Familiares (CUILTitular, idTipoDocumento, NroDocumento, Nombre, idParentesco,"
+      " FechaNacimiento, Sexo, idNacionalidad, idEstadoCivil, FechaAlta) VALUES"
+      " ('20-28765432-7', 'DU', 26111333, 'SOSA RAUL ALBERTO', 1, '1979-06-02', 'M', 1, 2,"
+      "  '2015-08-01'),"
+      " ('20-28765432-7', 'DU', 48222444, 'SOSA LUCIA', 2, '2008-11-23', 'F', 1, 1, '2015-08-01'),"
+      " ('20-28765432-7', 'DU', 52333555, 'SOSA TOMAS', 2, '2012-04-09', 'M', 1, 1, '2015-08-01')",
+      db::adCmdText);
 
   FrmEmpleados f;
   f.ExportaAFIP = true;
@@ -60,11 +77,14 @@ int main(int argc, char **argv) {
   const struct {
     int solapa;
     const char *archivo;
-  } fotos[] = {{0, "nomina-general.png"}, {1, "nomina-declaracion.png"}, {3, "nomina-afip.png"}};
+  } fotos[] = {{0, "nomina-general.png"},
+               {1, "nomina-declaracion.png"},
+               {2, "nomina-familiares.png"},
+               {3, "nomina-afip.png"}};
   QTimer t;
   QObject::connect(&t, &QTimer::timeout, [&] {
     if (paso > 0 && !prueba::GuardarCaptura(&f, salida.filePath(fotos[paso - 1].archivo))) rc = 1;
-    if (paso == 3) {
+    if (paso == int(std::size(fotos))) {
       app.quit();
       return;
     }

@@ -51,7 +51,7 @@ TEST_F(EmpleadosTest, AbreDesdeLasDeclaracionesYElAvisoCorreAlCerrar) {
     Clic("Nuevo");
     EXPECT_TRUE(f->lAlta);
     EXPECT_FALSE(Solapas()->isTabEnabled(2));
-    CargarDatosPersonales("20555555558", "nuevo empleado");
+    CargarDatosPersonales("20555555556", "nuevo empleado");
     CargarCodigos();
     Escribir(Campo(28), "2000");
     Escribir(Campo(27), "2100");
@@ -63,7 +63,7 @@ TEST_F(EmpleadosTest, AbreDesdeLasDeclaracionesYElAvisoCorreAlCerrar) {
   });
   EXPECT_TRUE(despues);
   EXPECT_EQ(Filas(kAcmeMayo), 3);
-  const QString w = kAcmeMayo + " AND CUIL = '20-55555555-8'";
+  const QString w = kAcmeMayo + " AND CUIL = '20-55555555-6'";
   EXPECT_EQ(EnBase("SELECT Nombre FROM Empleados WHERE " + w).toString(), "NUEVO EMPLEADO");
   EXPECT_EQ(EnBase("SELECT CodigodeActividad FROM Empleados WHERE " + w).toInt(), 49);
   EXPECT_EQ(EnBase("SELECT CodigodeObraSocial FROM Empleados WHERE " + w).toString(), "104356");
@@ -108,9 +108,16 @@ TEST_F(EmpleadosTest, NominaVaciaNuncaGrabaUnaFilaEnBlanco) {
     EXPECT_FALSE(Boton("Modificar")->isEnabled());
     EXPECT_FALSE(Boton("Borrar")->isEnabled());
     EXPECT_TRUE(Campo(12)->Text().isEmpty());
-    // A new row without data stops at the required check, which walks tab 1
-    // before tab 0 (the health fund, situation and activity have defaults).
+    // The new row's empty CUIL, left for Grabar, is refused by its own check
+    // and the save does not run. With a CUIL and no other data the save stops
+    // at the required check, which walks tab 1 before tab 0 (the health fund,
+    // situation and activity have defaults).
     Clic("Nuevo");
+    Clic("Grabar");
+    EXPECT_EQ(Textos(), QStringList{"El CUIT ingresado es Incorrecto"});
+    EXPECT_EQ(f->modo(), FormularioRegistro::Agregando);
+    ui::prueba::Limpiar();
+    Escribir(Campo(12), "20555555556");
     Clic("Grabar");
     EXPECT_EQ(Textos(), QStringList{"El Dato ingresado en : Condición es incorrecto"});
     Clic("Deshacer");
@@ -257,7 +264,7 @@ TEST_F(EmpleadosTest, FilaImportadaPideSusDatosYPierdeLaMarca) {
     EXPECT_EQ(Textos(), QStringList{});
     // An employee added with every field checked.
     Clic("Nuevo");
-    CargarDatosPersonales("20666666668", "OTRO");
+    CargarDatosPersonales("20666666667", "OTRO");
     CargarCodigos();
     Tab();
     Clic("Grabar");

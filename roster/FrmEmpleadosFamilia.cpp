@@ -1,0 +1,495 @@
+// The roster form's family tab (tab 2): the family members of the employee
+// shown, read by the employee's CUIL (they belong to the CUIL, not to a
+// declaration: every roster that holds the CUIL shows them, and deleting
+// the roster row keeps them), a grid of them and the detail of one, and the
+// family branch of the buttons while the tab is current.
+#include "FrmEmpleados.h"
+#include "ValidacionEmpleados.h"
+
+#include "core/Library.h"
+#include "core/Numeros.h"
+#include "core/SvrDatos.h"
+#include "core/VerificaCR.h"
+#include "platform/ui/DrakmorFecha.h"
+#include "platform/ui/DrakmorText.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Teclas.h"
+#include "shell/BuscarCodigo.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace db;
+using namespace empleados;
+
+namespace {
+
+constexpr int kSolapaFamilia = 2;
+constexpr const char *kAgregandoFamiliar = "Ud. esta Agregando un nuevo Registro familiar.";
+
+// The grid's columns: header, width in twips (15 to a pixel), column.
+struct ColumnaGrilla {
+  const char *encabezado;
+  int twips;
+  const char *columna;
+};
+constexpr ColumnaGrilla kColumnas[] = {
+    {"T.D", 400, "idTipoDocumento"},  {"Documento", 950, "NroDocumento"},
+    {"Nombre", 2800, "Nombre"},       {"Parent.", 1300, "idParentesco"},
+    {"Fech.Nac", 1000, "FechaNacimiento"}, {"Sexo", 500, "Sexo"},
+};
+constexpr int kTwipsPorPixel = 15;
+
+// The required detail fields in the order the required check walks them:
+// the date (-1) and then the text fields.
+constexpr int kOrdenRequeridos[] = {-1, 0, 1, 2, 5, 6, 4, 3};
+
+QString TextoDeValor(const QVariant &v) {
+  if (SinValor(v)) return QString();
+  if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
+    return QString::number(v.toDouble(), 'g', 15);
+  return v.toString();
+}
+
+// A date column as the short date format shows it.
+QString TextoDeFecha(const QVariant &v) {
+  if (SinValor(v)) return QString();
+  QDate d;
+  switch (v.metaType().id()) {
+    case QMetaType::QDate: d = v.toDate(); break;
+    case QMetaType::QDateTime: d = v.toDateTime().date(); break;
+    default: d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+  }
+  return d.isValid() ? d.toString(FormatoFechaCorta()) : v.toString();
+}
+
+// A code shown in the detail: Null shows "0".
+QString TextoDeCodigo(const QVariant &v) { return SinValor(v) ? QStringLiteral("0") : TextoDeValor(v); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Building
+
+QWidget *FrmEmpleados::CrearSolapaFamiliares() {
+  auto *p = new QWidget;
+  p->setObjectName("Familiares");
+  auto *v = new QVBoxLayout(p);
+  auto *titular = new QHBoxLayout;
+  titular->addWidget(new QLabel("CUIL :", p));
+  titular->addWidget(CrearEtiquetaCampo(p, 5, "CUIL"));
+  titular->addSpacing(16);
+  titular->addWidget(CrearEtiquetaCampo(p, 1, "Nombre"), 1);
+  v->addLayout(titular);
+
+  MSHFami = new QTableWidget(p);
+  MSHFami->setObjectName("MSHFami");
+  MSHFami->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  MSHFami->setSelectionBehavior(QAbstractItemView::SelectRows);
+  MSHFami->setSelectionMode(QAbstractItemView::SingleSelection);
+  MSHFami->verticalHeader()->setVisible(false);
+  MSHFami->horizontalHeader()->setStretchLastSection(false);
+  MSHFami->setMinimumHeight(140);
+  // The columns keep their designed widths: a compact font and rows fit
+  // a document number and a date in them.
+  QFont letra = MSHFami->font();
+  letra.setPointSizeF(qMin(letra.pointSizeF(), 7.5));
+  MSHFami->setFont(letra);
+  MSHFami->horizontalHeader()->setFont(letra);
+  MSHFami->setStyleSheet("QTableWidget::item { padding: 0px 1px; }");
+  MSHFami->setWordWrap(false);
+  MSHFami->verticalHeader()->setDefaultSectionSize(QFontMetrics(letra).height() + 4);
+  connect(MSHFami, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    if (!llenandoGrilla_ && fila >= 0) MostrarFamiliar(fila + 1);
+  });
+  v->addWidget(MSHFami, 1);
+
+  auto *detalle = new QGroupBox(p);
+  detalle->setObjectName("FrameFamiliar");
+  auto *g = new QGridLayout(detalle);
+  const struct {
+    int indice;
+    const char *columna, *descripcion;
+    int largo;
+    bool digitos;
+  } campos[] = {{0, "idTipoDocumento", "Tipo Documento Familiar", 2, false},
+                {1, "NroDocumento", "Documento Familiar", 8, true},
+                {2, "Nombre", "Nombre Familiar", 30, false},
+                {3, "idParentesco", "Parentesco Familiar", 2, true},
+                {4, "idNacionalidad", "Nacionalidad", 3, true},
+                {5, "Sexo", "Sexo", 1, false},
+                {6, "idEstadoCivil", "Estado Civil", 1, true}};
+  for (const auto &c : campos) {
+    auto *t = new DrakmorText(detalle);
+    t->setObjectName(NombreArreglo("txtCamposFami", c.indice));
+    t->setProperty("Index", c.indice);
+    t->setDataField(c.columna);
+    t->setRequerido(true);
+    t->setDescripcion(c.descripcion);
+    t->setLargoMaximo(c.largo);
+    if (c.digitos) t->setTipoCaracteres(CampoDrakmor::SoloNumeros);
+    if (c.largo < 13) t->setMaximumWidth(110);
+    const int i = c.indice;
+    connect(t, &DrakmorText::Validate, this, [this, i](bool &cancel) { txtCamposFami_Validate(i, cancel); });
+    txtCamposFami.insert(i, t);
+  }
+  txtCamposFami.value(0)->setConversion(CampoDrakmor::Mayusculas);
+  txtCamposFami.value(5)->setTipoCaracteres(CampoDrakmor::SoloLetras);
+  txtCamposFami.value(5)->setConversion(CampoDrakmor::Mayusculas);
+  for (const auto &[i, base, campo] : {std::tuple{3, "PM_Parentesco", "idParentesco"},
+                                       std::tuple{4, "PM_Nacionalidad", "idNacionalidad"},
+                                       std::tuple{6, "PM_EstadoCivil", "idEstadocivil"}}) {
+    txtCamposFami.value(i)->setBaseasociada(base);
+    txtCamposFami.value(i)->setCampoasociado(campo);
+    auto *l = new QLabel(detalle);
+    l->setObjectName(NombreArreglo("lblDescripFami", i));
+    l->setProperty("Tag", "Nombre");
+    lblDescripFami.insert(i, l);
+  }
+  auto *nacimiento = new DrakmorFecha(detalle);
+  nacimiento->setObjectName(NombreArreglo("dtpCamposFami", 1));
+  nacimiento->setProperty("Index", 1);
+  nacimiento->setDataField("FechaNacimiento");
+  nacimiento->setRequerido(true);
+  nacimiento->setDescripcion("Fecha Nacimiento");
+  nacimiento->setMaximumWidth(110);
+  connect(nacimiento, &DrakmorFecha::Validate, this,
+          [this](bool &cancel) { dtpCamposFami_Validate(1, cancel); });
+  connect(nacimiento, &DrakmorFecha::KeyDown, this, [](qint16 &k, int) { TeclaComoTab(k); });
+  dtpCamposFami.insert(1, nacimiento);
+  lbsexofami = new QLabel(detalle);
+  lbsexofami->setObjectName("lbsexofami");
+
+  auto rotulo = [&](int fila, int col, const QString &texto, QWidget *campo) {
+    auto *l = new QLabel(texto, detalle);
+    l->setBuddy(campo);
+    g->addWidget(l, fila, col, Qt::AlignRight);
+  };
+  rotulo(0, 0, "T. Documento :", txtCamposFami.value(0));
+  auto *documento = new QHBoxLayout;
+  documento->addWidget(txtCamposFami.value(0));
+  documento->addWidget(txtCamposFami.value(1));
+  g->addLayout(documento, 0, 1);
+  rotulo(1, 0, "Nombre :", txtCamposFami.value(2));
+  g->addWidget(txtCamposFami.value(2), 1, 1, 1, 3);
+  rotulo(2, 0, "Fecha Nacimiento:", nacimiento);
+  g->addWidget(nacimiento, 2, 1);
+  rotulo(2, 2, "Sexo :", txtCamposFami.value(5));
+  auto *sexo = new QHBoxLayout;
+  sexo->addWidget(txtCamposFami.value(5));
+  sexo->addWidget(lbsexofami, 1);
+  g->addLayout(sexo, 2, 3);
+  int fila = 3;
+  for (const auto &[i, texto] : {std::pair{6, "Estado Civil :"}, std::pair{4, "Nacionalidad :"},
+                                 std::pair{3, "Parentesco :"}}) {
+    rotulo(fila, 0, texto, txtCamposFami.value(i));
+    g->addWidget(txtCamposFami.value(i), fila, 1);
+    g->addWidget(lblDescripFami.value(i), fila, 2, 1, 2);
+    ++fila;
+  }
+  g->setColumnStretch(3, 1);
+  v->addWidget(detalle);
+
+  // Tab follows the detail as it reads, then goes to the save button.
+  QWidget *orden[] = {txtCamposFami.value(0), txtCamposFami.value(1), txtCamposFami.value(2),
+                      nacimiento, txtCamposFami.value(5), txtCamposFami.value(6),
+                      txtCamposFami.value(4), txtCamposFami.value(3)};
+  for (size_t i = 1; i < std::size(orden); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
+  ArmarGrillaFamiliares();
+  MSHFami->setRowCount(1);
+  HabilitarCamposFamiliar(false);
+  return p;
+}
+
+// ---------------------------------------------------------------------------
+// Routines
+
+QString FrmEmpleados::CuilTitular() const {
+  if (!HayFilaActual()) return QString();
+  return TextoDeValor(Lista().Value("CUIL")).trimmed();
+}
+
+void FrmEmpleados::ArmarGrillaFamiliares() {
+  MSHFami->setColumnCount(int(std::size(kColumnas)));
+  int c = 0;
+  for (const ColumnaGrilla &col : kColumnas) {
+    MSHFami->setHorizontalHeaderItem(c, new QTableWidgetItem(col.encabezado));
+    MSHFami->setColumnWidth(c, col.twips / kTwipsPorPixel);
+    ++c;
+  }
+}
+
+void FrmEmpleados::CargarFamiliares() {
+  ArmarGrillaFamiliares();
+  llenandoGrilla_ = true;
+  MSHFami->clearContents();
+  familia_ = Recordset();
+  const QString cuil = CuilTitular();
+  try {
+    // Without an employee there is no CUIL to read members by.
+    if (!cuil.isEmpty())
+      familia_ = gSvrDatos().ObtenerRecordset("SELECT * FROM Familiares WHERE CUILTitular = ?",
+                                              false, adCmdText, QVariantList{cuil});
+  } catch (const std::exception &e) {
+    familia_ = Recordset();
+    llenandoGrilla_ = false;
+    MostrarError(e);
+  }
+  const long n = familia_.State() == adStateOpen ? familia_.RecordCount() : 0;
+  MSHFami->setRowCount(n > 0 ? int(n) : 1);
+  if (n > 0) {
+    int fila = 0;
+    for (familia_.MoveFirst(); !familia_.Eof(); familia_.MoveNext(), ++fila) {
+      int c = 0;
+      for (const ColumnaGrilla &col : kColumnas) {
+        const QVariant v = familia_.Value(col.columna);
+        const QString texto = c == 4 ? TextoDeFecha(v) : TextoDeValor(v);
+        MSHFami->setItem(fila, c++, new QTableWidgetItem(texto));
+      }
+    }
+    MSHFami->setCurrentCell(0, 0);
+    MSHFami->selectRow(0);
+  }
+  llenandoGrilla_ = false;
+  MostrarFamiliar(n > 0 ? 1 : 0);
+}
+
+void FrmEmpleados::VaciarDetalleFamiliar() {
+  for (DrakmorText *t : std::as_const(txtCamposFami)) t->setText(QString());
+  for (QLabel *l : std::as_const(lblDescripFami)) l->clear();
+  for (DrakmorFecha *d : std::as_const(dtpCamposFami)) d->setFecha(QDate());
+  lbsexofami->clear();
+}
+
+void FrmEmpleados::MostrarFamiliar(long posicion) {
+  const long n = familia_.State() == adStateOpen ? familia_.RecordCount() : 0;
+  if (n == 0) {
+    VaciarDetalleFamiliar();
+    return;
+  }
+  familia_.SetAbsolutePosition(posicion >= 1 && posicion <= n ? posicion : 1);
+  for (int i : {0, 2, 5})
+    txtCamposFami.value(i)->setText(TextoDeValor(familia_.Value(txtCamposFami.value(i)->DataField())));
+  // A code or number never stored shows 0 (and is saved so if left).
+  for (int i : {1, 3, 4, 6})
+    txtCamposFami.value(i)->setText(TextoDeCodigo(familia_.Value(txtCamposFami.value(i)->DataField())));
+  dtpCamposFami.value(1)->setValor(familia_.Value("FechaNacimiento"));
+  for (auto it = lblDescripFami.constBegin(); it != lblDescripFami.constEnd(); ++it) {
+    DrakmorText *t = txtCamposFami.value(it.key());
+    const QVariant codigo = familia_.Value(t->DataField());
+    it.value()->setText(SinValor(codigo) ? QString()
+                                         : BuscarDescripcion(t->baseasociada(), codigo,
+                                                             t->campoasociado(),
+                                                             it.value()->property("Tag").toString()));
+  }
+  lbsexofami->setText(NombreSexo(txtCamposFami.value(5)->Text()));
+  if (MSHFami->currentRow() != familia_.AbsolutePosition() - 1) {
+    llenandoGrilla_ = true;
+    MSHFami->selectRow(int(familia_.AbsolutePosition() - 1));
+    llenandoGrilla_ = false;
+  }
+}
+
+void FrmEmpleados::HabilitarCamposFamiliar(bool habilitado) {
+  for (DrakmorText *t : std::as_const(txtCamposFami)) t->setLocked(!habilitado);
+  for (DrakmorFecha *d : std::as_const(dtpCamposFami)) d->setEnabled(habilitado);
+}
+
+void FrmEmpleados::GuardarCamposFamiliar() {
+  for (DrakmorText *t : std::as_const(txtCamposFami))
+    familia_.SetValue(t->DataField(), t->Text().isEmpty() ? Null() : QVariant(t->TextCargaBase()));
+  for (DrakmorFecha *d : std::as_const(dtpCamposFami)) familia_.SetValue(d->DataField(), d->Text());
+}
+
+bool FrmEmpleados::ValidarRequeridosFamiliar() {
+  for (int i : kOrdenRequeridos) {
+    CampoDrakmor *c = i < 0 ? static_cast<CampoDrakmor *>(dtpCamposFami.value(1))
+                            : static_cast<CampoDrakmor *>(txtCamposFami.value(i));
+    if (!c->Requerido() || c->Validado()) continue;
+    ui::MsgBox("El Dato ingresado en : " + c->Descripcion() + " es incorrecto", ui::vbCritical,
+               "Error de Carga !!");
+    c->setFocus();
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The tab and the buttons
+
+void FrmEmpleados::SolapaCambiada(int indice) {
+  if (indice == kSolapaFamilia) {
+    setUpdatesEnabled(false);
+    CargarFamiliares();
+    setUpdatesEnabled(true);
+  }
+  // Browsing, the buttons follow the tab: the family's need an employee.
+  if (modo_ == Consultando && modoFamilia_ == FamiliaConsultando) BotonesConsulta();
+}
+
+void FrmEmpleados::BotonesConsulta() {
+  FormularioRegistro::BotonesConsulta();
+  // A member belongs to the CUIL of the employee shown: with none shown (an
+  // empty roster) there is nobody to add a member to.
+  if (Nuevo && Familia()) Nuevo->setEnabled(!CuilTitular().isEmpty());
+}
+
+void FrmEmpleados::NuevoFamiliar() {
+  const QString cuil = CuilTitular();
+  if (cuil.isEmpty()) return;
+  if (familia_.State() != adStateOpen) CargarFamiliares();
+  if (familia_.State() != adStateOpen) return;
+  familia_.AddNew();
+  familia_.SetValue("CUILTitular", cuil);
+  familia_.SetValue("FechaAlta", QDate::currentDate());
+  QWidget::setTabOrder(txtCamposFami.value(3), Grabar);
+  VaciarDetalleFamiliar();
+  for (DrakmorText *t : std::as_const(txtCamposFami))
+    if (t->Requerido()) t->setValidado(false);
+  for (DrakmorFecha *d : std::as_const(dtpCamposFami))
+    if (d->Requerido()) d->setValidado(false);
+  EmpezarEdicionFamiliar();
+  MostrarEstado(kAgregandoFamiliar);
+  modoFamilia_ = FamiliaAgregando;
+  lAlta = true;
+}
+
+void FrmEmpleados::ModificarFamiliar() {
+  if (familia_.State() != adStateOpen || familia_.RecordCount() == 0) return;
+  EmpezarEdicionFamiliar();
+  MostrarEstado(kModificando);
+  modoFamilia_ = FamiliaModificando;
+}
+
+void FrmEmpleados::EmpezarEdicionFamiliar() {
+  // The member is edited alone: the other tabs and the grid wait.
+  HabilitarCamposFamiliar(true);
+  for (int i : {0, 1, 3}) SSTab1->setTabEnabled(i, false);
+  BotonesEdicion();
+  MSHFami->setEnabled(false);
+  txtCamposFami.value(0)->setFocus();
+}
+
+void FrmEmpleados::TerminarEdicionFamiliar() {
+  HabilitarCamposFamiliar(false);
+  for (int i : {0, 1, 3}) SSTab1->setTabEnabled(i, true);
+  MSHFami->setEnabled(true);
+  modoFamilia_ = FamiliaConsultando;
+  lAlta = false;
+  BotonesConsulta();
+}
+
+void FrmEmpleados::GrabarFamiliar() {
+  if (modoFamilia_ == FamiliaConsultando) return;
+  // A new member must have passed every field's check; a modified one was
+  // checked field by field as the user left them.
+  if (modoFamilia_ == FamiliaAgregando && !ValidarRequeridosFamiliar()) return;
+  long posicion = 0;
+  try {
+    GuardarCamposFamiliar();
+    posicion = familia_.AbsolutePosition();
+    EscribirLote(familia_);
+  } catch (const std::exception &e) {
+    // Nothing was written: the member stays open with what was typed.
+    MostrarError(e);
+    return;
+  }
+  TerminarEdicionFamiliar();
+  CargarFamiliares();
+  MostrarFamiliar(posicion);
+}
+
+void FrmEmpleados::BorrarFamiliar() {
+  if (ui::MsgBox("Realmente Desea Eliminar el familiar ?", ui::vbQuestion | ui::vbOKCancel,
+                 "Atención!!!") != ui::vbOK)
+    return;
+  if (familia_.State() != adStateOpen) return;
+  const bool hay = !familia_.Bof() && !familia_.Eof();
+  const long posicion = hay ? familia_.AbsolutePosition() : 0;
+  try {
+    if (hay) familia_.Delete();
+    try {
+      EscribirLote(familia_);
+    } catch (...) {
+      // The deletion was not written: it must not stay pending for the next
+      // save of a member to write.
+      familia_.CancelBatch();
+      CargarFamiliares();
+      MostrarFamiliar(posicion);
+      throw;
+    }
+  } catch (const std::exception &e) {
+    MostrarError(e);
+    return;
+  }
+  CargarFamiliares();
+  MostrarFamiliar(familia_.State() == adStateOpen && familia_.RecordCount() > 0 ? 1 : 0);
+}
+
+void FrmEmpleados::DeshacerFamiliar() {
+  if (familia_.State() == adStateOpen) familia_.CancelBatch();
+  TerminarEdicionFamiliar();
+  CargarFamiliares();
+  MostrarFamiliar(1);
+  MostrarEstado(kDeshecho);
+}
+
+// ---------------------------------------------------------------------------
+// The detail's checks
+
+void FrmEmpleados::txtCamposFami_Validate(int Index, bool &Cancel) {
+  DrakmorText *t = txtCamposFami.value(Index);
+  if (!t || t->Locked()) return;
+  QLabel *nombre = lblDescripFami.value(Index);
+  switch (Index) {
+    case 0: case 3: case 4: case 6: {
+      const ListaCodigo *l = ListaDeCampoFamiliar(Index);
+      const CodigoBuscado r = BuscarCodigo(t->Text(), TablaAuxiliar(l->lista), l->clave,
+                                           l->nombre, l->titulo, l->claveEsTexto);
+      if (SinValor(r[0])) {
+        // Only the relationship tells the user why.
+        if (Index == 3) AvisarDatoIncorrecto(t->Descripcion());
+        if (nombre) nombre->clear();
+        Cancel = true;
+      } else if (Index == 3 && numeros::ANumero(r[0]) == 0) {
+        // 0 is the employee himself: never a family member's relationship.
+        nombre->clear();
+        Cancel = true;
+      } else {
+        t->setText(TextoDeValor(r[0]));
+        if (nombre) nombre->setText(TextoDeValor(r[1]));
+      }
+      break;
+    }
+    case 1: case 2:
+      Cancel = !ControlarNoVacio(t->Text(), t->Descripcion());
+      break;
+    case 5:
+      Cancel = !ControlarSexo(t->Text());
+      lbsexofami->setText(Cancel ? QString() : NombreSexo(t->Text()));
+      break;
+    default:
+      break;
+  }
+  t->setValidado(!Cancel);
+}
+
+void FrmEmpleados::dtpCamposFami_Validate(int Index, bool &Cancel) {
+  DrakmorFecha *d = dtpCamposFami.value(Index);
+  if (!d || !d->isEnabled()) return;
+  // Any date but none: there is no lower limit here.
+  if (d->Vacia()) {
+    ui::MsgBox(kMensajeFechaVacia, ui::vbCritical, TituloSeleccionar(d->Descripcion()));
+    Cancel = true;
+  }
+  d->setValidado(!Cancel);
+}
