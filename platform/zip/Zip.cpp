@@ -1,0 +1,182 @@
+#include "platform/zip/Zip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
+
+namespace zipsvc {
+
+namespace {
+
+// The file-name part of a path written with either separator.
+QString NombreDeArchivo(const QString &ruta) {
+  const qsizetype corte = std::max(ruta.lastIndexOf('/'), ruta.lastIndexOf('\\'));
+  return ruta.mid(corte + 1);
+}
+
+bool NombreValido(const QString &nombre) {
+  return !nombre.trimmed().isEmpty() && nombre != "." && nombre != "..";
+}
+
+// The file at `ruta`, or the one of its folder whose name matches it without
+// regard to letter case; empty when there is none.
+QString BuscarSinMayusculas(const QString &ruta) {
+  const QFileInfo info(ruta);
+  if (info.isFile()) return info.absoluteFilePath();
+  const QDir carpeta = info.absoluteDir();
+  const QStringList hallados =
+      carpeta.entryList({info.fileName()}, QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString &h : hallados)
+    if (h.compare(info.fileName(), Qt::CaseInsensitive) == 0) return carpeta.filePath(h);
+  return QString();
+}
+
+bool SincronizarArchivo(const QString &ruta) {
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+qint32 ServicioZip::ZipCompress() {
+  const QString nombre = NombreDeArchivo(QDir::fromNativeSeparators(ZipFileList));
+  if (!NombreValido(nombre) || ZipArchivePath.trimmed().isEmpty()) return kZipNombreInvalido;
+  const QString origen = BuscarSinMayusculas(QDir::fromNativeSeparators(ZipFileList));
+  if (origen.isEmpty()) return kZipArchivoNoEncontrado;
+  {
+    QFile prueba(origen);
+    if (!prueba.open(QIODevice::ReadOnly)) return kZipArchivoNoEncontrado;
+  }
+
+  const QFileInfo destino(QDir::fromNativeSeparators(ZipArchivePath));
+  if (!destino.absoluteDir().exists() || destino.isDir()) return kZipNoSeEscribeArchivo;
+  // A new archive in a temporary file beside the target; it replaces the
+  // target only once it is complete and on disk.
+  QTemporaryFile temporal(destino.absoluteDir().filePath(".zipXXXXXX"));
+  if (!temporal.open()) return kZipNoSeEscribeArchivo;
+  const QString rutaTemporal = temporal.fileName();
+  temporal.close();
+
+  int error = 0;
+  zip_t *za = zip_open(QFile::encodeName(rutaTemporal).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!za) return kZipNoSeEscribeArchivo;
+  zip_source_t *fuente = zip_source_file(za, QFile::encodeName(origen).constData(), 0, -1);
+  if (!fuente) {
+    zip_discard(za);
+    return kZipArchivoNoEncontrado;
+  }
+  if (zip_file_add(za, nombre.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8) < 0) {
+    zip_source_free(fuente);
+    zip_discard(za);
+    return kZipNoSeEscribeArchivo;
+  }
+  if (zip_close(za) != 0) {
+    const int ze = zip_error_code_zip(zip_get_error(za));
+    zip_discard(za);
+    return ze == ZIP_ER_READ && !QFile(origen).open(QIODevice::ReadOnly) ? kZipArchivoNoEncontrado
+                                                                        : kZipNoSeEscribeArchivo;
+  }
+  if (!SincronizarArchivo(rutaTemporal) ||
+      ::rename(QFile::encodeName(rutaTemporal).constData(),
+               QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
+    return kZipNoSeEscribeArchivo;
+  return kZipExito;
+}
+
+qint32 ServicioZip::ZipExtract() {
+  const QString nombre = NombreDeArchivo(ZipFileList);
+  const QString carpeta = QDir::fromNativeSeparators(ZipTargetFolder);
+  if (!NombreValido(nombre) || carpeta.trimmed().isEmpty() || !QFileInfo(carpeta).isDir())
+    return kZipNombreInvalido;
+  const QString archivo = QDir::fromNativeSeparators(ZipArchivePath);
+  if (!QFileInfo(archivo).isFile()) return kZipNoSeLeeArchivo;
+
+  int error = 0;
+  zip_t *za = zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (!za)
+    return error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_NOENT ? kZipNoSeLeeArchivo
+                                                                              : kZipDanado;
+  struct Cerrar {
+    zip_t *za;
+    ~Cerrar() { zip_discard(za); }
+  } cerrar{za};
+
+  const zip_int64_t indice =
+      zip_name_locate(za, nombre.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_NODIR | ZIP_FL_ENC_GUESS);
+  if (indice < 0) return kZipEntradaNoEncontrada;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(za, zip_uint64_t(indice), 0, &st) != 0) return kZipDanado;
+  if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+    return kZipNoSoportado;
+
+  zip_file_t *zf = zip_fopen_index(za, zip_uint64_t(indice), 0);
+  if (!zf) {
+    const int ze = zip_error_code_zip(zip_get_error(za));
+    return ze == ZIP_ER_COMPNOTSUPP || ze == ZIP_ER_ENCRNOTSUPP || ze == ZIP_ER_NOPASSWD
+               ? kZipNoSoportado
+               : kZipDanado;
+  }
+  QSaveFile salida(QDir(carpeta).filePath(nombre));
+  if (!salida.open(QIODevice::WriteOnly)) {
+    zip_fclose(zf);
+    return kZipNoSeEscribeDestino;
+  }
+  QByteArray bufer(1 << 20, Qt::Uninitialized);
+  zip_uint64_t total = 0;
+  qint32 resultado = kZipExito;
+  for (;;) {
+    const zip_int64_t n = zip_fread(zf, bufer.data(), zip_uint64_t(bufer.size()));
+    if (n < 0) {
+      const int ze = zip_error_code_zip(zip_file_get_error(zf));
+      resultado = ze == ZIP_ER_READ ? kZipNoSeLeeArchivo : kZipCrc;
+      break;
+    }
+    if (n == 0) break;
+    total += zip_uint64_t(n);
+    if (salida.write(bufer.constData(), n) != n) {
+      resultado = kZipNoSeEscribeDestino;
+      break;
+    }
+  }
+  zip_fclose(zf);
+  if (resultado == kZipExito && (st.valid & ZIP_STAT_SIZE) && total != st.size) resultado = kZipCrc;
+  if (resultado != kZipExito) {
+    salida.cancelWriting();
+    return resultado;
+  }
+  return salida.commit() ? kZipExito : kZipNoSeEscribeDestino;
+}
+
+QString ServicioZip::ZipResultText(int, qint32 codigo) const {
+  switch (codigo) {
+    case kZipExito: return "Proceso finalizado con éxito.";
+    case kZipArchivoNoEncontrado: return "No se encontró el archivo a comprimir o no se puede leer.";
+    case kZipNoSeEscribeArchivo: return "No se pudo escribir el archivo comprimido.";
+    case kZipNoSeLeeArchivo: return "No se encontró el archivo comprimido o no se puede leer.";
+    case kZipDanado: return "El archivo no es un archivo comprimido válido o está dañado.";
+    case kZipEntradaNoEncontrada: return "El archivo comprimido no contiene el archivo pedido.";
+    case kZipCrc: return "El contenido del archivo comprimido está dañado.";
+    case kZipNoSoportado:
+      return "El archivo comprimido usa un método de compresión o de cifrado no soportado.";
+    case kZipNoSeEscribeDestino:
+      return "No se pudo escribir el archivo extraído en la carpeta de destino.";
+    case kZipNombreInvalido: return "El nombre del archivo o la carpeta indicados no son válidos.";
+    default: return "Error desconocido.";
+  }
+}
+
+}  // namespace zipsvc
+
+zipsvc::ServicioZip &gZip() {
+  static zipsvc::ServicioZip servicio;
+  return servicio;
+}

@@ -1,0 +1,69 @@
+// The program's zip service: writes a standard zip archive holding one file
+// and extracts one named entry from an archive. One program-wide object
+// (gZip()); its settings keep their last values between uses.
+//
+// Compression (ZipCompress): the archive ZipArchivePath is written anew with
+// one entry named by the file name of ZipFileList (no folders). The file is
+// found in its folder without regard to letter case. The archive goes to a
+// temporary file beside it that replaces the old archive only when complete;
+// an archive already there is never merged into.
+//
+// Extraction (ZipExtract): the entry whose name, folders aside, equals the
+// file name of ZipFileList without regard to letter case is written to
+// ZipTargetFolder under that requested name, and nowhere else: first to a
+// temporary file in that folder, renamed into place once the whole entry
+// was read and its CRC checked. Entries are always written without their
+// folders, so ZipKeepFolders changes nothing.
+//
+// Result codes (ZipResultText(0, code) gives the text):
+//   0  success
+//   1  the file to compress is not there or cannot be read
+//   2  the archive cannot be written (folder missing, no room, no rights)
+//   3  the archive is not there or cannot be read
+//   4  the archive is not a zip archive or is damaged
+//   5  the archive holds no entry of the requested name
+//   6  the entry's data is damaged (CRC or size mismatch)
+//   7  the entry is encrypted or stored with an unsupported method
+//   8  the extracted file cannot be written in the target folder
+//   9  the requested name or the target folder is missing or not valid
+#pragma once
+
+#include <QString>
+
+namespace zipsvc {
+
+enum CodigoZip : qint32 {
+  kZipExito = 0,
+  kZipArchivoNoEncontrado = 1,
+  kZipNoSeEscribeArchivo = 2,
+  kZipNoSeLeeArchivo = 3,
+  kZipDanado = 4,
+  kZipEntradaNoEncontrada = 5,
+  kZipCrc = 6,
+  kZipNoSoportado = 7,
+  kZipNoSeEscribeDestino = 8,
+  kZipNombreInvalido = 9,
+};
+
+class ServicioZip {
+ public:
+  // Compression: the full path of the file to store. Extraction: the name of
+  // the entry to extract.
+  QString ZipFileList;
+  // The archive to write or read.
+  QString ZipArchivePath;
+  // Kept for callers that set it; entries are always written without folders.
+  bool ZipKeepFolders = false;
+  // Where ZipExtract writes the entry; a file of the same name is replaced.
+  QString ZipTargetFolder;
+
+  qint32 ZipCompress();
+  qint32 ZipExtract();
+  // The Spanish text of a result code; callers pass kind 0.
+  QString ZipResultText(int tipo, qint32 codigo) const;
+};
+
+}  // namespace zipsvc
+
+// The program-wide zip service.
+zipsvc::ServicioZip &gZip();

@@ -1,0 +1,59 @@
+#include "tests/zip/ArchivosZip.h"
+
+#include <QFile>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <zip.h>
+
+namespace prueba {
+
+void EscribirZip(const QString &ruta, const QList<QPair<QString, QByteArray>> &entradas,
+                 bool sinComprimir) {
+  int error = 0;
+  zip_t *za = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!za) throw std::runtime_error("cannot create the archive");
+  for (const auto &[nombre, datos] : entradas) {
+    // The buffer lives until zip_close: keep a copy owned by libzip.
+    void *copia = malloc(size_t(datos.size()) + 1);
+    memcpy(copia, datos.constData(), size_t(datos.size()));
+    zip_source_t *s = zip_source_buffer(za, copia, zip_uint64_t(datos.size()), 1);
+    const zip_int64_t i = zip_file_add(za, nombre.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
+    if (i < 0) throw std::runtime_error("cannot add an entry");
+    if (sinComprimir) zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_STORE, 0);
+  }
+  if (zip_close(za) != 0) throw std::runtime_error("cannot write the archive");
+}
+
+QStringList EntradasZip(const QString &ruta) {
+  int error = 0;
+  zip_t *za = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY, &error);
+  if (!za) throw std::runtime_error("cannot open the archive");
+  QStringList nombres;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
+    nombres << QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0));
+  zip_discard(za);
+  return nombres;
+}
+
+QByteArray LeerArchivo(const QString &ruta) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+  return f.readAll();
+}
+
+void EscribirArchivo(const QString &ruta, const QByteArray &datos) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(datos) != datos.size())
+    throw std::runtime_error("cannot write a fixture file");
+}
+
+void DanarBytes(const QString &ruta, const QByteArray &marca) {
+  QByteArray datos = LeerArchivo(ruta);
+  const qsizetype i = datos.indexOf(marca);
+  if (i < 0) throw std::runtime_error("mark not found");
+  datos[i + marca.size() / 2] = char(datos[i + marca.size() / 2] ^ 0x5a);
+  EscribirArchivo(ruta, datos);
+}
+
+}  // namespace prueba

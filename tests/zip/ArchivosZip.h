@@ -1,0 +1,24 @@
+// Small zip fixtures for the tests: archives written and listed with libzip
+// itself, independent of the program's zip service.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace prueba {
+
+// Writes an archive holding the given entries (name, data); `sinComprimir`
+// stores them as they are, so a test can damage their bytes in place.
+void EscribirZip(const QString &ruta, const QList<QPair<QString, QByteArray>> &entradas,
+                 bool sinComprimir = false);
+// The entry names of an archive.
+QStringList EntradasZip(const QString &ruta);
+QByteArray LeerArchivo(const QString &ruta);
+void EscribirArchivo(const QString &ruta, const QByteArray &datos);
+// Flips one byte of the first place where `marca` occurs in the file.
+void DanarBytes(const QString &ruta, const QByteArray &marca);
+
+}  // namespace prueba

@@ -1,0 +1,146 @@
+// The zip service: one-entry archives written anew, extraction of one entry
+// by name whatever its case or folder, and every failure leaving the target
+// file as it was.
+#include "platform/zip/Zip.h"
+#include "tests/support/Prueba.h"
+#include "tests/zip/ArchivosZip.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace zipsvc;
+using prueba::LeerArchivo;
+
+namespace {
+
+QByteArray Contenido() {
+  QByteArray d;
+  for (int i = 0; i < 200000; ++i) d.append(char((i * 7 + i / 13) & 0xff));
+  return d;
+}
+
+class ZipTest : public ::testing::Test {
+ protected:
+  prueba::CarpetaTemporal dir;
+  ServicioZip zip;
+};
+
+TEST_F(ZipTest, CompressWritesOneEntryNamedByTheFileAndExtractGivesItsBytesBack) {
+  // The file is on disk in another letter case: it is found, and the entry
+  // takes the name asked for.
+  QDir().mkpath(dir.archivo("datos"));
+  prueba::EscribirArchivo(dir.archivo("datos/DBTARVINE.mdb"), Contenido());
+  zip.ZipFileList = dir.archivo("datos/DBTarvine.mdb");
+  zip.ZipArchivePath = dir.archivo("copia.Zip");
+  ASSERT_EQ(zip.ZipCompress(), kZipExito);
+  EXPECT_EQ(prueba::EntradasZip(dir.archivo("copia.Zip")), QStringList{"DBTarvine.mdb"});
+  EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"copia.Zip"})
+      << "no temporary file is left beside the archive";
+
+  QDir().mkpath(dir.archivo("destino"));
+  prueba::EscribirArchivo(dir.archivo("destino/DBTarvine.mdb"), "viejo");
+  zip.ZipFileList = "dbtarvine.MDB";  // looked up without regard to case
+  zip.ZipKeepFolders = false;
+  zip.ZipTargetFolder = dir.archivo("destino");
+  ASSERT_EQ(zip.ZipExtract(), kZipExito);
+  EXPECT_EQ(QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden).size(), 2);
+  EXPECT_EQ(LeerArchivo(dir.archivo("destino/dbtarvine.MDB")), Contenido());
+  // The settings keep their last values.
+  EXPECT_EQ(zip.ZipArchivePath, dir.archivo("copia.Zip"));
+}
+
+TEST_F(ZipTest, CompressReplacesAnExistingArchiveInsteadOfMergingIntoIt) {
+  prueba::EscribirArchivo(dir.archivo("a.txt"), "nuevo");
+  for (bool esZip : {true, false}) {
+    const QString destino = dir.archivo(esZip ? "viejo.zip" : "basura.zip");
+    if (esZip)
+      prueba::EscribirZip(destino, {{"otro.txt", "otro"}, {"a.txt", "antiguo"}});
+    else
+      prueba::EscribirArchivo(destino, "esto no es un zip");
+    zip.ZipFileList = dir.archivo("a.txt");
+    zip.ZipArchivePath = destino;
+    ASSERT_EQ(zip.ZipCompress(), kZipExito);
+    EXPECT_EQ(prueba::EntradasZip(destino), QStringList{"a.txt"});
+  }
+}
+
+TEST_F(ZipTest, CompressFailuresLeaveAnExistingArchiveAlone) {
+  prueba::EscribirZip(dir.archivo("viejo.zip"), {{"x.txt", "x"}});
+  const QByteArray antes = LeerArchivo(dir.archivo("viejo.zip"));
+  prueba::EscribirArchivo(dir.archivo("a.txt"), "a");
+  struct Caso {
+    QString archivo, destino;
+    qint32 codigo;
+  } casos[] = {
+      {dir.archivo("falta.txt"), dir.archivo("viejo.zip"), kZipArchivoNoEncontrado},
+      {dir.archivo("a.txt"), dir.archivo("no/existe/x.zip"), kZipNoSeEscribeArchivo},
+      {dir.archivo("a.txt"), dir.ruta(), kZipNoSeEscribeArchivo},
+      {"", dir.archivo("viejo.zip"), kZipNombreInvalido},
+  };
+  for (const Caso &c : casos) {
+    zip.ZipFileList = c.archivo;
+    zip.ZipArchivePath = c.destino;
+    EXPECT_EQ(zip.ZipCompress(), c.codigo) << c.archivo.toStdString() << " -> " << c.destino.toStdString();
+  }
+  EXPECT_EQ(LeerArchivo(dir.archivo("viejo.zip")), antes);
+}
+
+TEST_F(ZipTest, ExtractFindsTheEntryUnderAnyFolderAndWritesOnlyInTheTargetFolder) {
+  QDir().mkpath(dir.archivo("destino"));
+  prueba::EscribirZip(dir.archivo("a.zip"), {{"otro.txt", "otro"},
+                                            {"Carpeta/Sub/Informe.TXT", "informe"},
+                                            {"../x", "fuera"}});
+  zip.ZipArchivePath = dir.archivo("a.zip");
+  zip.ZipTargetFolder = dir.archivo("destino");
+  zip.ZipFileList = "informe.txt";
+  ASSERT_EQ(zip.ZipExtract(), kZipExito);
+  EXPECT_EQ(LeerArchivo(dir.archivo("destino/informe.txt")), "informe");
+  // An entry named with "../" lands in the target folder, never above it.
+  zip.ZipFileList = "x";
+  ASSERT_EQ(zip.ZipExtract(), kZipExito);
+  EXPECT_EQ(LeerArchivo(dir.archivo("destino/x")), "fuera");
+  EXPECT_FALSE(QFile::exists(dir.archivo("x")));
+}
+
+TEST_F(ZipTest, ExtractFailuresLeaveTheTargetFileAsItWas) {
+  QDir().mkpath(dir.archivo("destino"));
+  const QString objetivo = dir.archivo("destino/DBTarvine.mdb");
+  prueba::EscribirArchivo(objetivo, "base viva");
+  const QByteArray datos = QByteArray("ENTRADA-") + Contenido();
+  prueba::EscribirZip(dir.archivo("bueno.zip"), {{"DBTarvine.mdb", datos}});
+  prueba::EscribirZip(dir.archivo("otro.zip"), {{"otra.mdb", datos}});
+  prueba::EscribirZip(dir.archivo("crc.zip"), {{"DBTarvine.mdb", datos}}, true);
+  prueba::DanarBytes(dir.archivo("crc.zip"), datos.mid(1000, 64));
+  prueba::EscribirArchivo(dir.archivo("texto.zip"), "esto no es un archivo comprimido");
+  QByteArray cortado = LeerArchivo(dir.archivo("bueno.zip"));
+  prueba::EscribirArchivo(dir.archivo("cortado.zip"), cortado.left(cortado.size() / 2));
+
+  struct Caso {
+    const char *archivo, *entrada;
+    QString carpeta;
+    qint32 codigo;
+  } casos[] = {
+      {"falta.zip", "DBTarvine.mdb", dir.archivo("destino"), kZipNoSeLeeArchivo},
+      {"texto.zip", "DBTarvine.mdb", dir.archivo("destino"), kZipDanado},
+      {"cortado.zip", "DBTarvine.mdb", dir.archivo("destino"), kZipDanado},
+      {"otro.zip", "DBTarvine.mdb", dir.archivo("destino"), kZipEntradaNoEncontrada},
+      {"crc.zip", "DBTarvine.mdb", dir.archivo("destino"), kZipCrc},
+      {"bueno.zip", "", dir.archivo("destino"), kZipNombreInvalido},
+      {"bueno.zip", "DBTarvine.mdb", dir.archivo("no-existe"), kZipNombreInvalido},
+  };
+  for (const Caso &c : casos) {
+    zip.ZipArchivePath = dir.archivo(c.archivo);
+    zip.ZipFileList = c.entrada;
+    zip.ZipTargetFolder = c.carpeta;
+    const qint32 r = zip.ZipExtract();
+    EXPECT_EQ(r, c.codigo) << c.archivo;
+    EXPECT_NE(zip.ZipResultText(0, r), zip.ZipResultText(0, 12345)) << "a documented code";
+    EXPECT_EQ(LeerArchivo(objetivo), "base viva") << c.archivo;
+    EXPECT_EQ(QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"DBTarvine.mdb"})
+        << c.archivo << ": no temporary file is left";
+  }
+}
+
+}  // namespace
