@@ -10,6 +10,7 @@
 #include "roster/frmConsDjCuil.h"
 #include "shell/Formularios.h"
 #include "shell/FrmMain.h"
+#include "shell/Mantenimiento.h"
 #include "shell/Principal.h"
 #include "vouchers/FrmGenerarBoletas.h"
 
@@ -19,14 +20,14 @@ void RegistrarFormularios() {
   RegistrarFormulario(ventanas::FrmDeclaracionJurada, CrearFrmDeclaracionJurada);
   RegistrarProvisoria(ventanas::FrmImportarDJS, "Importar DDJJ desde Disquette Generado");
   RegistrarFormulario(ventanas::frmConsDjCuil, CrearfrmConsDjCuil);
-  RegistrarProvisoria(ventanas::frmResguardo, "Copia de Seguridad");
-  RegistrarProvisoria(ventanas::FrmDepurar, "Depuracion de DDJJ");
-  RegistrarProvisoria(ventanas::frmAbout, "Acerca de Tarvine");
+  RegistrarFormulariosMantenimiento();
 }
 
 void ConectarGanchos() {
   // The open windows hear of a change of the short-date format.
   InstalarAvisoCambioRegional(AvisarCambioRegionalVentanas);
+  // The compaction and the help.
+  ConectarGanchosMantenimiento();
   // The upgrade chain, the web-service client, the upkeep and the help plug
   // in here (Ganchos()), each when its part is there.
   // The declarations' version upgrade plugs in at

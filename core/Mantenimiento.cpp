@@ -1,0 +1,135 @@
+#include "core/Mantenimiento.h"
+
+#include "platform/db/Ado.h"
+#include "platform/zip/Zip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace mantenimiento {
+
+namespace {
+
+std::function<QDateTime()> &Reloj() {
+  static std::function<QDateTime()> reloj;
+  return reloj;
+}
+
+// A copy through a temporary file beside the target, on disk before it
+// takes the target's name.
+bool CopiarSeguro(const QString &origen, const QString &destino) {
+  QFile entrada(origen);
+  if (!entrada.open(QIODevice::ReadOnly)) return false;
+  QSaveFile salida(destino);
+  if (!salida.open(QIODevice::WriteOnly)) return false;
+  QByteArray bufer(1 << 20, Qt::Uninitialized);
+  for (;;) {
+    const qint64 n = entrada.read(bufer.data(), bufer.size());
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (salida.write(bufer.constData(), n) != n) return false;
+  }
+  return salida.commit();
+}
+
+// Whether the file is an SQLite database that passes a quick check and
+// holds the program's Parametros row.
+bool EsBaseDelPrograma(const QString &ruta) {
+  sqlite3 *db = nullptr;
+  bool ok = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY,
+                            nullptr) == SQLITE_OK;
+  auto unaFila = [&](const char *sql, auto &&comprobar) {
+    sqlite3_stmt *st = nullptr;
+    bool bien = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW && comprobar(st);
+    sqlite3_finalize(st);
+    return bien;
+  };
+  ok = ok && unaFila("PRAGMA quick_check", [](sqlite3_stmt *st) {
+         const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+         return t && QByteArray(t) == "ok";
+       });
+  ok = ok && unaFila("SELECT COUNT(*) FROM Parametros",
+                     [](sqlite3_stmt *st) { return sqlite3_column_int64(st, 0) > 0; });
+  sqlite3_close(db);
+  return ok;
+}
+
+}  // namespace
+
+void FijarReloj(std::function<QDateTime()> reloj) { Reloj() = std::move(reloj); }
+
+QDateTime Ahora() { return Reloj() ? Reloj()() : QDateTime::currentDateTime(); }
+
+QString NombreResguardoPorOmision(const QDateTime &momento) {
+  return "DT" + momento.toString("yyyyMMdd") + "_" + momento.toString("ss") + ".Zip";
+}
+
+QPair<QString, QString> PartirRuta(const QString &ruta) {
+  const qsizetype corte = ruta.lastIndexOf('/');
+  return {corte < 0 ? QString() : ruta.left(corte), ruta.mid(corte + 1)};
+}
+
+QString ArchivoEnCarpeta(const QString &carpeta, const QString &nombre) {
+  const QDir dir(carpeta);
+  if (QFileInfo(dir.filePath(nombre)).isFile()) return dir.filePath(nombre);
+  for (const QString &h : dir.entryList({nombre}, QDir::Files | QDir::Hidden))
+    if (h.compare(nombre, Qt::CaseInsensitive) == 0) return dir.filePath(h);
+  return dir.filePath(nombre);
+}
+
+qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre) {
+  if (!destino.isEmpty()) QDir().mkpath(destino);
+  zipsvc::ServicioZip &zip = gZip();
+  zip.ZipFileList = QDir(carpetaDatos).filePath(kNombreBase);
+  zip.ZipArchivePath = destino + "/" + nombre;
+  return zip.ZipCompress();
+}
+
+qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
+  const QString base = ArchivoEnCarpeta(carpetaDatos, kNombreBase);
+  if (QFileInfo(base).isFile() &&
+      !CopiarSeguro(base, ArchivoEnCarpeta(carpetaDatos, kCopiaSeguridad)))
+    return kFallaCopiaSeguridad;
+
+  // The entry goes into a work folder beside the live file (same disk, so
+  // the final rename replaces it in one step).
+  QTemporaryDir trabajo(QDir(carpetaDatos).filePath(".restaurarXXXXXX"));
+  if (!trabajo.isValid()) return zipsvc::kZipNoSeEscribeDestino;
+  zipsvc::ServicioZip &zip = gZip();
+  zip.ZipFileList = kNombreBase;
+  zip.ZipKeepFolders = false;
+  zip.ZipTargetFolder = trabajo.path();
+  zip.ZipArchivePath = archivo;
+  const qint32 r = zip.ZipExtract();
+  if (r != zipsvc::kZipExito) return r;
+
+  const QString restaurada = trabajo.filePath(kNombreBase);
+  if (!EsBaseDelPrograma(restaurada)) return kBaseRestauradaInvalida;
+  if (std::rename(QFile::encodeName(restaurada).constData(), QFile::encodeName(base).constData()) != 0)
+    return kFallaReemplazo;
+  return zipsvc::kZipExito;
+}
+
+QString TextoResultado(qint32 codigo) {
+  switch (codigo) {
+    case kFallaCopiaSeguridad:
+      return QString("No se pudo escribir la copia de seguridad %1.").arg(kCopiaSeguridad);
+    case kBaseRestauradaInvalida:
+      return "El archivo de resguardo no contiene una base de datos válida del sistema.";
+    case kFallaReemplazo: return "No se pudo reemplazar la base de datos por la restaurada.";
+    default: return gZip().ZipResultText(0, codigo);
+  }
+}
+
+QString MensajeFalla(qint32 codigo) {
+  return "Proceso Cancelado. Error # " + QString(" %1").arg(codigo) + " a ocurrido. " +
+         "Descripcion: " + TextoResultado(codigo);
+}
+
+}  // namespace mantenimiento

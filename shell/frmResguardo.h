@@ -1,0 +1,34 @@
+// The backup and restore window: zips the database file into a backup
+// archive, or puts it back from one. The rules are in core/Mantenimiento.h.
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+class frmResguardo : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmResguardo(QWidget *owner = nullptr);
+
+  QTabWidget *SSTab1 = nullptr;
+  QLineEdit *txtorigen = nullptr, *txtNombre = nullptr, *TxtDestino = nullptr;
+  QPushButton *Command1 = nullptr;
+  QLineEdit *txtOrigenRes = nullptr, *txtDestinoRes = nullptr;
+  QPushButton *Command3 = nullptr;
+  QPushButton *Aceptar = nullptr, *Cancelar = nullptr;
+
+ public Q_SLOTS:
+  // "&Examinar" of each tab.
+  void Command1_Click();
+  void Command3_Click();
+  // "&Iniciar": closes the connection, runs the tab's process, opens it again.
+  void Aceptar_Click();
+  void Cancelar_Click();
+
+ private:
+  void GenerarResguardo();
+  void RecuperarResguardo();
+};
