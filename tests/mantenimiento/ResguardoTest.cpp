@@ -1,0 +1,174 @@
+// The backup and restore window driven as a user drives it: the round trip,
+// the restores that fail without touching the live file, the default name,
+// the chooser's path and an archive that is already there.
+#include "core/Mantenimiento.h"
+#include "core/SvrDatos.h"
+#include "platform/ui/Mensajes.h"
+#include "shell/frmResguardo.h"
+#include "tests/mantenimiento/Comun.h"
+#include "tests/zip/ArchivosZip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using prueba::LeerArchivo;
+
+class ResguardoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mantenimiento::FijarReloj([] { return QDateTime(QDate(2026, 3, 2), QTime(10, 15, 7)); });
+    prueba::Ejecutar(p.base(), "INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('30-71234567-1', 'ACME SA');");
+    f = std::make_unique<frmResguardo>();
+    ASSERT_TRUE(prueba::Activar(f.get()));
+  }
+  void TearDown() override {
+    f.reset();
+    mantenimiento::FijarReloj(nullptr);
+  }
+
+  QLineEdit *Caja(const char *n) { return f->findChild<QLineEdit *>(n); }
+  void Clic(const char *boton) { QTest::mouseClick(f->findChild<QPushButton *>(boton), Qt::LeftButton); }
+  void Pestana(int i) {
+    QTabBar *barra = f->SSTab1->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+    ASSERT_EQ(f->SSTab1->currentIndex(), i);
+  }
+  QString Nombre() { return prueba::Columna(p.base(), "SELECT Nombre FROM Empresa WHERE idEmpresa = '30-71234567-1'").value(0); }
+  // Chooses the archive on the restore tab and starts.
+  void Restaurar(const QString &archivo) {
+    Pestana(1);
+    ui::prueba::SiguienteArchivo(archivo);
+    Clic("Command3");
+    ASSERT_EQ(Caja("txtOrigenRes")->text(), archivo);
+    ui::prueba::Limpiar();
+    Clic("Aceptar");
+  }
+
+  prueba::ProgramaEnUso p;
+  std::unique_ptr<frmResguardo> f;
+};
+
+TEST_F(ResguardoTest, LoadProposesTheDefaultNameInTheResguardoFolder) {
+  EXPECT_EQ(f->windowTitle(), "Copia de Seguridad");
+  EXPECT_EQ(f->SSTab1->currentIndex(), 0);
+  EXPECT_EQ(Caja("txtorigen")->text(), p.ruta());
+  EXPECT_FALSE(Caja("txtorigen")->isEnabled());
+  EXPECT_EQ(Caja("txtNombre")->text(), "DT20260302_07.Zip");
+  EXPECT_EQ(Caja("TxtDestino")->text(), p.ruta() + "/Resguardo");
+  EXPECT_EQ(Caja("txtOrigenRes")->text(), "");
+  EXPECT_EQ(Caja("txtDestinoRes")->text(), p.ruta());
+}
+
+TEST_F(ResguardoTest, BackupThenRestoreBringsTheChangedRowBack) {
+  Clic("Aceptar");
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Proceso de Resguardo Finalizado con exito.");
+  const QString archivo = p.ruta() + "/Resguardo/DT20260302_07.Zip";
+  ASSERT_TRUE(QFile::exists(archivo)) << "the missing Resguardo folder is created";
+  EXPECT_EQ(prueba::EntradasZip(archivo), QStringList{"DBTarvine.mdb"});
+  EXPECT_EQ(gSvrDatos().State(), db::adStateOpen) << "the connection is opened again";
+
+  gSvrDatos().Desconectar();
+  prueba::Ejecutar(p.base(), "UPDATE Empresa SET Nombre = 'CAMBIADA' WHERE idEmpresa = '30-71234567-1';");
+  const QByteArray cambiada = LeerArchivo(p.base());
+  Restaurar(archivo);
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Proceso de Restauración a  Finalizado con exito.");
+  EXPECT_EQ(Nombre(), "ACME SA");
+  EXPECT_EQ(LeerArchivo(p.archivo("DBTarvine.Bak")), cambiada) << "the safety copy is the file as it was";
+  EXPECT_TRUE(f->isVisible()) << "the window stays open";
+  EXPECT_EQ(QDir(p.ruta()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Resguardo"})
+      << "no work folder is left";
+}
+
+TEST_F(ResguardoTest, FailedRestoresLeaveTheLiveFileAsItWasAndRefreshTheSafetyCopy) {
+  const QByteArray base = LeerArchivo(p.base());
+  const QByteArray contenido = base + QByteArray(4096, 'z');
+  prueba::EscribirZip(p.archivo("sin.zip"), {{"otra.mdb", base}});
+  prueba::EscribirZip(p.archivo("crc.zip"), {{"DBTarvine.mdb", base}}, true);
+  prueba::DanarBytes(p.archivo("crc.zip"), base.mid(base.size() / 2, 64));
+  prueba::EscribirZip(p.archivo("texto.zip"), {{"DBTarvine.mdb", "esto no es una base de datos"}});
+  const QString fuera = "fuera-" + QFileInfo(p.ruta()).fileName();
+  prueba::EscribirZip(p.archivo("fuera.zip"), {{"../" + fuera, base}});
+  prueba::CrearBase(p.archivo("ajena.mdb"), "CREATE TABLE Otra (a);");
+  prueba::EscribirZip(p.archivo("ajena.zip"), {{"DBTarvine.mdb", LeerArchivo(p.archivo("ajena.mdb"))}});
+  struct Caso {
+    const char *archivo;
+    qint32 codigo;
+  } casos[] = {{"sin.zip", 5}, {"crc.zip", 6}, {"texto.zip", 102}, {"fuera.zip", 5}, {"ajena.zip", 102}};
+  for (const Caso &c : casos) {
+    gSvrDatos().Desconectar();
+    QFile::remove(p.archivo("DBTarvine.Bak"));
+    const QByteArray antes = LeerArchivo(p.base());
+    Restaurar(p.archivo(c.archivo));
+    EXPECT_EQ(ui::prueba::UltimoMensaje(), mantenimiento::MensajeFalla(c.codigo)) << c.archivo;
+    gSvrDatos().Desconectar();
+    EXPECT_EQ(LeerArchivo(p.base()), antes) << c.archivo;
+    EXPECT_EQ(LeerArchivo(p.archivo("DBTarvine.Bak")), antes) << c.archivo;
+    EXPECT_FALSE(QFile::exists(QDir(p.ruta()).filePath("../" + fuera)));
+  }
+  EXPECT_EQ(mantenimiento::MensajeFalla(5),
+            "Proceso Cancelado. Error #  5 a ocurrido. Descripcion: El archivo comprimido no "
+            "contiene el archivo pedido.");
+}
+
+TEST_F(ResguardoTest, RestoreWithoutAnArchiveAsksForOne) {
+  Pestana(1);
+  const QByteArray antes = LeerArchivo(p.base());
+  Clic("Aceptar");
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Ingrese el archivo a restaurar.");
+  EXPECT_EQ(ui::prueba::Mensajes().last().Icono(), ui::vbCritical);
+  EXPECT_FALSE(QFile::exists(p.archivo("DBTarvine.Bak")));
+  gSvrDatos().Desconectar();
+  EXPECT_EQ(LeerArchivo(p.base()), antes);
+}
+
+TEST_F(ResguardoTest, ChosenPathSplitsAtItsLastSlashAndAnExistingArchiveIsReplacedOnlyOnYes) {
+  QDir().mkpath(p.archivo("Copias"));
+  ui::prueba::SiguienteArchivo("");
+  Clic("Command1");
+  EXPECT_EQ(Caja("txtNombre")->text(), "DT20260302_07.Zip") << "cancelled: nothing changes";
+  ui::prueba::SiguienteArchivo(p.archivo("Copias/lunes.zip"));
+  Clic("Command1");
+  EXPECT_EQ(Caja("TxtDestino")->text(), p.archivo("Copias"));
+  EXPECT_EQ(Caja("txtNombre")->text(), "lunes.zip");
+
+  // The database file in another letter case is found; the entry keeps its name.
+  gSvrDatos().Desconectar();
+  QFile::rename(p.base(), p.archivo("DBTARVINE.mdb"));
+  gSvrDatos().cConexion = prueba::CadenaPara(p.archivo("DBTARVINE.mdb"));
+  prueba::EscribirArchivo(p.archivo("Copias/lunes.zip"), "copia anterior");
+  ui::prueba::Limpiar();
+  Clic("Aceptar");  // the question's default is No
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  EXPECT_EQ(ui::prueba::Mensajes()[0].Botones,
+            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+  EXPECT_EQ(LeerArchivo(p.archivo("Copias/lunes.zip")), "copia anterior");
+
+  ui::prueba::SiguienteRespuesta(ui::vbYes);
+  Clic("Aceptar");
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Proceso de Resguardo Finalizado con exito.");
+  EXPECT_EQ(prueba::EntradasZip(p.archivo("Copias/lunes.zip")), QStringList{"DBTarvine.mdb"});
+}
+
+TEST_F(ResguardoTest, BackupThatCannotWriteShowsTheFailureMessage) {
+  prueba::EscribirArchivo(p.archivo("ocupado"), "un archivo, no una carpeta");
+  Caja("TxtDestino")->setText(p.archivo("ocupado"));
+  Clic("Aceptar");
+  EXPECT_EQ(ui::prueba::UltimoMensaje(),
+            "Proceso Cancelado. Error #  2 a ocurrido. Descripcion: No se pudo escribir el archivo comprimido.");
+}
+
+}  // namespace
