@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpSearchEngine>
@@ -106,6 +107,8 @@ void VentanaAyuda::Cargar() {
   contenido->setObjectName("Contenido");
   connect(contenido, &QHelpContentWidget::linkActivated, Pagina,
           [this](const QUrl &url) { Pagina->setSource(url); });
+  connect(motor_->contentModel(), &QHelpContentModel::contentsCreated, contenido,
+          &QTreeView::expandAll);
   Pestanas->addTab(contenido, "Contenido");
 
   QHelpSearchEngine *buscador = motor_->searchEngine();

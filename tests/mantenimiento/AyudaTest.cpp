@@ -1,7 +1,10 @@
 // The help: the file part of HelpFile, one help window owned by its owner,
 // the contents, a topic at its anchor, the search finding the news topic by
 // one of its words, and a missing file or topic said in the window.
+#include "core/Arranque.h"
+#include "core/Entorno.h"
 #include "platform/ui/Mensajes.h"
+#include "shell/Mantenimiento.h"
 #include "shell/FrmMain.h"
 #include "shell/VentanaAyuda.h"
 #include "shell/cHtmlHelp.h"
@@ -114,6 +117,26 @@ TEST_F(AyudaTest, MissingFileOrTopicIsSaidInTheWindow) {
   EXPECT_TRUE(v->Pagina->toPlainText().contains("No se encontró el archivo de ayuda"));
   EXPECT_EQ(duenio.findChildren<VentanaAyuda *>().size(), 1);
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty()) << "no message box";
+}
+
+TEST_F(AyudaTest, MainWindowMenuOpensItsOneHelpWindowOnTheNewsAndTheSearch) {
+  prueba::CarpetaPrograma datos({"DBTarvine.mdb", "tahelp.chm"});
+  gEntorno().path = datos.ruta();
+  ConectarGanchosMantenimiento();
+  {
+    FrmMain principal;
+    principal.show();
+    principal.mnuAyudaNovedades->trigger();
+    auto ventanas = principal.findChildren<VentanaAyuda *>();
+    ASSERT_EQ(ventanas.size(), 1);
+    EXPECT_EQ(ventanas[0]->Archivo(), datos.archivo("tahelp.chm"));
+    EXPECT_EQ(ventanas[0]->Pagina->source().fragment(), "novedadesdelaversion");
+    principal.mnuayudaBusq->trigger();
+    EXPECT_EQ(principal.findChildren<VentanaAyuda *>(), ventanas);
+    EXPECT_EQ(ventanas[0]->Pestanas->currentIndex(), 1);
+  }
+  Ganchos() = GanchosPrograma();
+  gEntorno().path.clear();
 }
 
 }  // namespace
