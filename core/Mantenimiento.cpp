@@ -1,6 +1,7 @@
 #include "core/Mantenimiento.h"
 
 #include "platform/db/Ado.h"
+#include "platform/db/Compactacion.h"
 #include "platform/zip/Zip.h"
 
 #include <QDir>
@@ -130,6 +131,13 @@ QString TextoResultado(qint32 codigo) {
 QString MensajeFalla(qint32 codigo) {
   return "Proceso Cancelado. Error # " + QString(" %1").arg(codigo) + " a ocurrido. " +
          "Descripcion: " + TextoResultado(codigo);
+}
+
+void Compactar(const QString &carpetaDatos) {
+  const QString trabajo = ArchivoEnCarpeta(carpetaDatos, kTrabajoCompactar);
+  if (QFileInfo::exists(trabajo) && !QFile::remove(trabajo))
+    throw db::DbError(QString("No se pudo borrar el archivo de trabajo %1.").arg(trabajo));
+  db::Compactar(ArchivoEnCarpeta(carpetaDatos, kNombreBase), trabajo);
 }
 
 }  // namespace mantenimiento

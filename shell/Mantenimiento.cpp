@@ -1,6 +1,11 @@
 #include "shell/Mantenimiento.h"
 
 #include "core/Arranque.h"
+#include "core/Entorno.h"
+#include "core/Mantenimiento.h"
+#include "core/SvrDatos.h"
+#include "platform/db/Ado.h"
+#include "platform/ui/Mensajes.h"
 #include "shell/Formularios.h"
 #include "shell/FrmDepurar.h"
 #include "shell/FrmMain.h"
@@ -42,4 +47,25 @@ void ConectarGanchosMantenimiento() {
   g.AyudaTema = [](const QString &archivo, const QString &tema) { Ayuda(archivo).DisplayTopic(tema); };
 }
 
-void MantenimientoSistema() {}
+void MantenimientoSistema() {
+  if (ui::MsgBox("¿Desea Realizar El Mantenimiento del Sistema ?", ui::vbYesNo) != ui::vbYes) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::processEvents();
+  try {
+    gSvrDatos().Desconectar();
+    mantenimiento::Compactar(gEntorno().path);
+  } catch (const db::DbError &e) {
+    QApplication::restoreOverrideCursor();
+    ui::MsgBox("¡Falló Compactar !\nNúmero de error: " + QString::number(e.Number) + "\n" +
+               e.Description);
+    return;
+  }
+  QApplication::restoreOverrideCursor();
+  try {
+    gSvrDatos().Conectar();
+  } catch (const db::DbError &e) {
+    ui::MsgBox(e.Description, ui::vbCritical);
+    return;
+  }
+  ui::MsgBox("El Mantenimiento del sistema ha Finalizado Con Exito");
+}
