@@ -10,6 +10,9 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <future>
 #include <sqlite3.h>
 
 namespace mantenimiento {
@@ -38,6 +41,14 @@ bool CopiarSeguro(const QString &origen, const QString &destino) {
   return salida.commit();
 }
 
+bool SincronizarArchivo(const QString &ruta) {
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 // Whether the file is an SQLite database that passes a quick check and
 // holds the program's Parametros row.
 bool EsBaseDelPrograma(const QString &ruta) {
@@ -51,6 +62,8 @@ bool EsBaseDelPrograma(const QString &ruta) {
     sqlite3_finalize(st);
     return bien;
   };
+  // Read through a memory map: the check reads every page once.
+  if (ok) sqlite3_exec(db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
   ok = ok && unaFila("PRAGMA quick_check", [](sqlite3_stmt *st) {
          const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
          return t && QByteArray(t) == "ok";
@@ -94,24 +107,37 @@ qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, con
 
 qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
   const QString base = ArchivoEnCarpeta(carpetaDatos, kNombreBase);
-  if (QFileInfo(base).isFile() &&
-      !CopiarSeguro(base, ArchivoEnCarpeta(carpetaDatos, kCopiaSeguridad)))
-    return kFallaCopiaSeguridad;
+  // The safety copy is taken while the entry is extracted and checked
+  // (neither touches the live file); it is complete before the live file is
+  // replaced, and also when the restore fails.
+  const QString copia = ArchivoEnCarpeta(carpetaDatos, kCopiaSeguridad);
+  std::future<bool> copiaTomada = std::async(std::launch::async, [base, copia] {
+    return !QFileInfo(base).isFile() || CopiarSeguro(base, copia);
+  });
 
   // The entry goes into a work folder beside the live file (same disk, so
   // the final rename replaces it in one step).
   QTemporaryDir trabajo(QDir(carpetaDatos).filePath(".restaurarXXXXXX"));
-  if (!trabajo.isValid()) return zipsvc::kZipNoSeEscribeDestino;
-  zipsvc::ServicioZip &zip = gZip();
-  zip.ZipFileList = kNombreBase;
-  zip.ZipKeepFolders = false;
-  zip.ZipTargetFolder = trabajo.path();
-  zip.ZipArchivePath = archivo;
-  const qint32 r = zip.ZipExtract();
-  if (r != zipsvc::kZipExito) return r;
+  qint32 r = zipsvc::kZipNoSeEscribeDestino;
+  if (trabajo.isValid()) {
+    zipsvc::ServicioZip &zip = gZip();
+    zip.ZipFileList = kNombreBase;
+    zip.ZipKeepFolders = false;
+    zip.ZipTargetFolder = trabajo.path();
+    zip.ZipArchivePath = archivo;
+    r = zip.ZipExtract();
+  }
+  if (r != zipsvc::kZipExito) return copiaTomada.get() ? r : kFallaCopiaSeguridad;
 
+  // The restored file goes to disk while it is checked.
   const QString restaurada = trabajo.filePath(kNombreBase);
-  if (!EsBaseDelPrograma(restaurada)) return kBaseRestauradaInvalida;
+  std::future<bool> enDisco =
+      std::async(std::launch::async, [restaurada] { return SincronizarArchivo(restaurada); });
+  const bool valida = EsBaseDelPrograma(restaurada);
+  const bool sincronizada = enDisco.get();
+  if (!copiaTomada.get()) return kFallaCopiaSeguridad;
+  if (!sincronizada) return kFallaReemplazo;
+  if (!valida) return kBaseRestauradaInvalida;
   if (std::rename(QFile::encodeName(restaurada).constData(), QFile::encodeName(base).constData()) != 0)
     return kFallaReemplazo;
   return zipsvc::kZipExito;

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <fcntl.h>
 #include <unistd.h>
@@ -125,8 +124,11 @@ qint32 ServicioZip::ZipExtract() {
                ? kZipNoSoportado
                : kZipDanado;
   }
-  QSaveFile salida(QDir(carpeta).filePath(nombre));
-  if (!salida.open(QIODevice::WriteOnly)) {
+  // The entry is written to a temporary file of the target folder that
+  // takes the requested name only once the whole entry was read and its CRC
+  // matched.
+  QTemporaryFile salida(QDir(carpeta).filePath(".zipXXXXXX"));
+  if (!salida.open()) {
     zip_fclose(zf);
     return kZipNoSeEscribeDestino;
   }
@@ -149,11 +151,14 @@ qint32 ServicioZip::ZipExtract() {
   }
   zip_fclose(zf);
   if (resultado == kZipExito && (st.valid & ZIP_STAT_SIZE) && total != st.size) resultado = kZipCrc;
-  if (resultado != kZipExito) {
-    salida.cancelWriting();
-    return resultado;
-  }
-  return salida.commit() ? kZipExito : kZipNoSeEscribeDestino;
+  if (resultado == kZipExito && !salida.flush()) resultado = kZipNoSeEscribeDestino;
+  if (resultado != kZipExito) return resultado;
+  salida.close();
+  if (::rename(QFile::encodeName(salida.fileName()).constData(),
+               QFile::encodeName(QDir(carpeta).filePath(nombre)).constData()) != 0)
+    return kZipNoSeEscribeDestino;
+  salida.setAutoRemove(false);
+  return kZipExito;
 }
 
 QString ServicioZip::ZipResultText(int, qint32 codigo) const {

@@ -12,7 +12,8 @@
 // file name of ZipFileList without regard to letter case is written to
 // ZipTargetFolder under that requested name, and nowhere else: first to a
 // temporary file in that folder, renamed into place once the whole entry
-// was read and its CRC checked. Entries are always written without their
+// was read and its CRC checked. The extracted file is not forced to disk: a
+// caller that needs that (the restore) does it before relying on the file. Entries are always written without their
 // folders, so ZipKeepFolders changes nothing.
 //
 // Result codes (ZipResultText(0, code) gives the text):

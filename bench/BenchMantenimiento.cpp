@@ -1,0 +1,141 @@
+// Upkeep benchmark over a database with 50,000 roster rows: the backup
+// against raw libzip compressing the same file, the restore against raw
+// libzip extracting it, and the compaction against a bare VACUUM INTO, all
+// measured in the same run (best of 3).
+//   bench_mantenimiento [shipped DBTarvine.mdb]
+#include "core/Mantenimiento.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+#include <zip.h>
+
+static const int kFilas = 50000;
+
+static void Exec(sqlite3 *db, const char *sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// The shipped database with 50,000 roster rows, every column filled.
+static bool Crear(const QString &origen, const QString &ruta) {
+  if (!QFile::copy(origen, ruta)) return false;
+  sqlite3 *db;
+  sqlite3_open(QFile::encodeName(ruta).constData(), &db);
+  QStringList columnas, tipos;
+  sqlite3_stmt *st;
+  sqlite3_prepare_v2(db, "PRAGMA table_info(Empleados)", -1, &st, nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    columnas << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+    tipos << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2))).toUpper();
+  }
+  sqlite3_finalize(st);
+  QString ins = "INSERT INTO Empleados (" + columnas.join(", ") + ") VALUES (?" +
+                QString(", ?").repeated(columnas.size() - 1) + ")";
+  Exec(db, "BEGIN");
+  sqlite3_prepare_v2(db, ins.toUtf8().constData(), -1, &st, nullptr);
+  for (int r = 0; r < kFilas; ++r) {
+    for (int c = 0; c < columnas.size(); ++c) {
+      const QString &n = columnas[c];
+      QByteArray t;
+      if (n == "CUIT") t = "30-71234567-1";
+      else if (n == "Periodo") t = QString("20%1/%2").arg(15 + r % 10).arg(r % 12 + 1, 2, 10, QChar('0')).toUtf8();
+      else if (n == "CUIL") t = QString("20-%1-1").arg(r, 8, 10, QChar('0')).toUtf8();
+      else if (tipos[c].startsWith("TEXT")) t = QString("V%1").arg(r % 997).toUtf8();
+      if (!t.isEmpty()) sqlite3_bind_text(st, c + 1, t.constData(), -1, SQLITE_TRANSIENT);
+      else if (tipos[c] == "DATETIME") sqlite3_bind_text(st, c + 1, "2020-01-01", -1, SQLITE_STATIC);
+      else sqlite3_bind_double(st, c + 1, (r % 1000) * 1.25 + c);
+    }
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  Exec(db, "COMMIT");
+  sqlite3_close(db);
+  return true;
+}
+
+static double Medir(const std::function<void()> &f) {
+  double mejor = 1e30;
+  for (int i = 0; i < 3; ++i) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    mejor = std::min(mejor, t.nsecsElapsed() / 1e6);
+  }
+  return mejor;
+}
+
+static void ZipCrudo(const QString &archivo, const QString &zipPath) {
+  QFile::remove(zipPath);
+  int e;
+  zip_t *za = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &e);
+  zip_file_add(za, "DBTarvine.mdb", zip_source_file(za, QFile::encodeName(archivo).constData(), 0, -1), 0);
+  zip_close(za);
+}
+
+static void UnzipCrudo(const QString &zipPath, const QString &destino) {
+  int e;
+  zip_t *za = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &e);
+  zip_file_t *zf = zip_fopen(za, "DBTarvine.mdb", 0);
+  QFile salida(destino);
+  salida.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  QByteArray b(1 << 20, Qt::Uninitialized);
+  zip_int64_t n;
+  while ((n = zip_fread(zf, b.data(), zip_uint64_t(b.size()))) > 0) salida.write(b.constData(), n);
+  zip_fclose(zf);
+  zip_discard(za);
+}
+
+static void VacuumInto(const QString &archivo, const QString &destino) {
+  QFile::remove(destino);
+  sqlite3 *db;
+  sqlite3_open(QFile::encodeName(archivo).constData(), &db);
+  Exec(db, ("VACUUM INTO '" + destino + "'").toUtf8().constData());
+  sqlite3_close(db);
+}
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  const QString origen = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(DDJJ_BASE_ENTREGADA);
+  QTemporaryDir dir;
+  const QDir d(dir.path());
+  const QString base = d.filePath("DBTarvine.mdb");
+  if (!Crear(origen, base)) {
+    std::fprintf(stderr, "no se encontró la base entregada %s\n", qPrintable(origen));
+    return 1;
+  }
+  QDir().mkpath(d.filePath("Resguardo"));
+  QDir().mkpath(d.filePath("crudo"));
+  const QString archivo = d.filePath("Resguardo/DT.Zip");
+
+  const double zipBase = Medir([&] { ZipCrudo(base, d.filePath("crudo/DT.Zip")); });
+  const double zipPrograma = Medir([&] {
+    QFile::remove(archivo);
+    mantenimiento::GenerarResguardo(dir.path(), d.filePath("Resguardo"), "DT.Zip");
+  });
+  const double unzipBase = Medir([&] { UnzipCrudo(archivo, d.filePath("crudo/DBTarvine.mdb")); });
+  qint32 r = 0;
+  const double unzipPrograma = Medir([&] { r |= mantenimiento::RecuperarResguardo(archivo, dir.path()); });
+  const double vacuumBase = Medir([&] { VacuumInto(base, d.filePath("crudo/vacio.mdb")); });
+  const double vacuumPrograma = Medir([&] { mantenimiento::Compactar(dir.path()); });
+  if (r != 0) {
+    std::fprintf(stderr, "la restauración falló: %d\n", r);
+    return 1;
+  }
+
+  std::printf("filas: %d; base de %.1f MB; mejor de 3 vueltas\n", kFilas,
+              QFile(base).size() / 1048576.0);
+  std::printf("%-14s %12s %14s %8s\n", "", "base (ms)", "programa (ms)", "razón");
+  const double razones[] = {zipPrograma / zipBase, unzipPrograma / unzipBase, vacuumPrograma / vacuumBase};
+  std::printf("%-14s %12.1f %14.1f %8.2f\n", "resguardo", zipBase, zipPrograma, razones[0]);
+  std::printf("%-14s %12.1f %14.1f %8.2f\n", "restauración", unzipBase, unzipPrograma, razones[1]);
+  std::printf("%-14s %12.1f %14.1f %8.2f\n", "compactación", vacuumBase, vacuumPrograma, razones[2]);
+  const double maxima = *std::max_element(std::begin(razones), std::end(razones));
+  std::printf("resultado: mantenimiento razón máxima %.2f (objetivo <= 3): %s\n", maxima,
+              maxima <= 3 ? "cumple" : "no cumple");
+  return 0;
+}
