@@ -140,6 +140,10 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
   if (!valida) return kBaseRestauradaInvalida;
   if (std::rename(QFile::encodeName(restaurada).constData(), QFile::encodeName(base).constData()) != 0)
     return kFallaReemplazo;
+  // A journal left beside the old file by an interrupted write belongs to
+  // it, never to the restored one; the folder's entry goes to disk.
+  for (const char *resto : {"-journal", "-wal", "-shm"}) QFile::remove(base + resto);
+  SincronizarArchivo(carpetaDatos);
   return zipsvc::kZipExito;
 }
 

@@ -27,6 +27,7 @@
 //   7  the entry is encrypted or stored with an unsupported method
 //   8  the extracted file cannot be written in the target folder
 //   9  the requested name or the target folder is missing or not valid
+// No other code is ever returned (526 in particular never is).
 #pragma once
 
 #include <QString>
