@@ -1,17 +1,15 @@
 #include "core/Mantenimiento.h"
 
 #include "platform/db/Ado.h"
+#include "platform/archivos/Archivos.h"
 #include "platform/db/Compactacion.h"
 #include "platform/zip/Zip.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 #include <future>
 #include <sqlite3.h>
 
@@ -22,31 +20,6 @@ namespace {
 std::function<QDateTime()> &Reloj() {
   static std::function<QDateTime()> reloj;
   return reloj;
-}
-
-// A copy through a temporary file beside the target, on disk before it
-// takes the target's name.
-bool CopiarSeguro(const QString &origen, const QString &destino) {
-  QFile entrada(origen);
-  if (!entrada.open(QIODevice::ReadOnly)) return false;
-  QSaveFile salida(destino);
-  if (!salida.open(QIODevice::WriteOnly)) return false;
-  QByteArray bufer(1 << 20, Qt::Uninitialized);
-  for (;;) {
-    const qint64 n = entrada.read(bufer.data(), bufer.size());
-    if (n < 0) return false;
-    if (n == 0) break;
-    if (salida.write(bufer.constData(), n) != n) return false;
-  }
-  return salida.commit();
-}
-
-bool SincronizarArchivo(const QString &ruta) {
-  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
 }
 
 // Whether the file is an SQLite database that passes a quick check and
@@ -112,7 +85,7 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
   // replaced, and also when the restore fails.
   const QString copia = ArchivoEnCarpeta(carpetaDatos, kCopiaSeguridad);
   std::future<bool> copiaTomada = std::async(std::launch::async, [base, copia] {
-    return !QFileInfo(base).isFile() || CopiarSeguro(base, copia);
+    return !QFileInfo(base).isFile() || archivos::CopiarSeguro(base, copia);
   });
 
   // The entry goes into a work folder beside the live file (same disk, so
@@ -132,7 +105,7 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
   // The restored file goes to disk while it is checked.
   const QString restaurada = trabajo.filePath(kNombreBase);
   std::future<bool> enDisco =
-      std::async(std::launch::async, [restaurada] { return SincronizarArchivo(restaurada); });
+      std::async(std::launch::async, [restaurada] { return archivos::SincronizarArchivo(restaurada); });
   const bool valida = EsBaseDelPrograma(restaurada);
   const bool sincronizada = enDisco.get();
   if (!copiaTomada.get()) return kFallaCopiaSeguridad;
@@ -143,7 +116,7 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
   // A journal left beside the old file by an interrupted write belongs to
   // it, never to the restored one; the folder's entry goes to disk.
   for (const char *resto : {"-journal", "-wal", "-shm"}) QFile::remove(base + resto);
-  SincronizarArchivo(carpetaDatos);
+  archivos::SincronizarArchivo(carpetaDatos);
   return zipsvc::kZipExito;
 }
 

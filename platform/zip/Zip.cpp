@@ -1,11 +1,12 @@
 #include "platform/zip/Zip.h"
 
+#include "platform/archivos/Archivos.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <fcntl.h>
-#include <unistd.h>
+#include <cstdio>
 #include <zip.h>
 
 namespace zipsvc {
@@ -33,14 +34,6 @@ QString BuscarSinMayusculas(const QString &ruta) {
   for (const QString &h : hallados)
     if (h.compare(info.fileName(), Qt::CaseInsensitive) == 0) return carpeta.filePath(h);
   return QString();
-}
-
-bool SincronizarArchivo(const QString &ruta) {
-  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
 }
 
 }  // namespace
@@ -83,7 +76,7 @@ qint32 ServicioZip::ZipCompress() {
     return ze == ZIP_ER_READ && !QFile(origen).open(QIODevice::ReadOnly) ? kZipArchivoNoEncontrado
                                                                         : kZipNoSeEscribeArchivo;
   }
-  if (!SincronizarArchivo(rutaTemporal) ||
+  if (!archivos::SincronizarArchivo(rutaTemporal) ||
       ::rename(QFile::encodeName(rutaTemporal).constData(),
                QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
     return kZipNoSeEscribeArchivo;

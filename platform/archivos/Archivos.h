@@ -1,0 +1,16 @@
+// File steps that must not leave a half-written file behind.
+#pragma once
+
+#include <QString>
+
+namespace archivos {
+
+// Forces the file's (or folder's) contents to disk; false when it cannot.
+bool SincronizarArchivo(const QString &ruta);
+
+// Copies `origen` to `destino` through a temporary file beside `destino`
+// that is put on disk and then takes its name: `destino` is either the old
+// file or the whole copy, never a part of it.
+bool CopiarSeguro(const QString &origen, const QString &destino);
+
+}  // namespace archivos
