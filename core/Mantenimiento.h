@@ -47,12 +47,13 @@ QString ArchivoEnCarpeta(const QString &carpeta, const QString &nombre);
 // creating the destination folder when missing. The zip service's result.
 qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre);
 
-// Puts the database file of `carpetaDatos` back from the archive: first the
-// safety copy "DBTarvine.Bak" of the live file, then the entry is extracted
-// beside it into a temporary file, checked (it opens as SQLite, passes a
-// quick check and has its Parametros row) and renamed over the live file.
-// On any failure the live file stays as it was. 0, a zip service code or a
-// CodigoRestauracion.
+// Puts the database file of `carpetaDatos` back from the archive: the
+// entry is extracted beside the live file into a work folder, checked (it
+// opens as SQLite, passes a quick check and has its Parametros row), put on
+// disk and renamed over the live file. The safety copy "DBTarvine.Bak" of
+// the live file is taken meanwhile and is complete before the live file is
+// replaced, and also when the restore fails. On any failure the live file
+// stays as it was. 0, a zip service code or a CodigoRestauracion.
 qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos);
 
 // The description of a backup or restore result.

@@ -105,7 +105,6 @@ frmAbout::frmAbout(QWidget *owner)
 
   // Enter and Esc both press "Aceptar".
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::close);
-  connect(this, &QDialog::rejected, this, &QDialog::close);
   connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
 
   setFixedWidth(480);
