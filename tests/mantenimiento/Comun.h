@@ -1,4 +1,4 @@
-// Shared pieces of the upkeep tests: a program folder in use (the data
+// Shared helpers of the upkeep tests: a program folder in use (the data
 // server on its database) and reading values straight from a file.
 #pragma once
 
