@@ -129,6 +129,8 @@ int main(int argc, char **argv) {
 
   std::printf("filas: %d; base de %.1f MB; mejor de 3 vueltas\n", kFilas,
               QFile(base).size() / 1048576.0);
+  std::printf("archivo zip: %.1f MB (libzip sin ajustes: %.1f MB)\n", QFile(archivo).size() / 1048576.0,
+              QFile(d.filePath("crudo/DT.Zip")).size() / 1048576.0);
   std::printf("%-14s %12s %14s %8s\n", "", "base (ms)", "programa (ms)", "razón");
   const double razones[] = {zipPrograma / zipBase, unzipPrograma / unzipBase, vacuumPrograma / vacuumBase};
   std::printf("%-14s %12.1f %14.1f %8.2f\n", "resguardo", zipBase, zipPrograma, razones[0]);

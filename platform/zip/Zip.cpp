@@ -65,11 +65,15 @@ qint32 ServicioZip::ZipCompress() {
     zip_discard(za);
     return kZipArchivoNoEncontrado;
   }
-  if (zip_file_add(za, nombre.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8) < 0) {
+  const zip_int64_t entrada = zip_file_add(za, nombre.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8);
+  if (entrada < 0) {
     zip_source_free(fuente);
     zip_discard(za);
     return kZipNoSeEscribeArchivo;
   }
+  // Deflate at zlib's usual level: libzip's own default is the slowest one,
+  // for archives hardly smaller.
+  zip_set_file_compression(za, zip_uint64_t(entrada), ZIP_CM_DEFLATE, 6);
   if (zip_close(za) != 0) {
     const int ze = zip_error_code_zip(zip_get_error(za));
     zip_discard(za);
