@@ -53,7 +53,7 @@ bool Copiar(const QString &origen, const QString &destino, QString *error) {
 
 QStringList ArchivosDelUsuario() { return {"DBTarvine.mdb"}; }
 
-QStringList ArchivosEntregados() { return {"DBExport.MDB", "ACT001.MDB"}; }
+QStringList ArchivosEntregados() { return {"DBExport.MDB", "ACT001.MDB", "tahelp.chm"}; }
 
 QString CarpetaDatosUsuario() {
   const QString env = qEnvironmentVariable("TARVINE_DATOS");

@@ -15,7 +15,7 @@ CarpetaTemporal::CarpetaTemporal() {
 }
 
 CarpetaPrograma::CarpetaPrograma()
-    : CarpetaPrograma({"DBTarvine.mdb", "DBExport.MDB", "ACT001.MDB"}) {}
+    : CarpetaPrograma({"DBTarvine.mdb", "DBExport.MDB", "ACT001.MDB", "tahelp.chm"}) {}
 
 CarpetaPrograma::CarpetaPrograma(const QStringList &archivos) {
   const QDir origen(CarpetaProgramaConstruida());

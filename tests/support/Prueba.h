@@ -23,8 +23,8 @@ class CarpetaTemporal {
 };
 
 // A temporary program folder holding fresh copies of the named shipped files
-// (by default the program's database, the exchange template and the update
-// database, when they were built).
+// (by default the program's database, the exchange template, the update
+// database and the help, when they were built).
 class CarpetaPrograma : public CarpetaTemporal {
  public:
   CarpetaPrograma();
