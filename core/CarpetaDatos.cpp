@@ -1,5 +1,7 @@
 #include "CarpetaDatos.h"
 
+#include "platform/archivos/Archivos.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,11 +15,7 @@ constexpr QFile::Permissions kSoloUsuario = QFile::ReadOwner | QFile::WriteOwner
 
 // The file named `nombre` in `dir` under any letter case, or an empty text.
 QString Existente(const QDir &dir, const QString &nombre) {
-  if (QFileInfo(dir.filePath(nombre)).isFile()) return dir.filePath(nombre);
-  const QStringList hay = dir.entryList(QDir::Files | QDir::Hidden);
-  for (const QString &h : hay)
-    if (h.compare(nombre, Qt::CaseInsensitive) == 0) return dir.filePath(h);
-  return {};
+  return archivos::ExistenteSinMayusculas(dir.path(), nombre);
 }
 
 bool MismoContenido(const QString &a, const QString &b) {
@@ -33,19 +31,11 @@ bool MismoContenido(const QString &a, const QString &b) {
 // Copies `origen` to `destino` through a temporary file in the same folder,
 // so that `destino` is either the old file or the whole new one.
 bool Copiar(const QString &origen, const QString &destino, QString *error) {
-  const QString temporal = destino + ".nuevo";
-  QFile::remove(temporal);
-  if (!QFile::copy(origen, temporal)) {
+  if (!archivos::CopiarSeguro(origen, destino)) {
     if (error) *error = QString("No se pudo copiar \"%1\" a \"%2\".").arg(origen, destino);
     return false;
   }
-  QFile::setPermissions(temporal, kSoloUsuario);
-  QFile::remove(destino);
-  if (!QFile::rename(temporal, destino)) {
-    QFile::remove(temporal);
-    if (error) *error = QString("No se pudo escribir \"%1\".").arg(destino);
-    return false;
-  }
+  QFile::setPermissions(destino, kSoloUsuario);
   return true;
 }
 

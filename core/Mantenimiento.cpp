@@ -63,11 +63,8 @@ QPair<QString, QString> PartirRuta(const QString &ruta) {
 }
 
 QString ArchivoEnCarpeta(const QString &carpeta, const QString &nombre) {
-  const QDir dir(carpeta);
-  if (QFileInfo(dir.filePath(nombre)).isFile()) return dir.filePath(nombre);
-  for (const QString &h : dir.entryList({nombre}, QDir::Files | QDir::Hidden))
-    if (h.compare(nombre, Qt::CaseInsensitive) == 0) return dir.filePath(h);
-  return dir.filePath(nombre);
+  const QString hallado = archivos::ExistenteSinMayusculas(carpeta, nombre);
+  return hallado.isEmpty() ? QDir(carpeta).filePath(nombre) : hallado;
 }
 
 qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre) {

@@ -1,11 +1,21 @@
 #include "platform/archivos/Archivos.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace archivos {
+
+QString ExistenteSinMayusculas(const QString &carpeta, const QString &nombre) {
+  const QDir dir(carpeta);
+  if (QFileInfo(dir.filePath(nombre)).isFile()) return dir.filePath(nombre);
+  for (const QString &h : dir.entryList(QDir::Files | QDir::Hidden))
+    if (h.compare(nombre, Qt::CaseInsensitive) == 0) return dir.filePath(h);
+  return QString();
+}
 
 bool SincronizarArchivo(const QString &ruta) {
   const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);

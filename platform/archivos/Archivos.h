@@ -5,6 +5,10 @@
 
 namespace archivos {
 
+// The file named `nombre` in `carpeta` under any letter case, or an empty
+// text when there is none.
+QString ExistenteSinMayusculas(const QString &carpeta, const QString &nombre);
+
 // Forces the file's (or folder's) contents to disk; false when it cannot.
 bool SincronizarArchivo(const QString &ruta);
 

@@ -23,25 +23,13 @@ bool NombreValido(const QString &nombre) {
   return !nombre.trimmed().isEmpty() && nombre != "." && nombre != "..";
 }
 
-// The file at `ruta`, or the one of its folder whose name matches it without
-// regard to letter case; empty when there is none.
-QString BuscarSinMayusculas(const QString &ruta) {
-  const QFileInfo info(ruta);
-  if (info.isFile()) return info.absoluteFilePath();
-  const QDir carpeta = info.absoluteDir();
-  const QStringList hallados =
-      carpeta.entryList({info.fileName()}, QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString &h : hallados)
-    if (h.compare(info.fileName(), Qt::CaseInsensitive) == 0) return carpeta.filePath(h);
-  return QString();
-}
-
 }  // namespace
 
 qint32 ServicioZip::ZipCompress() {
   const QString nombre = NombreDeArchivo(QDir::fromNativeSeparators(ZipFileList));
   if (!NombreValido(nombre) || ZipArchivePath.trimmed().isEmpty()) return kZipNombreInvalido;
-  const QString origen = BuscarSinMayusculas(QDir::fromNativeSeparators(ZipFileList));
+  const QFileInfo pedido(QDir::fromNativeSeparators(ZipFileList));
+  const QString origen = archivos::ExistenteSinMayusculas(pedido.absolutePath(), pedido.fileName());
   if (origen.isEmpty()) return kZipArchivoNoEncontrado;
   {
     QFile prueba(origen);
