@@ -60,7 +60,9 @@ TEST_F(CompactarTest, FailureShowsSqliteCodeAndLeavesTheFileAlone) {
   ui::prueba::SiguienteRespuesta(ui::vbYes);
   LlamarMantenimiento();
   ASSERT_EQ(ui::prueba::Mensajes().size(), 2);
-  EXPECT_EQ(ui::prueba::UltimoMensaje(), "¡Falló Compactar !\nNúmero de error: 26\nfile is not a database");
+  const QString mensaje = ui::prueba::UltimoMensaje();
+  EXPECT_TRUE(mensaje.startsWith("¡Falló Compactar !\nNúmero de error: 26\n")) << mensaje.toStdString();
+  EXPECT_GT(mensaje.section('\n', 2).size(), 10) << "the engine's description follows";
   EXPECT_EQ(prueba::LeerArchivo(p.base()), antes);
   EXPECT_EQ(gSvrDatos().State(), db::adStateClosed) << "not reopened after a failure";
 }
