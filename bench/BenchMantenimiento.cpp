@@ -4,6 +4,7 @@
 // measured in the same run (best of 3).
 //   bench_mantenimiento [shipped DBTarvine.mdb]
 #include "core/Mantenimiento.h"
+#include "platform/db/Intercalacion.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,6 +101,8 @@ static void VacuumInto(const QString &archivo, const QString &destino) {
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
+  // Every connection, the baseline's too, knows the program's collation.
+  db::RegistrarIntercalacionGlobal();
   const QString origen = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(DDJJ_BASE_ENTREGADA);
   QTemporaryDir dir;
   const QDir d(dir.path());
