@@ -122,15 +122,25 @@ void ModeloDJ::CargarDeclaraciones(const QString &periodo, qint16 secuencia) {
   MostrarDeclaracion(filas.isEmpty() ? 0 : mostrar);
 }
 
-QVariantMap ModeloDJ::FilaActual() const {
+QVariantMap ModeloDJ::Fila(const Recordset &rs) {
   QVariantMap fila;
-  for (int i = 0; i < rsDeclaraciones_.FieldCount(); ++i)
-    fila.insert(rsDeclaraciones_.FieldDef(i).Name, rsDeclaraciones_.Value(i));
+  for (int i = 0; i < rs.FieldCount(); ++i) fila.insert(rs.FieldDef(i).Name, rs.Value(i));
   return fila;
+}
+
+QVariantMap ModeloDJ::FilaActual() const {
+  return HayDeclaracion() ? Fila(rsDeclaraciones_) : QVariantMap();
+}
+
+QVariantMap ModeloDJ::FilaEmpresa() {
+  if (!HayEmpresa()) return {};
+  rsEmpresas_.SetAbsolutePosition(empresa_);
+  return Fila(rsEmpresas_);
 }
 
 void ModeloDJ::MostrarDeclaracion(int n) {
   if (vista_) vista_->LimpiarDatos();
+  extraordinario_.clear();
   if (n <= 0 || n > CantidadDeclaraciones()) return;
   rsDeclaraciones_.SetAbsolutePosition(n);
   if (vista_) vista_->SeleccionarFila(n);
@@ -149,6 +159,7 @@ void ModeloDJ::MostrarDeclaracion(int n) {
     return SacaAumentoSalario(svr_, cuit, periodo, quint8(secuencia));
   };
   const ResumenDJ resumen = ArmarResumen(fila, sumas);
+  if (resumen.extraordinaria.visible) extraordinario_ = resumen.extraordinaria.valor;
   if (vista_) vista_->MostrarResumen(resumen);
 
   // Last: the upgrade of an older declaration, which may show it again.

@@ -96,6 +96,15 @@ class ModeloDJ {
   bool HayDeclaracion() const { return Actual() >= 1; }
   QString Periodo() const;
   qint16 Secuencia() const;
+  // The current declaration's row and the current company's row (column
+  // name to value); empty when there is none.
+  QVariantMap FilaActual() const;
+  QVariantMap FilaEmpresa();
+  // The shown declaration's extraordinary amount as its summary shows it
+  // ("" when it was never totalled, its period has no such line, or no
+  // declaration is shown). Kept with the declaration, so what prints is
+  // never a value left over from the one shown before.
+  QString AporteExtraordinario() const { return extraordinario_; }
 
   // True when the company has no declaration of that period and sequence
   // (read from the database).
@@ -117,13 +126,14 @@ class ModeloDJ {
   void GrabarTotales();
 
  private:
-  QVariantMap FilaActual() const;
+  static QVariantMap Fila(const db::Recordset &rs);
 
   SvrDatos &svr_;
   VistaDJ *vista_ = nullptr;
   db::Recordset rsEmpresas_;
   db::Recordset rsDeclaraciones_;
   int empresa_ = -1;
+  QString extraordinario_;
 };
 
 }  // namespace declaraciones

@@ -40,6 +40,15 @@ constexpr TramoDJ kTabla[] = {
     {VentanaDJ::TasaDifArt55UnProducto, "2014/07", ""},
     {VentanaDJ::TasaDifArt58Hasta2013, "2012/08", "2013/06"},
     {VentanaDJ::TasaDifArt58Desde2013, "2013/07", ""},
+    {VentanaDJ::InformeExtraordinario, "2005/07", "2005/07"},
+    {VentanaDJ::InformeExtraordinario, "2006/07", "2006/10"},
+    {VentanaDJ::InformeExtraordinario, "2008/05", "2008/08"},
+    {VentanaDJ::InformeExtraordinario, "2009/07", "2009/09"},
+    {VentanaDJ::InformeExtraordinario, "2010/05", "2011/02"},
+    {VentanaDJ::InformeExtraordinario, "2011/04", "2012/03", true},
+    {VentanaDJ::InformeExtraordinario2017, "2017/01", ""},
+    {VentanaDJ::TasaArt55Al1, "2008/05", "2014/06"},
+    {VentanaDJ::TasaArt57Al3, "2015/07", ""},
 };
 
 }  // namespace

@@ -41,6 +41,16 @@ enum class VentanaDJ {
   TasaDifArt55UnProducto,
   TasaDifArt58Hasta2013,
   TasaDifArt58Desde2013,
+  // The declaration report's extraordinary line (its label and amount): the
+  // summary's line up to 2012/02, without 2012/07 and the later periods.
+  InformeExtraordinario,
+  // The declaration report's extraordinary amount from 2017/01 on.
+  InformeExtraordinario2017,
+  // The rate steps the differences' windows above do not cover: Art. 55 at
+  // 1% (its 2% is TasaDifArt55UnProducto) and Art. 57 at 3.0%. Art. 58 steps
+  // to 2.5% and 3.5% with TasaDifArt58Hasta2013 and TasaDifArt58Desde2013.
+  TasaArt55Al1,
+  TasaArt57Al3,
 };
 
 // One row of the table: the periods from `desde` to `hasta` ("" leaves that
