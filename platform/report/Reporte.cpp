@@ -156,6 +156,14 @@ void Reporte::SetDataSource(const db::Recordset &rs, int tabla) {
 
 int Reporte::Filas() const { return d_ ? int(d_->datos.filas.size()) : 0; }
 
+QStringList Reporte::Campos() const { return d_ ? d_->datos.nombres : QStringList(); }
+
+QVariant Reporte::Valor(int fila, const QString &campo) const {
+  if (!d_ || fila < 0 || fila >= d_->datos.filas.size()) return {};
+  const int c = d_->datos.Columna(campo);
+  return c < 0 ? QVariant() : d_->datos.filas[fila].value(c);
+}
+
 // ---- paper ----------------------------------------------------------------------
 
 QPageLayout Reporte::Pagina() const { return d_ ? d_->pagina : Hoja(QPageLayout::Portrait); }

@@ -72,6 +72,11 @@ class Reporte {
   // recordset gives no rows.
   void SetDataSource(const db::Recordset &rs, int tabla = 1);
   int Filas() const;
+  // The table's field names, in order, and the value of a field of row
+  // `fila` (0-based) as taken; an invalid value when there is no such field
+  // or row.
+  QStringList Campos() const;
+  QVariant Valor(int fila, const QString &campo) const;
 
   // ---- paper --------------------------------------------------------------
   // A4 in the layout's orientation until changed.
