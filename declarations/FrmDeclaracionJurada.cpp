@@ -250,8 +250,9 @@ FrmDeclaracionJurada::FrmDeclaracionJurada(QWidget *owner)
   connect(Grabar, &QPushButton::clicked, this, [this] { Grabar_Click(); });
   connect(Deshacer, &QPushButton::clicked, this, [this] { Deshacer_Click(); });
   connect(Borrar, &QPushButton::clicked, this, [this] { Borrar_Click(); });
-  for (QPushButton *b : {CmNomina, CmCopia, CmImporta, cmExporta, cmGenerar, CmImprimir, cmBoletas})
+  for (QPushButton *b : {CmNomina, CmCopia, CmImporta, cmExporta, cmGenerar, cmBoletas})
     connect(b, &QPushButton::clicked, this, [this, b] { Accion(b->objectName()); });
+  connect(CmImprimir, &QPushButton::clicked, this, [this] { CmImprimir_Click(); });
 
   Form_Load();
 }

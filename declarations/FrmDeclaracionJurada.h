@@ -5,9 +5,11 @@
 //
 // The rules live in ModeloDJ (reachable through Modelo()); the form is its
 // view. The hand-off buttons (CmNomina, CmCopia, CmImporta, cmExporta,
-// cmGenerar, CmImprimir, cmBoletas) get their actions from the features that
-// own them through RegistrarAccionDJ; the form only switches them on and off
-// with its state.
+// cmGenerar, cmBoletas) get their actions from the features that own them
+// through RegistrarAccionDJ; the form only switches them on and off with its
+// state. The print button (CmImprimir) is the form's own: it previews the
+// declaration, the company's declarations or the work summary
+// (FrmDeclaracionJuradaImprimir.cpp, rules in ImpresionDJ.h).
 #pragma once
 
 #include "ModeloDJ.h"
@@ -63,6 +65,9 @@ class FrmDeclaracionJurada : public QWidget, public declaraciones::VistaDJ {
   void Deshacer_Click();
   void Borrar_Click();
   void Accion(const QString &boton);
+  void CmImprimir_Click();
+  void ImprimirDeclaracion(bool declaracion);
+  void ImprimirTodasLasDeclaraciones();
   void HabilitarNuevaDJ();
   void LimpiarNuevaDJ();
   void HabilitarEdicion(bool editando);
