@@ -300,6 +300,17 @@ TEST_F(ImprimirTest, Negativas) {
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
 }
 
+TEST_F(ImprimirTest, SinNingunaEmpresa) {
+  Sql("DELETE FROM Empresa;");
+  Abrir();
+  ASSERT_EQ(W<QComboBox>("CboEmpresas")->currentIndex(), -1);
+  const auto v = Responder(0);
+  Imprimir();
+  EXPECT_FALSE(v->vista);
+  EXPECT_EQ(UnMensaje().Texto, "Debe seleccionar una Empresa valida");
+  ui::prueba::Limpiar();
+}
+
 TEST_F(ImprimirTest, NominaIncompletaNoImprime) {
   ConAcme();
   Sql(QString("UPDATE DeclaracionesJuradas SET ControlImportacionAFIP = 2 WHERE CUIT = '%1' "
