@@ -3,13 +3,16 @@
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
 #include "core/VerificaCR.h"
+#include "declarations/FrmDeclaracionJurada.h"
 #include "declarations/ModeloDJ.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/Recordset.h"
 #include "platform/settings/RegistroConfig.h"
 #include "platform/ui/Mensajes.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
 
 void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -37,6 +40,17 @@ void BaseDJ::TearDown() {
 }
 
 void BaseDJ::Sql(const QString &sql) { CrearBase(base, sql); }
+
+::testing::AssertionResult BaseDJ::AbrirFormulario(std::unique_ptr<FrmDeclaracionJurada> &f) {
+  ui::prueba::Limpiar();
+  f = std::make_unique<FrmDeclaracionJurada>();
+  f->show();
+  QApplication::setActiveWindow(f.get());
+  f->activateWindow();
+  if (!QTest::qWaitForWindowActive(f.get()))
+    return ::testing::AssertionFailure() << "the declarations form did not become active";
+  return ::testing::AssertionSuccess();
+}
 
 QVariant BaseDJ::EnBase(const QString &sql) {
   db::Conexion cx;

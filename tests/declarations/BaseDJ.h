@@ -8,6 +8,9 @@
 #include <QString>
 #include <QVariant>
 #include <gtest/gtest.h>
+#include <memory>
+
+class FrmDeclaracionJurada;
 
 void PrintTo(const QString &s, std::ostream *os);
 
@@ -24,6 +27,9 @@ class BaseDJ : public ::testing::Test {
   void TearDown() override;
   // Runs SQL on the database directly (the fixture's rows).
   void Sql(const QString &sql);
+  // A new declarations form, shown and active (the messages recorded so far
+  // are forgotten); a failure when it does not become active.
+  ::testing::AssertionResult AbrirFormulario(std::unique_ptr<FrmDeclaracionJurada> &f);
   // The first value of a query, or an invalid value when it has no row.
   QVariant EnBase(const QString &sql);
   // An employee row: the key and the listed columns.

@@ -30,14 +30,7 @@ class FormularioTest : public prueba::BaseDJ {
     f.reset();
     prueba::BaseDJ::TearDown();
   }
-  void Abrir() {
-    ui::prueba::Limpiar();
-    f = std::make_unique<FrmDeclaracionJurada>();
-    f->show();
-    QApplication::setActiveWindow(f.get());
-    f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-  }
+  void Abrir() { ASSERT_TRUE(AbrirFormulario(f)); }
   // ACME with three declarations and a roster on 2024/05-0.
   void ConAcme() {
     Sql(QString("INSERT INTO Empresa (idEmpresa, Nombre, ExportaAFIP) VALUES ('%1', 'ACME SA', 1);"

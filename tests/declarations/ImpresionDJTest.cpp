@@ -145,7 +145,9 @@ TEST(ImpresionDJ, FilaDeLaDeclaracion) {
     const Campo &c = campos[i];
     EXPECT_EQ(r.FieldDef(i).Name, c.nombre) << i;
     EXPECT_EQ(r.FieldDef(i).Type, c.tipo) << c.nombre;
-    if (c.largo) EXPECT_EQ(r.FieldDef(i).DefinedSize, c.largo) << c.nombre;
+    if (c.largo) {
+      EXPECT_EQ(r.FieldDef(i).DefinedSize, c.largo) << c.nombre;
+    }
     const QVariant v = r.Value(i);
     if (!c.valor.isValid()) {
       EXPECT_TRUE(db::IsNull(v)) << c.nombre;

@@ -71,14 +71,7 @@ class ImprimirTest : public prueba::BaseDJ {
                 "VALUES ('%2', '2011/04', 0, '%3', '2011-05-10 00:00:00', 1, 1, 100);")
             .arg(prueba::kEjemplo, kAcme, prueba::kVersion));
   }
-  void Abrir() {
-    ui::prueba::Limpiar();
-    f = std::make_unique<FrmDeclaracionJurada>();
-    f->show();
-    QApplication::setActiveWindow(f.get());
-    f->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-  }
+  void Abrir() { ASSERT_TRUE(AbrirFormulario(f)); }
   template <class T = QWidget>
   T *W(const QString &nombre) {
     T *w = f->findChild<T *>(nombre);
