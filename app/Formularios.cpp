@@ -6,10 +6,13 @@
 #include "core/Arranque.h"
 #include "core/VerificaCR.h"
 #include "declarations/FrmDeclaracionJurada.h"
+#include "declarations/TraspasosDJ.h"
+#include "roster/FrmEmpleados.h"
 #include "roster/FrmEmpresa.h"
 #include "roster/frmConsDjCuil.h"
 #include "shell/Formularios.h"
 #include "shell/FrmMain.h"
+#include "shell/Lanzador.h"
 #include "shell/Mantenimiento.h"
 #include "shell/Principal.h"
 #include "vouchers/FrmGenerarBoletas.h"
@@ -21,6 +24,14 @@ void RegistrarFormularios() {
   RegistrarProvisoria(ventanas::FrmImportarDJS, "Importar DDJJ desde Disquette Generado");
   RegistrarFormulario(ventanas::frmConsDjCuil, CrearfrmConsDjCuil);
   RegistrarFormulariosMantenimiento();
+  // The declarations form's hand-offs; the roster opens through its own
+  // entry point, the other modal forms are placeholders until they come.
+  RegistrarTraspasosDJ();
+  RegistrarDestinoDJ(ventanas::FrmEmpleados, [](QWidget *owner, const ContextoDJ &c,
+                                                const std::function<void()> &alCerrar) {
+    MostrarFrmEmpleados(owner, c.ExportaAFIP, c.SistemaUnico, c.cCuit, c.cNombre, c.cPeriodo,
+                        c.nSecuencia, alCerrar);
+  });
 }
 
 void ConectarGanchos() {

@@ -1,0 +1,370 @@
+#include "ArchivoDJ.h"
+
+#include "core/Library.h"
+#include "platform/archivos/Archivos.h"
+#include "platform/db/Ado.h"
+#include "platform/db/Compactacion.h"
+#include "platform/db/Conexion.h"
+#include "platform/zip/Zip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+#include <zip.h>
+
+namespace declaraciones {
+
+namespace {
+
+// A failure of the run, with the text the user is told.
+struct Falla {
+  QString mensaje;
+};
+
+QString MsgDestino(const QString &carpeta, const QString &motivo) {
+  return "No se pudo grabar la DDJJ en " + QDir::toNativeSeparators(carpeta) + ": " + motivo;
+}
+
+QString MsgTrabajo(const QString &motivo) { return "No se pudo generar la DDJJ: " + motivo; }
+
+QString TextoErrno(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+
+QString Cadena(const QString &archivo, bool lectura) {
+  QString v = archivo;
+  v.replace('\'', "''");
+  return "Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source='" + v + "';Mode=" +
+         (lectura ? "Read" : "Share Deny None") + ";Jet OLEDB:Database Password=";
+}
+
+QString Id(const QString &nombre) { return '"' + QString(nombre).replace('"', "\"\"") + '"'; }
+
+// ---- filling the working copy ---------------------------------------------
+
+class Sentencia {
+ public:
+  Sentencia(db::Conexion &cx, const QString &sql) : cx_(cx) {
+    const int rc = sqlite3_prepare_v2(cx.handle(), sql.toUtf8().constData(), -1, &st_, nullptr);
+    if (rc != SQLITE_OK) cx.Fallar(rc);
+  }
+  ~Sentencia() { sqlite3_finalize(st_); }
+  Sentencia &Texto(int i, const QString &v) {
+    const QByteArray b = v.toUtf8();
+    sqlite3_bind_text(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Sentencia &Entero(int i, int v) {
+    sqlite3_bind_int(st_, i, v);
+    return *this;
+  }
+  // Runs it to the end; the rows it changed.
+  int Correr() {
+    int rc;
+    while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) cx_.Fallar(rc);
+    return sqlite3_changes(cx_.handle());
+  }
+  QStringList Columnas() {
+    // PRAGMA table_info: the name is its second column.
+    QStringList r;
+    int rc;
+    while ((rc = sqlite3_step(st_)) == SQLITE_ROW)
+      r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st_, 1)));
+    if (rc != SQLITE_DONE) cx_.Fallar(rc);
+    return r;
+  }
+
+ private:
+  db::Conexion &cx_;
+  sqlite3_stmt *st_ = nullptr;
+};
+
+QStringList Columnas(db::Conexion &cx, const QString &esquema, const QString &tabla) {
+  return Sentencia(cx, "PRAGMA " + esquema + ".table_info(" + Id(tabla) + ")").Columnas();
+}
+
+// "INSERT INTO destino (c1..cn) SELECT s1..sn FROM prog.origen": column k
+// of the exchange table takes the source column `desde + k`, or the one a
+// name in `porNombre` names; a column the source lacks stays empty.
+QString Copia(db::Conexion &cx, const QString &destino, const QString &origen, int desde,
+              const QStringList &porNombre, const QString &donde) {
+  const QStringList d = Columnas(cx, "main", destino);
+  const QStringList o = Columnas(cx, "prog", origen);
+  if (d.isEmpty()) throw Falla{MsgTrabajo("a la plantilla le falta la tabla " + destino + ".")};
+  if (o.isEmpty()) throw Falla{MsgTrabajo("a la base de datos le falta la tabla " + origen + ".")};
+  QStringList destinos, fuentes;
+  for (int k = 0; k < d.size(); ++k) {
+    QString fuente;
+    for (const QString &n : porNombre)
+      if (d[k].compare(n, Qt::CaseInsensitive) == 0 && o.contains(n, Qt::CaseInsensitive)) fuente = n;
+    if (fuente.isEmpty() && desde + k < o.size()) fuente = o[desde + k];
+    if (fuente.isEmpty()) continue;
+    destinos << Id(d[k]);
+    fuentes << "o." + Id(fuente);
+  }
+  return "INSERT INTO main." + Id(destino) + " (" + destinos.join(", ") + ") SELECT " +
+         fuentes.join(", ") + " FROM prog." + Id(origen) + " AS o " + donde;
+}
+
+// Fills the five tables of the working copy in one transaction, by position
+// from the program's database; returns the roster rows written.
+qint64 Llenar(const QString &copia, const PedidoArchivoDJ &p) {
+  db::Conexion cx;
+  cx.Open(Cadena(copia, false));
+  Sentencia(cx, "ATTACH ?1 AS prog").Texto(1, p.baseDatos).Correr();
+  const QString clave = "WHERE o.CUIT = ?1 AND o.Periodo = ?2 AND o.Secuencia = ?3";
+  qint64 empleados = 0;
+  cx.BeginTrans();
+  try {
+    auto conClave = [&](const QString &sql) {
+      return Sentencia(cx, sql).Texto(1, p.cuit).Texto(2, p.periodo).Entero(3, p.secuencia).Correr();
+    };
+    if (conClave(Copia(cx, "Declaracionesjuradas", "DeclaracionesJuradas", 0, {}, clave)) != 1)
+      throw Falla{MsgTrabajo("la declaración " + p.periodo + "-" + QString::number(p.secuencia) +
+                             " ya no está en la base de datos.")};
+    Sentencia(cx, Copia(cx, "Empresa", "Empresa", 0, {}, "WHERE o.idEmpresa = ?1"))
+        .Texto(1, p.cuit)
+        .Correr();
+    empleados = conClave(Copia(cx, "EmpleadosDJ", "Empleados", 3,
+                               {"AumentoSalario", "RemuneracionZUR"}, clave));
+    conClave(Copia(cx, "familiaresDJ", "Familiares", 0, {},
+                   "WHERE o.CUILTitular IN (SELECT e.CUIL FROM prog.Empleados AS e "
+                   "WHERE e.CUIT = ?1 AND e.Periodo = ?2 AND e.Secuencia = ?3)"));
+    Sentencia(cx, Copia(cx, "Parametros", "Parametros", 0, {}, QString())).Correr();
+    cx.CommitTrans();
+  } catch (...) {
+    if (cx.EnTransaccion()) cx.RollbackTrans();
+    throw;
+  }
+  Sentencia(cx, "DETACH prog").Correr();
+  cx.Close();
+  return empleados;
+}
+
+qint64 ContarEmpleados(const QString &archivo) {
+  db::Conexion cx;
+  cx.Open(Cadena(archivo, true));
+  sqlite3_stmt *st = nullptr;
+  int rc = sqlite3_prepare_v2(cx.handle(), "SELECT COUNT(*) FROM EmpleadosDJ", -1, &st, nullptr);
+  if (rc != SQLITE_OK) cx.Fallar(rc);
+  qint64 n = -1;
+  if ((rc = sqlite3_step(st)) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  if (n < 0) cx.Fallar(rc);
+  return n;
+}
+
+// ---- reading the delivered file back ---------------------------------------
+
+// The ".DJS": opened read-only, its integrity checked and its roster counted.
+QString LeerDJS(const QString &archivo, qint64 empleados) {
+  try {
+    db::Conexion cx;
+    cx.Open(Cadena(archivo, true));
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(cx.handle(), "PRAGMA integrity_check", -1, &st, nullptr);
+    if (rc != SQLITE_OK) cx.Fallar(rc);
+    rc = sqlite3_step(st);
+    const QString r = rc == SQLITE_ROW
+                          ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)))
+                          : QString();
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) cx.Fallar(rc);
+    cx.Close();
+    if (r != "ok") return "el archivo grabado está dañado (" + r + ").";
+    if (ContarEmpleados(archivo) != empleados)
+      return "el archivo grabado no tiene todos los empleados de la nómina.";
+  } catch (const db::DbError &e) {
+    return "el archivo grabado no se puede leer (" + e.Description + ").";
+  }
+  return QString();
+}
+
+// The ".DJZ": exactly one entry, named `entrada`, read whole (libzip checks
+// its CRC at the end) and of its stated size.
+QString LeerDJZ(const QString &archivo, const QString &entrada) {
+  int error = 0;
+  zip_t *z = zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (!z) return "el archivo comprimido grabado no se puede leer.";
+  QString motivo;
+  zip_stat_t info;
+  zip_stat_init(&info);
+  if (zip_get_num_entries(z, 0) != 1) {
+    motivo = "el archivo comprimido grabado no tiene una sola entrada.";
+  } else if (zip_stat_index(z, 0, 0, &info) != 0 || QString::fromUtf8(info.name) != entrada) {
+    motivo = "el archivo comprimido grabado no contiene " + entrada + ".";
+  } else if (zip_file_t *f = zip_fopen_index(z, 0, 0)) {
+    char bufer[1 << 16];
+    zip_int64_t n, total = 0;
+    while ((n = zip_fread(f, bufer, sizeof bufer)) > 0) total += n;
+    if (n < 0 || zip_fclose(f) != 0 || zip_uint64_t(total) != info.size)
+      motivo = "el archivo comprimido grabado está dañado (CRC).";
+  } else {
+    motivo = "el archivo comprimido grabado está dañado.";
+  }
+  zip_discard(z);
+  return motivo;
+}
+
+// ---- delivery ----------------------------------------------------------------
+
+// Refuses a destination that is missing, not a folder, the work folder or
+// not writable (a file is really created there and removed).
+void ProbarDestino(const QString &destino, const QString &trabajo, const QString &parte) {
+  if (destino.trimmed().isEmpty()) throw Falla{MsgDestino(destino, "no se indicó la carpeta.")};
+  const QFileInfo fi(destino);
+  if (!fi.exists()) throw Falla{MsgDestino(destino, "la carpeta no existe.")};
+  if (!fi.isDir()) throw Falla{MsgDestino(destino, "no es una carpeta.")};
+  if (fi.canonicalFilePath() == QFileInfo(trabajo).canonicalFilePath())
+    throw Falla{MsgDestino(destino, "es la carpeta de trabajo del programa.")};
+  QFile prueba(parte);
+  if (!prueba.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (prueba.exists() && !QFileInfo(parte).isDir()) {
+      // A ".part" left by an earlier run that stopped: it is ours to replace.
+      if (QFile::remove(parte) && prueba.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        prueba.close();
+        QFile::remove(parte);
+        return;
+      }
+    }
+    throw Falla{MsgDestino(destino, "no se puede escribir en la carpeta (" + prueba.errorString() + ").")};
+  }
+  prueba.close();
+  QFile::remove(parte);
+}
+
+// Copies `origen` to the destination as "<nombre>.part", puts it on disk,
+// reads it back with `leer` and only then renames it to `nombre`, replacing
+// a file of that name. On a failure nothing of this run stays there.
+QString Entregar(const QString &origen, const QString &destino, const QString &nombre,
+                 const std::function<QString(const QString &)> &leer) {
+  const QString final = QDir(destino).filePath(nombre);
+  const QString parte = final + ".part";
+  auto fallar = [&](const QString &motivo) -> QString {
+    QFile::remove(parte);
+    throw Falla{MsgDestino(destino, motivo)};
+  };
+  QFile::remove(parte);
+  QFile entrada(origen), salida(parte);
+  if (!entrada.open(QIODevice::ReadOnly)) fallar("no se puede leer el archivo generado.");
+  if (!salida.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    fallar("no se puede escribir en la carpeta (" + salida.errorString() + ").");
+  QByteArray bufer(1 << 20, Qt::Uninitialized);
+  for (;;) {
+    const qint64 n = entrada.read(bufer.data(), bufer.size());
+    if (n < 0) fallar("no se puede leer el archivo generado.");
+    if (n == 0) break;
+    if (salida.write(bufer.constData(), n) != n)
+      fallar("no se pudo escribir el archivo (" + salida.errorString() + ").");
+  }
+  if (!salida.flush()) fallar("no se pudo escribir el archivo (" + salida.errorString() + ").");
+  salida.close();
+  if (!archivos::SincronizarArchivo(parte)) fallar("no se pudo llevar el archivo al disco.");
+  const QString motivo = leer(parte);
+  if (!motivo.isEmpty()) fallar(motivo);
+  if (std::rename(QFile::encodeName(parte).constData(), QFile::encodeName(final).constData()) != 0)
+    fallar("no se pudo dar su nombre al archivo (" + TextoErrno(errno) + ").");
+  archivos::SincronizarArchivo(destino);
+  return final;
+}
+
+}  // namespace
+
+QString RaizArchivoDJ(const QString &cuit, const QString &periodo, const QVariant &secuencia) {
+  const QString raiz = QString(cuit).remove('-') + QString(periodo).remove('/') + CompletarCeros(secuencia, 2);
+  if (raiz.size() != 19) return QString();
+  for (QChar c : raiz)
+    if (c < '0' || c > '9') return QString();
+  return raiz;
+}
+
+QString NombreArchivoDJ(const QString &raiz, const QString &extension) {
+  return "DJT" + raiz + extension;
+}
+
+ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
+  ResultadoArchivoDJ r;
+  const QString raiz = RaizArchivoDJ(p.cuit, p.periodo, p.secuencia);
+  if (raiz.isEmpty()) {
+    r.mensaje = MsgTrabajo("el CUIT, el período y la secuencia de la declaración no forman un "
+                           "nombre de archivo válido.");
+    return r;
+  }
+  if (!ExisteArchivo(p.plantilla)) {
+    r.mensaje = kMsgSinPlantilla;
+    return r;
+  }
+  // A private folder for this run only, removed with everything in it.
+  const QString temporal = DirectorioTemporal();
+  QTemporaryDir trabajo(QDir(temporal).filePath("DDJJ-XXXXXX"));
+  if (!trabajo.isValid()) {
+    r.mensaje = MsgTrabajo("no se pudo crear la carpeta de trabajo en " +
+                           QDir::toNativeSeparators(temporal) + " (" + trabajo.errorString() + ").");
+    return r;
+  }
+  const QString djs = NombreArchivoDJ(raiz, ".DJS");
+  const QString djz = NombreArchivoDJ(raiz, ".DJZ");
+  const QString entrega = p.comprimir ? djz : djs;
+  try {
+    ProbarDestino(p.destino, trabajo.path(), QDir(p.destino).filePath(entrega + ".part"));
+
+    const QString copia = trabajo.filePath(kTrabajoDJ);
+    if (!QFile::copy(p.plantilla, copia))
+      throw Falla{MsgTrabajo("no se pudo copiar la plantilla " + QString(kPlantillaDJ) + ".")};
+    QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
+    r.empleados = Llenar(copia, p);
+    db::Compactar(copia, trabajo.filePath(kCompactadoDJ));
+    if (ContarEmpleados(copia) == 0) {
+      r.mensaje = kMsgSinNomina;
+      return r;
+    }
+    const QString archivoDJS = trabajo.filePath(djs);
+    if (!QFile::rename(copia, archivoDJS))
+      throw Falla{MsgTrabajo("no se pudo preparar el archivo " + djs + ".")};
+
+    if (p.comprimir) {
+      const QString archivoDJZ = trabajo.filePath(djz);
+      zipsvc::ServicioZip &zip = gZip();
+      zip.ZipFileList = archivoDJS;
+      zip.ZipArchivePath = archivoDJZ;
+      const qint32 rc = zip.ZipCompress();
+      if (rc != zipsvc::kZipExito) {
+        r.icono = false;
+        r.mensaje = "Proceso de Generación Cancelado. Error # " + QString::number(rc) +
+                    " a ocurrido. " + "Descripcion: " + zip.ZipResultText(0, rc);
+        return r;
+      }
+      if (!ExisteArchivo(archivoDJZ)) {
+        r.mensaje = kMsgSinArchivo;
+        return r;
+      }
+      r.archivo = Entregar(archivoDJZ, p.destino, djz,
+                           [&](const QString &f) { return LeerDJZ(f, djs); });
+    } else {
+      if (!ExisteArchivo(archivoDJS)) {
+        r.mensaje = kMsgSinArchivo;
+        return r;
+      }
+      const qint64 empleados = r.empleados;
+      r.archivo = Entregar(archivoDJS, p.destino, djs,
+                           [empleados](const QString &f) { return LeerDJS(f, empleados); });
+    }
+  } catch (const Falla &f) {
+    r.mensaje = f.mensaje;
+    return r;
+  } catch (const db::DbError &e) {
+    r.mensaje = MsgTrabajo(e.Description);
+    return r;
+  }
+  r.entregado = true;
+  r.mensaje = kMsgFinalizada;
+  return r;
+}
+
+}  // namespace declaraciones
