@@ -8,6 +8,7 @@
 #include "core/SvrDatos.h"
 #include "declarations/ArchivoDJ.h"
 #include "declarations/ModeloDJ.h"
+#include "platform/zip/Zip.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -142,6 +143,17 @@ double Programa(declaraciones::ModeloDJ &m, declaraciones::PedidoArchivoDJ p, bo
   return ms;
 }
 
+// The zip service alone on the delivered ".DJS".
+double Zip(const QString &djs, const QString &djz) {
+  QElapsedTimer t;
+  t.start();
+  gZip().ZipFileList = djs;
+  gZip().ZipArchivePath = djz;
+  const qint32 rc = gZip().ZipCompress();
+  const double ms = t.nsecsElapsed() / 1e6;
+  return rc == 0 ? ms : -1;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -176,11 +188,18 @@ int main(int argc, char **argv) {
   long baseFilas = 0;
   qint64 filas = 0, filasZip = 0;
   Base(ruta, plantilla, trabajo.path(), destino.path(), &baseFilas);  // warms the file cache
-  double base = 1e30, programa = 1e30, conZip = 1e30;
+  double base = 1e30, programa = 1e30, conZip = 1e30, zip = 1e30;
+  const QString djs = QDir(destino.path()).filePath("DJT3071234567120210800.DJS");
+  const QString djz = QDir(dir.path()).filePath("solo.DJZ");
   for (int vuelta = 0; vuelta < 5; ++vuelta) {
     base = std::min(base, Base(ruta, plantilla, trabajo.path(), destino.path(), &baseFilas));
     programa = std::min(programa, Programa(m, p, false, &filas));
+    zip = std::min(zip, Zip(djs, djz));
     conZip = std::min(conZip, Programa(m, p, true, &filasZip));
+  }
+  if (zip < 0) {
+    std::fprintf(stderr, "el servicio zip no comprimió %s\n", qPrintable(djs));
+    return 1;
   }
   if (baseFilas != kFilas || filas != kFilas || filasZip != kFilas) {
     std::fprintf(stderr, "filas escritas: base %ld, programa %lld, con zip %lld (esperadas %d)\n", baseFilas,
@@ -191,8 +210,8 @@ int main(int argc, char **argv) {
   std::printf("empleados: %d (un décimo con dos familiares); mejor de 5 vueltas\n", kFilas);
   std::printf("SQLite directo (copia, ATTACH, 5 INSERT, VACUUM INTO, copia): %8.1f ms\n", base);
   std::printf("programa: totales y \".DJS\" entregado y releído:            %8.1f ms\n", programa);
-  std::printf("programa con zip (\".DJZ\", informativo):                    %8.1f ms (zip y relectura: %.1f ms)\n",
-              conZip, conZip - programa);
+  std::printf("compresión del \".DJS\" (servicio zip, aparte):            %8.1f ms\n", zip);
+  std::printf("programa con zip (\".DJZ\", informativo):                    %8.1f ms\n", conZip);
   std::printf("razón: %.2f\n", razon);
   std::printf("resultado: bench_archivo_dj razón máxima %.2f (objetivo <= 3): %s\n", razon,
               razon <= 3 ? "cumple" : "no cumple");
