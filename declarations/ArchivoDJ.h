@@ -1,6 +1,6 @@
 // The declaration exchange file: the file the employer hands in, written
 // for one declaration into a folder the user picks. No windows: the
-// declarations form's "&Generar" (GenerarDJ.h) asks for the folder, saves
+// declarations form's "&Generar" (TraspasosDJ.h) asks for the folder, saves
 // the totals and runs GenerarArchivoDJ, then shows its message.
 //
 // The ".DJS" is an SQLite database, a filled copy of the template
