@@ -14,6 +14,8 @@ db::Recordset Decla(const QString &periodo, int secuencia, const Montos &m, cons
   d.AppendField("Secuencia", db::adSmallInt);
   for (const char *c : {"AporteArt57", "AporteArt58", "AporteArt55", "AporteEspecial", "RemuImponible"})
     d.AppendField(c, db::adDouble);
+  for (const char *c : {"PersonalMJ", "PersonalJC", "PersonalZUR"}) d.AppendField(c, db::adInteger);
+  d.AppendField("PersonalMonotributo", db::adVarWChar, 100);
   d.Open();
   d.AddNew();
   d.SetValue("CUIT", cuit);
@@ -24,6 +26,9 @@ db::Recordset Decla(const QString &periodo, int secuencia, const Montos &m, cons
   d.SetValue("AporteArt55", m.art55);
   d.SetValue("AporteEspecial", m.especial);
   d.SetValue("RemuImponible", m.remu);
+  d.SetValue("PersonalMJ", m.mj);
+  d.SetValue("PersonalJC", m.jc);
+  d.SetValue("PersonalZUR", m.zur);
   d.Update();
   return d;
 }

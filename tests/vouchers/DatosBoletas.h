@@ -16,6 +16,7 @@ inline const char *const kAcme = "30-71234567-1";
 // The amounts of a declaration copy; db::Null() for an empty one.
 struct Montos {
   QVariant art57 = 100.0, art58 = 50.0, art55 = 25.0, especial = 10.0, remu = 1000.0;
+  QVariant mj = 3, jc = 2, zur = 1;  // staff counts
 };
 
 // A one-row declaration copy of the company kAcme (or `cuit`).
