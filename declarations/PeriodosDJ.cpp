@@ -49,6 +49,9 @@ constexpr TramoDJ kTabla[] = {
     {VentanaDJ::InformeExtraordinario2017, "2017/01", ""},
     {VentanaDJ::TasaArt55Al1, "2008/05", "2014/06"},
     {VentanaDJ::TasaArt57Al3, "2015/07", ""},
+    {VentanaDJ::BoletaExtraordinariaSinAviso, "2013/07", ""},
+    {VentanaDJ::DifExtraordinarioMitad, "2014/07", "2016/12"},
+    {VentanaDJ::DifExtraordinarioTercio, "2017/01", ""},
 };
 
 }  // namespace

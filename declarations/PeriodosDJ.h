@@ -51,6 +51,13 @@ enum class VentanaDJ {
   // to 2.5% and 3.5% with TasaDifArt58Hasta2013 and TasaDifArt58Desde2013.
   TasaArt55Al1,
   TasaArt57Al3,
+  // The contributions concept's union extraordinary voucher from 2013/07,
+  // left out without a message when its amount is not above 0.
+  BoletaExtraordinariaSinAviso,
+  // The extraordinary difference (concept 6): half of the special
+  // contribution, or a third.
+  DifExtraordinarioMitad,
+  DifExtraordinarioTercio,
 };
 
 // One row of the table: the periods from `desde` to `hasta` ("" leaves that

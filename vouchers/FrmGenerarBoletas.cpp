@@ -288,6 +288,7 @@ FrmGenerarBoletas::FrmGenerarBoletas(QWidget *owner) : QDialog(owner) {
 
   // The interest frame checks its boxes and computes as they are accepted.
   CalculoIntereses = new MarcoIntereses(this, [this] { return Hoy(); });
+  connect(CmImprimir, &QPushButton::clicked, this, [this] { CmImprimir_Click(); });
 }
 
 void FrmGenerarBoletas::TitulosGrillaIntereses() { CalculoIntereses->TitulosGrillaIntereses(); }

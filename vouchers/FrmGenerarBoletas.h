@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDialog>
 #include <QList>
 #include <functional>
@@ -49,6 +50,15 @@ class FrmGenerarBoletas : public QDialog {
   // Runs a dialog this form opens (report viewer, consultation) modally over
   // it; when it returns both sequence lists show "0-Original" again.
   int MostrarModalHijo(QDialog *hijo);
+  // "&Imprimir": issues the chosen concept's vouchers (register row first,
+  // then each voucher in the viewer, one after the other).
+  void CmImprimir_Click();
+  // The printing routine `rutina` (boletas::Impresora): shows one voucher
+  // in the viewer over the form and returns when the user has closed it.
+  // The record gets its Code 128 text (and the rounded deposit where the
+  // routine rounds it); the inspection-record voucher closes its record
+  // afterwards. A record without a row is told and nothing is printed.
+  void Imprimir(int rutina, db::Recordset &registro);
 
   // The controls the handlers use, by the names the form gives them.
   QLabel *Label1 = nullptr;
@@ -90,6 +100,13 @@ class FrmGenerarBoletas : public QDialog {
   // Puts the print button in the tab order right after `ultimo`.
   void OrdenTabulacion(QWidget *ultimo);
   void MensajeDiferencia(int concepto, const QString &periodo);
+
+  // The issuing of each concept (FrmGenerarBoletasImprimir.cpp).
+  void EmitirAportes();
+  void EmitirIntereses();
+  void EmitirActas();
+  void EmitirInteresesObraSocial();
+  void EmitirDiferencia(int concepto);
 
   QList<QWidget *> ordenBase_;
   bool cargada_ = false;

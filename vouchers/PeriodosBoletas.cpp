@@ -36,7 +36,83 @@ const FilaTasa kTasas[] = {
     {"D2", periodosdj::VentanaDJ::TasaDifArt58Desde2013, 0.035, 0.025},
 };
 
+using periodosdj::VentanaDJ;
+
+// The rate texts, on the declaration report's rate windows: the rows of a
+// text are looked up in order, and a row marked `Resto` holds every period
+// the rows before it did not.
+struct FilaTexto {
+  TextoTasa Texto;
+  VentanaDJ Ventana;
+  const char *Tasa;
+  bool Resto = false;
+};
+
+const FilaTexto kTextos[] = {
+    {TextoTasa::AportesArt55, VentanaDJ::TasaDifArt55UnProducto, "(2 %)"},
+    {TextoTasa::AportesArt55, VentanaDJ::TasaArt55Al1, "(1 %)"},
+    {TextoTasa::AportesArt55, {}, "(0,3 %)", true},
+    {TextoTasa::AportesArt58, VentanaDJ::TasaDifArt58Desde2013, "( 3,5 %)"},
+    {TextoTasa::AportesArt58, VentanaDJ::TasaDifArt58Hasta2013, "( 2,5 %)"},
+    {TextoTasa::AportesArt58, {}, "( 1,5 %)", true},
+    {TextoTasa::AportesArt57, VentanaDJ::TasaArt57Al3, "(3,0%)"},
+    {TextoTasa::AportesArt57, {}, "(2,5%)", true},
+    // The interest voucher has no step after 1 %.
+    {TextoTasa::InteresesArt55, VentanaDJ::TasaDifArt55UnProducto, "( 1 %)"},
+    {TextoTasa::InteresesArt55, VentanaDJ::TasaArt55Al1, "( 1 %)"},
+    {TextoTasa::InteresesArt55, {}, "( 0,3%)", true},
+};
+
+// Looked up in this order; the first window that holds the period wins.
+const VentanaExtraordinario kExtraordinarios[] = {
+    {VentanaDJ::ExtraordinarioTasas2010, 0.05, true},
+    {VentanaDJ::ExtraordinarioTasas2011, 0.025, true},
+    {VentanaDJ::BoletaExtraordinariaSinAviso, 1.0, false},
+    {VentanaDJ::BoletaUnaExtraordinaria, 1.0, true},
+};
+
+const FilaTasa kTasasObraSocial[] = {
+    {"EO", VentanaDJ::ExtraordinarioTasas2010, 0.09, 0.0},
+    {"EO", VentanaDJ::ExtraordinarioTasas2011, 0.081, 0.0},
+};
+
 }  // namespace
+
+bool HayDiferencia(const QString &tipo, const QString &periodo) {
+  for (const FilaTasa &f : kTasas)
+    if (tipo == QLatin1String(f.Tipo) && periodosdj::En(f.Ventana, periodo)) return true;
+  return false;
+}
+
+QString TextoDeTasa(TextoTasa texto, const QString &periodo) {
+  for (const FilaTexto &f : kTextos)
+    if (f.Texto == texto && (f.Resto || periodosdj::En(f.Ventana, periodo))) return QString::fromUtf8(f.Tasa);
+  return QString();
+}
+
+const VentanaExtraordinario *Extraordinario(const QString &periodo) {
+  for (const VentanaExtraordinario &v : kExtraordinarios)
+    if (periodosdj::En(v.Ventana, periodo)) return &v;
+  return nullptr;
+}
+
+double TasaExtraordinarioObraSocial(const QString &periodo) {
+  for (const FilaTasa &f : kTasasObraSocial)
+    if (periodosdj::En(f.Ventana, periodo)) return f.Tasa;
+  return 0;
+}
+
+bool HayDecreto665(const QString &periodo) {
+  return periodosdj::En(periodosdj::VentanaDJ::Acuerdo2019, periodo);
+}
+
+QVariant DiferenciaExtraordinario(const QString &periodo, const QVariant &especial) {
+  if (especial.isNull() || !especial.isValid()) return QVariant();
+  const double e = especial.toDouble();
+  if (periodosdj::En(periodosdj::VentanaDJ::DifExtraordinarioTercio, periodo)) return e - (2 * e) / 3;
+  if (periodosdj::En(periodosdj::VentanaDJ::DifExtraordinarioMitad, periodo)) return e * 0.5;
+  return QVariant();
+}
 
 AvisoPeriodo AvisoDelPeriodo(const QString &periodo) {
   if (periodosdj::En(periodosdj::VentanaDJ::BoletaUnaExtraordinaria, periodo)) return AvisoPeriodo::UnaBoleta;

@@ -52,4 +52,43 @@ const GateConcepto *GateDelConcepto(int concepto);
 // 2007/01, the form's at 2007/04.
 QVariant Diferencia(const QString &tipo, const QString &periodo, const QVariant &remuneracion);
 
+// Whether the issuing of a difference voucher ("D", "D2") has a rate for the
+// period: "D" from 2007/01, "D2" from 2012/08.
+bool HayDiferencia(const QString &tipo, const QString &periodo);
+
+// ---- rate texts of the vouchers' formula fields ---------------------------
+enum class TextoTasa {
+  AportesArt55,    // contributions voucher, formula 7
+  AportesArt58,    // contributions voucher, formula 8; interest voucher, formula 7
+  AportesArt57,    // contributions voucher, formula 9
+  InteresesArt55,  // interest voucher, formula 8
+};
+// The rate text for the period, as printed (blanks included), without the
+// formula's quotes.
+QString TextoDeTasa(TextoTasa texto, const QString &periodo);
+
+// ---- extra vouchers of the contributions concept and the difference of the
+// extraordinary contribution ------------------------------------------------
+// The union's extraordinary voucher "E" of the contributions concept: the
+// factor applied to AporteEspecial and whether an amount that is empty or
+// not above 0 is told to the user (else the voucher is left out silently).
+// The record's Dias and Capital are RegistroDeDeclaracion's.
+struct VentanaExtraordinario {
+  periodosdj::VentanaDJ Ventana;
+  double Tasa;  // 1: AporteEspecial as it is
+  bool Avisa;
+};
+// Null when the period has no "E".
+const VentanaExtraordinario *Extraordinario(const QString &periodo);
+// The fund's extraordinary voucher "EO": the factor over AporteEspecial - A,
+// 0 when the period has none.
+double TasaExtraordinarioObraSocial(const QString &periodo);
+// The Decree 665/19 voucher "E6": its periods and factor over the roster's
+// RemuneracionImponible5 sum.
+bool HayDecreto665(const QString &periodo);
+inline constexpr double kTasaDecreto665 = 0.09;
+// The extraordinary difference of concept 6 for the period and
+// AporteEspecial: Null when the period has none or the amount is Null.
+QVariant DiferenciaExtraordinario(const QString &periodo, const QVariant &especial);
+
 }  // namespace boletas

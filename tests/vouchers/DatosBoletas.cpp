@@ -2,8 +2,12 @@
 
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
+#include "shell/FrmViewer.h"
+#include "vouchers/FrmGenerarBoletas.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
 
 namespace boletas_prueba {
 
@@ -44,6 +48,39 @@ void BaseBoletas::SetUp() {
 void BaseBoletas::TearDown() {
   gSvrDatos().Desconectar();
   ui::prueba::Limpiar();
+}
+
+std::shared_ptr<QList<VisorCapturado>> CapturarVisores(int n) {
+  auto lista = std::make_shared<QList<VisorCapturado>>();
+  for (int i = 0; i < n; ++i) {
+    ui::prueba::SiguienteDialogo([lista](QDialog *d) {
+      auto *v = qobject_cast<FrmViewer *>(d);
+      ASSERT_NE(v, nullptr) << "not a report viewer";
+      VisorCapturado c;
+      c.Reporte = v->Reporte;
+      c.Archivo = v->Reporte.Archivo();
+      c.Zoom = v->CRViewer1()->Zoom();
+      c.MensajesAntes = int(ui::prueba::Mensajes().size());
+      lista->append(c);
+      d->reject();
+    });
+  }
+  return lista;
+}
+
+void AgregarAcme(const QString &base) {
+  prueba::CrearBase(base, QString("INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('%1', 'ACME S.A.');").arg(kAcme));
+}
+
+std::unique_ptr<FrmGenerarBoletas> AbrirFormulario(const db::Recordset &decla) {
+  auto f = std::make_unique<FrmGenerarBoletas>();
+  f->nEmpresa = 2;
+  f->lDDJJ = true;
+  f->Decla = decla;
+  f->show();
+  QApplication::setActiveWindow(f.get());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  return f;
 }
 
 }  // namespace boletas_prueba

@@ -4,10 +4,16 @@
 #pragma once
 
 #include "platform/db/Recordset.h"
+#include "platform/report/Reporte.h"
 #include "tests/support/Prueba.h"
+
+#include <QList>
+#include <memory>
 
 #include <QVariant>
 #include <gtest/gtest.h>
+
+class FrmGenerarBoletas;
 
 namespace boletas_prueba {
 
@@ -33,5 +39,24 @@ class BaseBoletas : public ::testing::Test {
   prueba::CarpetaPrograma carpeta;
   QString base;
 };
+
+// A report viewer the program opened, as the test saw it while it was shown.
+struct VisorCapturado {
+  rpt::Reporte Reporte;  // kept: the report can still be drawn afterwards
+  QString Archivo;
+  int Zoom = 0;
+  int MensajesAntes = 0;  // messages shown before this viewer opened
+  QString Formula(int n) const { return Reporte.Formula(n); }
+  QVariant Valor(const QString &campo) const { return Reporte.Valor(0, campo); }
+};
+// Answers the next `n` modal dialogs as report viewers: each is recorded in
+// the returned list and closed.
+std::shared_ptr<QList<VisorCapturado>> CapturarVisores(int n = 6);
+
+// The voucher form opened over `decla` for the company kAcme ("ACME S.A.",
+// position 2 of the list), shown and active.
+std::unique_ptr<FrmGenerarBoletas> AbrirFormulario(const db::Recordset &decla);
+// Adds the company kAcme to the database.
+void AgregarAcme(const QString &base);
 
 }  // namespace boletas_prueba

@@ -1,0 +1,167 @@
+// The voucher form's print button: each concept's checks, register row and
+// vouchers, with the rules of EmisionBoletas.h and the printers of
+// ImpresionBoletas.h.
+#include "FrmGenerarBoletas.h"
+
+#include "EmisionBoletas.h"
+#include "ImpresionBoletas.h"
+#include "MarcoIntereses.h"
+#include "PeriodosBoletas.h"
+#include "RegistroPagos.h"
+
+#include "core/Entorno.h"
+#include "core/Library.h"
+#include "core/SvrDatos.h"
+#include "platform/ui/DrakmorFecha.h"
+#include "platform/ui/DrakmorText.h"
+#include "platform/ui/Mensajes.h"
+#include "shell/FrmViewer.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+
+using namespace boletas;
+
+namespace {
+
+void Aviso(const QString &texto) { ui::MsgBox(texto, ui::vbOKOnly); }
+
+void Rechazar(const Rechazo &r) { ui::MsgBox(r.Texto, r.Critico ? ui::vbCritical : ui::vbOKOnly); }
+
+// Writes a register row; a failure is shown and the voucher is not printed.
+template <typename F> bool Grabar(F escribir) {
+  try {
+    escribir();
+    return true;
+  } catch (const db::DbError &e) {
+    gSvrDatos().Desconectar();
+    ui::MsgBox("No se pudo grabar la boleta en el registro de pagos; no se imprime.\n" + e.Description,
+               ui::vbCritical);
+    return false;
+  }
+}
+
+QVariant FechaDe(const DrakmorFecha *f) {
+  return f->Vacia() ? QVariant(db::Null()) : QVariant(QDateTime(f->Fecha(), QTime(0, 0)));
+}
+
+}  // namespace
+
+void FrmGenerarBoletas::CmImprimir_Click() {
+  switch (CboPago->currentIndex()) {
+    case kAportes: EmitirAportes(); break;
+    case kIntereses: EmitirIntereses(); break;
+    case kActas: EmitirActas(); break;
+    case kInteresObraSocial: EmitirInteresesObraSocial(); break;
+    case kDifArt55:
+    case kDifArt58:
+    case kDifExtraordinario: EmitirDiferencia(CboPago->currentIndex()); break;
+    default: break;  // no concept chosen
+  }
+}
+
+void FrmGenerarBoletas::EmitirAportes() {
+  // Amounts the payment code cannot hold: nothing is written or printed.
+  if (!EntraEnCodigo(Decla, "P")) {
+    Aviso(kNoEntraEnCodigo);
+    return;
+  }
+  if (!Grabar([this] { GrabarPagoAportes(gSvrDatos(), Decla); })) return;
+  Extras extras;
+  try {
+    extras = ExtrasDeAportes(Decla, SumasDeLaNomina(gSvrDatos(), Decla), QDateTime::currentDateTime());
+  } catch (const db::DbError &e) {
+    gSvrDatos().Desconectar();
+    ui::MsgBox(e.Description, ui::vbCritical);
+  }
+  // Every message before the first voucher.
+  for (const QString &m : extras.Mensajes) Aviso(m);
+  Imprimir(int(Impresora::Aportes), Decla);
+  for (BoletaEmitida &b : extras.Boletas) Imprimir(int(ImpresoraDe(b.Tipo, kAportes)), b.Registro);
+}
+
+void FrmGenerarBoletas::EmitirIntereses() {
+  QString mes = TextDJ[2]->Text();
+  const std::optional<Rechazo> periodo = ControlarAnioMes(TextDJ[3]->Text(), mes);
+  TextDJ[2]->setText(mes);
+  if (periodo) return Rechazar(*periodo);
+  // The total to deposit is the interest of the period shown, never one
+  // left from another period.
+  if (CalculoIntereses) CalculoIntereses->CalcularIntereses();
+  DatosIntereses d;
+  d.Empresa = CboEmpresas->currentText();
+  d.Anio = TextDJ[3]->Text();
+  d.Mes = mes;
+  d.Secuencia = Combo1->currentIndex();
+  d.FechaPago = FechaDe(dtpFechaPago);
+  d.Capital = TextDJ[5]->Text();
+  d.Deposito = TextDJ[6]->Text();
+  if (const auto r = ControlarIntereses(d)) return Rechazar(*r);
+  db::Recordset registro = RegistroIntereses("I", d);
+  if (!EntraEnCodigo(registro, "I")) return Aviso(kNoEntraEnCodigo);
+  if (!Grabar([&registro] { GrabarPagoIntereses(gSvrDatos(), registro); })) return;
+  Imprimir(int(Impresora::Intereses), registro);
+}
+
+void FrmGenerarBoletas::EmitirInteresesObraSocial() {
+  QString mes = TextDJ[12]->Text();
+  const std::optional<Rechazo> periodo = ControlarAnioMes(TextDJ[13]->Text(), mes);
+  TextDJ[12]->setText(mes);
+  if (periodo) return Rechazar(*periodo);
+  DatosIntereses d;
+  d.Empresa = CboEmpresas->currentText();
+  d.Anio = TextDJ[13]->Text();
+  d.Mes = mes;
+  d.Secuencia = Combo2->currentIndex();
+  d.FechaPago = FechaDe(FechaPagoOS);
+  d.Dias = TextDJ[14]->Text();
+  d.Capital = TextDJ[15]->Text();
+  d.Deposito = TextDJ[8]->Text();
+  if (const auto r = ControlarInteresesObraSocial(d, FechaPagoOS->Text() == QLatin1String(kFechaVacia)))
+    return Rechazar(*r);
+  db::Recordset registro = RegistroIntereses("IO", d);
+  if (!EntraEnCodigo(registro, "IO")) return Aviso(kNoEntraEnCodigo);
+  if (!Grabar([&registro] { GrabarPagoIntereses(gSvrDatos(), registro); })) return;
+  Imprimir(int(Impresora::InteresesExtraordinarios), registro);
+}
+
+void FrmGenerarBoletas::EmitirActas() {
+  DatosActa d;
+  d.Empresa = CboEmpresas->currentText();
+  d.NroActa = TextDJ[7]->Text();
+  d.FechaActa = FechaDe(fechadelActa);
+  d.Capital = TextDJ[9]->Text();
+  d.Interes = TextDJ[10]->Text();
+  d.Deposito = TextDJ[11]->Text();
+  if (const auto r = ControlarActa(d, fechadelActa->Text() == QLatin1String(kFechaVacia)))
+    return Rechazar(*r);
+  db::Recordset registro = RegistroActa(d);
+  if (!EntraEnCodigo(registro, "A")) return Aviso(kNoEntraEnCodigo);
+  if (!Grabar([&registro] { GrabarPagoActas(gSvrDatos(), registro); })) return;
+  Imprimir(int(Impresora::Actas), registro);
+}
+
+void FrmGenerarBoletas::EmitirDiferencia(int concepto) {
+  BoletaDiferencia d = DiferenciaDeConcepto(concepto, Decla, QDateTime::currentDateTime());
+  if (!d.Mensaje.isEmpty()) Aviso(d.Mensaje);
+  if (d.Boleta) Imprimir(int(ImpresoraDe(d.Boleta->Tipo, concepto)), d.Boleta->Registro);
+}
+
+void FrmGenerarBoletas::Imprimir(int rutina, db::Recordset &registro) {
+  const Impresora impresora = Impresora(rutina);
+  setCursor(Qt::WaitCursor);
+  DatosFormulario datos;
+  datos.Empresa = CboEmpresas->currentText();
+  datos.TotalAportes = LbDatosDj[5]->text();
+  BoletaArmada b = ArmarBoleta(impresora, registro, datos, gEntorno().path);
+  if (b.Reporte.EsNulo()) {
+    ui::MsgBox("No Existe Informacion Para La Consulta", ui::vbCritical, "Aviso !! ");
+  } else {
+    FrmViewer::Previsualizar(this, b.Reporte, b.Zoom);
+    Form_Activate();  // the sequence lists show "0-Original" again
+    QCoreApplication::processEvents();
+  }
+  unsetCursor();
+  if (impresora == Impresora::Actas && registro.State() == db::adStateOpen) registro.Close();
+}
