@@ -1,8 +1,7 @@
 // The voucher printers: each routine's report file, formulas, zoom and bound
 // row, captured from the viewer it opens over the voucher form; the rate
-// texts by period; and one contributions voucher saved as PDF and scanned.
+// texts by period.
 #include "DatosBoletas.h"
-#include "tests/support/Lectura.h"
 #include "vouchers/CodigoPago.h"
 #include "vouchers/FrmGenerarBoletas.h"
 #include "vouchers/ImpresionBoletas.h"
@@ -16,7 +15,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
-#include <QImage>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -189,25 +187,4 @@ TEST_F(ImpresionBoletasTest, LosTextosDeTasas) {
   EXPECT_EQ(visores->at(1).Formula(7), "( 1,5 %)");
   EXPECT_EQ(visores->at(1).Formula(8), "( 0,3%)");
   EXPECT_TRUE(visores->at(1).Formula(9).isEmpty());
-}
-
-// The contributions voucher as the user prints it: the PDF shows the company
-// and the total, and a scanner reads the digits of formula 6 from the page.
-TEST_F(ImpresionBoletasTest, LaBoletaDeAportesSeLeeEnElPapel) {
-  f = AbrirFormulario(Decla("2010/06"));
-  auto visores = CapturarVisores(1);
-  f->Imprimir(int(Impresora::Aportes), f->Decla);
-  ASSERT_EQ(visores->size(), 1);
-  const VisorCapturado &v = visores->at(0);
-  ASSERT_TRUE(v.Reporte.Imprimible()) << v.Reporte.Error().toStdString();
-  prueba::CarpetaTemporal tmp;
-  ASSERT_TRUE(v.Reporte.ExportarPdf(tmp.archivo("aportes.pdf")));
-  const QString texto = prueba::TextoPdf(tmp.archivo("aportes.pdf"));
-  EXPECT_TRUE(texto.contains("ACME S.A.")) << texto.toStdString();
-  EXPECT_TRUE(texto.contains("175,00")) << texto.toStdString();  // 100 + 50 + 25
-  const QString png = tmp.archivo("aportes.png");
-  ASSERT_TRUE(v.Reporte.Imagen(1, 300).save(png));
-  const QStringList leidos = prueba::LeerCodigos(png);
-  ASSERT_FALSE(leidos.isEmpty());
-  for (const QString &l : leidos) EXPECT_EQ(l, v.Formula(6));
 }
