@@ -4,8 +4,10 @@
 #include "platform/ui/Mensajes.h"
 #include "shell/FrmViewer.h"
 #include "vouchers/FrmGenerarBoletas.h"
+#include "vouchers/RegistroBoleta.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QTest>
 
@@ -81,6 +83,27 @@ std::unique_ptr<FrmGenerarBoletas> AbrirFormulario(const db::Recordset &decla) {
   QApplication::setActiveWindow(f.get());
   EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
   return f;
+}
+
+void FormularioBoletas::SetUp() {
+  BaseBoletas::SetUp();
+  AgregarAcme(base);
+}
+
+void FormularioBoletas::TearDown() {
+  f.reset();
+  BaseBoletas::TearDown();
+}
+
+db::Recordset ActaDePrueba() {
+  boletas::DatosActa d;
+  d.Empresa = QString(kAcme) + " ACME S.A.";
+  d.NroActa = "123";
+  d.FechaActa = QDateTime(QDate(2023, 2, 1), QTime(0, 0));
+  d.Capital = "100";
+  d.Interes = "20";
+  d.Deposito = "120";
+  return boletas::RegistroActa(d);
 }
 
 }  // namespace boletas_prueba

@@ -59,4 +59,16 @@ std::unique_ptr<FrmGenerarBoletas> AbrirFormulario(const db::Recordset &decla);
 // Adds the company kAcme to the database.
 void AgregarAcme(const QString &base);
 
+// BaseBoletas with the company kAcme and room for the voucher form.
+class FormularioBoletas : public BaseBoletas {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::unique_ptr<FrmGenerarBoletas> f;
+};
+
+// An inspection record of kAcme: number 123 of 01/02/2023, capital 100,
+// interest 20, total 120.
+db::Recordset ActaDePrueba();
+
 }  // namespace boletas_prueba

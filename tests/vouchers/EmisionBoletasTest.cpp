@@ -37,16 +37,8 @@ struct Aviso {
   int icono = 0;
 };
 
-class EmisionBoletasTest : public BaseBoletas {
+class EmisionBoletasTest : public FormularioBoletas {
  protected:
-  void SetUp() override {
-    BaseBoletas::SetUp();
-    AgregarAcme(base);
-  }
-  void TearDown() override {
-    f.reset();
-    BaseBoletas::TearDown();
-  }
 
   // The declaration's roster: one row whose extraordinary amount counts in A
   // and whose RemuneracionImponible5 makes S.
@@ -116,8 +108,6 @@ class EmisionBoletasTest : public BaseBoletas {
       EXPECT_EQ(m[i].Titulo, ui::kTituloAplicacion);  // no title of its own
     }
   }
-
-  std::unique_ptr<FrmGenerarBoletas> f;
 };
 
 const QString kP = "PAGO DE APORTES", kE = "PAGO APORTE EXTRAORDINARIO", kEO = kE,

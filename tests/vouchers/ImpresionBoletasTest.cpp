@@ -25,33 +25,11 @@ using namespace boletas_prueba;
 
 namespace {
 
-class ImpresionBoletasTest : public BaseBoletas {
- protected:
-  void SetUp() override {
-    BaseBoletas::SetUp();
-    AgregarAcme(base);
-  }
-  void TearDown() override {
-    f.reset();
-    BaseBoletas::TearDown();
-  }
-  std::unique_ptr<FrmGenerarBoletas> f;
-};
+using ImpresionBoletasTest = FormularioBoletas;
 
 db::Recordset Periodo(const QString &periodo, double deposito) {
   return RegistroDeDeclaracion("D", kDifArt55, Decla(periodo), QDateTime(QDate(2024, 5, 2), QTime(10, 0)),
                                deposito);
-}
-
-db::Recordset Acta() {
-  DatosActa d;
-  d.Empresa = QString(kAcme) + " ACME S.A.";
-  d.NroActa = "123";
-  d.FechaActa = QDateTime(QDate(2023, 2, 1), QTime(0, 0));
-  d.Capital = "100";
-  d.Interes = "20";
-  d.Deposito = "120";
-  return RegistroActa(d);
 }
 
 QString Version() {
@@ -86,7 +64,7 @@ TEST_F(ImpresionBoletasTest, CadaRutinaSuInforme) {
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.titulo.toStdString() + " " + c.archivo.toStdString());
     const bool aportes = c.rutina == Impresora::Aportes;
-    db::Recordset registro = aportes ? f->Decla : c.acta ? Acta() : Periodo("2014/07", 12.3456);
+    db::Recordset registro = aportes ? f->Decla : c.acta ? ActaDePrueba() : Periodo("2014/07", 12.3456);
     const QString esperado = ArmarCodigoBarras(registro, Datos(c.rutina).Tipo);
     auto visores = CapturarVisores(1);
     f->Imprimir(int(c.rutina), registro);

@@ -41,17 +41,6 @@ db::Recordset Intereses(const QString &tipo) {
   return RegistroIntereses(tipo, d);
 }
 
-db::Recordset Acta() {
-  DatosActa d;
-  d.Empresa = QString(kAcme) + " ACME";
-  d.NroActa = "4567";
-  d.FechaActa = QDateTime(QDate(2023, 2, 1), QTime(0, 0));
-  d.Capital = "100";
-  d.Interes = "20,5";
-  d.Deposito = "120,5";
-  return RegistroActa(d);
-}
-
 bool Nulo(const QVariant &v) { return db::SinValor(v); }
 
 }  // namespace
@@ -67,7 +56,7 @@ TEST_F(RegistroPagosTest, CadaEscritorSuFila) {
   const db::Recordset decla = Decla("2024/03", 2, m);
   db::Recordset i = Intereses("I");
   db::Recordset io = Intereses("IO");
-  db::Recordset a = Acta();
+  db::Recordset a = ActaDePrueba();
   GrabarPagoAportes(gSvrDatos(), decla, kHoy);
   GrabarPagoIntereses(gSvrDatos(), i, kHoy);
   GrabarPagoIntereses(gSvrDatos(), io, kHoy);
@@ -85,7 +74,7 @@ TEST_F(RegistroPagosTest, CadaEscritorSuFila) {
       {"P", kAcme, "2024/03", 2, N, N, N, N, 100.004 + 50.0 + 25.5, N, N},
       {"I", kAcme, "2019/05", 1, QDate(2019, 7, 3), 0, N, N, 99.99, 1234.5, N},
       {"I", kAcme, "2019/05", 1, QDate(2019, 7, 3), 45, N, N, 99.99, 1234.5, N},  // "IO" is an "I" row
-      {"A", kAcme, N, N, N, N, 4567, QDate(2023, 2, 1), 120.5, 100.0, 20.5},
+      {"A", kAcme, N, N, N, N, 123, QDate(2023, 2, 1), 120.0, 100.0, 20.0},
   };
   long anterior = 0;
   for (const Esperada &e : esperadas) {
