@@ -4,6 +4,7 @@
 // of what was typed; the amounts the payment code cannot hold; and the
 // vouchers of one click saved as PDF and scanned from the rendered page.
 #include "DatosBoletas.h"
+#include "TasasPrueba.h"
 #include "tests/support/Lectura.h"
 #include "vouchers/EmisionBoletas.h"
 #include "vouchers/FrmGenerarBoletas.h"
@@ -101,7 +102,9 @@ class EmisionBoletasTest : public FormularioBoletas {
       EXPECT_EQ(visores[i].MensajesAntes, avisos.size());
     }
     const auto &m = ui::prueba::Mensajes();
-    ASSERT_EQ(m.size(), avisos.size());
+    QStringList textos;
+    for (const ui::MensajeMostrado &x : m) textos << x.Texto;
+    ASSERT_EQ(m.size(), avisos.size()) << textos.join(" | ").toStdString();
     for (int i = 0; i < avisos.size(); ++i) {
       EXPECT_EQ(m[i].Texto, avisos[i].texto);
       EXPECT_EQ(m[i].Icono(), avisos[i].icono) << m[i].Texto.toStdString();
@@ -180,6 +183,7 @@ TEST_F(EmisionBoletasTest, DosClicsDosFilas) {
 
 // The typed concepts: their checks, in order, and what a good entry issues.
 TEST_F(EmisionBoletasTest, LosConceptosTecleados) {
+  prueba::CrearBase(base, pruebaint::SqlTasas(pruebaint::TasasEntregadas()));
   f = AbrirFormulario(Decla("2024/03"));
   const Aviso anio{kAnioInvalido, ui::vbCritical}, mes{kMesInvalido, ui::vbCritical};
 
@@ -195,8 +199,9 @@ TEST_F(EmisionBoletasTest, LosConceptosTecleados) {
       {"2019", "13", "100", "10", {mes}, "13", 0},
       {"2019", "", "100", "10", {mes}, "00", 0},
       {"2019", "5", "", "10", {{kDatosIntereses}}, "05", 0},
-      {"2019", "5", "100", "", {{kDatosIntereses}}, "05", 0},
-      {"2019", "5", "100", "0", {}, "05", 1},  // a total of 0 is issued
+      // The click computes the period's interest afresh: the typed total
+      // gives way to it.
+      {"2019", "5", "1000", "10", {}, "05", 1},
   };
   for (const Intereses &c : intereses) {
     SCOPED_TRACE(QString(c.anio + "/" + c.mes).toStdString());
@@ -206,10 +211,12 @@ TEST_F(EmisionBoletasTest, LosConceptosTecleados) {
     Escribir(f->TextDJ[6], c.total);
     ui::prueba::Limpiar();
     const QList<VisorCapturado> v = Imprimir();
-    Comparar(v, c.boletas ? QList<Boleta>{{"PAGO DE INTERESES", 0.0}} : QList<Boleta>{}, c.avisos);
+    Comparar(v, c.boletas ? QList<Boleta>{{"PAGO DE INTERESES", {}}} : QList<Boleta>{}, c.avisos);
     EXPECT_EQ(f->TextDJ[2]->Text(), c.mesEnCaja);
     if (c.boletas) {
       EXPECT_EQ(v[0].Valor("Periodo").toString(), "2019/05");
+      EXPECT_NE(f->TextDJ[6]->Text(), "10");
+      EXPECT_DOUBLE_EQ(v[0].Valor("Deposito").toDouble(), ImporteTecleado(f->TextDJ[6]->Text()));
     }
   }
   EXPECT_EQ(FilasPagos("I"), 1);
@@ -306,6 +313,7 @@ TEST_F(EmisionBoletasTest, LoQueNoEntraEnElCodigoNoSeEmite) {
 // When the register row cannot be written the user is told and nothing of
 // the concept is printed.
 TEST_F(EmisionBoletasTest, SinFilaEnElRegistroNoHayBoleta) {
+  prueba::CrearBase(base, pruebaint::SqlTasas(pruebaint::TasasEntregadas()));
   prueba::CrearBase(base, "CREATE TRIGGER sin_pagos BEFORE INSERT ON Pagos BEGIN "
                           "SELECT RAISE(ABORT, 'disco lleno'); END;");
   f = AbrirFormulario(Decla("2010/06"));
