@@ -4,6 +4,7 @@
 // template, attaching the program's database, five INSERT ... SELECT in one
 // transaction, VACUUM INTO and a file copy. The zipped run is timed apart.
 //   bench_archivo_dj [DBTarvine.mdb] [DBExport.MDB]
+#include "bench/DeclaracionSintetica.h"
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
 #include "declarations/ArchivoDJ.h"
@@ -22,62 +23,7 @@
 namespace {
 
 const int kFilas = 5000;
-const char *const kCuit = "30-71234567-1";
-
-bool Llenar(const QString &ruta) {
-  sqlite3 *db;
-  if (sqlite3_open(ruta.toUtf8().constData(), &db) != SQLITE_OK) return false;
-  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  sqlite3_exec(db,
-               "INSERT INTO Empresa (idEmpresa, Nombre, Domicilio) VALUES ('30-71234567-1', 'ACME SA', 'Calle 1');"
-               "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, vTDJ) "
-               "VALUES ('30-71234567-1', '2021/08', 0, '001900000000');",
-               nullptr, nullptr, nullptr);
-  sqlite3_stmt *e, *f;
-  sqlite3_prepare_v2(db,
-                     "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, idTipoDocumento, "
-                     "NroDocumento, Sexo, FechaNacimiento, Calle, Localidad, CantidadHoras, Sindicato, "
-                     "CodigodeObraSocial, CodigodeActividad, RemuneracionTotal, RemuneracionImponible4, "
-                     "RemuneracionImponible5, RemuneracionZUR, ImpArt57, ImpArt58, AumentoSalario, "
-                     "ControlImportacionAFIP) VALUES ('30-71234567-1', '2021/08', 0, ?, ?, '96', ?, 'F', "
-                     "'1980-05-01 00:00:00', 'AV SIEMPRE VIVA', 'LA PLATA', ?, ?, ?, 49, ?, ?, ?, ?, ?, ?, ?, 0)",
-                     -1, &e, nullptr);
-  sqlite3_prepare_v2(db, "INSERT INTO Familiares (CUILTitular, NroDocumento, Nombre) VALUES (?, ?, 'HIJO')",
-                     -1, &f, nullptr);
-  for (int r = 0; r < kFilas; ++r) {
-    const QByteArray cuil = QString("20-%1-1").arg(r, 8, 10, QChar('0')).toUtf8();
-    const QByteArray nombre = QString("EMPLEADO %1").arg(r).toUtf8();
-    const double remu = 250000 + r * 1.37;
-    int i = 1;
-    sqlite3_bind_text(e, i++, cuil.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(e, i++, nombre.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(e, i++, 20000000 + r);
-    sqlite3_bind_int(e, i++, r % 3 ? 1 : 0);
-    sqlite3_bind_int(e, i++, r % 4 ? 1 : 0);
-    sqlite3_bind_text(e, i++, r % 5 ? "104356" : "000208", -1, SQLITE_STATIC);
-    sqlite3_bind_double(e, i++, remu);
-    sqlite3_bind_double(e, i++, remu);
-    sqlite3_bind_double(e, i++, r % 7 ? 0 : 500);
-    sqlite3_bind_double(e, i++, remu);
-    sqlite3_bind_double(e, i++, remu * 0.02);
-    sqlite3_bind_double(e, i++, remu * 0.005);
-    sqlite3_bind_double(e, i++, r % 9 ? 0 : 1000);
-    sqlite3_step(e);
-    sqlite3_reset(e);
-    if (r % 10 == 0)
-      for (int h = 1; h <= 2; ++h) {
-        sqlite3_bind_text(f, 1, cuil.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(f, 2, r * 10 + h);
-        sqlite3_step(f);
-        sqlite3_reset(f);
-      }
-  }
-  sqlite3_finalize(e);
-  sqlite3_finalize(f);
-  const bool ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-  sqlite3_close(db);
-  return ok;
-}
+const char *const kCuit = kCuitSintetico;
 
 // Baseline: the same file made with the engine's own calls.
 double Base(const QString &base, const QString &plantilla, const QString &trabajo,
@@ -164,7 +110,7 @@ int main(int argc, char **argv) {
                                      : QStringLiteral(DDJJ_ENTREGA_DIR "/DBExport.MDB");
   QTemporaryDir dir, trabajo, destino;
   const QString ruta = dir.filePath("DBTarvine.mdb");
-  if (!QFile::copy(origen, ruta) || !Llenar(ruta)) {
+  if (!QFile::copy(origen, ruta) || !LlenarDeclaracionSintetica(ruta, kFilas)) {
     std::fprintf(stderr, "no se pudo preparar la base desde %s\n", qPrintable(origen));
     return 1;
   }

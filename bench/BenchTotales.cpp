@@ -4,6 +4,7 @@
 // the period and the save; the display of the row is printed apart), against a baseline of
 // one prepared raw SQLite aggregate over the same rows, in the same run.
 //   bench_totales [DBTarvine.mdb]
+#include "bench/DeclaracionSintetica.h"
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
 #include "declarations/ModeloDJ.h"
@@ -19,59 +20,7 @@
 namespace {
 
 const int kFilas = 50000;
-const char *const kCuit = "30-71234567-1";
-
-bool Llenar(const QString &ruta) {
-  sqlite3 *db;
-  if (sqlite3_open(ruta.toUtf8().constData(), &db) != SQLITE_OK) return false;
-  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  sqlite3_exec(db,
-               "INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('30-71234567-1', 'ACME SA');"
-               "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, vTDJ) "
-               "VALUES ('30-71234567-1', '2021/08', 0, '001900000000');",
-               nullptr, nullptr, nullptr);
-  sqlite3_stmt *e, *f;
-  sqlite3_prepare_v2(db,
-                     "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, CantidadHoras, "
-                     "Sindicato, Monotributo, CodigodeObraSocial, CodigodeActividad, "
-                     "RemuneracionImponible4, RemuneracionImponible5, RemuneracionZUR, ImpArt57, "
-                     "ImpArt58, ImpArt55, Imp1273, ImpApOS, ImpCOS, ImpAdicOS, AumentoSalario, "
-                     "ControlImportacionAFIP) VALUES ('30-71234567-1', '2021/08', 0, ?, ?, ?, ?, 0, "
-                     "?, 49, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
-                     -1, &e, nullptr);
-  sqlite3_prepare_v2(db, "INSERT INTO Familiares (CUILTitular, NroDocumento, Nombre) VALUES (?, ?, 'HIJO')",
-                     -1, &f, nullptr);
-  for (int r = 0; r < kFilas; ++r) {
-    const QByteArray cuil = QString("20-%1-1").arg(r, 8, 10, QChar('0')).toUtf8();
-    const QByteArray nombre = QString("EMPLEADO %1").arg(r).toUtf8();
-    const double remu = 250000 + r * 1.37;
-    int i = 1;
-    sqlite3_bind_text(e, i++, cuil.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(e, i++, nombre.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(e, i++, r % 3 ? 1 : 0);
-    sqlite3_bind_int(e, i++, r % 4 ? 1 : 0);
-    sqlite3_bind_text(e, i++, r % 5 ? "104356" : "000208", -1, SQLITE_STATIC);
-    sqlite3_bind_double(e, i++, remu);
-    sqlite3_bind_double(e, i++, r % 7 ? 0 : 500);
-    sqlite3_bind_double(e, i++, remu);
-    for (double tasa : {0.02, 0.005, 0.001, 0.0015, 0.03, 0.06, 0.001, 0.0})
-      sqlite3_bind_double(e, i++, remu * tasa);
-    sqlite3_step(e);
-    sqlite3_reset(e);
-    if (r % 10 == 0)
-      for (int h = 1; h <= 2; ++h) {
-        sqlite3_bind_text(f, 1, cuil.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(f, 2, r * 10 + h);
-        sqlite3_step(f);
-        sqlite3_reset(f);
-      }
-  }
-  sqlite3_finalize(e);
-  sqlite3_finalize(f);
-  const bool ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-  sqlite3_close(db);
-  return ok;
-}
+const char *const kCuit = kCuitSintetico;
 
 // Baseline: the roster totals' aggregate, prepared and stepped on a raw
 // connection.
@@ -125,7 +74,7 @@ int main(int argc, char **argv) {
                                   : QStringLiteral(DDJJ_ENTREGA_DIR "/DBTarvine.mdb");
   QTemporaryDir dir;
   const QString ruta = dir.filePath("DBTarvine.mdb");
-  if (!QFile::copy(origen, ruta) || !Llenar(ruta)) {
+  if (!QFile::copy(origen, ruta) || !LlenarDeclaracionSintetica(ruta, kFilas)) {
     std::fprintf(stderr, "no se pudo preparar la base desde %s\n", qPrintable(origen));
     return 1;
   }
