@@ -9,6 +9,10 @@
 #include <QVariant>
 #include <functional>
 
+// The heading over the title of every report of the program.
+inline const QString kEntidadInformes =
+    QStringLiteral("Tarvine - Declaración jurada KOLT · ZUR · Vortan");
+
 // The temporary folder: the "temp" environment variable when it is set and
 // names an existing folder, otherwise the system's temporary folder. Never
 // an empty text, so that work files never land at the root of the disk.

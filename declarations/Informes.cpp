@@ -4,16 +4,13 @@
 // and where, is decided here (the report layer is platform/report).
 #include "platform/report/Diseno.h"
 
+#include "core/Library.h"
 #include "core/Numeros.h"
 #include "platform/db/Ado.h"
 
 namespace rpt {
 
 namespace {
-
-// The heading over the title of the program's reports.
-const QString kEntidadDeclaraciones =
-    QStringLiteral("Tarvine - Declaración jurada KOLT · ZUR · Vortan");
 
 // ---- declarations -------------------------------------------------------------------
 // Rows of the declaration report and of the work summary: one row with Cuit,
@@ -57,7 +54,7 @@ Bloque SeccionPersonal() {
 Definicion Declaracion() {
   Definicion d;
   d.Archivo = "Rpddjj.rpt";
-  d.Entidad = kEntidadDeclaraciones;
+  d.Entidad = kEntidadInformes;
   d.Titulo = "Declaración Jurada de Aportes y Contribuciones";
   d.Subtitulos = SubtitulosDeclaracion();
   d.Pie = v::Unir({v::Fijo("Tarvine"), v::Formula(3), v::Fijo(" - impreso el "), FechaImpresion()});
@@ -97,7 +94,7 @@ Definicion Declaracion() {
 Definicion ResumenTrabajo() {
   Definicion d;
   d.Archivo = "RpddjjH.rpt";
-  d.Entidad = kEntidadDeclaraciones;
+  d.Entidad = kEntidadInformes;
   d.Titulo = "Resumen de Trabajo";
   d.Subtitulos = SubtitulosDeclaracion();
   Ficha f;
@@ -134,7 +131,7 @@ Definicion ResumenTrabajo() {
 Definicion TodasLasDeclaraciones() {
   Definicion d;
   d.Archivo = "RpTotalDJ.rpt";
-  d.Entidad = kEntidadDeclaraciones;
+  d.Entidad = kEntidadInformes;
   d.Titulo = "Declaraciones Juradas de la Empresa";
   d.Subtitulos = {ConPrefijo("Empresa: ", 1)};
   d.Orientacion = QPageLayout::Landscape;

@@ -4,16 +4,13 @@
 // decided here (the report layer is platform/report).
 #include "platform/report/Diseno.h"
 
+#include "core/Library.h"
 #include "core/Numeros.h"
 #include "platform/db/Ado.h"
 
 namespace rpt {
 
 namespace {
-
-// The heading over the title of the program's reports.
-const QString kEntidadDeclaraciones =
-    QStringLiteral("Tarvine - Declaración jurada KOLT · ZUR · Vortan");
 
 // ---- roster listings ---------------------------------------------------------------
 // The rows: every column of Empleados for one declaration. Formula 1: the title
@@ -22,7 +19,7 @@ const QString kEntidadDeclaraciones =
 Definicion NominaAportes() {
   Definicion d;
   d.Archivo = "RpNomiApo.rpt";
-  d.Entidad = kEntidadDeclaraciones;
+  d.Entidad = kEntidadInformes;
   d.Titulo = "Nómina de Empleados - Aportes y Contribuciones";
   d.Subtitulos = {v::Formula(1)};
   d.Orientacion = QPageLayout::Landscape;
@@ -57,7 +54,7 @@ Definicion NominaAportes() {
 Definicion NominaPersonal() {
   Definicion d;
   d.Archivo = "RpNomiPersonal.rpt";
-  d.Entidad = kEntidadDeclaraciones;
+  d.Entidad = kEntidadInformes;
   d.Titulo = "Nómina de Empleados - Datos del Personal";
   d.Subtitulos = {v::Formula(1)};
   d.Orientacion = QPageLayout::Landscape;
@@ -108,7 +105,7 @@ Definicion NominaPersonal() {
 Definicion HistoricoAportes() {
   Definicion d;
   d.Archivo = "rpNomiHistoAporte.rpt";
-  d.Entidad = kEntidadDeclaraciones;
+  d.Entidad = kEntidadInformes;
   d.Titulo = "Aportes Históricos por CUIL";
   d.Subtitulos = {ConPrefijo("Empleado: ", 1)};
   Listado l;

@@ -4,16 +4,13 @@
 // platform/report).
 #include "platform/report/Diseno.h"
 
+#include "core/Library.h"
 #include "core/Numeros.h"
 #include "platform/db/Ado.h"
 
 namespace rpt {
 
 namespace {
-
-// The heading over the title of the program's reports.
-const QString kEntidadDeclaraciones =
-    QStringLiteral("Tarvine - Declaración jurada KOLT · ZUR · Vortan");
 
 // ---- issued vouchers ------------------------------------------------------------------
 // Rows: every column of Pagos for one company, newest first. Formula 1:
@@ -22,7 +19,7 @@ const QString kEntidadDeclaraciones =
 Definicion BoletasEmitidas() {
   Definicion d;
   d.Archivo = "RpPagos.rpt";
-  d.Entidad = kEntidadDeclaraciones;
+  d.Entidad = kEntidadInformes;
   d.Titulo = "Boletas de Pago Emitidas";
   d.Subtitulos = {v::Formula(1)};
   d.Orientacion = QPageLayout::Landscape;
