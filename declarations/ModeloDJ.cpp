@@ -45,14 +45,22 @@ int ModeloDJ::CantidadEmpresas() const {
   return rsEmpresas_.State() == adStateOpen ? int(rsEmpresas_.RecordCount()) : 0;
 }
 
+int EntradaPreseleccionada(int cantidad, const QString &primerCuit) {
+  if (cantidad <= 0) return -1;
+  if (cantidad == 1) return 1;
+  if (cantidad >= 3) return 0;
+  return primerCuit == QLatin1String(kEmpresaEjemplo) ? 2 : 1;
+}
+
 int ModeloDJ::EntradaPreseleccionada() const {
   const int n = CantidadEmpresas();
-  if (n == 0) return -1;
-  if (n == 1) return 1;
-  if (n >= 3) return 0;
-  Recordset primera = rsEmpresas_.Clone();
-  primera.MoveFirst();
-  return primera.Value("idEmpresa").toString() == QLatin1String(kEmpresaEjemplo) ? 2 : 1;
+  QString primerCuit;
+  if (n > 0) {
+    Recordset primera = rsEmpresas_.Clone();
+    primera.MoveFirst();
+    primerCuit = primera.Value("idEmpresa").toString();
+  }
+  return declaraciones::EntradaPreseleccionada(n, primerCuit);
 }
 
 void ModeloDJ::SeleccionarEmpresa(int entrada) {

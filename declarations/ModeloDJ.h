@@ -136,4 +136,11 @@ class ModeloDJ {
   QString extraordinario_;
 };
 
+// The company-list entry preselected for `cantidad` companies whose first
+// in EMPRESA_TT order is `primerCuit`: 1 for one company, 1 or 2 for two (the
+// sample company is passed over when it comes first), 0 (the prompt) for
+// three or more, -1 (nothing) for none. The declarations and voucher forms
+// share it, so a company travels between them as a list position.
+int EntradaPreseleccionada(int cantidad, const QString &primerCuit);
+
 }  // namespace declaraciones

@@ -7,6 +7,7 @@
 #include "PeriodosBoletas.h"
 
 #include "core/Numeros.h"
+#include "declarations/ModeloDJ.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
@@ -310,11 +311,7 @@ void FrmGenerarBoletas::LlenarEmpresas() {
     if (primera.isNull()) primera = cuit;
     CboEmpresas->addItem(cuit + QLatin1Char(' ') + empresas.Value("Nombre").toString());
   }
-  // One company, or two of which the first is the sample: that company.
-  if (filas == 1) CboEmpresas->setCurrentIndex(1);
-  else if (filas == 2) CboEmpresas->setCurrentIndex(primera == QLatin1String("30-10000001-2") ? 2 : 1);
-  else if (filas > 2) CboEmpresas->setCurrentIndex(0);
-  else CboEmpresas->setCurrentIndex(-1);
+  CboEmpresas->setCurrentIndex(declaraciones::EntradaPreseleccionada(int(filas), primera));
 }
 
 void FrmGenerarBoletas::Form_Load() {
