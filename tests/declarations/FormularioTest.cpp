@@ -173,7 +173,7 @@ TEST_F(FormularioTest, PreseleccionSegunLaCantidadDeEmpresas) {
     Abrir();
     EXPECT_EQ(Empresas()->currentIndex(), c.entrada);
     EXPECT_EQ(Marco(), c.marco);
-    if (c.entrada != 1) EXPECT_EQ(FilasGrilla(), QStringList{"-"});  // the empty grid
+    if (c.entrada != 1) { EXPECT_EQ(FilasGrilla(), QStringList{"-"}); }  // the empty grid
     if (c.entrada == 0) {
       Clic("Nuevo");
       Clic("Borrar");
@@ -206,7 +206,7 @@ TEST_F(FormularioTest, ChequeosDelMesYDelAnio) {
     EXPECT_EQ(Texto(1)->text(), m.queda);
     EXPECT_EQ(QApplication::focusWidget(), m.acepta ? Texto(0) : Texto(1));
     EXPECT_EQ(Textos(), m.acepta ? QStringList{} : QStringList{"Ingrese un Mes Valido"});
-    if (!m.acepta) EXPECT_EQ(ui::prueba::Mensajes().first().Icono(), ui::vbCritical);
+    if (!m.acepta) { EXPECT_EQ(ui::prueba::Mensajes().first().Icono(), ui::vbCritical); }
   }
   // Year: from 1995; only digits can be typed.
   for (const auto &[tecleado, acepta] : {std::pair{"1994", false}, std::pair{"1995", true}}) {

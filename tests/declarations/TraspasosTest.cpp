@@ -302,7 +302,7 @@ TEST_F(TraspasosTest, GenerarRechazaYConservaLosTotales) {
     Clic("cmGenerar");
     EXPECT_EQ(Textos(), c.mensajes);
     for (const auto &m : ui::prueba::Mensajes()) EXPECT_EQ(m.Icono(), int(ui::vbInformation));
-    if (!c.dialogo) EXPECT_FALSE(preguntado);
+    if (!c.dialogo) { EXPECT_FALSE(preguntado); }
     EXPECT_TRUE(QDir(destino.ruta()).isEmpty());
     if (c.revisar) c.revisar();
   }
@@ -356,7 +356,7 @@ TEST_F(TraspasosTest, CadaBotonAbreSuFormularioConLaDeclaracionMostrada) {
     EXPECT_EQ(a.ctx.nSec, 1);
     EXPECT_TRUE(a.ctx.ExportaAFIP);
     EXPECT_TRUE(a.ctx.SistemaUnico);
-    if (QString(c.forma) == "FrmCopiarDJ") EXPECT_EQ(a.ctx.rsDecla.RecordCount(), 2);
+    if (QString(c.forma) == "FrmCopiarDJ") { EXPECT_EQ(a.ctx.rsDecla.RecordCount(), 2); }
   }
   // The other declarations keep their old totals.
   EXPECT_EQ(Fecha(kAcme, "2019/10", 0), QDate(2001, 2, 3));
