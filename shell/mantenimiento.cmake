@@ -15,10 +15,26 @@ target_link_libraries(ddjj_mantenimiento PUBLIC ddjj_shell ddjj_controles ddjj_c
 find_program(DDJJ_QHELPGENERATOR qhelpgenerator
   HINTS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_LIBEXECS} /usr/lib/qt6/libexec /usr/lib/qt6/bin REQUIRED)
 set(_ayuda ${CMAKE_CURRENT_LIST_DIR}/ayuda)
+# The pages are compiled from a staging folder that also holds, under img/,
+# the window pictures of docs/ that the pages show (each file the project
+# lists under img/ is taken from docs/ by its name).
+set(_ayuda_armada ${CMAKE_BINARY_DIR}/ayuda)
+file(GLOB _ayuda_paginas CONFIGURE_DEPENDS ${_ayuda}/*.htm)
+file(STRINGS ${_ayuda}/tahelp.qhp _ayuda_imagenes REGEX "<file>img/")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_ayuda}/tahelp.qhp)
+set(_ayuda_copias)
+foreach(_linea ${_ayuda_imagenes})
+  string(REGEX REPLACE ".*<file>img/([^<]+)</file>.*" "\\1" _img "${_linea}")
+  list(APPEND _ayuda_copias ${CMAKE_SOURCE_DIR}/docs/${_img})
+endforeach()
 add_custom_command(
   OUTPUT ${DDJJ_ENTREGA_DIR}/tahelp.chm
-  COMMAND ${DDJJ_QHELPGENERATOR} ${_ayuda}/tahelp.qhp -o ${DDJJ_ENTREGA_DIR}/tahelp.chm
-  DEPENDS ${_ayuda}/tahelp.qhp ${_ayuda}/index.htm ${_ayuda}/novedadesdelaversion.htm
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${_ayuda_armada}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_ayuda_armada}/img
+  COMMAND ${CMAKE_COMMAND} -E copy ${_ayuda}/tahelp.qhp ${_ayuda_paginas} ${_ayuda_armada}
+  COMMAND ${CMAKE_COMMAND} -E copy ${_ayuda_copias} ${_ayuda_armada}/img
+  COMMAND ${DDJJ_QHELPGENERATOR} ${_ayuda_armada}/tahelp.qhp -o ${DDJJ_ENTREGA_DIR}/tahelp.chm
+  DEPENDS ${_ayuda}/tahelp.qhp ${_ayuda_paginas} ${_ayuda_copias}
   COMMENT "Compilando la ayuda tahelp.chm"
   VERBATIM)
 add_custom_command(
