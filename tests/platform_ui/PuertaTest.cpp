@@ -121,8 +121,9 @@ const Salida kSalidas[] = {
     {"Alt+letra de un botón",
      [](Dialogo &d, QWindow *v) {
        QTest::keyClick(v, Qt::Key_A, Qt::AltModifier);
-       // A shortcut clicks its button after a short delay.
-       QTest::qWaitFor([&] { return d.aceptados > 0; }, 1000);
+       // A shortcut clicks its button after a short delay; when the check
+       // refuses, no click may come, and the case's own test says which.
+       static_cast<void>(QTest::qWaitFor([&] { return d.aceptados > 0; }, 1000));
      },
      [](Dialogo &d) { return d.aceptados == 1; }},
     {"Alt+letra de una etiqueta",

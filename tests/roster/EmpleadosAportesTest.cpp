@@ -47,7 +47,7 @@ TEST_F(EmpleadosTest, DisenoYRotulosDelPeriodoEnElFormulario) {
       EXPECT_FALSE(Campo(29)->isVisible());
       QLabel *decreto = Etiqueta("lbDecreto(14)");
       EXPECT_EQ(decreto->isVisible(), c.decreto != nullptr);
-      if (c.decreto) EXPECT_EQ(decreto->text(), c.decreto);
+      if (c.decreto) { EXPECT_EQ(decreto->text(), c.decreto); }
       EXPECT_EQ(Etiqueta("Label2(1)")->text(),
                 c.zur ? "Rem. Imponible Obra Social :" : "Rem. Imponible OS /ZUR :");
       EXPECT_EQ(Etiqueta("Label2(4)")->text(), c.art57);

@@ -48,7 +48,7 @@ TEST_F(EmpleadosTest, ImprimirCadaListadoSinTocarLaFilaNiLaEdicion) {
       EXPECT_EQ(v->archivo, c.archivo) << c.opcion;
       EXPECT_EQ(v->filas, c.filas) << c.opcion;
       EXPECT_EQ(v->formula, c.formula) << c.opcion;
-      if (v->vista) EXPECT_EQ(v->duenio, f);
+      if (v->vista) { EXPECT_EQ(v->duenio, f); }
       ui::prueba::Limpiar();
     }
     EXPECT_EQ(Campo(2)->Text(), "PEREZ JUAN");

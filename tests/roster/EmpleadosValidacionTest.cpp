@@ -150,16 +150,20 @@ TEST_F(EmpleadosTest, ChequeosDeLosCamposDeTexto) {
       // A refused value keeps the focus; an accepted one lets it go on.
       EXPECT_EQ(QApplication::focusWidget() == t, c.mensaje.size() > 0 || c.marca == Marca::Quitada);
       for (const auto &[i, texto] : c.despues) EXPECT_EQ(Campo(i)->Text(), texto) << i;
-      if (QString(c.nombre) == "health base before 2009/02")
+      if (QString(c.nombre) == "health base before 2009/02") {
         EXPECT_DOUBLE_EQ(f->Lista().Value("RemuneracionZUR").toDouble(), 500);
-      if (QString(c.nombre) == "health base from 2009/02")
+      }
+      if (QString(c.nombre) == "health base from 2009/02") {
         EXPECT_EQ(f->Lista().Value("RemuneracionZUR").toString(), zurAntes);
-      if (c.indice == 17)
+      }
+      if (c.indice == 17) {
         EXPECT_EQ(Etiqueta("lbSexo")->text(),
                   c.marca == Marca::Quitada ? "" : c.texto.toUpper() == "F" ? "FEMENINO" : "MASCULINO");
-      if (c.calcula >= 0) EXPECT_EQ(!Etiqueta("lbImpCos")->text().isEmpty(), c.calcula == 1);
-      if (c.indice == 31)
+      }
+      if (c.calcula >= 0) { EXPECT_EQ(!Etiqueta("lbImpCos")->text().isEmpty(), c.calcula == 1); }
+      if (c.indice == 31) {
         EXPECT_EQ(Etiqueta("lblDescrip(31)")->text().isEmpty(), c.marca == Marca::Quitada);
+      }
     });
   }
 }

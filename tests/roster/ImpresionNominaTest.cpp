@@ -96,7 +96,7 @@ TEST_F(ImpresionNominaTest, CadaListadoConSuArchivoFilasYTitulo) {
     EXPECT_EQ(v.archivo, c.archivo) << que;
     EXPECT_EQ(v.filas, c.filas) << que;
     EXPECT_EQ(v.formula, c.formula) << que;
-    if (v.vista) EXPECT_EQ(v.duenio, &formulario) << que;
+    if (v.vista) { EXPECT_EQ(v.duenio, &formulario) << que; }
     if (*c.mensaje) {
       ASSERT_EQ(ui::prueba::Mensajes().size(), 1) << que;
       EXPECT_EQ(ui::prueba::Mensajes()[0].Texto, c.mensaje);

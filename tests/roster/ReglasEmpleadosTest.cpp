@@ -67,7 +67,7 @@ TEST(ReglasEmpleados, DisenoPorPeriodo) {
     EXPECT_EQ(d.campo34, c.campo34);
     EXPECT_EQ(d.campo9, c.campo9);
     EXPECT_EQ(d.decretoVisible, c.decreto);
-    if (c.rotulo) EXPECT_EQ(d.rotuloDecreto, QString(c.rotulo));
+    if (c.rotulo) { EXPECT_EQ(d.rotuloDecreto, QString(c.rotulo)); }
     EXPECT_EQ(d.zurVisible, c.zur);
     EXPECT_EQ(d.rotuloBaseOS, QString(c.zur ? kOS : kOSZUR));
   }
