@@ -1,0 +1,81 @@
+#include "Conversiones.h"
+
+#include "core/Library.h"
+#include "core/Numeros.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace fondo {
+
+QString ConvertirCuil(const QString &campo) {
+  return campo.left(2) + '-' + campo.mid(2, 8) + '-' + campo.mid(10, 1);
+}
+
+bool SoloDigitos(const QString &campo) {
+  const QString t = campo.trimmed();
+  if (t.isEmpty()) return false;
+  for (QChar c : t)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::optional<qint32> NumeroEntero(const QString &campo) {
+  QString t = campo.trimmed();
+  if (t.startsWith('+') || t.startsWith('-')) {
+    if (!SoloDigitos(t.mid(1))) return std::nullopt;
+  } else if (!SoloDigitos(t)) {
+    return std::nullopt;
+  }
+  bool ok = false;
+  const qint32 n = t.toInt(&ok);
+  if (!ok) return std::nullopt;
+  return n;
+}
+
+std::optional<qint32> NumeroInicial(const QString &campo) {
+  const double d = std::trunc(numeros::Val(campo));
+  if (!std::isfinite(d) || d < -2147483648.0 || d > 2147483647.0) return std::nullopt;
+  return static_cast<qint32>(d);
+}
+
+QString NumeroComoTexto(qint32 numero) { return QString::number(numero); }
+
+std::optional<double> Importe(const QString &campo) {
+  const QByteArray t = NumeroConPunto(campo).trimmed().toLatin1();
+  const char *p = t.constData();
+  const char *fin = p + t.size();
+  if (p != fin && (*p == '+' || *p == '-')) ++p;
+  // Digits with at most one decimal point, and at least one digit.
+  int digitos = 0, puntos = 0;
+  for (const char *q = p; q != fin; ++q) {
+    if (*q == '.') {
+      ++puntos;
+    } else if (*q >= '0' && *q <= '9') {
+      ++digitos;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digitos == 0 || puntos > 1) return std::nullopt;
+  double valor = 0;
+  const auto r = std::from_chars(p, fin, valor, std::chars_format::fixed);
+  if (r.ec != std::errc() || r.ptr != fin || !std::isfinite(valor)) return std::nullopt;
+  return t.startsWith('-') ? -valor : valor;
+}
+
+QDate Fecha(const QString &ddmmyyyy) {
+  const QString t = ValidarFecha(ddmmyyyy).trimmed();
+  QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+  if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+  return d.isValid() ? d : QDate(1901, 1, 1);
+}
+
+QDate FechaFija(const QString &campo) {
+  const QString c = campo.leftJustified(8, ' ');
+  return Fecha(c.left(2) + '/' + c.mid(2, 2) + '/' + c.mid(4, 4));
+}
+
+QString CodigoActividad(qint32 numero) { return CompletarCeros(numero, 4); }
+
+}  // namespace fondo

@@ -1,0 +1,255 @@
+#include "LectoresDJKOLT.h"
+
+#include "Conversiones.h"
+#include "LineasArchivo.h"
+
+#include <QStringList>
+
+namespace fondo {
+
+namespace {
+
+// Field of a fixed-width line: 1-based start; missing positions are empty.
+QString Campo(const QString &linea, int inicio, int ancho) { return linea.mid(inicio - 1, ancho); }
+
+qint32 Inicial(const QString &campo, int linea, const QString &nombre) {
+  const auto n = NumeroInicial(campo);
+  if (!n) throw ErrorLectura(EnLinea(linea, nombre + QStringLiteral(" no es un número válido.")));
+  return *n;
+}
+
+// Where the five amounts of a fixed-width employee line are.
+struct Importes {
+  int remuTotal, remuZur, remuOs, adicOs, remu5, ancho;
+};
+constexpr Importes k007{168, 177, 186, 195, 204, 9};
+constexpr Importes k008{168, 179, 190, 201, 212, 11};
+
+// The five amounts, converted in the order of their messages: the first
+// that fails is the one reported, after the row's CUIL.
+struct Monto {
+  double FilaNominaDJKOLT::*campo;
+  QString texto;
+};
+
+void ConvertirImportes(FilaNominaDJKOLT &f, const QString (&textos)[5]) {
+  static const Monto orden[5] = {
+      {&FilaNominaDJKOLT::RemuTotal, QStringLiteral(": Remuneración Total no válida")},
+      {&FilaNominaDJKOLT::Remuimp_OS,
+       QStringLiteral(": Remuneración Imponible Obra Social Total no válida")},
+      {&FilaNominaDJKOLT::ImpAdic_OS, QStringLiteral(": Importe Adicional no válida")},
+      {&FilaNominaDJKOLT::Remunera5, QStringLiteral(": Remuneración 5 Decreto no válida")},
+      {&FilaNominaDJKOLT::RemuneracionZUR, QStringLiteral(": Remuneración ZUR")}};
+  for (int i = 0; i < 5; ++i) {
+    const auto v = Importe(textos[i]);
+    if (!v) throw ErrorLectura(f.Cuiltitu + orden[i].texto);
+    f.*(orden[i].campo) = *v;
+  }
+}
+
+// The line kind, character 12: a digit, or the read ends.
+int TipoLinea(const QString &linea, int numero) {
+  const QChar c = linea.size() >= 12 ? linea[11] : QChar(' ');
+  if (c < '0' || c > '9')
+    throw ErrorLectura(EnLinea(numero, QStringLiteral("el carácter 12 (tipo de línea) no es un "
+                                                      "número; el archivo no tiene el formato "
+                                                      "esperado.")));
+  return c.unicode() - '0';
+}
+
+qint32 Documento(const QString &campo, int numero) {
+  const auto n = NumeroEntero(campo);
+  if (!n) throw ErrorLectura(EnLinea(numero, QStringLiteral("el número de documento no es un "
+                                                            "número entero.")));
+  return *n;
+}
+
+FilaNominaDJKOLT EmpleadoFijo(const QString &l, int numero, const Importes &im) {
+  FilaNominaDJKOLT f;
+  f.linea = numero;
+  f.Cuiltitu = ConvertirCuil(Campo(l, 1, 11));
+  f.TipoDoc = Campo(l, 13, 2);
+  f.NroDoc = Documento(Campo(l, 15, 8), numero);
+  f.Nombre = Campo(l, 23, 30);
+  f.Sexo = Campo(l, 53, 1);
+  f.Estacivil = Campo(l, 54, 1);
+  f.Fec_Nac = FechaFija(Campo(l, 55, 8));
+  f.Nacional = Campo(l, 63, 3);
+  f.Domicilio = Campo(l, 66, 20);
+  f.NroPta = Campo(l, 86, 5);
+  f.Piso = Campo(l, 91, 4);
+  f.Localidad = Campo(l, 99, 20);
+  f.Cod_Postal = Campo(l, 119, 10);
+  f.Telefono = QString(QLatin1String(""));
+  f.FecAlta = FechaFija(Campo(l, 129, 8));
+  f.FecBaja = FechaFija(Campo(l, 137, 8));
+  f.Motivo = Campo(l, 145, 1);
+  f.CantHoras = Inicial(Campo(l, 154, 1), numero, QStringLiteral("La cantidad de horas"));
+  f.Sindicato = Campo(l, 155, 1);
+  f.Conyuje = Campo(l, 150, 1);
+  f.CantFAMI = Inicial(Campo(l, 146, 2), numero, QStringLiteral("La cantidad de hijos"));
+  f.CodActiv = CodigoActividad(
+      Inicial(Campo(l, 164, 4), numero, QStringLiteral("El código de actividad")));
+  f.TipoContra = Campo(l, 151, 3);
+  f.Cod_Os = Campo(l, 156, 6);
+  f.Adherentes = Inicial(Campo(l, 148, 2), numero, QStringLiteral("La cantidad de adherentes"));
+  const QString textos[5] = {Campo(l, im.remuTotal, im.ancho), Campo(l, im.remuOs, im.ancho),
+                             Campo(l, im.adicOs, im.ancho), Campo(l, im.remu5, im.ancho),
+                             Campo(l, im.remuZur, im.ancho)};
+  ConvertirImportes(f, textos);
+  f.Situacion = Campo(l, 162, 2);
+  return f;
+}
+
+// ---- DJKOLT.csv ----------------------------------------------------------
+
+// A field taken whole, refused when longer than its staging field.
+QString Hasta(const QStringList &c, int i, int largo, int n, const QString &nombre) {
+  if (c[i].size() > largo)
+    throw ErrorLectura(EnLinea(n, QStringLiteral("%1 tiene más de %2 caracteres: \"%3\".")
+                                      .arg(nombre)
+                                      .arg(largo)
+                                      .arg(c[i])));
+  return c[i];
+}
+
+qint32 Entero(const QStringList &c, int i, int n, const QString &nombre) {
+  const auto v = NumeroEntero(c[i]);
+  if (!v)
+    throw ErrorLectura(
+        EnLinea(n, QStringLiteral("%1 no es un número entero: \"%2\".").arg(nombre, c[i])));
+  return *v;
+}
+
+QString NumeroTexto(const QStringList &c, int i, int largo, int n, const QString &nombre) {
+  const QString t = NumeroComoTexto(Inicial(c[i], n, nombre));
+  if (t.size() > largo)
+    throw ErrorLectura(EnLinea(n, QStringLiteral("%1 tiene más de %2 dígitos: \"%3\".")
+                                      .arg(nombre)
+                                      .arg(largo)
+                                      .arg(c[i])));
+  return t;
+}
+
+// Field 1, the row kind: a number, or the read ends.
+double TipoFila(const QStringList &c, int n) {
+  const auto v = c.size() > 1 && !c[1].trimmed().isEmpty() ? Importe(c[1]) : std::nullopt;
+  if (!v)
+    throw ErrorLectura(EnLinea(n, QStringLiteral("el campo 2 (tipo de fila) no es un número; el "
+                                                 "archivo no tiene el formato esperado.")));
+  return *v;
+}
+
+FilaNominaDJKOLT EmpleadoCsv(const QStringList &c, int n) {
+  if (c.size() < 33)
+    throw ErrorLectura(EnLinea(n, QStringLiteral("la fila tiene %1 campos y debe tener al menos "
+                                                 "33.")
+                                      .arg(c.size())));
+  FilaNominaDJKOLT f;
+  f.linea = n;
+  f.Cuiltitu = ConvertirCuil(QString(c[0]).remove('-'));
+  f.TipoDoc = c[2].left(2);
+  f.NroDoc = Inicial(c[3], n, QStringLiteral("El número de documento"));
+  f.Nombre = c[4].left(30);
+  f.Sexo = c[5].left(1);
+  f.Estacivil = NumeroTexto(c, 6, 2, n, QStringLiteral("El estado civil"));
+  f.Fec_Nac = Fecha(c[7]);
+  f.Nacional = NumeroTexto(c, 8, 3, n, QStringLiteral("La nacionalidad"));
+  f.Domicilio = c[9].left(20);
+  f.NroPta = QStringLiteral("0");
+  f.Piso = Hasta(c, 11, 4, n, QStringLiteral("El piso"));
+  f.Depto = Hasta(c, 12, 4, n, QStringLiteral("El departamento"));
+  f.Localidad = c[13].left(20);
+  f.Cod_Postal = c[14].left(4);
+  f.Telefono = c[15].left(15);
+  f.FecAlta = Fecha(c[16]);
+  f.FecBaja = Fecha(c[17]);
+  f.Motivo = Hasta(c, 18, 4, n, QStringLiteral("El motivo de baja"));
+  f.CantHoras = Entero(c, 23, n, QStringLiteral("La cantidad de horas"));
+  f.Sindicato = Hasta(c, 24, 1, n, QStringLiteral("El campo sindicato"));
+  f.Conyuje = Hasta(c, 21, 1, n, QStringLiteral("El campo cónyuge"));
+  f.CantFAMI = Entero(c, 19, n, QStringLiteral("La cantidad de hijos"));
+  const QString actividad = SoloDigitos(c[27]) ? c[27].trimmed() : QStringLiteral("0");
+  if (actividad.size() > 4)
+    throw ErrorLectura(EnLinea(n, QStringLiteral("el código de actividad tiene más de 4 "
+                                                 "dígitos: \"%1\".")
+                                      .arg(c[27])));
+  f.CodActiv = CodigoActividad(actividad.toInt());
+  f.TipoContra = Hasta(c, 22, 3, n, QStringLiteral("El tipo de contratación"));
+  f.Cod_Os = c[25].left(6);
+  f.Adherentes = Inicial(c[20], n, QStringLiteral("La cantidad de adherentes"));
+  const QString textos[5] = {c[28], c[30], c[31], c[32], c[29]};
+  ConvertirImportes(f, textos);
+  f.Situacion = Hasta(c, 26, 2, n, QStringLiteral("La situación de revista"));
+  return f;
+}
+
+template <class Filas, class Leer>
+Lectura<Filas> LeerLineas(const QString &ruta, Leer leer) {
+  Lectura<Filas> r;
+  LectorLineas lector;
+  if (!lector.Abrir(ruta)) {
+    r.error = QStringLiteral("No existe el archivo ") + ruta;
+    return r;
+  }
+  try {
+    QString linea;
+    int numero = 0;
+    while (lector.Siguiente(linea, numero)) leer(linea, numero, r.filas);
+  } catch (const ErrorLectura &e) {
+    r.filas = Filas();
+    r.error = e.Mensaje();
+  }
+  return r;
+}
+
+Lectura<NominaDJKOLT> LeerFijo(const QString &ruta, const Importes &im) {
+  return LeerLineas<NominaDJKOLT>(ruta, [&](const QString &l, int n, NominaDJKOLT &filas) {
+    if (TipoLinea(l, n) == 0) filas.push_back(EmpleadoFijo(l, n, im));
+  });
+}
+
+}  // namespace
+
+Lectura<NominaDJKOLT> LeerArchivo007(const QString &ruta) { return LeerFijo(ruta, k007); }
+
+Lectura<NominaDJKOLT> LeerArchivo008(const QString &ruta) { return LeerFijo(ruta, k008); }
+
+Lectura<NominaDJKOLT> LeerArchivoCsv(const QString &ruta) {
+  bool cabecera = true;
+  return LeerLineas<NominaDJKOLT>(ruta, [&](const QString &l, int n, NominaDJKOLT &filas) {
+    if (cabecera) {
+      cabecera = false;
+      return;
+    }
+    const QStringList c = l.split(';');
+    if (c[0].isEmpty()) return;
+    if (TipoFila(c, n) != 0) return;
+    filas.push_back(EmpleadoCsv(c, n));
+  });
+}
+
+Lectura<FamiliaresDJKOLT> LeerFamiliares007(const QString &ruta) {
+  return LeerLineas<FamiliaresDJKOLT>(ruta, [](const QString &l, int n, FamiliaresDJKOLT &filas) {
+    const int tipo = TipoLinea(l, n);
+    if (tipo == 0) return;
+    const QString documento = Campo(l, 15, 8);
+    const auto inicial = NumeroInicial(documento);
+    if (!inicial || *inicial <= 0) return;
+    FilaFamiliarDJKOLT f;
+    f.linea = n;
+    f.Cuiltitu = ConvertirCuil(Campo(l, 1, 11));
+    f.Parent = tipo;
+    f.TipoDoc = Campo(l, 13, 2);
+    f.NroDoc = Documento(documento, n);
+    f.Nombre = Campo(l, 23, 30);
+    f.Sexo = Campo(l, 53, 1);
+    f.Estacivil = NumeroComoTexto(Inicial(Campo(l, 54, 1), n, QStringLiteral("El estado civil")));
+    f.Fec_Nac = FechaFija(Campo(l, 55, 8));
+    f.Nacional = NumeroComoTexto(Inicial(Campo(l, 63, 3), n, QStringLiteral("La nacionalidad")));
+    f.FecAlta = FechaFija(Campo(l, 129, 8));
+    filas.push_back(std::move(f));
+  });
+}
+
+}  // namespace fondo

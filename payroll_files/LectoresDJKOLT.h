@@ -1,0 +1,98 @@
+// The fund's three roster formats and their readers. Nothing in the program
+// writes these files.
+//
+// DJKOLT.007: fixed-width lines of 212 characters; character 12 is the line
+// kind, "0" an employee, any other digit a family member (the digit being
+// the relationship). DJKOLT.008: fixed-width lines of 222 characters, the
+// five amounts eleven characters wide; only employee lines are read.
+// DJKOLT.csv: a header line, then rows of at least 33 fields separated by
+// ";", read when field 0 is filled and field 1 is 0.
+//
+// Positions count bytes of the Windows-1252 file (see LineasArchivo.h). A
+// reader returns its staging rows in file order, or the message that ends
+// the read: every such message names the line ("Línea 12: ..."), except a
+// failing amount, which is reported as the employee's CUIL followed by the
+// amount's text (": Remuneración Total no válida"). A fixed-width line whose
+// character 12 is not a digit, and a .csv row whose field 1 is empty or not
+// a number or that has fewer than 33 fields, end the read.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace fondo {
+
+// One employee line (`NominaDJKOLT`).
+struct FilaNominaDJKOLT {
+  int linea = 0;  // line of the file
+  QString Cuiltitu;
+  QString TipoDoc;
+  qint32 NroDoc = 0;
+  QString Nombre;
+  QString Sexo;
+  QString Estacivil;
+  QDate Fec_Nac;
+  QString Nacional;
+  QString Domicilio;
+  QString NroPta;
+  QString Piso;
+  QVariant Depto;  // no value in rows of a fixed-width file
+  QString Localidad;
+  QString Cod_Postal;
+  QString Telefono;
+  QDate FecAlta;
+  QDate FecBaja;
+  QString Motivo;
+  qint32 CantHoras = 0;
+  QString Sindicato;
+  QString Monotribut = QStringLiteral("N");
+  QString Incapacid = QStringLiteral("N");
+  QString Conyuje;
+  qint32 CantFAMI = 0;
+  QString CodActiv;
+  QString TipoContra;
+  QString Cod_Os;
+  qint32 Adherentes = 0;
+  double RemuTotal = 0;
+  double Remuimp_OS = 0;
+  double ImpAdic_OS = 0;
+  double Remunera5 = 0;
+  double RemuneracionZUR = 0;
+  QString Situacion;
+};
+
+// One family-member line of a .007 file (`FamiliaresDJKOLT`).
+struct FilaFamiliarDJKOLT {
+  int linea = 0;
+  QString Cuiltitu;
+  qint32 Parent = 0;
+  QString TipoDoc;
+  qint32 NroDoc = 0;
+  QString Nombre;
+  QString Sexo;
+  QString Estacivil;
+  QDate Fec_Nac;
+  QString Nacional;
+  QDate FecAlta;
+};
+
+using NominaDJKOLT = std::vector<FilaNominaDJKOLT>;
+using FamiliaresDJKOLT = std::vector<FilaFamiliarDJKOLT>;
+
+// A reader's answer: the rows, or the message that ended the read.
+template <class Filas>
+struct Lectura {
+  Filas filas;
+  QString error;
+  bool ok() const { return error.isEmpty(); }
+};
+
+// A missing or unreadable file gives "No existe el archivo " and the path.
+Lectura<NominaDJKOLT> LeerArchivo007(const QString &ruta);
+Lectura<NominaDJKOLT> LeerArchivo008(const QString &ruta);
+Lectura<NominaDJKOLT> LeerArchivoCsv(const QString &ruta);
+Lectura<FamiliaresDJKOLT> LeerFamiliares007(const QString &ruta);
+
+}  // namespace fondo

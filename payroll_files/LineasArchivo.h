@@ -1,0 +1,60 @@
+// Reads an outside text file line by line, as the fund's payroll files are
+// read: Windows-1252 bytes, one character per byte; lines split on LF with a
+// trailing CR removed; empty lines and a final Ctrl-Z passed over. A line
+// that is not such text ends the read with a message naming the line: NUL
+// or other control bytes, bytes the code page lacks, a valid UTF-8
+// multi-byte sequence (the file was saved in another character set), or a
+// line longer than kLargoMaximoLinea bytes.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace fondo {
+
+inline constexpr int kLargoMaximoLinea = 4096;
+
+// A reading failure: the message the user is shown.
+class ErrorLectura : public std::runtime_error {
+ public:
+  explicit ErrorLectura(const QString &mensaje)
+      : std::runtime_error(mensaje.toStdString()), mensaje_(mensaje) {}
+  const QString &Mensaje() const { return mensaje_; }
+
+ private:
+  QString mensaje_;
+};
+
+// "Línea 12: " followed by the text.
+QString EnLinea(int linea, const QString &texto);
+
+class LectorLineas {
+ public:
+  // Opens the file; false when it cannot be opened for reading.
+  bool Abrir(const QString &ruta);
+  // The next non-empty line and its number (1-based, counting every line of
+  // the file); false at the end. Throws ErrorLectura for a line that is not
+  // text.
+  bool Siguiente(QString &linea, int &numero);
+
+ private:
+  bool LeerBytes(QByteArray &linea, bool &final);
+  int Byte();
+
+  struct Cerrar {
+    void operator()(std::FILE *f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Cerrar> archivo_;
+  char buffer_[65536];
+  size_t pos_ = 0, fin_ = 0;
+  int numero_ = 0;
+};
+
+// Checks the bytes of one line (CR and LF already removed); throws
+// ErrorLectura naming the line.
+void ControlarBytes(const QByteArray &linea, int numero);
+
+}  // namespace fondo

@@ -1,0 +1,473 @@
+// The readers of the fund's payroll files, on files written byte by byte,
+// under a locale with a decimal comma.
+#include "ArchivosDJKOLT.h"
+#include "payroll_files/LectoresDJKOLT.h"
+#include "platform/texto/Windows1252.h"
+#include "tests/support/Prueba.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace fondo;
+
+namespace prueba {
+namespace {
+
+class LectoresTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    anterior = QLocale();
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+  }
+  void TearDown() override { QLocale::setDefault(anterior); }
+
+  QString Archivo(const QByteArray &bytes, const QString &nombre = "DJKOLT.007") {
+    const QString ruta = carpeta.archivo(nombre);
+    Escribir(ruta, bytes);
+    return ruta;
+  }
+  Lectura<NominaDJKOLT> Leer007(const QList<QByteArray> &lineas) {
+    return LeerArchivo007(Archivo(Unir(lineas)));
+  }
+  // The one row of a .007 file holding `e`.
+  FilaNominaDJKOLT Uno007(const Empleado &e) {
+    const auto r = Leer007({Linea007(e)});
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.filas.size(), 1u);
+    return r.filas.empty() ? FilaNominaDJKOLT() : r.filas[0];
+  }
+  Lectura<NominaDJKOLT> LeerCsv(const QList<QByteArray> &filas) {
+    QList<QByteArray> lineas{kCabeceraCsv};
+    lineas += filas;
+    return LeerArchivoCsv(Archivo(Unir(lineas), "DJKOLT.csv"));
+  }
+
+  CarpetaTemporal carpeta;
+  QLocale anterior;
+};
+
+TEST_F(LectoresTest, EmployeeLineFillsEveryFieldFromItsPositions) {
+  Empleado e;
+  e.motivo = "4";
+  const FilaNominaDJKOLT f = Uno007(e);
+  EXPECT_EQ(f.linea, 1);
+  EXPECT_EQ(f.Cuiltitu, "20-22222222-3");
+  EXPECT_EQ(f.TipoDoc, "DU");
+  EXPECT_EQ(f.NroDoc, 22222222);
+  EXPECT_EQ(f.Nombre, QString("PEREZ JUAN").leftJustified(30));
+  EXPECT_EQ(f.Sexo, "M");
+  EXPECT_EQ(f.Estacivil, "1");
+  EXPECT_EQ(f.Fec_Nac, QDate(1980, 2, 1));
+  EXPECT_EQ(f.Nacional, "012");
+  EXPECT_EQ(f.Domicilio, QString("SAN MARTIN").leftJustified(20));
+  EXPECT_EQ(f.NroPta, "123  ");
+  EXPECT_EQ(f.Piso, "1   ");
+  EXPECT_FALSE(f.Depto.isValid());
+  EXPECT_EQ(f.Localidad, QString("ROSARIO").leftJustified(20));
+  EXPECT_EQ(f.Cod_Postal, "2000      ");
+  EXPECT_EQ(f.Telefono, "");
+  EXPECT_EQ(f.FecAlta, QDate(2020, 1, 1));
+  EXPECT_EQ(f.FecBaja, QDate(1901, 1, 1));
+  EXPECT_EQ(f.Motivo, "4");
+  EXPECT_EQ(f.CantHoras, 8);
+  EXPECT_EQ(f.Sindicato, "S");
+  EXPECT_EQ(f.Monotribut, "N");
+  EXPECT_EQ(f.Incapacid, "N");
+  EXPECT_EQ(f.Conyuje, "S");
+  EXPECT_EQ(f.CantFAMI, 2);
+  EXPECT_EQ(f.CodActiv, "1149");
+  EXPECT_EQ(f.TipoContra, "008");
+  EXPECT_EQ(f.Cod_Os, "104356");
+  EXPECT_EQ(f.Adherentes, 1);
+  EXPECT_EQ(f.Situacion, "01");
+}
+
+TEST_F(LectoresTest, AmountsReadAlikeWithCommaPointZerosAndBlanks) {
+  struct Caso {
+    QByteArray texto;
+    double valor;
+  } casos[] = {{"1234,56", 1234.56}, {"1234.56", 1234.56}, {"001234.56", 1234.56},
+               {"  1234.5", 1234.5}, {"1234", 1234},       {"12", 12},
+               {"", 0},              {"         ", 0},    {"0,01", 0.01}};
+  for (const Caso &c : casos) {
+    Empleado e;
+    e.remuTotal = e.remuZur = e.remuOs = e.adicOs = e.remu5 = c.texto;
+    for (bool de008 : {false, true}) {
+      const auto r = de008 ? LeerArchivo008(Archivo(Unir({Linea008(e)}), "DJKOLT.008"))
+                           : Leer007({Linea007(e)});
+      ASSERT_TRUE(r.ok()) << c.texto.constData() << ": " << r.error.toStdString();
+      ASSERT_EQ(r.filas.size(), 1u);
+      const FilaNominaDJKOLT &f = r.filas[0];
+      SCOPED_TRACE(c.texto.constData());
+      EXPECT_DOUBLE_EQ(f.RemuTotal, c.valor);
+      EXPECT_DOUBLE_EQ(f.RemuneracionZUR, c.valor);
+      EXPECT_DOUBLE_EQ(f.Remuimp_OS, c.valor);
+      EXPECT_DOUBLE_EQ(f.ImpAdic_OS, c.valor);
+      EXPECT_DOUBLE_EQ(f.Remunera5, c.valor);
+    }
+  }
+}
+
+TEST_F(LectoresTest, EachAmountComesFromItsOwnPositions) {
+  Empleado e;
+  e.remuTotal = "1";
+  e.remuZur = "2";
+  e.remuOs = "3";
+  e.adicOs = "4";
+  e.remu5 = "5";
+  for (bool de008 : {false, true}) {
+    const auto r = de008 ? LeerArchivo008(Archivo(Unir({Linea008(e)}), "DJKOLT.008"))
+                         : Leer007({Linea007(e)});
+    ASSERT_TRUE(r.ok());
+    const FilaNominaDJKOLT &f = r.filas.at(0);
+    EXPECT_EQ(f.RemuTotal, 1);
+    EXPECT_EQ(f.RemuneracionZUR, 2);
+    EXPECT_EQ(f.Remuimp_OS, 3);
+    EXPECT_EQ(f.ImpAdic_OS, 4);
+    EXPECT_EQ(f.Remunera5, 5);
+  }
+}
+
+TEST_F(LectoresTest, FirstFailingAmountIsReportedInFixedOrderAfterTheCuil) {
+  struct Caso {
+    const char *malos;  // T total, Z union base, O health base, A additional, 5 decree
+    const char *texto;
+  } casos[] = {{"T", ": Remuneración Total no válida"},
+               {"TZ", ": Remuneración Total no válida"},
+               {"Z", ": Remuneración ZUR"},
+               {"ZO", ": Remuneración Imponible Obra Social Total no válida"},
+               {"A5", ": Importe Adicional no válida"},
+               {"5Z", ": Remuneración 5 Decreto no válida"}};
+  for (const Caso &c : casos) {
+    Empleado e;
+    const QByteArray m(c.malos);
+    if (m.contains('T')) e.remuTotal = "12A4";
+    if (m.contains('Z')) e.remuZur = "1.2.3";
+    if (m.contains('O')) e.remuOs = "abc";
+    if (m.contains('A')) e.adicOs = "1-2";
+    if (m.contains('5')) e.remu5 = "1e5";
+    for (bool de008 : {false, true}) {
+      const auto r = de008 ? LeerArchivo008(Archivo(Unir({Linea008(Empleado()), Linea008(e)}),
+                                                    "DJKOLT.008"))
+                           : Leer007({Linea007(Empleado()), Linea007(e)});
+      EXPECT_EQ(r.error, "20-22222222-3" + QString(c.texto)) << c.malos;
+      EXPECT_TRUE(r.filas.empty());
+    }
+    QList<QByteArray> campos = CamposCsv(e);
+    EXPECT_EQ(LeerCsv({FilaCsv(campos)}).error, "20-22222222-3" + QString(c.texto));
+  }
+}
+
+TEST_F(LectoresTest, DatesGoThroughTheDateCheck) {
+  struct Caso {
+    QByteArray texto;
+    QDate fecha;
+  } casos[] = {{"01021980", QDate(1980, 2, 1)}, {"00000000", QDate(1901, 1, 1)},
+               {"        ", QDate(1901, 1, 1)}, {"30022020", QDate(1901, 1, 1)},
+               {"15061900", QDate(1901, 1, 1)}, {"31122999", QDate(2999, 12, 31)},
+               {"01013000", QDate(1901, 1, 1)}, {"29022024", QDate(2024, 2, 29)}};
+  for (const Caso &c : casos) {
+    Empleado e;
+    e.fechaNac = e.fechaAlta = e.fechaBaja = c.texto;
+    const FilaNominaDJKOLT f = Uno007(e);
+    EXPECT_EQ(f.Fec_Nac, c.fecha) << c.texto.constData();
+    EXPECT_EQ(f.FecAlta, c.fecha) << c.texto.constData();
+    EXPECT_EQ(f.FecBaja, c.fecha) << c.texto.constData();
+    const auto r = LeerCsv({FilaCsv(CamposCsv(e))});
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.filas.at(0).Fec_Nac, c.fecha) << c.texto.constData();
+  }
+}
+
+TEST_F(LectoresTest, ActivityCodeIsFourDigits) {
+  struct Caso {
+    QByteArray fijo, esperadoFijo, csv, esperadoCsv;
+  } casos[] = {{"1149", "1149", "1149", "1149"},
+               {"  49", "0049", "49", "0049"},
+               {"    ", "0000", "AB", "0000"},
+               {"49  ", "0049", " 149 ", "0149"},
+               {"X149", "0000", "", "0000"}};
+  for (const Caso &c : casos) {
+    Empleado e;
+    e.actividad = c.fijo;
+    EXPECT_EQ(Uno007(e).CodActiv, c.esperadoFijo) << c.fijo.constData();
+    e.actividad = c.csv;
+    const auto r = LeerCsv({FilaCsv(CamposCsv(e))});
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.filas.at(0).CodActiv, c.esperadoCsv) << c.csv.constData();
+  }
+  Empleado e;
+  e.actividad = "12345";
+  EXPECT_EQ(LeerCsv({FilaCsv(CamposCsv(e))}).error,
+            "Línea 2: el código de actividad tiene más de 4 dígitos: \"12345\".");
+}
+
+TEST_F(LectoresTest, LineKindsGoToTheirOwnSet) {
+  Familiar hijo, sinDocumento, documentoCero, otro;
+  hijo.nacional = "012";
+  hijo.estadoCivil = " ";
+  sinDocumento.nroDoc = "        ";
+  documentoCero.nroDoc = "00000000";
+  otro.parentesco = '9';
+  otro.nroDoc = "   55555";
+  otro.estadoCivil = "2";
+  const QList<QByteArray> lineas{Linea007(Empleado()), Linea007(hijo), Linea007(sinDocumento),
+                                 Linea007(documentoCero), Linea007(otro)};
+  const QString ruta = Archivo(Unir(lineas));
+  const auto nomina = LeerArchivo007(ruta);
+  ASSERT_TRUE(nomina.ok());
+  ASSERT_EQ(nomina.filas.size(), 1u);
+  EXPECT_EQ(nomina.filas[0].Nacional, "012");  // an employee keeps the zero
+
+  const auto familia = LeerFamiliares007(ruta);
+  ASSERT_TRUE(familia.ok()) << familia.error.toStdString();
+  ASSERT_EQ(familia.filas.size(), 2u);
+  const FilaFamiliarDJKOLT &f = familia.filas[0];
+  EXPECT_EQ(f.linea, 2);
+  EXPECT_EQ(f.Cuiltitu, "20-22222222-3");
+  EXPECT_EQ(f.Parent, 3);
+  EXPECT_EQ(f.TipoDoc, "DU");
+  EXPECT_EQ(f.NroDoc, 44444444);
+  EXPECT_EQ(f.Nombre, QString("PEREZ ANA").leftJustified(30));
+  EXPECT_EQ(f.Sexo, "F");
+  EXPECT_EQ(f.Estacivil, "0");  // blank: staged as 0
+  EXPECT_EQ(f.Fec_Nac, QDate(2010, 5, 5));
+  EXPECT_EQ(f.Nacional, "12");  // a family member loses the zero
+  EXPECT_EQ(f.FecAlta, QDate(2020, 1, 1));
+  EXPECT_EQ(familia.filas[1].Parent, 9);
+  EXPECT_EQ(familia.filas[1].NroDoc, 55555);
+  EXPECT_EQ(familia.filas[1].Estacivil, "2");
+
+  // A .008 file's family lines go nowhere.
+  const auto de008 = LeerArchivo008(
+      Archivo(Unir({Linea008(Empleado()), Linea007(hijo).leftJustified(222, ' ')}), "X.008"));
+  ASSERT_TRUE(de008.ok());
+  EXPECT_EQ(de008.filas.size(), 1u);
+}
+
+TEST_F(LectoresTest, ShortLinesReadWhenTheDocumentIsAWholeNumber) {
+  const QByteArray completa = Linea007(Empleado());
+  const auto r = Leer007({completa.left(22), completa.left(167), completa + "EXTRA"});
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  ASSERT_EQ(r.filas.size(), 3u);
+  const FilaNominaDJKOLT &corta = r.filas[0];
+  EXPECT_EQ(corta.NroDoc, 22222222);
+  EXPECT_EQ(corta.Nombre, "");
+  EXPECT_EQ(corta.CantHoras, 0);
+  EXPECT_EQ(corta.RemuTotal, 0);
+  EXPECT_EQ(corta.Fec_Nac, QDate(1901, 1, 1));
+  EXPECT_EQ(corta.CodActiv, "0000");
+  EXPECT_EQ(r.filas[1].CodActiv, "1149");
+  EXPECT_EQ(r.filas[1].RemuTotal, 0);
+  EXPECT_EQ(r.filas[2].RemuTotal, 1000);  // bytes after 212 are ignored
+  EXPECT_EQ(Leer007({completa, completa.left(14)}).error,
+            "Línea 2: el número de documento no es un número entero.");
+}
+
+TEST_F(LectoresTest, FixedWidthFailuresNameTheLine) {
+  Empleado sinDocumento, documentoConLetras;
+  sinDocumento.nroDoc = "";
+  documentoConLetras.nroDoc = "12A45678";
+  QByteArray sinTipo = Linea007(Empleado());
+  sinTipo[11] = 'X';
+  Familiar familiarMalo;
+  familiarMalo.nroDoc = "123 45";
+  struct Caso {
+    QList<QByteArray> lineas;
+    QString error;
+  } casos[] = {
+      {{Linea007(Empleado()), Linea007(sinDocumento)},
+       "Línea 2: el número de documento no es un número entero."},
+      {{Linea007(documentoConLetras)}, "Línea 1: el número de documento no es un número entero."},
+      {{Linea007(Empleado()), "", sinTipo},
+       "Línea 3: el carácter 12 (tipo de línea) no es un número; el archivo no tiene el formato "
+       "esperado."},
+      {{"20222222"}, "Línea 1: el carácter 12 (tipo de línea) no es un número; el archivo no "
+                     "tiene el formato esperado."},
+  };
+  for (const Caso &c : casos) {
+    const auto r = Leer007(c.lineas);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_TRUE(r.filas.empty());
+  }
+  EXPECT_EQ(LeerFamiliares007(Archivo(Unir({Linea007(familiarMalo)}))).error,
+            "Línea 1: el número de documento no es un número entero.");
+}
+
+TEST_F(LectoresTest, BytesOfTheFile) {
+  Empleado acentos;
+  acentos.nombre = "PE\xD1" "A JOS\xC9";  // Windows-1252
+  acentos.localidad = "CA\xD1UELAS";
+  Empleado utf8;
+  utf8.nombre = "PE\xC3\x91" "A JOS\xC3\x89";
+  const QByteArray linea = Linea007(Empleado());
+  QByteArray conNul = linea;
+  conNul[40] = '\0';
+  QByteArray basura = linea;
+  basura[30] = '\x07';
+
+  // Windows-1252 accents stay in place.
+  const auto r = LeerArchivo007(Archivo(Unir({Linea007(acentos)})));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.filas.at(0).Nombre, QString("PEÑA JOSÉ").leftJustified(30));
+  EXPECT_EQ(r.filas.at(0).Localidad, QString("CAÑUELAS").leftJustified(20));
+  EXPECT_EQ(r.filas.at(0).Sexo, "M");
+
+  // CRLF, LF, empty lines and a final Ctrl-Z read alike.
+  const QList<QByteArray> dos{linea, Linea007(acentos)};
+  const QList<QByteArray> variantes{
+      Unir(dos, "\n"), Unir(dos), QByteArray(Unir(dos) + "\x1A"),
+      QByteArray(linea + "\r\n\r\n\n" + Linea007(acentos)),
+      QByteArray(Unir(dos, "\n") + "\x1A\r\n")};
+  for (const QByteArray &bytes : variantes) {
+    const auto a = LeerArchivo007(Archivo(bytes));
+    ASSERT_TRUE(a.ok()) << a.error.toStdString();
+    ASSERT_EQ(a.filas.size(), 2u);
+    EXPECT_EQ(a.filas[1].Situacion, "01");
+    EXPECT_EQ(a.filas[1].RemuTotal, 1000);
+  }
+
+  struct Caso {
+    QByteArray bytes;
+    QString error;
+  } casos[] = {
+      {Unir({linea, Linea007(utf8)}),
+       "Línea 2: el archivo está guardado en UTF-8. Guárdelo como texto de Windows (ANSI) y "
+       "vuelva a importarlo."},
+      {Unir({linea, linea, conNul}),
+       "Línea 3: la línea tiene caracteres que no son texto (código 0); el archivo no es un "
+       "archivo de nómina."},
+      {Unir({basura}), "Línea 1: la línea tiene caracteres que no son texto (código 7); el "
+                       "archivo no es un archivo de nómina."},
+      {Unir({linea, QByteArray(5000, '0')}),
+       "Línea 2: la línea tiene más de 4096 caracteres; el archivo no es un archivo de nómina."},
+  };
+  for (const Caso &c : casos) {
+    EXPECT_EQ(LeerArchivo007(Archivo(c.bytes)).error, c.error);
+    EXPECT_EQ(LeerFamiliares007(Archivo(c.bytes)).error, c.error);
+  }
+  // Also in a .csv file, the header included.
+  EXPECT_EQ(LeerArchivoCsv(Archivo("\xEF\xBB\xBF" "CUIL;TIPO\r\n", "X.csv")).error,
+            "Línea 1: el archivo está guardado en UTF-8. Guárdelo como texto de Windows (ANSI) y "
+            "vuelva a importarlo.");
+}
+
+TEST_F(LectoresTest, EmptyFilesGiveEmptySets) {
+  for (const QByteArray &bytes : {QByteArray(), QByteArray("\r\n"), QByteArray("\x1A")}) {
+    for (const auto &r : {LeerArchivo007(Archivo(bytes)), LeerArchivo008(Archivo(bytes)),
+                          LeerArchivoCsv(Archivo(bytes))}) {
+      EXPECT_TRUE(r.ok()) << r.error.toStdString();
+      EXPECT_TRUE(r.filas.empty());
+    }
+  }
+  const auto cabecera = LeerArchivoCsv(Archivo(Unir({kCabeceraCsv}), "X.csv"));
+  EXPECT_TRUE(cabecera.ok());
+  EXPECT_TRUE(cabecera.filas.empty());
+}
+
+TEST_F(LectoresTest, MissingFile) {
+  const QString ruta = carpeta.archivo("NO.007");
+  for (const QString &error : {LeerArchivo007(ruta).error, LeerArchivo008(ruta).error,
+                               LeerArchivoCsv(ruta).error, LeerFamiliares007(ruta).error})
+    EXPECT_EQ(error, "No existe el archivo " + ruta);
+}
+
+TEST_F(LectoresTest, CsvRowFillsItsFields) {
+  Empleado e;
+  e.codPostal = "20001";
+  e.nacional = "012";
+  e.estadoCivil = "01";
+  e.motivo = "14";
+  QList<QByteArray> campos = CamposCsv(e);
+  campos[10] = "999";  // never read
+  campos += {"EXTRA", "MAS"};
+  // A header that looks like an employee row is still a header.
+  const auto r = LeerCsv({FilaCsv(campos)});
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  ASSERT_EQ(r.filas.size(), 1u);
+  const FilaNominaDJKOLT &f = r.filas[0];
+  EXPECT_EQ(f.linea, 2);
+  EXPECT_EQ(f.Cuiltitu, "20-22222222-3");
+  EXPECT_EQ(f.NroDoc, 22222222);
+  EXPECT_EQ(f.Estacivil, "1");
+  EXPECT_EQ(f.Nacional, "12");
+  EXPECT_EQ(f.NroPta, "0");
+  EXPECT_EQ(f.Piso, "1");
+  EXPECT_EQ(f.Depto, QVariant("A"));
+  EXPECT_EQ(f.Cod_Postal, "2000");
+  EXPECT_EQ(f.Telefono, "4444-5555");
+  EXPECT_EQ(f.Motivo, "14");
+  EXPECT_EQ(f.CantFAMI, 2);
+  EXPECT_EQ(f.CantHoras, 8);
+  EXPECT_EQ(f.Adherentes, 1);
+  EXPECT_EQ(f.Monotribut, "N");
+  EXPECT_EQ(f.Incapacid, "N");
+  EXPECT_EQ(f.Situacion, "01");
+  EXPECT_EQ(f.RemuTotal, 1000);
+}
+
+TEST_F(LectoresTest, CsvRowsKeptSkippedOrRefused) {
+  const QList<QByteArray> base = CamposCsv(Empleado());
+  auto con = [&](int i, const QByteArray &v) {
+    QList<QByteArray> c = base;
+    c[i] = v;
+    return FilaCsv(c);
+  };
+  // Kept or skipped: the rows that reach the set, by their CUIL.
+  const auto r = LeerCsv({con(0, "20-22222222-3"), con(1, "1"), con(0, ""), "",
+                          con(0, CuilValido("27", "33333333")), con(3, "   ")});
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  ASSERT_EQ(r.filas.size(), 3u);
+  EXPECT_EQ(r.filas[0].Cuiltitu, "20-22222222-3");
+  EXPECT_EQ(r.filas[1].Cuiltitu, ConGuiones(CuilValido("27", "33333333")));
+  EXPECT_EQ(r.filas[2].NroDoc, 0);  // a blank document is 0
+
+  QList<QByteArray> corta = base.mid(0, 32);
+  struct Caso {
+    QByteArray fila;
+    QString error;
+  } casos[] = {
+      {con(1, ""), "Línea 2: el campo 2 (tipo de fila) no es un número; el archivo no tiene el "
+                   "formato esperado."},
+      {con(1, "E"), "Línea 2: el campo 2 (tipo de fila) no es un número; el archivo no tiene el "
+                    "formato esperado."},
+      {"20222222223", "Línea 2: el campo 2 (tipo de fila) no es un número; el archivo no tiene el "
+                      "formato esperado."},
+      {FilaCsv(corta), "Línea 2: la fila tiene 32 campos y debe tener al menos 33."},
+      {con(11, "12345"), "Línea 2: El piso tiene más de 4 caracteres: \"12345\"."},
+      {con(12, "DEPTO"), "Línea 2: El departamento tiene más de 4 caracteres: \"DEPTO\"."},
+      {con(19, ""), "Línea 2: La cantidad de hijos no es un número entero: \"\"."},
+      {con(23, "8.5"), "Línea 2: La cantidad de horas no es un número entero: \"8.5\"."},
+      {con(26, "098"), "Línea 2: La situación de revista tiene más de 2 caracteres: \"098\"."},
+      {con(22, "0008"), "Línea 2: El tipo de contratación tiene más de 3 caracteres: \"0008\"."},
+      {con(6, "123"), "Línea 2: El estado civil tiene más de 2 dígitos: \"123\"."},
+      {con(8, "1234"), "Línea 2: La nacionalidad tiene más de 3 dígitos: \"1234\"."},
+      {con(3, "99999999999"), "Línea 2: El número de documento no es un número válido."},
+  };
+  for (const Caso &c : casos) {
+    const auto e = LeerCsv({c.fila});
+    EXPECT_EQ(e.error, c.error) << c.fila.constData();
+    EXPECT_TRUE(e.filas.empty());
+  }
+}
+
+}  // namespace
+}  // namespace prueba
+
+namespace prueba {
+namespace {
+
+TEST(Windows1252Test, EveryAssignedByteRoundTrips) {
+  QByteArray todos;
+  for (int b = 1; b < 256; ++b)
+    if (texto::DefinidoEnWindows1252(static_cast<unsigned char>(b))) todos.append(char(b));
+  EXPECT_EQ(todos.size(), 255 - 5);
+  const QString t = texto::DesdeWindows1252(todos);
+  EXPECT_EQ(t.size(), todos.size());
+  EXPECT_EQ(texto::AWindows1252(t), todos);
+  EXPECT_EQ(texto::DesdeWindows1252(QByteArray("\x80\xD1\x93\x81")), QString("€Ñ“\uFFFD"));
+  EXPECT_EQ(texto::AWindows1252(u"PEÑA € ☃"), QByteArray("PE\xD1" "A \x80 ?"));
+}
+
+}  // namespace
+}  // namespace prueba
