@@ -1,0 +1,61 @@
+// The fund payroll-file import: replaces a declaration's roster with the
+// employees of a DJKOLT.007, .008 or .csv file, each row computed through
+// the contribution calculator, and for a .007 file adds the family members
+// that `Familiares` does not hold yet.
+//
+// Everything is checked before anything is written: the file is read, then
+// every new roster row is built and computed in memory; a value its column
+// cannot take or a CUIL that appears twice refuses the file with a message
+// naming the line. Only then, in one transaction: the old roster is
+// deleted, the new rows written in one batch and the family members added.
+// On any failure the transaction is rolled back and the old roster stays.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class CalcularAportes;
+class SvrDatos;
+
+namespace fondo {
+
+enum class FormatoDJKOLT { Archivo007, Archivo008, Csv };
+
+// The declaration whose roster is replaced.
+struct DeclaracionDestino {
+  QString cCuit;
+  QString cPeriodo;  // "yyyy/mm"
+  qint16 nSec = 0;
+};
+
+struct ResultadoImportacion {
+  enum Estado {
+    Finalizado,  // "Proceso Finalizado !!!"
+    NoExiste,    // "No existe el archivo selecionado"
+    Lectura,     // a reader's message: the file could not be read
+    Rechazado,   // the file's rows cannot become the roster
+    ErrorBase,   // the database refused the writing; nothing changed
+  };
+  Estado estado = Finalizado;
+  QString mensaje;
+  int empleados = 0;   // roster rows written
+  int familiares = 0;  // family members added
+};
+
+// The progress of the two passes: the bar's maximum (rows + 1) when a pass
+// starts, its value after each row, and 0 when the pass ends.
+struct Progreso {
+  std::function<void(int)> maximo;
+  std::function<void(int)> valor;
+};
+
+// The text of each state's message where it is fixed.
+inline constexpr const char *kNoExisteArchivo = "No existe el archivo selecionado";
+inline constexpr const char *kProcesoFinalizado = "Proceso Finalizado !!!";
+
+// Runs the import with `calc` (the form's calculator, one for all rows).
+ResultadoImportacion ImportarNomina(SvrDatos &svr, const DeclaracionDestino &destino,
+                                    FormatoDJKOLT formato, const QString &ruta,
+                                    CalcularAportes &calc, const Progreso &progreso = {});
+
+}  // namespace fondo

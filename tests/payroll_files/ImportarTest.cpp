@@ -1,0 +1,320 @@
+// The roster import on a temporary database: rows, computation by period,
+// family members, and files that leave the old roster as it was.
+#include "BaseImportacion.h"
+#include "calculator/CalcularAportes.h"
+#include "payroll_files/ImportarNomina.h"
+
+using namespace fondo;
+
+namespace prueba {
+namespace {
+
+class ImportarTest : public BaseImportacion {
+ protected:
+  ResultadoImportacion Importar(const QByteArray &bytes, FormatoDJKOLT formato,
+                                const QString &periodo = "2019/09",
+                                const QString &cuit = kEmpresa) {
+    const char *nombres[] = {"DJKOLT.007", "DJKOLT.008", "DJKOLT.csv"};
+    const QString ruta = Archivo(bytes, nombres[int(formato)]);
+    CalcularAportes calc;
+    Progreso p;
+    maximos.clear();
+    ultimo = -1;
+    p.maximo = [this](int m) { maximos << m; };
+    p.valor = [this](int v) { ultimo = v; };
+    return ImportarNomina(gSvrDatos(), {cuit, periodo, 0}, formato, ruta, calc, p);
+  }
+  ResultadoImportacion Importar007(const QList<QByteArray> &lineas,
+                                   const QString &periodo = "2019/09",
+                                   const QString &cuit = kEmpresa) {
+    return Importar(Unir(lineas), FormatoDJKOLT::Archivo007, periodo, cuit);
+  }
+  QVariant Columna(const QString &columna, const QString &cuil, const QString &periodo = "2019/09",
+                   const QString &cuit = kEmpresa) {
+    return EnBase(QString("SELECT %1 FROM Empleados WHERE CUIT = '%2' AND Periodo = '%3' AND "
+                          "CUIL = '%4'")
+                      .arg(columna, cuit, periodo, cuil));
+  }
+
+  QList<int> maximos;
+  int ultimo = -1;
+};
+
+Empleado Con(const QByteArray &documento) {
+  Empleado e;
+  e.nroDoc = documento;
+  e.cuil = CuilValido("20", documento);
+  return e;
+}
+
+TEST_F(ImportarTest, ReplacesTheRosterWithTheValidEmployeesOfTheFile) {
+  Empleado a = Con("22222222"), b = Con("23456789"), mal = Con("24444444");
+  mal.cuil[10] = mal.cuil[10] == '9' ? '0' : char(mal.cuil[10] + 1);
+  b.horas = "4";
+  b.motivo = " ";
+  b.tipoContra = "   ";
+  b.actividad = "  49";
+  b.sindicato = "N";
+  b.conyuge = "N";
+  a.motivo = "5";
+  a.horas = "5";
+  const auto r = Importar007({Linea007(a), Linea007(mal), Linea007(b)});
+  ASSERT_EQ(r.estado, ResultadoImportacion::Finalizado) << r.mensaje.toStdString();
+  EXPECT_EQ(r.mensaje, "Proceso Finalizado !!!");
+  EXPECT_EQ(r.empleados, 2);
+  EXPECT_EQ(Nomina(), ConGuiones(a.cuil) + " " + ConGuiones(b.cuil));
+  EXPECT_EQ(Nomina("2019/08"), "20-11111111-2");  // another declaration keeps its rows
+  // The progress bar: three rows plus one, empty at the end.
+  EXPECT_EQ(maximos.value(0), 4);
+  EXPECT_EQ(ultimo, 0);
+
+  const QString ca = ConGuiones(a.cuil), cb = ConGuiones(b.cuil);
+  struct Caso {
+    const char *columna;
+    QString cuil;
+    QVariant valor;
+  } casos[] = {
+      {"idTipoDocumento", ca, "DU"},           {"NroDocumento", ca, 22222222},
+      {"Nombre", ca, QString("PEREZ JUAN").leftJustified(30)},
+      {"Sexo", ca, "M"},                       {"idEstadoCivil", ca, 1},
+      {"FechaNacimiento", ca, "1980-02-01"},   {"idNacionalidad", ca, 12},
+      {"NroPuerta", ca, "123  "},              {"Depto", ca, QVariant()},
+      {"CodigoPostal", ca, "2000      "},      {"Telefono", ca, ""},
+      {"FechaAlta", ca, "2020-01-01"},         {"FechaBaja", ca, "1901-01-01"},
+      {"idMotivoBaja", ca, 5},                 {"idMotivoBaja", cb, QVariant()},
+      {"CantidadHoras", ca, 1},                {"CantidadHoras", cb, 0},
+      {"Sindicato", ca, -1},                   {"Sindicato", cb, 0},
+      {"Monotributo", ca, 0},                  {"Incapacitado", ca, 0},
+      {"Conyuge", ca, -1},                     {"Conyuge", cb, 0},
+      {"CantidaddeHijos", ca, 2},              {"CantidaddeAdherentes", ca, 1},
+      {"CodigodeSituacion", ca, 1},            {"CodigodeCondicion", ca, 1},
+      {"CodigodeActividad", ca, 49},           {"CodigodeSituacion", cb, 0},
+      {"CodigodeCondicion", cb, 0},            {"CodigodeActividad", cb, 49},
+      {"CodigodeModalidad", ca, 8},            {"CodigodeModalidad", cb, 8},
+      {"CodigodeObraSocial", ca, "104356"},    {"RemuneracionTotal", ca, 1000.0},
+      {"RemuneracionImponible4", ca, 1000.0},  {"RemuneracionZUR", ca, 1000.0},
+      {"idSituacionRevistaSSS", ca, 1},
+  };
+  for (const Caso &c : casos) {
+    const QVariant v = Columna(c.columna, c.cuil);
+    if (!c.valor.isValid()) {
+      EXPECT_FALSE(v.isValid()) << c.columna << " " << v.toString().toStdString();
+    } else {
+      EXPECT_EQ(v.toString(), c.valor.toString()) << c.columna;
+    }
+  }
+  // The contributions were computed.
+  EXPECT_GT(Columna("ImpArt58", ca).toDouble(), 0);
+  EXPECT_GT(Columna("ImpApOS", ca).toDouble(), 0);
+}
+
+TEST_F(ImportarTest, ExtraordinaryAmountByPeriodAndFormat) {
+  // Union member with 150 in field 32, non-members full and part time.
+  Empleado socio = Con("22222222"), completo = Con("23456789"), parcial = Con("24444445");
+  socio.remu5 = "150";
+  completo.sindicato = parcial.sindicato = "N";
+  completo.remu5 = parcial.remu5 = "0";
+  parcial.horas = "4";
+  struct Caso {
+    FormatoDJKOLT formato;
+    const char *periodo;
+    double socio, completo, parcial;  // AumentoSalario
+    double imponible5Socio;           // RemuneracionImponible5 of the member
+  } casos[] = {
+      {FormatoDJKOLT::Archivo007, "2009/08", 150, 5.6, 2.8, 0},
+      {FormatoDJKOLT::Archivo007, "2012/07", 80, 80, 40, 0},
+      {FormatoDJKOLT::Archivo007, "2008/04", 0, 0, 0, 0},
+      {FormatoDJKOLT::Archivo007, "2012/03", 0, 0, 0, 0},
+      {FormatoDJKOLT::Archivo007, "2013/06", 0, 0, 0, 0},
+      {FormatoDJKOLT::Archivo007, "2019/09", 0, 30, 30, 0},
+      {FormatoDJKOLT::Archivo007, "2019/10", 0, 30, 30, 150},
+      {FormatoDJKOLT::Archivo008, "2019/09", 0, 30, 30, 150},
+      {FormatoDJKOLT::Archivo008, "2010/06", 0, 0, 0, 150},
+      {FormatoDJKOLT::Csv, "2010/06", 0, 0, 0, 150},
+      {FormatoDJKOLT::Csv, "2012/07", 0, 0, 0, 150},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string(c.periodo) + " format " + std::to_string(int(c.formato)));
+    QByteArray bytes;
+    if (c.formato == FormatoDJKOLT::Archivo007)
+      bytes = Unir({Linea007(socio), Linea007(completo), Linea007(parcial)});
+    else if (c.formato == FormatoDJKOLT::Archivo008)
+      bytes = Unir({Linea008(socio), Linea008(completo), Linea008(parcial)});
+    else
+      bytes = Unir({kCabeceraCsv, FilaCsv(CamposCsv(socio)), FilaCsv(CamposCsv(completo)),
+                    FilaCsv(CamposCsv(parcial))});
+    const auto r = Importar(bytes, c.formato, c.periodo);
+    ASSERT_EQ(r.estado, ResultadoImportacion::Finalizado) << r.mensaje.toStdString();
+    EXPECT_DOUBLE_EQ(Columna("AumentoSalario", ConGuiones(socio.cuil), c.periodo).toDouble(),
+                     c.socio);
+    EXPECT_DOUBLE_EQ(Columna("AumentoSalario", ConGuiones(completo.cuil), c.periodo).toDouble(),
+                     c.completo);
+    EXPECT_DOUBLE_EQ(Columna("AumentoSalario", ConGuiones(parcial.cuil), c.periodo).toDouble(),
+                     c.parcial);
+    EXPECT_DOUBLE_EQ(
+        Columna("RemuneracionImponible5", ConGuiones(socio.cuil), c.periodo).toDouble(),
+        c.imponible5Socio);
+  }
+}
+
+TEST_F(ImportarTest, SpecialEmployerAgreementOnlyForItsMarkedRowsUpTo202206) {
+  Empleado e = Con("22222222");
+  e.situacion = "98";
+  e.remuZur = "100000";
+  auto art58 = [&](const QString &cuit, const QString &periodo) {
+    const auto r = Importar007({Linea007(e)}, periodo, cuit);
+    EXPECT_EQ(r.estado, ResultadoImportacion::Finalizado) << r.mensaje.toStdString();
+    return Columna("ImpArt58", ConGuiones(e.cuil), periodo, cuit).toDouble();
+  };
+  EXPECT_NE(art58(kEspecial, "2022/06"), art58(kEmpresa, "2022/06"));
+  EXPECT_EQ(art58(kEspecial, "2022/07"), art58(kEmpresa, "2022/07"));
+  e.situacion = "01";
+  EXPECT_EQ(art58(kEspecial, "2022/06"), art58(kEmpresa, "2022/06"));
+}
+
+TEST_F(ImportarTest, FamilyMembersAreAddedOnceAndOnlyWhenMissing) {
+  Empleado titular = Con("22222222"), mal = Con("24444444");
+  mal.cuil[10] = mal.cuil[10] == '9' ? '0' : char(mal.cuil[10] + 1);
+  Familiar conocido;  // already in the table
+  Familiar nuevo;
+  nuevo.nroDoc = "45555555";
+  nuevo.nombre = "PEREZ LUIS";
+  Familiar deOtro;  // of the holder with a wrong check digit
+  deOtro.cuilTitular = mal.cuil;
+  deOtro.nroDoc = "46666666";
+  const QList<QByteArray> lineas{Linea007(titular), Linea007(conocido), Linea007(nuevo),
+                                 Linea007(mal),     Linea007(deOtro),   Linea007(nuevo)};
+  const auto r = Importar007(lineas);
+  ASSERT_EQ(r.estado, ResultadoImportacion::Finalizado) << r.mensaje.toStdString();
+  EXPECT_EQ(r.familiares, 2);
+  EXPECT_EQ(maximos, (QList<int>{3, 5}));  // two employee lines, four family lines
+  EXPECT_EQ(ultimo, 0);
+  EXPECT_EQ(Cuenta("SELECT count(*) FROM Familiares"), 3);
+  EXPECT_EQ(EnBase("SELECT Nombre FROM Familiares WHERE NroDocumento = 44444444").toString(),
+            "YA ESTABA");
+  const QString donde = "FROM Familiares WHERE NroDocumento = 45555555";
+  EXPECT_EQ(EnBase("SELECT CUILTitular " + donde).toString(), "20-22222222-3");
+  EXPECT_EQ(EnBase("SELECT idParentesco " + donde).toInt(), 3);
+  EXPECT_EQ(EnBase("SELECT idTipoDocumento " + donde).toString(), "DU");
+  EXPECT_EQ(EnBase("SELECT Sexo " + donde).toString(), "F");
+  EXPECT_EQ(EnBase("SELECT idEstadoCivil " + donde).toInt(), 0);
+  EXPECT_EQ(EnBase("SELECT idNacionalidad " + donde).toInt(), 12);
+  EXPECT_EQ(EnBase("SELECT FechaNacimiento " + donde).toString(), "2010-05-05");
+  EXPECT_EQ(EnBase("SELECT FechaAlta " + donde).toString(), "2020-01-01");
+  EXPECT_EQ(Cuenta("SELECT count(*) FROM Familiares WHERE NroDocumento = 46666666"), 1);
+
+  // Importing it again adds nobody; a .008 or .csv import never adds members.
+  EXPECT_EQ(Importar007(lineas).familiares, 0);
+  EXPECT_EQ(Cuenta("SELECT count(*) FROM Familiares"), 3);
+}
+
+TEST_F(ImportarTest, RefusedFilesLeaveTheRosterAndTheFamilyAsTheyWere) {
+  const QByteArray linea = Linea007(Con("22222222"));
+  Empleado letra = Con("23456789"), blanco = Con("23456789"), hijos = Con("23456789");
+  letra.situacion = "A1";
+  blanco.estadoCivil = " ";
+  QByteArray utf8 = Linea007(Con("23456789"));
+  utf8.replace(22, 4, "PE\xC3\x91");
+  QList<QByteArray> csvHijos = CamposCsv(hijos);
+  csvHijos[19] = "99999";
+  QByteArray sinTipo = Linea008(Con("22222222"));
+  sinTipo[11] = ' ';
+  QByteArray montoMalo = Linea007(Con("23456789"));
+  montoMalo.replace(167, 9, "   12A.00");
+  Familiar familiar;
+  struct Caso {
+    const char *nombre;
+    QByteArray bytes;
+    FormatoDJKOLT formato;
+    ResultadoImportacion::Estado estado;
+    QString mensaje;
+  } casos[] = {
+      {"duplicate CUIL", Unir({linea, Linea007(Con("23456789")), linea}),
+       FormatoDJKOLT::Archivo007, ResultadoImportacion::Rechazado,
+       "Línea 3: el CUIL 20-22222222-3 ya figura en la línea 1: un empleado no puede estar dos "
+       "veces en la nómina."},
+      {"letter in a numeric code", Unir({linea, Linea007(letra)}), FormatoDJKOLT::Archivo007,
+       ResultadoImportacion::Rechazado,
+       "Línea 2: el campo Situacion debe ser un número y tiene \"A1\"."},
+      {"blank marital status", Unir({linea, Linea007(blanco)}), FormatoDJKOLT::Archivo007,
+       ResultadoImportacion::Rechazado,
+       "Línea 2: el campo Estacivil debe ser un número y tiene \" \"."},
+      {"children beyond the column", Unir({kCabeceraCsv, FilaCsv(csvHijos)}), FormatoDJKOLT::Csv,
+       ResultadoImportacion::Rechazado,
+       "Línea 2: el valor \"99999\" del campo CantFAMI no se puede guardar en la nómina."},
+      {"empty file", QByteArray(), FormatoDJKOLT::Archivo007, ResultadoImportacion::Rechazado,
+       "El archivo no tiene líneas de empleados: la nómina no se cambió."},
+      {"header only", Unir({kCabeceraCsv}), FormatoDJKOLT::Csv, ResultadoImportacion::Rechazado,
+       "El archivo no tiene líneas de empleados: la nómina no se cambió."},
+      {"family lines only", Unir({Linea007(familiar)}), FormatoDJKOLT::Archivo007,
+       ResultadoImportacion::Rechazado,
+       "El archivo no tiene líneas de empleados: la nómina no se cambió."},
+      {"UTF-8", Unir({linea, utf8}), FormatoDJKOLT::Archivo007, ResultadoImportacion::Lectura,
+       "Línea 2: el archivo está guardado en UTF-8. Guárdelo como texto de Windows (ANSI) y "
+       "vuelva a importarlo."},
+      {"line kind", Unir({sinTipo, Linea008(Con("23456789"))}), FormatoDJKOLT::Archivo008,
+       ResultadoImportacion::Lectura,
+       "Línea 1: el carácter 12 (tipo de línea) no es un número; el archivo no tiene el formato "
+       "esperado."},
+      {"amount", Unir({linea, montoMalo}), FormatoDJKOLT::Archivo007,
+       ResultadoImportacion::Lectura,
+       ConGuiones(CuilValido("20", "23456789")) + ": Remuneración Total no válida"},
+      {"binary", QByteArray("\x7F" "ELF\x02\x01\x01\0\0", 9), FormatoDJKOLT::Archivo007,
+       ResultadoImportacion::Lectura,
+       "Línea 1: la línea tiene caracteres que no son texto (código 127); el archivo no es un "
+       "archivo de nómina."},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const auto r = Importar(c.bytes, c.formato);
+    EXPECT_EQ(r.estado, c.estado);
+    EXPECT_EQ(r.mensaje, c.mensaje);
+    EXPECT_EQ(Nomina(), "20-11111111-2 20-33333333-4");
+    EXPECT_EQ(Cuenta("SELECT count(*) FROM Familiares"), 1);
+  }
+}
+
+TEST_F(ImportarTest, MissingFileChangesNothing) {
+  CalcularAportes calc;
+  const auto r = ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0}, FormatoDJKOLT::Archivo007,
+                                carpeta.archivo("NO.007"), calc);
+  EXPECT_EQ(r.estado, ResultadoImportacion::NoExiste);
+  EXPECT_EQ(r.mensaje, "No existe el archivo selecionado");
+  EXPECT_EQ(Nomina(), "20-11111111-2 20-33333333-4");
+}
+
+TEST_F(ImportarTest, FailingWritesRollEverythingBack) {
+  Familiar nuevo;
+  nuevo.nroDoc = "45555555";
+  const QList<QByteArray> lineas{Linea007(Con("22222222")), Linea007(Con("23456789")),
+                                 Linea007(nuevo)};
+  // The roster batch fails on its second row; then the family insert fails
+  // after the roster was written.
+  const QString segundo = ConGuiones(CuilValido("20", "23456789"));
+  const QStringList disparadores{
+      "CREATE TRIGGER falla BEFORE INSERT ON Empleados WHEN NEW.CUIL = '" + segundo +
+          "' BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END;",
+        "CREATE TRIGGER falla BEFORE INSERT ON Familiares "
+        "BEGIN SELECT RAISE(ABORT, 'familiar rechazado'); END;"};
+  for (const QString &disparador : disparadores) {
+    SCOPED_TRACE(disparador.toStdString());
+    Sql(disparador);
+    gSvrDatos().Desconectar();
+    const auto r = Importar007(lineas);
+    EXPECT_EQ(r.estado, ResultadoImportacion::ErrorBase);
+    EXPECT_TRUE(r.mensaje.startsWith("No se pudo guardar la nómina importada; la nómina anterior "
+                                     "quedó como estaba."))
+        << r.mensaje.toStdString();
+    EXPECT_TRUE(r.mensaje.contains("rechaza")) << r.mensaje.toStdString();
+    EXPECT_EQ(Nomina(), "20-11111111-2 20-33333333-4");
+    EXPECT_EQ(Cuenta("SELECT count(*) FROM Familiares"), 1);
+    Sql("DROP TRIGGER falla;");
+    gSvrDatos().Desconectar();
+  }
+  // Without the triggers the same file goes in.
+  EXPECT_EQ(Importar007(lineas).estado, ResultadoImportacion::Finalizado);
+  EXPECT_EQ(Nomina(), "20-22222222-3 " + segundo);
+}
+
+}  // namespace
+}  // namespace prueba
