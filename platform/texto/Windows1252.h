@@ -1,24 +1,23 @@
-// The Windows-1252 code page of outside text files: one byte per character.
-// Bytes 0x00-0x7F and 0xA0-0xFF are the Unicode characters of the same
-// number; 0x80-0x9F hold the euro sign, typographic quotes and so on, and
-// five of them (0x81, 0x8D, 0x8F, 0x90, 0x9D) are not assigned.
+// Windows-1252, the code page of outside text files (payroll files of the
+// tax agency and of the fund). Qt's core has no codec for it, and Latin-1
+// differs from it at bytes 0x80-0x9F (the euro sign, curly quotes, dashes,
+// "Š", "Ž", "Ÿ"...), so the conversion is a table of its own.
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 namespace texto {
 
-// True when the byte names a character of the code page.
-bool DefinidoEnWindows1252(unsigned char byte);
-
-// The text of `n` bytes; an unassigned byte gives U+FFFD.
-QString DesdeWindows1252(const char *bytes, qsizetype n);
-inline QString DesdeWindows1252(const QByteArray &bytes) {
-  return DesdeWindows1252(bytes.constData(), bytes.size());
-}
-
-// The bytes of a text; a character the code page lacks becomes "?".
+// One byte per character. A character the code page cannot hold becomes
+// "?" (one "?" for a character outside the basic plane as well).
 QByteArray AWindows1252(QStringView texto);
+
+// One character per byte. The five bytes the code page leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of the same
+// number, as Windows reads them, so that no byte is lost.
+QString DesdeWindows1252(QByteArrayView bytes);
 
 }  // namespace texto

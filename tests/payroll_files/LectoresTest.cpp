@@ -457,15 +457,13 @@ TEST_F(LectoresTest, CsvRowsKeptSkippedOrRefused) {
 namespace prueba {
 namespace {
 
-TEST(Windows1252Test, EveryAssignedByteRoundTrips) {
+TEST(Windows1252Test, BytesRoundTripAndUndefinedOnesAreKept) {
   QByteArray todos;
-  for (int b = 1; b < 256; ++b)
-    if (texto::DefinidoEnWindows1252(static_cast<unsigned char>(b))) todos.append(char(b));
-  EXPECT_EQ(todos.size(), 255 - 5);
+  for (int b = 0; b < 256; ++b) todos.append(char(b));
   const QString t = texto::DesdeWindows1252(todos);
-  EXPECT_EQ(t.size(), todos.size());
+  EXPECT_EQ(t.size(), 256);
   EXPECT_EQ(texto::AWindows1252(t), todos);
-  EXPECT_EQ(texto::DesdeWindows1252(QByteArray("\x80\xD1\x93\x81")), QString("€Ñ“\uFFFD"));
+  EXPECT_EQ(texto::DesdeWindows1252(QByteArray("\x80\xD1\x93\x81")), QString("€Ñ“\u0081"));
   EXPECT_EQ(texto::AWindows1252(u"PEÑA € ☃"), QByteArray("PE\xD1" "A \x80 ?"));
 }
 
