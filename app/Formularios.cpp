@@ -7,6 +7,7 @@
 #include "core/VerificaCR.h"
 #include "declarations/FrmDeclaracionJurada.h"
 #include "declarations/TraspasosDJ.h"
+#include "payroll_files/ui/FrmImportarDJXXX.h"
 #include "roster/FrmEmpleados.h"
 #include "roster/FrmEmpresa.h"
 #include "roster/frmConsDjCuil.h"
@@ -32,6 +33,7 @@ void RegistrarFormularios() {
     MostrarFrmEmpleados(owner, c.ExportaAFIP, c.SistemaUnico, c.cCuit, c.cNombre, c.cPeriodo,
                         c.nSecuencia, alCerrar);
   });
+  RegistrarFrmImportarDJXXX();
 }
 
 void ConectarGanchos() {

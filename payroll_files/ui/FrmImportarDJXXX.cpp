@@ -1,0 +1,214 @@
+#include "FrmImportarDJXXX.h"
+
+#include "core/SvrDatos.h"
+#include "payroll_files/ImportarNomina.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Ventanas.h"
+#include "shell/Lanzador.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The folder of the last file chosen, where the chooser opens next time.
+QString &UltimaCarpeta() {
+  static QString carpeta = QDir::homePath();
+  return carpeta;
+}
+
+QLabel *Rotulo(const QString &texto, const char *nombre, QWidget *padre) {
+  auto *l = new QLabel(texto, padre);
+  l->setObjectName(nombre);
+  return l;
+}
+
+QString Extension(const QRadioButton *o007, const QRadioButton *o008) {
+  if (o007->isChecked()) return QStringLiteral("007");
+  return o008->isChecked() ? QStringLiteral("008") : QStringLiteral("csv");
+}
+
+}  // namespace
+
+FrmImportarDJXXX::FrmImportarDJXXX(const ContextoDJ &ctx, QWidget *parent)
+    : QDialog(parent), cCuit(ctx.cCuit), cNombre(ctx.cNombre), cPeriodo(ctx.cPeriodo),
+      nSec(ctx.nSec) {
+  setObjectName("FrmImportarDJXXX");
+  setWindowTitle("Importación de Archivos DJKOLT.XXX");
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+  Label2 = Rotulo("Nota:  Para los periodos   2020/04 en adelante el campo (32) importe auxliar  "
+                  "se ultizara para informar el total NO remunerativo según el  acuerdo  "
+                  "ZUR-BRUSA , para mas información vea en la página web las novedades de la "
+                  "versión 17.",
+                  "Label2", this);
+  Label2->setWordWrap(true);
+  QFont grande = Label2->font();
+  grande.setPointSizeF(grande.pointSizeF() * 1.2);
+  Label2->setFont(grande);
+  Aceptar = new QPushButton("&Aceptar", this);
+  Aceptar->setObjectName("Aceptar");
+  Cancelar = new QPushButton("&Cancelar", this);
+  Cancelar->setObjectName("Cancelar");
+  Cancelar->setAutoDefault(false);
+
+  auto *botones = new QHBoxLayout;
+  botones->addStretch(1);
+  botones->addWidget(Aceptar);
+  botones->addWidget(Cancelar);
+  auto *l = new QVBoxLayout(this);
+  l->addWidget(ArmarGeneral());
+  l->addWidget(ArmarImportar());
+  l->addWidget(Label2);
+  l->addLayout(botones);
+  setFixedWidth(Pixeles(8400));
+
+  // Loading: the declaration in the labels, the first format's default path.
+  LbEmpresa->setText(cCuit + " " + cNombre);
+  LbPeriodo->setText(cPeriodo + "-" + QString::number(nSec));
+  LbRegistros->clear();
+  Opt007->setChecked(true);
+  LbOrigen->setText(RutaPredeterminada("007"));
+
+  connect(Opt007, &QRadioButton::clicked, this, [this] { Opcion_Click("007"); });
+  connect(Opt008, &QRadioButton::clicked, this, [this] { Opcion_Click("008"); });
+  connect(Optcsv, &QRadioButton::clicked, this, [this] { Opcion_Click("csv"); });
+  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
+  connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QWidget *FrmImportarDJXXX::ArmarGeneral() {
+  auto *marco = new QGroupBox("General Declaracion Jurada", this);
+  marco->setObjectName("Frame1");
+  LbEmpresa = Rotulo(QString(), "LbEmpresa", marco);
+  LbPeriodo = Rotulo(QString(), "LbPeriodo", marco);
+  LbRegistros = Rotulo(QString(), "LbRegistros", marco);
+  Pbar = new QProgressBar(marco);
+  Pbar->setObjectName("Pbar");
+  Pbar->setTextVisible(false);
+  Pbar->setRange(0, 1);
+  Pbar->setValue(0);
+  auto *g = new QGridLayout(marco);
+  g->addWidget(Rotulo("Empresa :", "Label8", marco), 0, 0);
+  g->addWidget(LbEmpresa, 0, 1);
+  g->addWidget(LbPeriodo, 1, 1);
+  g->addWidget(Rotulo("Registros Procesados :", "Label1", marco), 2, 0);
+  g->addWidget(LbRegistros, 2, 1);
+  g->addWidget(Pbar, 3, 0, 1, 2);
+  g->setColumnStretch(1, 1);
+  return marco;
+}
+
+QWidget *FrmImportarDJXXX::ArmarImportar() {
+  auto *marco = new QGroupBox("Importar ", this);
+  marco->setObjectName("Frame2");
+  Opt007 = new QRadioButton("DJKOLT.007", marco);
+  Opt007->setObjectName("Opt007");
+  Opt008 = new QRadioButton("DJKOLT.008", marco);
+  Opt008->setObjectName("Opt008");
+  Optcsv = new QRadioButton("DJKOLT.csv", marco);
+  Optcsv->setObjectName("Optcsv");
+  LbOrigen = Rotulo(QString(), "LbOrigen", marco);
+  LbOrigen->setFrameShape(QFrame::Panel);
+  LbOrigen->setFrameShadow(QFrame::Sunken);
+  Command3 = new QPushButton("&Examinar", marco);
+  Command3->setObjectName("Command3");
+  Command3->setAutoDefault(false);
+  auto *opciones = new QHBoxLayout;
+  opciones->addWidget(Opt007);
+  opciones->addWidget(Opt008);
+  opciones->addWidget(Optcsv);
+  opciones->addStretch(1);
+  auto *origen = new QHBoxLayout;
+  origen->addWidget(Rotulo("Origen : ", "Label5", marco));
+  origen->addWidget(LbOrigen, 1);
+  origen->addWidget(Command3);
+  auto *v = new QVBoxLayout(marco);
+  v->addLayout(opciones);
+  v->addLayout(origen);
+  return marco;
+}
+
+QString FrmImportarDJXXX::RutaPredeterminada(const QString &extension) {
+  return QDir::toNativeSeparators(QDir::home().filePath("DJKOLT." + extension));
+}
+
+void FrmImportarDJXXX::showEvent(QShowEvent *e) {
+  CentrarEnPantalla(this);
+  QDialog::showEvent(e);
+}
+
+void FrmImportarDJXXX::Opcion_Click(const QString &extension) {
+  LbOrigen->setText(RutaPredeterminada(extension));
+}
+
+void FrmImportarDJXXX::Command3_Click() {
+  const QString ext = Extension(Opt007, Opt008);
+  QString patrones = "*." + ext;
+  if (ext.toUpper() != ext) patrones += " *." + ext.toUpper();
+  const QString filtro = QStringLiteral("Todos los archivos(*.%1) (%2)").arg(ext, patrones);
+  const QString ruta = ui::ElegirArchivoAbrir(this, QString(), UltimaCarpeta(), filtro);
+  // Cancelled: the label keeps its path.
+  if (ruta.isEmpty()) return;
+  UltimaCarpeta() = QFileInfo(ruta).absolutePath();
+  LbOrigen->setText(QDir::toNativeSeparators(ruta));
+}
+
+// The bar is drawn again only when it moves by a visible step: the import
+// dispatches no window events while it runs.
+void FrmImportarDJXXX::Avanzar(int valor) {
+  Pbar->setValue(std::min(valor, Pbar->maximum()));
+  const int paso = Pbar->maximum() > 0 ? int(qint64(valor) * 200 / Pbar->maximum()) : 0;
+  if (paso == ultimoDibujo_ && valor != 0) return;
+  ultimoDibujo_ = paso;
+  Pbar->repaint();
+}
+
+void FrmImportarDJXXX::Aceptar_Click() {
+  // One import per opening of the form.
+  Aceptar->setEnabled(false);
+  using fondo::FormatoDJKOLT;
+  const FormatoDJKOLT formato = Opt007->isChecked()   ? FormatoDJKOLT::Archivo007
+                                : Opt008->isChecked() ? FormatoDJKOLT::Archivo008
+                                                      : FormatoDJKOLT::Csv;
+  fondo::Progreso progreso;
+  progreso.maximo = [this](int m) {
+    Pbar->setRange(0, m);
+    ultimoDibujo_ = -1;
+    Avanzar(0);
+  };
+  progreso.valor = [this](int v) { Avanzar(v); };
+  setCursor(Qt::WaitCursor);
+  const fondo::ResultadoImportacion r =
+      fondo::ImportarNomina(gSvrDatos(), {cCuit, cPeriodo, nSec}, formato,
+                            QDir::fromNativeSeparators(LbOrigen->text()), calculadora_, progreso);
+  unsetCursor();
+  int estilo = ui::vbOKOnly;
+  if (r.estado == fondo::ResultadoImportacion::Finalizado) estilo = ui::vbInformation;
+  if (r.estado == fondo::ResultadoImportacion::Rechazado) estilo = ui::vbExclamation;
+  if (r.estado == fondo::ResultadoImportacion::ErrorBase) estilo = ui::vbCritical;
+  ui::MsgBox(r.mensaje, estilo);
+}
+
+void MostrarFrmImportarDJXXX(QWidget *owner, const ContextoDJ &ctx,
+                             const std::function<void()> &alCerrar) {
+  {
+    FrmImportarDJXXX f(ctx, owner);
+    ui::EjecutarModal(&f);
+  }
+  if (alCerrar) alCerrar();
+}
+
+void RegistrarFrmImportarDJXXX() {
+  RegistrarDestinoDJ(ventanas::FrmImportarDJXXX, MostrarFrmImportarDJXXX);
+}

@@ -1,0 +1,160 @@
+// The import form driven as a user drives it: opened by the declarations
+// form's launcher, options and "&Examinar" choose the file, "&Aceptar" runs
+// the import once and the message comes through the message seam.
+#include "BaseImportacion.h"
+#include "payroll_files/ui/FrmImportarDJXXX.h"
+#include "platform/ui/Mensajes.h"
+#include "shell/Lanzador.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace prueba {
+namespace {
+
+class FormularioTest : public BaseImportacion {
+ protected:
+  void SetUp() override {
+    BaseImportacion::SetUp();
+    ui::prueba::Activar(true);
+    ui::prueba::Limpiar();
+    RegistrarFrmImportarDJXXX();
+  }
+  void TearDown() override {
+    ui::prueba::Limpiar();
+    BaseImportacion::TearDown();
+  }
+
+  // Opens the form through the launcher for ACME's 2019/09-0 and runs
+  // `prueba` on it; true when the closing action ran after it closed.
+  bool Abrir(const std::function<void(QDialog *)> &prueba) {
+    ContextoDJ ctx;
+    ctx.cCuit = kEmpresa;
+    ctx.cNombre = "ACME SA";
+    ctx.cPeriodo = "2019/09";
+    ctx.nSec = 0;
+    bool abierto = false, cerrado = false;
+    ui::prueba::SiguienteDialogo([&](QDialog *d) {
+      abierto = true;
+      EXPECT_EQ(d->objectName(), "FrmImportarDJXXX");
+      EXPECT_TRUE(qobject_cast<FrmImportarDJXXX *>(d));
+      prueba(d);
+      if (d->isVisible()) Clic(d, "Cancelar");
+    });
+    Lanzador().MostrarModal(ventanas::FrmImportarDJXXX, nullptr, ctx, [&] { cerrado = true; });
+    EXPECT_TRUE(abierto);
+    return cerrado;
+  }
+  template <class T = QWidget>
+  static T *Control(QDialog *d, const char *nombre) {
+    T *w = d->findChild<T *>(nombre);
+    EXPECT_TRUE(w) << nombre;
+    return w;
+  }
+  static QString Texto(QDialog *d, const char *nombre) {
+    return Control<QLabel>(d, nombre)->text();
+  }
+  static void Clic(QDialog *d, const char *nombre) {
+    QWidget *w = Control(d, nombre);
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+  }
+  // "&Examinar" answered with `ruta` ("" cancels).
+  static void Examinar(QDialog *d, const QString &ruta) {
+    ui::prueba::SiguienteArchivo(ruta);
+    Clic(d, "Command3");
+  }
+  static QString Predeterminada(const char *extension) {
+    return QDir::toNativeSeparators(QDir::home().filePath(QString("DJKOLT.") + extension));
+  }
+};
+
+TEST_F(FormularioTest, OpensWithTheDeclarationAndChoosesTheFile) {
+  const bool cerrado = Abrir([&](QDialog *d) {
+    EXPECT_EQ(d->windowTitle(), "Importación de Archivos DJKOLT.XXX");
+    EXPECT_EQ(Texto(d, "LbEmpresa"), QString(kEmpresa) + " ACME SA");
+    EXPECT_EQ(Texto(d, "LbPeriodo"), "2019/09-0");
+    EXPECT_EQ(Texto(d, "LbRegistros"), "");
+    EXPECT_TRUE(Control<QRadioButton>(d, "Opt007")->isChecked());
+    EXPECT_EQ(Texto(d, "LbOrigen"), Predeterminada("007"));
+    EXPECT_TRUE(Control<QPushButton>(d, "Aceptar")->isEnabled());
+    for (const char *nombre : {"Label8", "Label1", "Label5", "Label2", "Pbar"}) Control(d, nombre);
+
+    Clic(d, "Opt008");
+    EXPECT_EQ(Texto(d, "LbOrigen"), Predeterminada("008"));
+    Clic(d, "Optcsv");
+    EXPECT_EQ(Texto(d, "LbOrigen"), Predeterminada("csv"));
+    Examinar(d, "/datos/nomina/DJKOLT.CSV");
+    EXPECT_EQ(Texto(d, "LbOrigen"), "/datos/nomina/DJKOLT.CSV");
+    Examinar(d, "");  // cancelled: the path stays
+    EXPECT_EQ(Texto(d, "LbOrigen"), "/datos/nomina/DJKOLT.CSV");
+    Clic(d, "Opt007");
+    EXPECT_EQ(Texto(d, "LbOrigen"), Predeterminada("007"));
+    EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+  });
+  EXPECT_TRUE(cerrado);
+  EXPECT_EQ(Nomina(), "20-11111111-2 20-33333333-4");
+}
+
+TEST_F(FormularioTest, AcceptImportsOnceAndReportsTheEnd) {
+  Familiar hijo;
+  const QString ruta =
+      Archivo(Unir({Linea007(Empleado()), Linea007(hijo)}), "nomina.007");
+  Abrir([&](QDialog *d) {
+    Examinar(d, ruta);
+    Clic(d, "Aceptar");
+    ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+    const ui::MensajeMostrado m = ui::prueba::Mensajes().first();
+    EXPECT_EQ(m.Texto, "Proceso Finalizado !!!");
+    EXPECT_EQ(m.Icono(), int(ui::vbInformation));
+    EXPECT_FALSE(Control<QPushButton>(d, "Aceptar")->isEnabled());
+    EXPECT_EQ(Control<QProgressBar>(d, "Pbar")->value(), 0);
+    EXPECT_EQ(Texto(d, "LbRegistros"), "");
+  });
+  EXPECT_EQ(Nomina(), "20-22222222-3");
+  EXPECT_EQ(Cuenta("SELECT count(*) FROM Familiares"), 1);  // the member was already there
+}
+
+TEST_F(FormularioTest, MessagesLeaveTheRosterAndAcceptStaysDisabled) {
+  const QByteArray linea = Linea007(Empleado());
+  struct Caso {
+    const char *nombre;
+    QString ruta;
+    QString mensaje;
+    int icono;
+  } casos[] = {
+      {"missing", carpeta.archivo("NO.007"), "No existe el archivo selecionado", 0},
+      {"duplicate", Archivo(Unir({linea, linea}), "doble.007"),
+       "Línea 2: el CUIL 20-22222222-3 ya figura en la línea 1: un empleado no puede estar dos "
+       "veces en la nómina.",
+       int(ui::vbExclamation)},
+      {"empty", Archivo(QByteArray(), "vacio.007"),
+       "El archivo no tiene líneas de empleados: la nómina no se cambió.", int(ui::vbExclamation)},
+      {"UTF-8", Archivo(Unir({"20222222223\xC3\xB1"}), "utf8.007"),
+       "Línea 1: el archivo está guardado en UTF-8. Guárdelo como texto de Windows (ANSI) y "
+       "vuelva a importarlo.",
+       0},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ui::prueba::Limpiar();
+    Abrir([&](QDialog *d) {
+      Examinar(d, c.ruta);
+      Clic(d, "Aceptar");
+      ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+      EXPECT_EQ(ui::prueba::Mensajes().first().Texto, c.mensaje);
+      EXPECT_EQ(ui::prueba::Mensajes().first().Icono(), c.icono);
+      EXPECT_FALSE(Control<QPushButton>(d, "Aceptar")->isEnabled());
+      // Another click does nothing: one import per opening.
+      Clic(d, "Aceptar");
+      EXPECT_EQ(ui::prueba::Mensajes().size(), 1);
+    });
+    EXPECT_EQ(Nomina(), "20-11111111-2 20-33333333-4");
+  }
+}
+
+}  // namespace
+}  // namespace prueba
