@@ -13,7 +13,7 @@ namespace fuzz {
 
 // The path of a file holding the bytes (the same file every call).
 inline QString ArchivoCon(const uint8_t *datos, size_t n, const char *nombre) {
-  static QTemporaryDir dir;
+  static QTemporaryDir dir;  // one folder for every run
   const QString ruta = dir.filePath(QString::fromLatin1(nombre));
   std::FILE *f = std::fopen(ruta.toLocal8Bit().constData(), "wb");
   if (!f) return QString();

@@ -1,12 +1,14 @@
-// Fuzz target: LeerFamiliares007 over arbitrary bytes.
+// Fuzz target: LeerArchivoCsv over arbitrary bytes.
 #include "FuzzLectores.h"
 #include "payroll_files/LectoresDJKOLT.h"
 
+#include <cstdlib>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t n) {
-  const QString ruta = fuzz::ArchivoCon(datos, n, "DJKOLT.007");
+  const QString ruta = fuzz::ArchivoCon(datos, n, "DJKOLT.csv");
   if (ruta.isEmpty()) return 0;
-  const auto r = fondo::LeerFamiliares007(ruta);
+  const auto r = fondo::LeerArchivoCsv(ruta);
   // A read gives rows or a message, never both.
-  if (!r.ok() && !r.filas.empty()) __builtin_trap();
+  if (!r.ok() && !r.filas.empty()) std::abort();
   return 0;
 }
