@@ -66,6 +66,14 @@ std::optional<double> Importe(const QString &campo) {
 
 QDate Fecha(const QString &ddmmyyyy) {
   const QString t = ValidarFecha(ddmmyyyy).trimmed();
+  // The answer is the empty date or the text it accepted, most often
+  // "dd/mm/yyyy" as the fixed-width readers write it.
+  if (t == QLatin1String(kFechaVacia)) return QDate(1901, 1, 1);
+  if (t.size() == 10 && t[2] == '/' && t[5] == '/') {
+    const QDate d(QStringView(t).mid(6, 4).toInt(), QStringView(t).mid(3, 2).toInt(),
+                  QStringView(t).left(2).toInt());
+    if (d.isValid()) return d;
+  }
   QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
   if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
   return d.isValid() ? d : QDate(1901, 1, 1);
