@@ -1,8 +1,7 @@
 // Draws the fund payroll-file import form into a PNG picture, over a copy of
-// the program's database, after a .007 file was imported:
+// the program's database, as it opens for a declaration:
 //   captura_importar <DBTarvine.mdb> <picture.png>
 // Run it on a display (a virtual one will do: xvfb-run).
-#include "ArchivosDJKOLT.h"
 #include "core/SvrDatos.h"
 #include "payroll_files/ui/FrmImportarDJXXX.h"
 #include "platform/ui/Idioma.h"
@@ -29,8 +28,6 @@ int main(int argc, char **argv) {
   gSvrDatos().Ejecutar("INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('30-71234567-1', "
                        "'DISTRIBUIDORA DEL OESTE S.A.')",
                        db::adCmdText);
-  const QString archivo = dir.filePath("DJKOLT.007");
-  prueba::Escribir(archivo, prueba::Unir({prueba::Linea007(prueba::Empleado())}));
 
   ContextoDJ ctx;
   ctx.cCuit = "30-71234567-1";
