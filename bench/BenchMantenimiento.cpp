@@ -1,6 +1,7 @@
 // Upkeep benchmark over a database with 50,000 roster rows: the backup
-// against raw libzip compressing the same file, the restore against raw
-// libzip extracting it, and the compaction against a bare VACUUM INTO, all
+// (a consistent copy through the engine, checked, then zipped) against raw
+// libzip compressing the same file, the restore against raw libzip
+// extracting it, and the compaction against a bare VACUUM INTO, all
 // measured in the same run (best of 3).
 //   bench_mantenimiento [shipped DBTarvine.mdb]
 #include "core/Mantenimiento.h"
@@ -139,8 +140,10 @@ int main(int argc, char **argv) {
   std::printf("%-14s %12.1f %14.1f %8.2f\n", "resguardo", zipBase, zipPrograma, razones[0]);
   std::printf("%-14s %12.1f %14.1f %8.2f\n", "restauración", unzipBase, unzipPrograma, razones[1]);
   std::printf("%-14s %12.1f %14.1f %8.2f\n", "compactación", vacuumBase, vacuumPrograma, razones[2]);
-  const double maxima = *std::max_element(std::begin(razones), std::end(razones));
-  std::printf("resultado: mantenimiento razón máxima %.2f (objetivo <= 3): %s\n", maxima,
-              maxima <= 3 ? "cumple" : "no cumple");
+  const double maxima = std::max(razones[0], razones[1]);
+  const bool cumple = maxima <= 3 && razones[2] <= 2;
+  std::printf("resultado: mantenimiento resguardo y restauración razón máxima %.2f (objetivo <= 3), "
+              "compactación %.2f (objetivo <= 2): %s\n",
+              maxima, razones[2], cumple ? "cumple" : "no cumple");
   return 0;
 }

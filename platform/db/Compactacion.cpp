@@ -24,136 +24,158 @@ struct Base {
   ~Base() { sqlite3_close_v2(db); }
 };
 
-[[noreturn]] void FallaMotor(int rc, const QString &archivo, sqlite3 *db) {
+// Removes a file on every way out unless told to keep it.
+struct Borrar {
+  QByteArray ruta;
+  bool conservar = false;
+  ~Borrar() {
+    if (!conservar) ::unlink(ruta.constData());
+  }
+};
+
+[[noreturn]] void FallaMotor(const char *que, int rc, const QString &archivo, sqlite3 *db) {
   const QString motor = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-  throw DbError("No se pudo compactar la base de datos '" + archivo + "'; el archivo no cambió. " +
+  throw DbError(QString::fromUtf8(que) + " '" + archivo + "'; el archivo no cambió. " +
                     MensajeMotor(rc, archivo, motor),
                 rc);
 }
 
-[[noreturn]] void FallaArchivo(const QString &que, const QString &archivo, int error) {
-  const int rc = error == ENOSPC ? SQLITE_FULL : SQLITE_IOERR;
-  throw DbError("No se pudo compactar la base de datos: " + que + " '" + archivo +
-                    "'; la base no cambió. (" + QString::fromLocal8Bit(std::strerror(error)) + ")",
+[[noreturn]] void FallaArchivo(const char *que, const QString &accion, const QString &archivo,
+                               int error) {
+  const int rc = error == ENOSPC || error == EDQUOT ? SQLITE_FULL : SQLITE_IOERR;
+  const QString motivo = rc == SQLITE_FULL ? "el disco está lleno" : QString::fromLocal8Bit(std::strerror(error));
+  throw DbError(QString::fromUtf8(que) + ": " + accion + " '" + archivo + "'; la base no cambió. (" +
+                    motivo + ")",
                 rc);
 }
 
-void Abrir(const QString &ruta, int flags, Base *b) {
+constexpr const char *kCompactar = "No se pudo compactar la base de datos";
+constexpr const char *kCopiar = "No se pudo tomar una copia íntegra de la base de datos";
+
+void Abrir(const char *que, const QString &ruta, int flags, Base *b) {
   RegistrarIntercalacionGlobal();
-  const int rc = sqlite3_open_v2(ruta.toUtf8().constData(), &b->db, flags, nullptr);
-  if (rc != SQLITE_OK) FallaMotor(rc, ruta, b->db);
+  const int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &b->db, flags, nullptr);
+  if (rc != SQLITE_OK) FallaMotor(que, rc, ruta, b->db);
   sqlite3_extended_result_codes(b->db, 1);
   sqlite3_busy_timeout(b->db, EsperaBloqueo());
   RegistrarIntercalacion(b->db);
 }
 
-void Sql(Base &b, const char *sql, const QString &archivo) {
+void Sql(const char *que, Base &b, const char *sql, const QString &archivo) {
   const int rc = sqlite3_exec(b.db, sql, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) FallaMotor(rc, archivo, b.db);
+  if (rc != SQLITE_OK) FallaMotor(que, rc, archivo, b.db);
 }
 
-// Copies `desde` to a new file `hasta` with the given permissions, and
-// flushes it to the disk.
-void CopiarConSincronia(const QString &desde, const QString &hasta, mode_t modo) {
-  const int in = ::open(QFile::encodeName(desde).constData(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) FallaArchivo("no se puede leer", desde, errno);
-  const int out = ::open(QFile::encodeName(hasta).constData(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modo);
-  if (out < 0) {
-    const int e = errno;
-    ::close(in);
-    FallaArchivo("no se puede crear", hasta, e);
-  }
-  char buf[1 << 16];
-  int error = 0;
-  for (;;) {
-    const ssize_t n = ::read(in, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    if (n == 0) break;
-    for (ssize_t hecho = 0; hecho < n;) {
-      const ssize_t w = ::write(out, buf + hecho, size_t(n - hecho));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        error = errno;
-        break;
-      }
-      hecho += w;
-    }
-    if (error) break;
-  }
-  if (!error && ::fsync(out) != 0) error = errno;
-  if (::close(out) != 0 && !error) error = errno;
-  ::close(in);
-  if (error) {
-    ::unlink(QFile::encodeName(hasta).constData());
-    FallaArchivo("no se puede escribir", hasta, error);
-  }
+// Creates `ruta` empty, its owner's alone, so that the engine writes the
+// copy into a file with those permissions.
+void CrearVacio(const char *que, const QString &ruta) {
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        S_IRUSR | S_IWUSR);
+  if (fd < 0) FallaArchivo(que, "no se puede crear", ruta, errno);
+  ::close(fd);
+}
+
+void VacuumInto(const char *que, const QString &archivo, const QString &copia) {
+  Base origen;
+  Abrir(que, archivo, SQLITE_OPEN_READONLY, &origen);
+  sqlite3_stmt *st = nullptr;
+  int rc = sqlite3_prepare_v2(origen.db, "VACUUM INTO ?1", -1, &st, nullptr);
+  if (rc != SQLITE_OK) FallaMotor(que, rc, archivo, origen.db);
+  const QByteArray destino = copia.toUtf8();
+  sqlite3_bind_text(st, 1, destino.constData(), destino.size(), SQLITE_TRANSIENT);
+  rc = sqlite3_step(st);
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) FallaMotor(que, rc, archivo, origen.db);
+}
+
+// The engine's quick check of a file: "ok", what it found, or an empty
+// text with the engine's code in `rc` when it could not run.
+QString ResultadoControlRapido(sqlite3 *db, int *rc) {
+  // Read through a memory map: the check reads every page once.
+  sqlite3_exec(db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
+  sqlite3_stmt *st = nullptr;
+  *rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+  if (*rc == SQLITE_OK) *rc = sqlite3_step(st);
+  const QString resultado =
+      *rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)))
+                        : QString();
+  sqlite3_finalize(st);
+  return resultado;
+}
+
+void ControlRapido(const char *que, const QString &archivo, const QString &copia) {
+  Base b;
+  Abrir(que, copia, SQLITE_OPEN_READONLY, &b);
+  int rc = SQLITE_OK;
+  const QString resultado = ResultadoControlRapido(b.db, &rc);
+  if (rc != SQLITE_ROW) FallaMotor(que, rc, copia, b.db);
+  if (resultado != "ok")
+    throw DbError(QString::fromUtf8(que) + " '" + archivo + "': la copia no está íntegra (" + resultado +
+                      "); el archivo no cambió.",
+                  SQLITE_CORRUPT);
+}
+
+void Sincronizar(const char *que, const QString &ruta, int banderas) {
+  const int fd = ::open(QFile::encodeName(ruta).constData(), banderas | O_CLOEXEC);
+  if (fd < 0) FallaArchivo(que, "no se puede llevar al disco", ruta, errno);
+  const int r = ::fsync(fd);
+  const int e = errno;
+  ::close(fd);
+  if (r != 0) FallaArchivo(que, "no se puede llevar al disco", ruta, e);
+}
+
+// VACUUM INTO, quick_check and fsync into the empty file `copia`, which
+// the caller removes on a failure.
+void CopiarEn(const char *que, const QString &archivo, const QString &copia) {
+  VacuumInto(que, archivo, copia);
+  ControlRapido(que, archivo, copia);
+  Sincronizar(que, copia, O_RDONLY);
 }
 
 }  // namespace
 
-void Compactar(const QString &archivo, const QString &intermedio) {
+bool PasaControlRapido(const QString &archivo) {
+  Base b;
+  if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &b.db, SQLITE_OPEN_READONLY, nullptr) !=
+      SQLITE_OK)
+    return false;
+  int rc = SQLITE_OK;
+  return ResultadoControlRapido(b.db, &rc) == "ok";
+}
+
+void CopiaConsistente(const QString &archivo, const QString &copia) {
+  if (!QFileInfo(archivo).isFile())
+    throw DbError("No se encuentra el archivo '" + archivo + "'.", SQLITE_CANTOPEN);
+  CrearVacio(kCopiar, copia);
+  Borrar borrar{QFile::encodeName(copia)};
+  CopiarEn(kCopiar, archivo, copia);
+  borrar.conservar = true;
+}
+
+void Compactar(const QString &archivo, const QString &trabajo) {
   const QFileInfo fi(archivo);
   if (!fi.isFile())
     throw DbError("No se encuentra el archivo '" + archivo + "'.", SQLITE_CANTOPEN);
-  if (QFileInfo::exists(intermedio) && !QFile::remove(intermedio))
-    FallaArchivo("no se puede borrar el archivo anterior", intermedio, errno ? errno : EACCES);
+  // A link is followed: its target is the file that is replaced.
+  const QString real = fi.canonicalFilePath();
+  if (QFileInfo::exists(trabajo) && !QFile::remove(trabajo))
+    FallaArchivo(kCompactar, "no se puede borrar el archivo anterior", trabajo, errno ? errno : EACCES);
 
   // A second connection holds the write lock for the whole work: nothing
   // written meanwhile could be lost by the rename.
   Base cerrojo;
-  Abrir(archivo, SQLITE_OPEN_READWRITE, &cerrojo);
-  Sql(cerrojo, "BEGIN IMMEDIATE", archivo);
+  Abrir(kCompactar, archivo, SQLITE_OPEN_READWRITE, &cerrojo);
+  Sql(kCompactar, cerrojo, "BEGIN IMMEDIATE", archivo);
 
-  {
-    Base origen;
-    Abrir(archivo, SQLITE_OPEN_READONLY, &origen);
-    sqlite3_stmt *st = nullptr;
-    int rc = sqlite3_prepare_v2(origen.db, "VACUUM INTO ?1", -1, &st, nullptr);
-    if (rc != SQLITE_OK) FallaMotor(rc, archivo, origen.db);
-    const QByteArray destino = intermedio.toUtf8();
-    sqlite3_bind_text(st, 1, destino.constData(), destino.size(), SQLITE_TRANSIENT);
-    rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) {
-      QFile::remove(intermedio);
-      FallaMotor(rc, intermedio, origen.db);
-    }
-  }
-  {
-    Base copia;
-    Abrir(intermedio, SQLITE_OPEN_READONLY, &copia);
-    sqlite3_stmt *st = nullptr;
-    int rc = sqlite3_prepare_v2(copia.db, "PRAGMA integrity_check", -1, &st, nullptr);
-    if (rc != SQLITE_OK) FallaMotor(rc, intermedio, copia.db);
-    rc = sqlite3_step(st);
-    const QString resultado =
-        rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)))
-                         : QString();
-    sqlite3_finalize(st);
-    if (rc != SQLITE_ROW) FallaMotor(rc, intermedio, copia.db);
-    if (resultado != "ok")
-      throw DbError("No se pudo compactar la base de datos '" + archivo +
-                        "': la copia compactada no está íntegra (" + resultado +
-                        "); el archivo no cambió.",
-                    SQLITE_CORRUPT);
-  }
-
-  const QString temporal = archivo + ".compactando";
-  QFile::remove(temporal);
-  // The program's database files are their owner's alone.
-  CopiarConSincronia(intermedio, temporal, S_IRUSR | S_IWUSR);
-  if (::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(archivo).constData()) != 0) {
-    const int e = errno;
-    ::unlink(QFile::encodeName(temporal).constData());
-    FallaArchivo("no se puede reemplazar", archivo, e);
-  }
+  CrearVacio(kCompactar, trabajo);
+  Borrar borrar{QFile::encodeName(trabajo)};
+  CopiarEn(kCompactar, archivo, trabajo);
+  if (::rename(borrar.ruta.constData(), QFile::encodeName(real).constData()) != 0)
+    FallaArchivo(kCompactar, "no se puede reemplazar", archivo, errno);
+  borrar.conservar = true;
   // The rename itself reaches the disk only with its folder.
-  const int dir = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(QFile::encodeName(QFileInfo(real).absolutePath()).constData(),
+                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

@@ -1,17 +1,31 @@
-// Compacting a database file without ever leaving it half-written.
+// Compacting a database file without ever leaving it half-written, and the
+// consistent copy of a database that another program may be writing.
 #pragma once
 
 #include <QString>
 
 namespace db {
 
-// Compacts `archivo`: removes an old `intermedio`, writes a compact copy of
-// the database into `intermedio` (VACUUM INTO), checks that copy's integrity,
-// copies it to a temporary file beside `archivo`, flushes it to the disk,
-// renames it over `archivo` and flushes the folder. `intermedio` is left on
-// disk. While it works no other connection can write to `archivo`. On any
+// Writes a compact, consistent copy of the database `archivo` into the new
+// file `copia` (mode 0600), checks it (quick_check) and puts it on disk.
+// The copy is taken through the engine: it holds one snapshot of the file,
+// never a write of another program half done; while another program holds
+// the file's exclusive lock the copy waits for it the usual time and then
+// fails as locked (SQLITE_BUSY). On any failure `copia` is removed and
+// DbError is thrown with the engine's code and a Spanish message.
+void CopiaConsistente(const QString &archivo, const QString &copia);
+
+// Whether the file opens as a database and passes the engine's quick
+// check (read-only: nothing is written).
+bool PasaControlRapido(const QString &archivo);
+
+// Compacts `archivo`: removes an old `trabajo`, writes the compact copy
+// straight into `trabajo` (which must be on the same disk as the database),
+// checks it, puts it on disk, renames it over the database and flushes the
+// folder. When `archivo` is a symbolic link its target is replaced, the link
+// stays. While it works no other connection can write to `archivo`. On any
 // failure it throws DbError with the engine's code and a Spanish message,
-// and `archivo` is as it was.
-void Compactar(const QString &archivo, const QString &intermedio);
+// `trabajo` is removed and `archivo` is as it was.
+void Compactar(const QString &archivo, const QString &trabajo);
 
 }  // namespace db

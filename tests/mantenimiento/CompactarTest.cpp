@@ -1,5 +1,6 @@
 // The compaction from the menu's hook: it asks first, clears an old work
-// file, leaves the database sound and smaller, and a failure shows SQLite's
+// file, compacts into it and renames it over the database, leaving the
+// database sound and smaller, and a failure shows SQLite's
 // code and message with the database file untouched.
 #include "core/Arranque.h"
 #include "core/SvrDatos.h"
@@ -49,9 +50,8 @@ TEST_F(CompactarTest, CompactsThroughTempManteLeavingTheDatabaseSound) {
   EXPECT_EQ(prueba::Columna(p.base(), "PRAGMA integrity_check"), QStringList{"ok"});
   EXPECT_EQ(prueba::Columna(p.base(), "SELECT COUNT(*) FROM Empleados"), QStringList{"250"});
   EXPECT_EQ(prueba::Columna(p.base(), "SELECT Version FROM Parametros"), QStringList{"010010"});
-  EXPECT_EQ(prueba::Columna(p.archivo("TempMante.mdb"), "SELECT COUNT(*) FROM Empleados"),
-            QStringList{"250"})
-      << "the work file stays on disk";
+  EXPECT_FALSE(QFile::exists(p.archivo("TempMante.mdb")))
+      << "the work file became the database: the old one is gone, no new one stays";
 }
 
 TEST_F(CompactarTest, FailureShowsSqliteCodeAndLeavesTheFileAlone) {

@@ -466,7 +466,7 @@ TEST_F(GrabacionSegura, CompactarReemplazaElArchivoPorSuCopiaCompacta) {
   Compactar(archivo, intermedio);
   EXPECT_LT(QFileInfo(archivo).size(), tamanio / 4);
   EXPECT_EQ(Contenido(), antes);
-  EXPECT_TRUE(QFileInfo::exists(intermedio));
+  EXPECT_FALSE(QFileInfo::exists(intermedio)) << "the work file became the database";
   const auto permisos = QFileInfo(archivo).permissions();
   EXPECT_TRUE(permisos.testFlags(QFile::ReadOwner | QFile::WriteOwner));
   EXPECT_FALSE(permisos & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
