@@ -1,7 +1,9 @@
 #include "core/Mantenimiento.h"
 
-#include "platform/db/Ado.h"
+#include "core/BaseDelPrograma.h"
+#include "core/CarpetaDatos.h"
 #include "platform/archivos/Archivos.h"
+#include "platform/db/Ado.h"
 #include "platform/db/Compactacion.h"
 #include "platform/zip/Zip.h"
 
@@ -17,34 +19,55 @@ namespace mantenimiento {
 
 namespace {
 
+// The work folders of the backup and the restore, made in the data folder
+// (the restore's beside the database's target).
+constexpr const char *kTrabajoResguardo = ".resguardo";
+constexpr const char *kTrabajoRestaurar = ".restaurar";
+
 std::function<QDateTime()> &Reloj() {
   static std::function<QDateTime()> reloj;
   return reloj;
 }
 
-// Whether the file is an SQLite database that passes a quick check and
-// holds the program's Parametros row.
-bool EsBaseDelPrograma(const QString &ruta) {
-  sqlite3 *db = nullptr;
-  bool ok = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY,
-                            nullptr) == SQLITE_OK;
-  auto unaFila = [&](const char *sql, auto &&comprobar) {
-    sqlite3_stmt *st = nullptr;
-    bool bien = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW && comprobar(st);
-    sqlite3_finalize(st);
-    return bien;
-  };
-  // Read through a memory map: the check reads every page once.
-  if (ok) sqlite3_exec(db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
-  ok = ok && unaFila("PRAGMA quick_check", [](sqlite3_stmt *st) {
-         const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-         return t && QByteArray(t) == "ok";
-       });
-  ok = ok && unaFila("SELECT COUNT(*) FROM Parametros",
-                     [](sqlite3_stmt *st) { return sqlite3_column_int64(st, 0) > 0; });
-  sqlite3_close(db);
-  return ok;
+// The path a link leads to (the path itself when it is no link or is not
+// there).
+QString Real(const QString &ruta) {
+  const QString c = QFileInfo(ruta).canonicalFilePath();
+  return c.isEmpty() ? QFileInfo(ruta).absoluteFilePath() : c;
+}
+
+QString CarpetaReal(const QString &carpeta) {
+  const QString c = QFileInfo(carpeta).canonicalFilePath();
+  return c.isEmpty() ? QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()) : c;
+}
+
+// The consistent copy of the live database into `copia`: 0, kBaseBloqueada
+// or `codigoFalla`.
+qint32 CopiarBase(const QString &base, const QString &copia, qint32 codigoFalla) {
+  try {
+    db::CopiaConsistente(base, copia);
+    return zipsvc::kZipExito;
+  } catch (const db::DbError &e) {
+    const int rc = e.Number & 0xff;
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? kBaseBloqueada : codigoFalla;
+  }
+}
+
+bool Renombrar(const QString &desde, const QString &hasta) {
+  return std::rename(QFile::encodeName(desde).constData(), QFile::encodeName(hasta).constData()) == 0;
+}
+
+// The checks of a restored file: 0, kBaseRestauradaInvalida or kBaseAjena.
+qint32 ComprobarRestaurada(const QString &restaurada) {
+  if (!db::PasaControlRapido(restaurada)) return kBaseRestauradaInvalida;
+  return basedatos::EsBaseDelPrograma(restaurada) ? qint32(zipsvc::kZipExito) : qint32(kBaseAjena);
+}
+
+// Puts the safety copy taken into the work folder in place of "DBTarvine.Bak".
+bool RenovarCopiaSeguridad(const QString &tomada, const QString &copia) {
+  if (Renombrar(tomada, copia)) return true;
+  // The database's target lies on another disk than the data folder.
+  return archivos::CopiarSeguro(tomada, copia);
 }
 
 }  // namespace
@@ -67,52 +90,90 @@ QString ArchivoEnCarpeta(const QString &carpeta, const QString &nombre) {
   return hallado.isEmpty() ? QDir(carpeta).filePath(nombre) : hallado;
 }
 
+QString ArchivoReservado(const QString &carpetaDatos, const QString &destino, const QString &nombre) {
+  QStringList reservados = {kNombreBase, kCopiaSeguridad, kTrabajoCompactar};
+  reservados += datos::ArchivosEntregados();
+  const QString base = ArchivoEnCarpeta(carpetaDatos, kNombreBase);
+  const QString candidato = QDir(destino).filePath(nombre);
+  const QString carpetaCandidato = CarpetaReal(QFileInfo(candidato).absolutePath());
+  const QString realCandidato = Real(candidato);
+  // The database's target, wherever its link leads.
+  const QString realBase = Real(base);
+  if (realCandidato == realBase ||
+      (carpetaCandidato == QFileInfo(realBase).absolutePath() &&
+       nombre.compare(QFileInfo(realBase).fileName(), Qt::CaseInsensitive) == 0))
+    return base;
+  const bool enCarpetaDatos = carpetaCandidato == CarpetaReal(carpetaDatos);
+  for (const QString &r : reservados) {
+    const QString archivo = ArchivoEnCarpeta(carpetaDatos, r);
+    if ((enCarpetaDatos && nombre.compare(r, Qt::CaseInsensitive) == 0) ||
+        (QFileInfo::exists(archivo) && realCandidato == Real(archivo)))
+      return archivo;
+  }
+  return QString();
+}
+
+QString MensajeDestinoReservado(const QString &archivo, const QString &reservado) {
+  return "No se puede guardar el resguardo como " + archivo + ": reemplazaría " + reservado +
+         ", un archivo que el programa usa. Elija otro nombre o destino.";
+}
+
 qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre) {
+  if (!ArchivoReservado(carpetaDatos, destino, nombre).isEmpty()) return kDestinoReservado;
+  QTemporaryDir trabajo(QDir(carpetaDatos).filePath(QString(kTrabajoResguardo) + "XXXXXX"));
+  if (!trabajo.isValid()) return kCopiaNoIntegra;
+  const QString copia = trabajo.filePath(kNombreBase);
+  const qint32 r = CopiarBase(ArchivoEnCarpeta(carpetaDatos, kNombreBase), copia, kCopiaNoIntegra);
+  if (r != zipsvc::kZipExito) return r;
   if (!destino.isEmpty()) QDir().mkpath(destino);
   zipsvc::ServicioZip &zip = gZip();
-  zip.ZipFileList = QDir(carpetaDatos).filePath(kNombreBase);
+  zip.ZipFileList = copia;
   zip.ZipArchivePath = destino + "/" + nombre;
   return zip.ZipCompress();
 }
 
 qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
   const QString base = ArchivoEnCarpeta(carpetaDatos, kNombreBase);
-  // The safety copy is taken while the entry is extracted and checked
-  // (neither touches the live file); it is complete before the live file is
-  // replaced, and also when the restore fails.
+  const QString destino = Real(base);
   const QString copia = ArchivoEnCarpeta(carpetaDatos, kCopiaSeguridad);
-  std::future<bool> copiaTomada = std::async(std::launch::async, [base, copia] {
-    return !QFileInfo(base).isFile() || archivos::CopiarSeguro(base, copia);
+  // The work folder lies beside the file that is replaced (same disk, so
+  // the final rename replaces it in one step).
+  QTemporaryDir trabajo(QFileInfo(destino).dir().filePath(QString(kTrabajoRestaurar) + "XXXXXX"));
+  if (!trabajo.isValid()) return zipsvc::kZipNoSeEscribeDestino;
+
+  // The safety copy is taken into the work folder while the entry is
+  // extracted and checked; it replaces "DBTarvine.Bak" only when the
+  // restored file is about to replace the live one.
+  const QString tomada = trabajo.filePath(kCopiaSeguridad);
+  const bool hayBase = QFileInfo(base).isFile();
+  std::future<qint32> copiaTomada = std::async(std::launch::async, [&] {
+    return hayBase ? CopiarBase(base, tomada, kFallaCopiaSeguridad) : qint32(zipsvc::kZipExito);
   });
 
-  // The entry goes into a work folder beside the live file (same disk, so
-  // the final rename replaces it in one step).
-  QTemporaryDir trabajo(QDir(carpetaDatos).filePath(".restaurarXXXXXX"));
-  qint32 r = zipsvc::kZipNoSeEscribeDestino;
-  if (trabajo.isValid()) {
-    zipsvc::ServicioZip &zip = gZip();
-    zip.ZipFileList = kNombreBase;
-    zip.ZipKeepFolders = false;
-    zip.ZipTargetFolder = trabajo.path();
-    zip.ZipArchivePath = archivo;
-    r = zip.ZipExtract();
-  }
-  if (r != zipsvc::kZipExito) return copiaTomada.get() ? r : kFallaCopiaSeguridad;
-
-  // The restored file goes to disk while it is checked.
+  zipsvc::ServicioZip &zip = gZip();
+  zip.ZipFileList = kNombreBase;
+  zip.ZipKeepFolders = false;
+  zip.ZipTargetFolder = trabajo.path();
+  zip.ZipArchivePath = archivo;
+  qint32 r = zip.ZipExtract();
   const QString restaurada = trabajo.filePath(kNombreBase);
-  std::future<bool> enDisco =
-      std::async(std::launch::async, [restaurada] { return archivos::SincronizarArchivo(restaurada); });
-  const bool valida = EsBaseDelPrograma(restaurada);
-  const bool sincronizada = enDisco.get();
-  if (!copiaTomada.get()) return kFallaCopiaSeguridad;
-  if (!sincronizada) return kFallaReemplazo;
-  if (!valida) return kBaseRestauradaInvalida;
-  if (std::rename(QFile::encodeName(restaurada).constData(), QFile::encodeName(base).constData()) != 0)
-    return kFallaReemplazo;
+  if (r == zipsvc::kZipExito) {
+    // The restored file goes to disk while it is checked.
+    std::future<bool> enDisco =
+        std::async(std::launch::async, [restaurada] { return archivos::SincronizarArchivo(restaurada); });
+    r = ComprobarRestaurada(restaurada);
+    if (!enDisco.get() && r == zipsvc::kZipExito) r = kFallaReemplazo;
+  }
+  const qint32 rc = copiaTomada.get();
+  if (r != zipsvc::kZipExito) return r;
+  if (rc != zipsvc::kZipExito) return rc;
+
+  if (hayBase && !RenovarCopiaSeguridad(tomada, copia)) return kFallaCopiaSeguridad;
+  if (!Renombrar(restaurada, destino)) return kFallaReemplazo;
   // A journal left beside the old file by an interrupted write belongs to
   // it, never to the restored one; the folder's entry goes to disk.
-  for (const char *resto : {"-journal", "-wal", "-shm"}) QFile::remove(base + resto);
+  for (const char *resto : {"-journal", "-wal", "-shm"}) QFile::remove(destino + resto);
+  archivos::SincronizarArchivo(QFileInfo(destino).absolutePath());
   archivos::SincronizarArchivo(carpetaDatos);
   return zipsvc::kZipExito;
 }
@@ -124,6 +185,15 @@ QString TextoResultado(qint32 codigo) {
     case kBaseRestauradaInvalida:
       return "El archivo de resguardo no contiene una base de datos válida del sistema.";
     case kFallaReemplazo: return "No se pudo reemplazar la base de datos por la restaurada.";
+    case kBaseAjena:
+      return "El archivo de resguardo contiene una base de datos que no es de este programa.";
+    case kBaseBloqueada:
+      return "La base de datos está bloqueada por otro programa. Espere a que termine, o "
+             "ciérrelo, y vuelva a intentar; no se escribió nada.";
+    case kCopiaNoIntegra:
+      return "No se pudo tomar una copia íntegra de la base de datos; no se escribió nada.";
+    case kDestinoReservado:
+      return "El resguardo reemplazaría un archivo que el programa usa.";
     default: return gZip().ZipResultText(0, codigo);
   }
 }
@@ -134,10 +204,27 @@ QString MensajeFalla(qint32 codigo) {
 }
 
 void Compactar(const QString &carpetaDatos) {
-  const QString trabajo = ArchivoEnCarpeta(carpetaDatos, kTrabajoCompactar);
+  const QString base = ArchivoEnCarpeta(carpetaDatos, kNombreBase);
+  const QString trabajo = ArchivoEnCarpeta(QFileInfo(Real(base)).absolutePath(), kTrabajoCompactar);
   if (QFileInfo::exists(trabajo) && !QFile::remove(trabajo))
     throw db::DbError(QString("No se pudo borrar el archivo de trabajo %1.").arg(trabajo));
-  db::Compactar(ArchivoEnCarpeta(carpetaDatos, kNombreBase), trabajo);
+  db::Compactar(base, trabajo);
+}
+
+void LimpiarArchivosDeTrabajo(const QString &carpetaDatos) {
+  const QString base = ArchivoEnCarpeta(carpetaDatos, kNombreBase);
+  QStringList carpetas = {CarpetaReal(carpetaDatos)};
+  const QString carpetaBase = QFileInfo(Real(base)).absolutePath();
+  if (!carpetas.contains(carpetaBase)) carpetas << carpetaBase;
+  for (const QString &c : carpetas) {
+    const QDir dir(c);
+    const QString trabajo = ArchivoEnCarpeta(c, kTrabajoCompactar);
+    for (const char *resto : {"", "-journal", "-wal", "-shm"}) QFile::remove(trabajo + resto);
+    const QStringList carpetasTrabajo =
+        dir.entryList({QString(kTrabajoResguardo) + "??????", QString(kTrabajoRestaurar) + "??????"},
+                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &t : carpetasTrabajo) QDir(dir.filePath(t)).removeRecursively();
+  }
 }
 
 }  // namespace mantenimiento

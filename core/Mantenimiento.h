@@ -17,15 +17,32 @@ inline constexpr const char *kCopiaSeguridad = "DBTarvine.Bak";
 inline constexpr const char *kTrabajoCompactar = "TempMante.mdb";
 inline constexpr const char *kCarpetaResguardo = "Resguardo";
 
-// Results of a restore of our own, beside the zip service's codes (0-9):
+// Results of a backup or restore of our own, beside the zip service's codes:
 //   101  the safety copy "DBTarvine.Bak" could not be written
-//   102  the archive's file is not a database of the program, or is damaged
+//   102  the archive's file is not an SQLite database, or is damaged
 //   103  the database file could not be replaced by the restored one
+//   104  the archive's file is a database, but not one of the program
+//   105  another program holds the database locked past the usual wait
+//   106  no sound copy of the database could be taken
+//   107  the backup would overwrite a file the program uses
 enum CodigoRestauracion : qint32 {
   kFallaCopiaSeguridad = 101,
   kBaseRestauradaInvalida = 102,
   kFallaReemplazo = 103,
+  kBaseAjena = 104,
+  kBaseBloqueada = 105,
+  kCopiaNoIntegra = 106,
+  kDestinoReservado = 107,
 };
+
+// The file the program uses (its database, wherever a link leads, the
+// safety copy, the compaction's work file, the shipped template, update
+// database and help) that a backup written as `destino` + "/" + `nombre`
+// would overwrite, compared by real paths (links followed; names in the
+// data folder without regard to letter case); an empty text when none.
+QString ArchivoReservado(const QString &carpetaDatos, const QString &destino, const QString &nombre);
+// The message for a backup refused because of `reservado`.
+QString MensajeDestinoReservado(const QString &archivo, const QString &reservado);
 
 // The clock of the default backup name (tests set their own; null restores
 // the system's).
@@ -43,17 +60,25 @@ QPair<QString, QString> PartirRuta(const QString &ruta);
 // the path with `nombre` as written when there is none.
 QString ArchivoEnCarpeta(const QString &carpeta, const QString &nombre);
 
-// Zips the database file of `carpetaDatos` into `destino` + "/" + `nombre`,
-// creating the destination folder when missing. The zip service's result.
+// Zips a consistent copy of the database file of `carpetaDatos` into
+// `destino` + "/" + `nombre`, creating the destination folder when missing.
+// The copy is taken through the engine into a work folder of the data
+// folder, quick-checked, archived and removed: a write of another program
+// half done never reaches the archive, and a lock that does not clear in
+// the usual wait ends with kBaseBloqueada and no archive. A destination
+// that is a file the program uses is refused (kDestinoReservado) before
+// anything is written. The zip service's result or a CodigoRestauracion.
 qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre);
 
 // Puts the database file of `carpetaDatos` back from the archive: the
-// entry is extracted beside the live file into a work folder, checked (it
-// opens as SQLite, passes a quick check and has its Parametros row), put on
-// disk and renamed over the live file. The safety copy "DBTarvine.Bak" of
-// the live file is taken meanwhile and is complete before the live file is
-// replaced, and also when the restore fails. On any failure the live file
-// stays as it was. 0, a zip service code or a CodigoRestauracion.
+// entry is extracted into a work folder beside the live file (beside its
+// target when the file is a link: the link stays and its target is
+// replaced), checked (a quick check, then basedatos::EsBaseDelPrograma), put
+// on disk and renamed over the live file. A consistent copy of the live file
+// is taken meanwhile; it becomes "DBTarvine.Bak" only once the candidate
+// passed every check, just before the live file is replaced. A refused
+// restore leaves the live file and "DBTarvine.Bak" as they were. 0, a zip
+// service code or a CodigoRestauracion.
 qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos);
 
 // The description of a backup or restore result.
@@ -62,9 +87,17 @@ QString TextoResultado(qint32 codigo);
 QString MensajeFalla(qint32 codigo);
 
 // Compacts the database file of `carpetaDatos`: deletes a "TempMante.mdb"
-// left there, then compacts through it (it stays on disk afterwards). The
-// live file is replaced only by a complete, checked copy. Throws
-// db::DbError on failure.
+// left there, writes the compact copy into it (beside the link's target
+// when the database is a link), checks it and renames it over the database
+// (db::Compactar). The live file is replaced only by a complete, checked
+// copy; on a failure the work file is removed. Throws db::DbError on
+// failure.
 void Compactar(const QString &carpetaDatos);
+
+// Removes the work files the upkeep leaves when it is killed or fails:
+// "TempMante.mdb" and its journals, and the backup's and restore's work
+// folders, in the data folder and beside the database's target. Start-up
+// calls it; the live database and its own journal are never touched.
+void LimpiarArchivosDeTrabajo(const QString &carpetaDatos);
 
 }  // namespace mantenimiento

@@ -159,6 +159,13 @@ void frmResguardo::Cancelar_Click() { close(); }
 
 void frmResguardo::GenerarResguardo() {
   const QString archivo = TxtDestino->text() + "/" + txtNombre->text();
+  // A file the program uses is never a backup's destination.
+  const QString reservado =
+      mantenimiento::ArchivoReservado(txtorigen->text(), TxtDestino->text(), txtNombre->text());
+  if (!reservado.isEmpty()) {
+    ui::MsgBox(mantenimiento::MensajeDestinoReservado(archivo, reservado), ui::vbCritical);
+    return;
+  }
   // An archive of that name is replaced only when the user says so.
   if (QFileInfo::exists(archivo) &&
       ui::MsgBox("El archivo " + archivo + " ya existe. ¿Desea reemplazarlo?",

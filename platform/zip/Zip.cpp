@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cstdio>
 #include <zip.h>
 
@@ -19,11 +21,25 @@ QString NombreDeArchivo(const QString &ruta) {
   return ruta.mid(corte + 1);
 }
 
+qint64 &LimiteExtraccion() {
+  static qint64 limite = kLimiteExtraccion;
+  return limite;
+}
+
+// The most an extraction into `carpeta` may write: the limit, or the
+// folder's free space when that is less.
+zip_uint64_t CapacidadExtraccion(const QString &carpeta) {
+  const qint64 libre = QStorageInfo(carpeta).bytesAvailable();
+  return zip_uint64_t(libre >= 0 ? std::min(LimiteExtraccion(), libre) : LimiteExtraccion());
+}
+
 bool NombreValido(const QString &nombre) {
   return !nombre.trimmed().isEmpty() && nombre != "." && nombre != "..";
 }
 
 }  // namespace
+
+void FijarLimiteExtraccion(qint64 bytes) { LimiteExtraccion() = bytes > 0 ? bytes : kLimiteExtraccion; }
 
 qint32 ServicioZip::ZipCompress() {
   const QString nombre = NombreDeArchivo(QDir::fromNativeSeparators(ZipFileList));
@@ -101,6 +117,8 @@ qint32 ServicioZip::ZipExtract() {
   if (zip_stat_index(za, zip_uint64_t(indice), 0, &st) != 0) return kZipDanado;
   if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
     return kZipNoSoportado;
+  const zip_uint64_t capacidad = CapacidadExtraccion(carpeta);
+  if ((st.valid & ZIP_STAT_SIZE) && st.size > capacidad) return kZipDemasiadoGrande;
 
   zip_file_t *zf = zip_fopen_index(za, zip_uint64_t(indice), 0);
   if (!zf) {
@@ -129,6 +147,10 @@ qint32 ServicioZip::ZipExtract() {
     }
     if (n == 0) break;
     total += zip_uint64_t(n);
+    if (total > capacidad) {
+      resultado = kZipDemasiadoGrande;
+      break;
+    }
     if (salida.write(bufer.constData(), n) != n) {
       resultado = kZipNoSeEscribeDestino;
       break;
@@ -160,6 +182,9 @@ QString ServicioZip::ZipResultText(int, qint32 codigo) const {
     case kZipNoSeEscribeDestino:
       return "No se pudo escribir el archivo extraído en la carpeta de destino.";
     case kZipNombreInvalido: return "El nombre del archivo o la carpeta indicados no son válidos.";
+    case kZipDemasiadoGrande:
+      return "El archivo comprimido contiene un archivo más grande de lo que se puede extraer "
+             "(8 GB como máximo, o el espacio libre del disco).";
     default: return "Error desconocido.";
   }
 }

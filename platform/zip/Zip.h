@@ -14,7 +14,11 @@
 // temporary file in that folder, renamed into place once the whole entry
 // was read and its CRC checked. The extracted file is not forced to disk: a
 // caller that needs that (the restore) does it before relying on the file. Entries are always written without their
-// folders, so ZipKeepFolders changes nothing.
+// folders, so ZipKeepFolders changes nothing. An extraction writes at most
+// 8 GiB, or the target folder's free space when that is less: an entry
+// that declares more is refused before anything is written, and the bytes
+// are counted while they are written, so an entry that lies about its size
+// is cut off there; the partial file is removed (code 10).
 //
 // Result codes (ZipResultText(0, code) gives the text):
 //   0  success
@@ -27,6 +31,7 @@
 //   7  the entry is encrypted or stored with an unsupported method
 //   8  the extracted file cannot be written in the target folder
 //   9  the requested name or the target folder is missing or not valid
+//  10  the entry is larger than an extraction may write (see below)
 // No other code is ever returned (526 in particular never is).
 #pragma once
 
@@ -45,7 +50,13 @@ enum CodigoZip : qint32 {
   kZipNoSoportado = 7,
   kZipNoSeEscribeDestino = 8,
   kZipNombreInvalido = 9,
+  kZipDemasiadoGrande = 10,
 };
+
+// The most an extraction writes (8 GiB); tests lower it. The target
+// folder's free space lowers it further.
+inline constexpr qint64 kLimiteExtraccion = qint64(8) << 30;
+void FijarLimiteExtraccion(qint64 bytes);
 
 class ServicioZip {
  public:

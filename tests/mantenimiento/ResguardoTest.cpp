@@ -81,20 +81,25 @@ TEST_F(ResguardoTest, BackupThenRestoreBringsTheChangedRowBack) {
 
   gSvrDatos().Desconectar();
   prueba::Ejecutar(p.base(), "UPDATE Empresa SET Nombre = 'CAMBIADA' WHERE idEmpresa = '30-71234567-1';");
-  const QByteArray cambiada = LeerArchivo(p.base());
   Restaurar(archivo);
   EXPECT_EQ(ui::prueba::UltimoMensaje(), "Proceso de Restauración a  Finalizado con exito.");
   EXPECT_EQ(Nombre(), "ACME SA");
-  EXPECT_EQ(LeerArchivo(p.archivo("DBTarvine.Bak")), cambiada) << "the safety copy is the file as it was";
+  // The safety copy is a consistent copy of the file as it was (taken
+  // through the engine: the same data, not the same bytes).
+  EXPECT_EQ(prueba::Columna(p.archivo("DBTarvine.Bak"),
+                            "SELECT Nombre FROM Empresa WHERE idEmpresa = '30-71234567-1'"),
+            QStringList{"CAMBIADA"});
+  EXPECT_EQ(prueba::Columna(p.archivo("DBTarvine.Bak"), "PRAGMA integrity_check"), QStringList{"ok"});
   EXPECT_TRUE(f->isVisible()) << "the window stays open";
   EXPECT_EQ(QDir(p.ruta()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"Resguardo"})
       << "no work folder is left";
 }
 
-TEST_F(ResguardoTest, FailedRestoresLeaveTheLiveFileAsItWasAndRefreshTheSafetyCopy) {
+// A refused restore touches neither the live file nor the safety copy,
+// which may hold the only copy of the data before an earlier restore.
+TEST_F(ResguardoTest, FailedRestoresLeaveTheLiveFileAndTheSafetyCopyAsTheyWere) {
   const QByteArray base = LeerArchivo(p.base());
-  const QByteArray contenido = base + QByteArray(4096, 'z');
   prueba::EscribirZip(p.archivo("sin.zip"), {{"otra.mdb", base}});
   prueba::EscribirZip(p.archivo("crc.zip"), {{"DBTarvine.mdb", base}}, true);
   prueba::DanarBytes(p.archivo("crc.zip"), base.mid(base.size() / 2, 64));
@@ -103,24 +108,34 @@ TEST_F(ResguardoTest, FailedRestoresLeaveTheLiveFileAsItWasAndRefreshTheSafetyCo
   prueba::EscribirZip(p.archivo("fuera.zip"), {{"../" + fuera, base}});
   prueba::CrearBase(p.archivo("ajena.mdb"), "CREATE TABLE Otra (a);");
   prueba::EscribirZip(p.archivo("ajena.zip"), {{"DBTarvine.mdb", LeerArchivo(p.archivo("ajena.mdb"))}});
+  // A file holding only a Parametros row is no database of the program.
+  prueba::CrearBase(p.archivo("parametros.mdb"),
+                    "CREATE TABLE Parametros (Version, versionAFIP, versionSistema);"
+                    "INSERT INTO Parametros VALUES ('010010', '33', '');");
+  prueba::EscribirZip(p.archivo("parametros.zip"),
+                      {{"DBTarvine.mdb", LeerArchivo(p.archivo("parametros.mdb"))}});
+  prueba::EscribirArchivo(p.archivo("DBTarvine.Bak"), "los datos de antes de la última restauración");
   struct Caso {
     const char *archivo;
     qint32 codigo;
-  } casos[] = {{"sin.zip", 5}, {"crc.zip", 6}, {"texto.zip", 102}, {"fuera.zip", 5}, {"ajena.zip", 102}};
+  } casos[] = {{"sin.zip", 5},       {"crc.zip", 6},   {"texto.zip", 102},
+               {"fuera.zip", 5},     {"ajena.zip", 104}, {"parametros.zip", 104}};
   for (const Caso &c : casos) {
     gSvrDatos().Desconectar();
-    QFile::remove(p.archivo("DBTarvine.Bak"));
     const QByteArray antes = LeerArchivo(p.base());
     Restaurar(p.archivo(c.archivo));
     EXPECT_EQ(ui::prueba::UltimoMensaje(), mantenimiento::MensajeFalla(c.codigo)) << c.archivo;
     gSvrDatos().Desconectar();
     EXPECT_EQ(LeerArchivo(p.base()), antes) << c.archivo;
-    EXPECT_EQ(LeerArchivo(p.archivo("DBTarvine.Bak")), antes) << c.archivo;
+    EXPECT_EQ(LeerArchivo(p.archivo("DBTarvine.Bak")), "los datos de antes de la última restauración")
+        << c.archivo;
     EXPECT_FALSE(QFile::exists(QDir(p.ruta()).filePath("../" + fuera)));
   }
   EXPECT_EQ(mantenimiento::MensajeFalla(5),
             "Proceso Cancelado. Error #  5 a ocurrido. Descripcion: El archivo comprimido no "
             "contiene el archivo pedido.");
+  EXPECT_EQ(QDir(p.ruta()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{})
+      << "no work folder is left";
 }
 
 TEST_F(ResguardoTest, RestoreWithoutAnArchiveAsksForOne) {

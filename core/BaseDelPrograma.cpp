@@ -1,0 +1,143 @@
+#include "core/BaseDelPrograma.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <sqlite3.h>
+
+namespace basedatos {
+
+namespace {
+
+// The shipped database's tables and columns, in the order of the schema.
+QList<TablaEsperada> EsquemaEntregado() {
+  auto t = [](const char *nombre, const char *columnas) {
+    return TablaEsperada{QString::fromLatin1(nombre), QString::fromLatin1(columnas).split(' ')};
+  };
+  return {
+      t("SysConsultas", "Nombre Parametros Sql"),
+      t("Parametros", "Version versionAFIP versionSistema"),
+      t("Empresa",
+        "idEmpresa Nombre Domicilio Localidad CodPostal Telefonos idART NroKOLT NroZUR NroVortan "
+        "ExportaAFIP PagaAsignaciones Contacto Email EmailNoticias Web"),
+      t("DeclaracionesJuradas",
+        "CUIT Periodo Secuencia FechaPresentacion CantidaddeFamiliares PersonalMJ PersonalJC "
+        "PersonalOS PersonalZUR PersonalMonotributo RemuImponible RemuImponibleOS RemuImponibleZUR "
+        "RemuImponible1273 AporteOS_Personales AporteOS_Contribuciones Aporte1273 AporteArt57 "
+        "AporteArt58 AporteArt55 ControlImportacionAFIP AporteEspecial vTDJ"),
+      t("Empleados",
+        "CUIT Periodo Secuencia CUIL idTipoDocumento NroDocumento Nombre Sexo idEstadoCivil "
+        "FechaNacimiento idNacionalidad Calle NroPuerta Piso Depto Localidad CodigoPostal Telefono "
+        "FechaAlta FechaBaja idMotivoBaja CantidadHoras Sindicato idSituacionRevistaSSS Monotributo "
+        "Incapacitado Conyuge CantidaddeHijos CodigodeSituacion CodigodeCondicion CodigodeActividad "
+        "CodigodeModalidad CodigodeObraSocial CantidaddeAdherentes RemuneracionTotal "
+        "RemuneracionImponible4 AporteAdicionaldeOS RemuneracionImponible5 ImpArt57 ImpArt58 "
+        "ImpArt55 Imp1273 ImpApOS ImpCOS ImpAdicOS ControlImportacionAFIP AF_TipoEmpresa "
+        "AF_CodigodeSiniestrado AF_ProvinciaLocalidad AF_CodigodeZona AF_Regimen "
+        "AF_MarcaConvencionado AF_Situacion1 AF_Dia1 AF_Situacion2 AF_Dia2 AF_Situacion3 AF_Dia3 "
+        "AF_SueldoAdic AF_SAC AF_HsExtra AF_ZonaD AF_Vacaciones AF_DiasTrabajados "
+        "AF_RemuneracionImponibleAportes AF_RemuneracionImponibleContribuciones "
+        "AF_Remuneracionimponible3 AF_AsignacionesFamiliaresPagadas "
+        "AF_PorcentajedeAporteAdicionalSS AF_ImporteAporteVoluntario AF_ImporteExcedentesAportesSS "
+        "AF_ImporteExcedentesAportesOS AF_ImporteAdicionalOS AF_MarcaCorrespondeReduccion "
+        "AF_CapitalRecomposicionLRT AumentoSalario AF_TipoOperacion Remuneracionimponible6 "
+        "AF_Adicionales AF_Premios AF_Rem788_05 AF_Remuneracion7 AF_CantidadHorasExtras "
+        "RemuneracionZUR AF_ConceptoNoRemunerativo AF_Maternidad AF_RetificaRemuneracion "
+        "AF_Remuneracion9 AF_RemumeracionTareaDiferencial AF_HorasTrabajadas"),
+      t("Familiares",
+        "idFamiliar CUILTitular idTipoDocumento NroDocumento Nombre idParentesco FechaNacimiento "
+        "Sexo idNacionalidad idEstadoCivil FechaAlta"),
+      t("Pagos",
+        "idPago idTipoPago Cuit Periodo Secuencia FechapagoAnterior Dias NroActa1 FechaACTA Deuda "
+        "Capital Interes Fecha"),
+      t("AF_Condicion", "idCondicion Desde Hasta Descripcion"),
+      t("AF_ObrasSociales", "idObraSocial Desde Hasta Descripcion"),
+      t("AF_SituaciondeRevista", "CodigodeSituacion Desde Hasta Descripcion"),
+      t("AF_Regimen", "CodRegimen Desde Hasta Descripcion"),
+      t("AF_Siniestrados", "CodigodeSiniestrado Desde Hasta Descripcion"),
+      t("AF_TiposEmpleador", "CodTipoEmpleador Desde Hasta Descripcion"),
+      t("PM_TipoDocumento", "idTipoDocumento Nombre"),
+      t("PM_EstadoCivil", "idEstadoCivil Nombre"),
+      t("PM_Nacionalidad", "idNacionalidad Nombre"),
+      t("PM_Parentesco", "idParentesco Nombre"),
+      t("PM_MotivoBaja", "idMotivoBaja Nombre"),
+      t("PM_ART", "idART Nombre"),
+      t("AF_Actividades", "idActividad Desde Hasta Descripcion"),
+      t("AF_ModalidaddeContratacion", "idModalidaddeContratacion Desde Hasta Descripcion"),
+      t("AF_Zonas_Geograficas", "idZonasGeograficas Desde Hasta Descripcion PorcentajeReduccion"),
+      t("AF_LocalidadesGeograficas",
+        "idLocalidadesGeograficas Desde Hasta ProvinciaLocalidad CodigodeZona"),
+  };
+}
+
+// A read-only connection, closed on every way out.
+struct Lectura {
+  sqlite3 *db = nullptr;
+  ~Lectura() { sqlite3_close_v2(db); }
+};
+
+// The first column of every row of `sql` (with `arg` bound to ?1 when
+// given), lower-cased; false when the statement fails.
+bool Textos(sqlite3 *db, const char *sql, const QString &arg, QStringList *filas) {
+  sqlite3_stmt *st = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+  const QByteArray a = arg.toUtf8();
+  if (!arg.isNull()) sqlite3_bind_text(st, 1, a.constData(), a.size(), SQLITE_STATIC);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    *filas << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE;
+}
+
+QSet<QString> EnMinusculas(const QStringList &l) {
+  QSet<QString> s;
+  for (const QString &x : l) s.insert(x.toLower());
+  return s;
+}
+
+// Why the open file is not the program's database, or an empty text.
+QString Motivo(sqlite3 *db) {
+  QStringList tablas, paso;
+  if (!Textos(db, "SELECT name FROM sqlite_master WHERE type = 'table'", QString(), &tablas))
+    return "no es una base de datos o está dañado (" + QString::fromUtf8(sqlite3_errmsg(db)) + ")";
+  const QSet<QString> hay = EnMinusculas(tablas);
+  if (!hay.contains("parametros")) return "no tiene la tabla Parametros";
+  if (!Textos(db, "SELECT Version FROM Parametros", QString(), &paso) || paso.isEmpty())
+    return "la tabla Parametros no tiene su fila";
+  for (const TablaEsperada &t : EsquemaEsperado(paso.first().trimmed())) {
+    if (!hay.contains(t.nombre.toLower())) return "no tiene la tabla " + t.nombre;
+    QStringList columnas;
+    if (!Textos(db, "SELECT name FROM pragma_table_info(?1)", t.nombre, &columnas))
+      return "no se puede leer la tabla " + t.nombre;
+    const QSet<QString> cols = EnMinusculas(columnas);
+    for (const QString &c : t.columnas)
+      if (!cols.contains(c.toLower())) return "a la tabla " + t.nombre + " le falta la columna " + c;
+  }
+  return QString();
+}
+
+}  // namespace
+
+QList<TablaEsperada> EsquemaEsperado(const QString &) { return EsquemaEntregado(); }
+
+bool EsBaseDelPrograma(const QString &archivo, QString *motivo) {
+  QString m;
+  const QFileInfo fi(archivo);
+  if (!fi.isFile()) {
+    m = "no existe";
+  } else if (fi.size() == 0) {
+    m = "está vacío";
+  } else {
+    Lectura l;
+    if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &l.db, SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK)
+      m = "no se puede abrir (" + QString::fromUtf8(sqlite3_errmsg(l.db)) + ")";
+    else
+      m = Motivo(l.db);
+  }
+  if (motivo) *motivo = m;
+  return m.isEmpty();
+}
+
+}  // namespace basedatos

@@ -1,0 +1,261 @@
+// The backup and restore against what can really happen to the file: a
+// program writing it meanwhile, a destination that is a file the program
+// uses, an archive that would fill the disk, a database reached through a
+// link, a compaction failing on a full disk and the work files of a killed
+// run. Every outcome is read from the files through fresh connections.
+#include "core/Mantenimiento.h"
+#include "core/SvrDatos.h"
+#include "platform/db/Conexion.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/zip/Zip.h"
+#include "shell/frmResguardo.h"
+#include "tests/mantenimiento/Comun.h"
+#include "tests/zip/ArchivosZip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
+#include <sys/mount.h>
+
+namespace {
+
+using prueba::LeerArchivo;
+
+// A raw connection of another program, closed at the end.
+struct OtroPrograma {
+  sqlite3 *db = nullptr;
+  explicit OtroPrograma(const QString &base) { sqlite3_open(QFile::encodeName(base).constData(), &db); }
+  ~OtroPrograma() { sqlite3_close(db); }
+  int Sql(const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+};
+
+// A small file system of its own (tmpfs), for a disk that fills up.
+struct DiscoChico {
+  QString ruta;
+  bool montado = false;
+  DiscoChico(const QString &carpeta, qint64 bytes) : ruta(carpeta) {
+    QDir().mkpath(ruta);
+    montado = ::mount("tmpfs", QFile::encodeName(ruta).constData(), "tmpfs", 0,
+                      QString("size=%1,mode=0700").arg(bytes).toUtf8().constData()) == 0;
+  }
+  ~DiscoChico() {
+    if (montado) ::umount2(QFile::encodeName(ruta).constData(), MNT_DETACH);
+  }
+};
+
+class ResguardoSeguroTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db::FijarEsperaBloqueo(300);
+    f = std::make_unique<frmResguardo>();
+    ASSERT_TRUE(prueba::Activar(f.get()));
+  }
+  void TearDown() override {
+    f.reset();
+    db::FijarEsperaBloqueo(5000);
+    zipsvc::FijarLimiteExtraccion(0);
+  }
+  QLineEdit *Caja(const char *n) { return f->findChild<QLineEdit *>(n); }
+  void Clic(const char *boton) { QTest::mouseClick(f->findChild<QPushButton *>(boton), Qt::LeftButton); }
+  void Resguardar(const QString &destino, const QString &nombre) {
+    Caja("TxtDestino")->setText(destino);
+    Caja("txtNombre")->setText(nombre);
+    ui::prueba::Limpiar();
+    Clic("Aceptar");
+  }
+  void Restaurar(const QString &archivo) {
+    QTabBar *barra = f->SSTab1->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center());
+    Caja("txtOrigenRes")->setText(archivo);
+    ui::prueba::Limpiar();
+    Clic("Aceptar");
+  }
+  QStringList Integridad(const QString &base) { return prueba::Columna(base, "PRAGMA integrity_check"); }
+
+  prueba::ProgramaEnUso p;
+  std::unique_ptr<frmResguardo> f;
+};
+
+// Another program in the middle of a write: with its pending pages already
+// in the file the backup waits, then says the file is locked and writes no
+// archive; with its changes still in its memory the archive holds the last
+// committed state, sound, and restores.
+TEST_F(ResguardoSeguroTest, BackupUnderAForeignWriterIsSoundOrRefused) {
+  const QString zip = p.archivo("Resguardo/copia.zip");
+  {
+    OtroPrograma otro(p.base());
+    ASSERT_EQ(otro.Sql("PRAGMA cache_size = 10; BEGIN EXCLUSIVE;"), SQLITE_OK);
+    QString filas;
+    for (int i = 0; i < 2000; ++i)
+      filas += QString("INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('30-%1-1', '%2');")
+                   .arg(i, 8, 10, QChar('0')).arg(QString(40, 'X'));
+    ASSERT_EQ(otro.Sql(filas.toUtf8().constData()), SQLITE_OK);
+    Resguardar(p.archivo("Resguardo"), "copia.zip");
+    ASSERT_FALSE(ui::prueba::Mensajes().isEmpty());
+    EXPECT_EQ(ui::prueba::Mensajes().first().Texto,
+              mantenimiento::MensajeFalla(mantenimiento::kBaseBloqueada));
+    EXPECT_FALSE(QFile::exists(zip));
+    otro.Sql("ROLLBACK");
+  }
+  {
+    OtroPrograma otro(p.base());
+    ASSERT_EQ(otro.Sql("BEGIN IMMEDIATE; INSERT INTO Empresa (idEmpresa, Nombre) VALUES "
+                       "('30-99999999-1', 'SIN CONFIRMAR');"),
+              SQLITE_OK);
+    Resguardar(p.archivo("Resguardo"), "copia.zip");
+    EXPECT_EQ(ui::prueba::UltimoMensaje(), "Proceso de Resguardo Finalizado con exito.");
+    otro.Sql("ROLLBACK");
+  }
+  ASSERT_TRUE(QFile::exists(zip));
+  prueba::Ejecutar(p.base(), "INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('30-11111111-1', 'DESPUES');");
+  Restaurar(zip);
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Proceso de Restauración a  Finalizado con exito.");
+  gSvrDatos().Desconectar();
+  EXPECT_EQ(Integridad(p.base()), QStringList{"ok"});
+  EXPECT_EQ(prueba::Columna(p.base(), "SELECT COUNT(*) FROM Empresa WHERE idEmpresa IN "
+                                      "('30-99999999-1', '30-11111111-1')"),
+            QStringList{"0"});
+  EXPECT_EQ(prueba::Columna(p.archivo("DBTarvine.Bak"),
+                            "SELECT Nombre FROM Empresa WHERE idEmpresa = '30-11111111-1'"),
+            QStringList{"DESPUES"});
+  EXPECT_EQ(QDir(p.ruta()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Resguardo"});
+}
+
+// A destination that is a file the program uses (by name in the data
+// folder in any letter case, or by a link) is refused before the question
+// of an existing archive, and nothing is written.
+TEST_F(ResguardoSeguroTest, BackupOntoAFileTheProgramUsesIsRefusedBeforeAnyQuestion) {
+  for (const char *n : {"DBExport.MDB", "ACT001.MDB"}) prueba::EscribirArchivo(p.archivo(n), n);
+  prueba::EscribirArchivo(p.archivo("DBTarvine.Bak"), "copia");
+  prueba::CarpetaTemporal otra;
+  ASSERT_TRUE(QFile::link(p.base(), otra.archivo("enlace.zip")));
+  ASSERT_TRUE(QFile::link(p.ruta(), otra.archivo("datos")));
+  struct Caso {
+    QString destino, nombre;
+  } casos[] = {{p.ruta(), "DBTarvine.mdb"},     {p.ruta(), "dbtarvine.MDB"},
+               {p.ruta() + "/", "DBTarvine.Bak"}, {p.ruta(), "DBExport.MDB"},
+               {p.ruta(), "ACT001.MDB"},         {p.ruta(), "TempMante.mdb"},
+               {otra.ruta(), "enlace.zip"},      {otra.archivo("datos"), "DBTARVINE.MDB"},
+               {p.archivo("Resguardo/.."), "DBTarvine.mdb"}};
+  for (const Caso &c : casos) {
+    gSvrDatos().Desconectar();
+    const QByteArray antes = LeerArchivo(p.base());
+    ui::prueba::SiguienteRespuesta(ui::vbYes);
+    Resguardar(c.destino, c.nombre);
+    ASSERT_EQ(ui::prueba::Mensajes().size(), 1) << c.nombre.toStdString();
+    EXPECT_TRUE(ui::prueba::UltimoMensaje().startsWith("No se puede guardar el resguardo como"))
+        << ui::prueba::UltimoMensaje().toStdString();
+    EXPECT_EQ(ui::prueba::Mensajes().first().Icono(), ui::vbCritical);
+    gSvrDatos().Desconectar();
+    EXPECT_EQ(LeerArchivo(p.base()), antes) << c.nombre.toStdString();
+    EXPECT_EQ(prueba::Columna(p.base(), "SELECT Version FROM Parametros"), QStringList{"010010"});
+  }
+  EXPECT_EQ(LeerArchivo(p.archivo("DBTarvine.Bak")), "copia");
+  EXPECT_EQ(LeerArchivo(p.archivo("DBExport.MDB")), "DBExport.MDB");
+  EXPECT_EQ(mantenimiento::GenerarResguardo(p.ruta(), p.ruta(), "DBTARVINE.mdb"),
+            mantenimiento::kDestinoReservado);
+  // A name beside them is an ordinary backup.
+  Resguardar(p.ruta(), "DBTarvine.zip");
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Proceso de Resguardo Finalizado con exito.");
+}
+
+// An archive whose entry would grow past what an extraction may write is
+// refused with its own code: nothing of it stays, the live file and the
+// safety copy are as they were.
+TEST_F(ResguardoSeguroTest, ArchiveLargerThanTheExtractionLimitIsRefused) {
+  prueba::EscribirArchivo(p.archivo("DBTarvine.Bak"), "copia");
+  prueba::EscribirZip(p.archivo("bomba.zip"), {{"DBTarvine.mdb", QByteArray(16 << 20, '\0')}});
+  zipsvc::FijarLimiteExtraccion(1 << 20);
+  const QByteArray antes = LeerArchivo(p.base());
+  Restaurar(p.archivo("bomba.zip"));
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), mantenimiento::MensajeFalla(zipsvc::kZipDemasiadoGrande));
+  gSvrDatos().Desconectar();
+  EXPECT_EQ(LeerArchivo(p.base()), antes);
+  EXPECT_EQ(LeerArchivo(p.archivo("DBTarvine.Bak")), "copia");
+  EXPECT_EQ(QDir(p.ruta()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
+// A database reached through a link: the compaction and the restore write
+// the link's target, and the link stays a link.
+TEST_F(ResguardoSeguroTest, CompactionAndRestoreWriteThroughALinkedDatabase) {
+  prueba::CarpetaTemporal real;
+  const QString destino = real.archivo("real.mdb");
+  ASSERT_TRUE(QFile::rename(p.base(), destino));
+  ASSERT_TRUE(QFile::link(destino, p.base()));
+  prueba::Ejecutar(destino, "INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('30-71234567-1', 'ACME SA');");
+  ASSERT_EQ(mantenimiento::GenerarResguardo(p.ruta(), p.archivo("Resguardo"), "r.zip"), 0);
+  prueba::Ejecutar(destino, "UPDATE Empresa SET Nombre = 'CAMBIADA'; DELETE FROM AF_Actividades;");
+
+  mantenimiento::Compactar(p.ruta());
+  EXPECT_TRUE(QFileInfo(p.base()).isSymLink());
+  EXPECT_EQ(prueba::Columna(destino, "SELECT Nombre FROM Empresa WHERE idEmpresa = '30-71234567-1'"),
+            QStringList{"CAMBIADA"});
+  EXPECT_EQ(prueba::Columna(destino, "SELECT COUNT(*) FROM AF_Actividades"), QStringList{"0"});
+  EXPECT_FALSE(QFile::exists(real.archivo("TempMante.mdb")));
+
+  Restaurar(p.archivo("Resguardo/r.zip"));
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Proceso de Restauración a  Finalizado con exito.");
+  gSvrDatos().Desconectar();
+  EXPECT_TRUE(QFileInfo(p.base()).isSymLink());
+  EXPECT_EQ(QFileInfo(p.base()).symLinkTarget(), destino);
+  EXPECT_EQ(prueba::Columna(destino, "SELECT Nombre FROM Empresa WHERE idEmpresa = '30-71234567-1'"),
+            QStringList{"ACME SA"});
+  EXPECT_EQ(prueba::Columna(p.archivo("DBTarvine.Bak"),
+                            "SELECT Nombre FROM Empresa WHERE idEmpresa = '30-71234567-1'"),
+            QStringList{"CAMBIADA"});
+}
+
+// A compaction on a nearly full disk: with no room for the compact copy it
+// fails with the disk-full code; with room for one copy only it works (the
+// copy becomes the database). Either way the database is sound and no
+// "TempMante.mdb" is left.
+TEST_F(ResguardoSeguroTest, CompactionOnAFullDiskLeavesNoWorkFile) {
+  const qint64 tamanio = QFileInfo(p.base()).size();
+  struct Caso {
+    qint64 disco;
+    bool falla;
+  } casos[] = {{tamanio + tamanio / 2, true}, {2 * tamanio + tamanio / 2, false}};
+  for (const Caso &c : casos) {
+    DiscoChico disco(p.archivo("chico"), c.disco);
+    if (!disco.montado) GTEST_SKIP() << "a small file system cannot be mounted here";
+    ASSERT_TRUE(QFile::copy(p.base(), p.archivo("chico/DBTarvine.mdb")));
+    const QByteArray antes = LeerArchivo(p.archivo("chico/DBTarvine.mdb"));
+    try {
+      mantenimiento::Compactar(p.archivo("chico"));
+      EXPECT_FALSE(c.falla) << "the compaction did not fail";
+    } catch (const db::DbError &e) {
+      EXPECT_TRUE(c.falla) << e.Description.toStdString();
+      EXPECT_EQ(e.Number & 0xff, SQLITE_FULL) << e.Description.toStdString();
+      EXPECT_EQ(LeerArchivo(p.archivo("chico/DBTarvine.mdb")), antes);
+    }
+    EXPECT_EQ(Integridad(p.archivo("chico/DBTarvine.mdb")), QStringList{"ok"});
+    EXPECT_EQ(QDir(p.archivo("chico")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"DBTarvine.mdb"});
+  }
+}
+
+TEST_F(ResguardoSeguroTest, WorkFilesOfAKilledRunGoAtTheNextClean) {
+  QDir(p.ruta()).mkpath(".restaurarAbC123");
+  QDir(p.ruta()).mkpath(".resguardoXyZ789");
+  prueba::EscribirArchivo(p.archivo(".restaurarAbC123/DBTarvine.mdb"), "a medias");
+  prueba::EscribirArchivo(p.archivo(".restaurarAbC123/DBTarvine.mdb-journal"), "diario");
+  prueba::EscribirArchivo(p.archivo("TempMante.mdb"), "a medias");
+  prueba::EscribirArchivo(p.archivo("TempMante.mdb-journal"), "diario");
+  prueba::EscribirArchivo(p.archivo("DBTarvine.mdb-journal"), "");
+  prueba::EscribirArchivo(p.archivo(".restaurar.txt"), "del usuario");
+  mantenimiento::LimpiarArchivosDeTrabajo(p.ruta());
+  EXPECT_EQ(QDir(p.ruta()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList{".restaurar.txt", "ACT001.MDB", "DBExport.MDB", "DBTarvine.mdb",
+                         "DBTarvine.mdb-journal", "tahelp.chm"}));
+}
+
+}  // namespace
