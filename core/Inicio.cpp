@@ -1,6 +1,8 @@
 #include "Inicio.h"
 
 #include "Arranque.h"
+#include "BaseDelPrograma.h"
+#include "Mantenimiento.h"
 #include "Entorno.h"
 #include "Library.h"
 #include "SvrDatos.h"
@@ -58,7 +60,7 @@ QString CadenaConexionPrograma(const QString &carpeta, const QString &clave) {
          ValorCadena(clave) + ";Jet OLEDB:Global Partial Bulk Ops=2";
 }
 
-bool ProbarConexion() {
+bool ProbarConexion(QString *motivo) {
   SvrDatos &svr = gSvrDatos();
   try {
     // A connection left open by an earlier run in this process would answer
@@ -68,14 +70,28 @@ bool ProbarConexion() {
     // The engine takes an empty file for an empty database and start-up
     // would then make tables in it: an empty file is no database.
     const QFileInfo archivo(LeerCadenaConexion(svr.cConexion).value("data source"));
-    if (archivo.isFile() && archivo.size() == 0) return false;
+    if (archivo.isFile() && archivo.size() == 0) {
+      if (motivo) *motivo = "El archivo está vacío: no es una base de datos.";
+      return false;
+    }
     svr.Conectar();
     svr.Desconectar();
     return true;
-  } catch (const DbError &) {
+  } catch (const DbError &e) {
     svr.Desconectar();
+    if (motivo) *motivo = e.Description;
     return false;
   }
+}
+
+QString MensajeSinConexion(const QString &archivo, const QString &motivo) {
+  return QString(kMsgSinConexion) + "\n" + QDir::toNativeSeparators(archivo) + "\n" + motivo;
+}
+
+QString MensajeBaseAjena(const QString &archivo, const QString &motivo) {
+  return "El archivo " + QDir::toNativeSeparators(archivo) +
+         " no es una base de datos de este programa (" + motivo +
+         "). El programa termina sin modificarlo.";
 }
 
 void DepurarDeclaraciones() {
@@ -161,10 +177,20 @@ FinInicio Main(const QString &carpetaPrograma, const std::function<void()> &most
     // 4. The connection string.
     e.CadenaConexion = CadenaConexionPrograma(carpetaPrograma, e.ClaveUsuarioBaseDatos);
 
-    // 5. The connection test: without the database nothing else runs.
-    if (!ProbarConexion()) {
-      ui::MsgBox(kMsgSinConexion, ui::vbOKOnly);
+    // The upkeep's work files left by a run that was killed or failed.
+    mantenimiento::LimpiarArchivosDeTrabajo(carpetaPrograma);
+
+    // 5. The connection test: without the database nothing else runs; nor
+    // with a database that is not the program's, which is left untouched.
+    const QString archivo = ArchivoBaseDatos(carpetaPrograma);
+    QString motivo;
+    if (!ProbarConexion(&motivo)) {
+      ui::MsgBox(MensajeSinConexion(archivo, motivo), ui::vbOKOnly);
       return FinInicio::SinConexion;
+    }
+    if (!basedatos::EsBaseDelPrograma(archivo, &motivo)) {
+      ui::MsgBox(MensajeBaseAjena(archivo, motivo), ui::vbCritical | ui::vbOKOnly);
+      return FinInicio::BaseAjena;
     }
 
     // 6. The settings values.

@@ -2,7 +2,8 @@
 // it sets.
 //
 // Main forces the short-date format, fills Entorno, builds the connection
-// string of the program's database and proves that it opens, keeps the
+// string of the program's database and proves that it opens and is a
+// database of the program (basedatos::EsBaseDelPrograma), keeps the
 // program's settings values, asks the web service for a newer version,
 // cleans and upgrades the database, makes sure the interest table exists and
 // refreshes it, and finally shows the windows (the splash, then the main
@@ -52,6 +53,7 @@ inline constexpr const char *kMsgSinConexion = "Imposible Conectarse a la Base d
 enum class FinInicio {
   Listo,            // the windows were shown: the program goes on
   SinConexion,      // the database did not open: the program ends
+  BaseAjena,        // the file is not a database of the program: the program ends
   SinActualizacion  // a schema step failed: the program ends
 };
 
@@ -61,8 +63,14 @@ enum class FinInicio {
 // (RegistroConfig::FijarCarpeta).
 FinInicio Main(const QString &carpetaPrograma, const std::function<void()> &mostrarVentanas = {});
 
-// True when the program's database opens with Entorno's connection string.
-bool ProbarConexion();
+// True when the program's database opens with Entorno's connection string;
+// when not, `motivo` (if given) receives why, in Spanish.
+bool ProbarConexion(QString *motivo = nullptr);
+// "Imposible Conectarse a la Base de Datos", the file and the reason, one a
+// line.
+QString MensajeSinConexion(const QString &archivo, const QString &motivo);
+// Start-up's message for a file that is not a database of the program.
+QString MensajeBaseAjena(const QString &archivo, const QString &motivo);
 // Deletes the declaration headers whose CUIT, period or sequence is null.
 void DepurarDeclaraciones();
 // Creates the interest table with its rows when the database lacks it.

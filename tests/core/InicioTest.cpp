@@ -21,6 +21,17 @@ using namespace db;
 
 namespace {
 
+QByteArray Bytes(const QString &ruta) {
+  QFile f(ruta);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Escribir(const QString &ruta, const QByteArray &datos) {
+  QFile f(ruta);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(datos);
+}
+
 class InicioTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,6 +76,15 @@ class InicioTest : public ::testing::Test {
                .RecordCount() > 0;
   }
 
+  // The connection test's message: its title, the file and why.
+  void EsperarSinConexion(const QString &texto, const QString &carpeta, const QString &motivo) {
+    const QStringList lineas = texto.split('\n');
+    ASSERT_EQ(lineas.size(), 3) << texto.toStdString();
+    EXPECT_EQ(lineas[0], "Imposible Conectarse a la Base de Datos");
+    EXPECT_EQ(lineas[1], QDir(carpeta).filePath("DBTarvine.mdb"));
+    EXPECT_TRUE(lineas[2].contains(motivo)) << lineas[2].toStdString();
+  }
+
   prueba::CarpetaTemporal config;
   prueba::CarpetaPrograma programa;
 };
@@ -77,7 +97,7 @@ TEST_F(InicioTest, SinBaseTerminaSinTocarNada) {
   EXPECT_EQ(Main(vacia.ruta(), [&] { ventanas = true; }), FinInicio::SinConexion);
   ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
   const ui::MensajeMostrado &m = ui::prueba::Mensajes().first();
-  EXPECT_EQ(m.Texto, "Imposible Conectarse a la Base de Datos");
+  EsperarSinConexion(m.Texto, vacia.ruta(), "No se encuentra el archivo");
   EXPECT_EQ(m.Botones, ui::vbOKOnly);  // an OK button and no icon
   EXPECT_FALSE(ventanas);
   EXPECT_FALSE(ganchos);
@@ -94,7 +114,7 @@ TEST_F(InicioTest, ArchivoQueNoEsBaseTermina) {
     f.write(basura.repeated(200));
   }
   EXPECT_EQ(Main(otra.ruta()), FinInicio::SinConexion);
-  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Imposible Conectarse a la Base de Datos");
+  EsperarSinConexion(ui::prueba::UltimoMensaje(), otra.ruta(), "no es una base de datos válida");
   EXPECT_FALSE(QFile::exists(ArchivoConfig()));
   QFile f(otra.archivo("DBTarvine.mdb"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -111,7 +131,7 @@ TEST_F(InicioTest, BaseBloqueadaTermina) {
   bool ventanas = false;
   EXPECT_EQ(Main(programa.ruta(), [&] { ventanas = true; }), FinInicio::SinConexion);
   ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
-  EXPECT_EQ(ui::prueba::Mensajes().first().Texto, "Imposible Conectarse a la Base de Datos");
+  EsperarSinConexion(ui::prueba::Mensajes().first().Texto, programa.ruta(), "está bloqueada por otro programa");
   EXPECT_FALSE(ventanas);
   EXPECT_FALSE(QFile::exists(ArchivoConfig()));
   otro.Execute("ROLLBACK");
@@ -125,10 +145,59 @@ TEST_F(InicioTest, ArchivoVacioNoEsBase) {
   }
   bool ventanas = false;
   EXPECT_EQ(Main(otra.ruta(), [&] { ventanas = true; }), FinInicio::SinConexion);
-  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Imposible Conectarse a la Base de Datos");
+  EsperarSinConexion(ui::prueba::UltimoMensaje(), otra.ruta(), "vacío");
   EXPECT_FALSE(ventanas);
   EXPECT_FALSE(QFile::exists(ArchivoConfig()));
   EXPECT_EQ(QFileInfo(otra.archivo("DBTarvine.mdb")).size(), 0);  // no tables made in it
+}
+
+// An SQLite file that is not the program's database (a foreign one, one
+// holding only a Parametros row, one missing a column) is named and refused
+// before start-up writes anything into it; the shipped one passes.
+TEST_F(InicioTest, BaseQueNoEsDelProgramaTerminaSinEscribirNada) {
+  struct Caso {
+    const char *sql;
+    const char *motivo;
+  } casos[] = {
+      {"CREATE TABLE Otra (a); INSERT INTO Otra VALUES (1);", "no tiene la tabla Parametros"},
+      {"CREATE TABLE Parametros (Version, versionAFIP, versionSistema);"
+       "INSERT INTO Parametros VALUES ('010010', '33', '');",
+       "no tiene la tabla SysConsultas"},
+      {"CREATE TABLE Parametros (Version, versionAFIP, versionSistema);", "no tiene su fila"},
+  };
+  for (const Caso &c : casos) {
+    prueba::CarpetaPrograma otra(QStringList{});
+    prueba::CrearBase(otra.archivo("DBTarvine.mdb"), c.sql);
+    const QByteArray antes = Bytes(otra.archivo("DBTarvine.mdb"));
+    ui::prueba::Limpiar();
+    bool ventanas = false;
+    EXPECT_EQ(Main(otra.ruta(), [&] { ventanas = true; }), FinInicio::BaseAjena) << c.sql;
+    ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+    const QString texto = ui::prueba::Mensajes().first().Texto;
+    EXPECT_TRUE(texto.startsWith("El archivo " + otra.archivo("DBTarvine.mdb") +
+                                 " no es una base de datos de este programa"))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(c.motivo)) << texto.toStdString();
+    EXPECT_FALSE(ventanas);
+    gSvrDatos().Desconectar();
+    EXPECT_EQ(Bytes(otra.archivo("DBTarvine.mdb")), antes) << c.sql;
+  }
+  // The shipped database less one column of one table.
+  Sql("ALTER TABLE Pagos DROP COLUMN Fecha");
+  EXPECT_EQ(Main(programa.ruta()), FinInicio::BaseAjena);
+  EXPECT_TRUE(ui::prueba::UltimoMensaje().contains("a la tabla Pagos le falta la columna Fecha"));
+  EXPECT_FALSE(HayTabla("Interes"));
+}
+
+// The upkeep's work folders and files left by a killed run go at the next
+// start; the database's own journal stays for the engine.
+TEST_F(InicioTest, ArranqueBorraLosArchivosDeTrabajoDeUnaCorridaInterrumpida) {
+  QDir(programa.ruta()).mkpath(".restaurarQwE123/sub");
+  Escribir(programa.archivo(".restaurarQwE123/DBTarvine.mdb"), "a medias");
+  Escribir(programa.archivo("TempMante.mdb"), "a medias");
+  ASSERT_EQ(Main(programa.ruta()), FinInicio::Listo);
+  EXPECT_FALSE(QFileInfo::exists(programa.archivo(".restaurarQwE123")));
+  EXPECT_FALSE(QFileInfo::exists(programa.archivo("TempMante.mdb")));
 }
 
 TEST_F(InicioTest, PrimerArranqueGrabaLosValores) {
