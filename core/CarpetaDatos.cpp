@@ -55,11 +55,14 @@ QString CarpetaDatosUsuario() {
 
 bool PrepararCarpetaDatos(const QString &entrega, const QString &carpeta, QString *error) {
   const QDir origen(entrega);
+  // Only a folder the program makes is its owner's alone: a folder that is
+  // already there (a shared one named by TARVINE_DATOS) keeps its mode.
+  const bool existia = QFileInfo(carpeta).isDir();
   if (!QDir().mkpath(carpeta)) {
     if (error) *error = QString("No se pudo crear la carpeta de datos \"%1\".").arg(carpeta);
     return false;
   }
-  QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (!existia) QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   const QDir destino(carpeta);
   // Running from the installed folder itself: there is nothing to lay.
   if (QFileInfo(entrega).canonicalFilePath() == QFileInfo(carpeta).canonicalFilePath()) return true;

@@ -64,6 +64,23 @@ TEST(CarpetaDatos, PrimeraEjecucionYRecompilacionConservanLosDatos) {
   EXPECT_FALSE(QFile::exists(datos.filePath("DBTarvine.mdb")));
 }
 
+// A folder that is already there (a shared one the user names) keeps its
+// mode; the files the program lays in it are still the user's alone.
+TEST(CarpetaDatos, UnaCarpetaExistenteConservaSuModo) {
+  prueba::CarpetaPrograma entrega;
+  prueba::CarpetaTemporal hogar;
+  const QString carpeta = hogar.archivo("compartida");
+  ASSERT_TRUE(QDir().mkpath(carpeta));
+  const auto modo = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+  ASSERT_TRUE(QFile::setPermissions(carpeta, modo));
+  QString error;
+  ASSERT_TRUE(datos::PrepararCarpetaDatos(entrega.ruta(), carpeta, &error)) << error.toStdString();
+  EXPECT_EQ(QFileInfo(carpeta).permissions() & 0x0077, modo & 0x0077) << "not forced to 0700";
+  for (const QString &a : datos::ArchivosDelUsuario() + datos::ArchivosEntregados())
+    EXPECT_EQ(QFileInfo(QDir(carpeta).filePath(a)).permissions() & 0x0077, 0) << a.toStdString();
+}
+
 TEST(CarpetaDatos, LaVariableDeEntornoEligeLaCarpetaYUnaFallaSeExplica) {
   prueba::CarpetaTemporal t;
   const QByteArray antes = qgetenv("TARVINE_DATOS");
