@@ -1,5 +1,6 @@
 #include "Conexion.h"
 
+#include "Autorizador.h"
 #include "Intercalacion.h"
 #include "RecordsetInterno.h"
 
@@ -7,6 +8,7 @@
 #include <QRegularExpression>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <sqlite3.h>
 
 namespace db {
@@ -65,6 +67,13 @@ int EsperaBloqueo() { return gEsperaBloqueo; }
 
 QString MensajeMotor(int rc, const QString &archivo, const QString &textoMotor) {
   QString msg;
+  // The file was renamed over or removed while open (another program
+  // compacted or restored it): this connection writes to a file gone.
+  if (rc == SQLITE_READONLY_DBMOVED)
+    return "La base de datos '" + archivo +
+           "' fue reemplazada por otro programa (una compactación o una restauración) mientras "
+           "estaba abierta; no se grabó ningún cambio. Cierre el programa y vuelva a abrirlo para "
+           "trabajar con el archivo nuevo. (Motor de base de datos: " + textoMotor + ")";
   switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -435,11 +444,15 @@ struct Preparada {
 };
 
 // Prepares the one statement of a command text. A text with a second
-// statement after the first is refused before anything runs.
-void PrepararUna(const Conexion &cx, const QString &sql, Preparada *p) {
+// statement after the first is refused before anything runs. The text of a
+// stored query (`consulta` names it) is confined to what one may do.
+void PrepararUna(const Conexion &cx, const QString &sql, Preparada *p, const QString &consulta = {}) {
+  std::optional<ConsultaConfinada> confinada;
+  if (!consulta.isEmpty()) confinada.emplace(cx.handle(), consulta, sql);
   const QByteArray u = sql.toUtf8();
   const char *cola = nullptr;
   int rc = sqlite3_prepare_v2(cx.handle(), u.constData(), u.size(), &p->st, &cola);
+  if (rc != SQLITE_OK && confinada) confinada->ExigirPermitida();
   if (rc != SQLITE_OK) cx.Fallar(rc);
   if (!p->st) throw DbError("El comando no tiene texto.");
   const char *fin = u.constData() + u.size();
@@ -586,7 +599,7 @@ long Comando::Execute() {
   Conexion &cx = *ActiveConnection;
   const sqlite3_int64 antes = sqlite3_total_changes64(cx.handle());
   Preparada p;
-  PrepararUna(cx, sql, &p);
+  PrepararUna(cx, sql, &p, CommandType == adCmdStoredProc ? CommandText : QString());
   EnlazarParametros(cx, p.st, parametros_, declarados, CommandText);
   int rc;
   while ((rc = sqlite3_step(p.st)) == SQLITE_ROW) {
@@ -852,7 +865,7 @@ Recordset Comando::Open() {
   PrepararSql(&sql, &declarados);
   Conexion &cx = *ActiveConnection;
   Preparada p;
-  PrepararUna(cx, sql, &p);
+  PrepararUna(cx, sql, &p, CommandType == adCmdStoredProc ? CommandText : QString());
   const QString tabla = TablaSinClave(cx, p.st);
   if (!tabla.isEmpty()) {
     const QString conFila = ConFila(sql);

@@ -11,6 +11,8 @@
 #include "tests/support/Prueba.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -143,6 +145,26 @@ TEST_F(EmpresaTest, AbreConsultandoLaPrimeraEmpresa) {
   EXPECT_FALSE(f->findChild<QLabel *>("lblDescrip(7)")->text().isEmpty());
   EXPECT_TRUE(Check(1)->isChecked());
   EXPECT_FALSE(Check(0)->isChecked());
+}
+
+// A stored query of the file (as a restored backup may bring it) that
+// would write a copy of the database elsewhere is refused when the form
+// opens, with a message naming the query; nothing is written.
+TEST_F(EmpresaTest, ConsultaGuardadaQueNoEsUnaConsultaSeRechaza) {
+  f.reset();
+  gSvrDatos().Desconectar();
+  prueba::CarpetaTemporal otra;
+  const QString copia = otra.archivo("copia.db");
+  prueba::CrearBase(base, "UPDATE SysConsultas SET Sql = 'VACUUM INTO ''" + copia +
+                              "''' WHERE Nombre = 'PM_ART_TT';");
+  ui::prueba::Limpiar();
+  std::unique_ptr<QWidget> abierta(CrearFrmEmpresa(nullptr));
+  EXPECT_EQ(abierta, nullptr);
+  ASSERT_FALSE(Textos().isEmpty());
+  EXPECT_TRUE(Textos().first().startsWith("La consulta guardada 'PM_ART_TT' no se ejecutó"))
+      << Textos().first().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(copia));
+  EXPECT_TRUE(QDir(otra.ruta()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(EmpresaTest, NavegacionSeDetieneEnLosExtremos) {
