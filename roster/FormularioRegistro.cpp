@@ -2,6 +2,7 @@
 
 #include "core/Library.h"
 #include "core/SvrDatos.h"
+#include "core/Transaccion.h"
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
@@ -485,11 +486,16 @@ void FormularioRegistro::Modificar_Click() {
   }
 }
 
-void FormularioRegistro::EscribirLote(Recordset &rs) {
+void FormularioRegistro::EscribirLote(Recordset &rs, const std::function<void()> &antes) {
   SvrDatos &svr = gSvrDatos();
   svr.ReconectarRs(rs);
   try {
+    // The form's own checks and the batch see the file as one: no other
+    // program writes between them.
+    Transaccion t(svr);
+    if (antes) antes();
     rs.UpdateBatch(adAffectAll);
+    t.Confirmar();
   } catch (...) {
     svr.DesconectarRs(rs);
     throw;
@@ -502,7 +508,7 @@ void FormularioRegistro::Grabar_Click() {
     if (!ValidarAntesDeGrabar()) return;
     GuardarCampos();
     const qint64 marca = lista_.Bookmark();
-    EscribirLote(lista_);
+    EscribirLote(lista_, [this] { AntesDeEscribirLista(); });
     if (modo_ == Modificando) lista_.SetBookmark(marca);
     BloquearCampos();
     MostrarRegistro();
@@ -524,7 +530,7 @@ void FormularioRegistro::Borrar_Click() {
   try {
     if (HayFilaActual()) lista_.Delete();
     try {
-      EscribirLote(lista_);
+      EscribirLote(lista_, [this] { AntesDeEscribirLista(); });
     } catch (...) {
       // The deletion was not written: it must not stay pending for a later
       // save to write.

@@ -29,6 +29,8 @@
 // replace the buttons' handlers (the roster's family tab does).
 #pragma once
 
+#include <functional>
+
 #include "platform/db/Recordset.h"
 
 #include <QDialog>
@@ -69,8 +71,10 @@ class FormularioRegistro : public QDialog {
   static void MostrarError(const std::exception &e);
   // Writes a recordset's pending rows back through the program's data
   // server (attached for the write, detached after it, also when it fails).
-  // An error reaches the caller with every row still pending.
-  static void EscribirLote(db::Recordset &rs);
+  // An error reaches the caller with every row still pending. `antes` runs
+  // inside the write's transaction, before the batch: it may throw to
+  // refuse the save, which then writes nothing.
+  static void EscribirLote(db::Recordset &rs, const std::function<void()> &antes = {});
 
   // "txtCampos(1)": the object name of item `indice` of a control array.
   static QString NombreArreglo(const QString &arreglo, int indice);
@@ -172,6 +176,9 @@ class FormularioRegistro : public QDialog {
   virtual bool ValidarAntesDeGrabar();
   // Deleting: false refuses the delete before the question.
   virtual bool PuedeBorrar() { return true; }
+  // Runs inside the save's (or deletion's) transaction, before the list's
+  // batch is written: throws (db::DbError) to refuse it; nothing is written.
+  virtual void AntesDeEscribirLista() {}
   // The list has no row left (after a cancelled add or a deletion).
   virtual void EstadoVacio();
   // The search combo lost the focus with entry `entrada` selected.

@@ -215,6 +215,16 @@ void FrmEmpleados::Grabar_Click() {
   else FormularioRegistro::Grabar_Click();
 }
 
+void FrmEmpleados::AntesDeEscribirLista() {
+  // The roster's rows belong to its declaration: another program may have
+  // deleted it (and its roster) since the form read them.
+  Recordset n = gSvrDatos().ObtenerRecordset(
+      "SELECT COUNT(*) AS n FROM DeclaracionesJuradas WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?",
+      false, adCmdText, QVariantList{cCuit, cPeriodo, QVariant::fromValue(nSecuencia)});
+  if (n.Value("n").toLongLong() == 0)
+    throw DbError(kMsgDeclaracionEliminada);
+}
+
 void FrmEmpleados::Borrar_Click() {
   // Only the roster row goes: the family members belong to the CUIL and
   // serve every declaration that holds it.

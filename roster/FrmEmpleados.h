@@ -24,6 +24,11 @@
 class QTabWidget;
 class QTableWidget;
 
+// A save of the roster whose declaration another program deleted meanwhile.
+inline constexpr const char *kMsgDeclaracionEliminada =
+    "La declaración jurada fue eliminada por otro usuario o programa; no se grabó la nómina. "
+    "Cierre la nómina y vuelva a abrir la declaración.";
+
 class FrmEmpleados : public FormularioRegistro {
   Q_OBJECT
 
@@ -72,6 +77,7 @@ class FrmEmpleados : public FormularioRegistro {
   void DespuesDeMostrarNuevo() override;
   void AlModificar() override;
   bool ValidarAntesDeGrabar() override;
+  void AntesDeEscribirLista() override;
   bool eventFilter(QObject *obj, QEvent *ev) override;
 
   void BotonesConsulta() override;

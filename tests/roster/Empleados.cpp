@@ -72,6 +72,12 @@ void EmpleadosTest::TearDown() {
 }
 
 bool EmpleadosTest::Abrir(const Declaracion &d, const std::function<void()> &prueba) {
+  // A roster opens from its declaration, which the save finds in the file.
+  CrearBase(base, QString("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) SELECT '%1', "
+                          "'%2', %3 WHERE NOT EXISTS (SELECT 1 FROM DeclaracionesJuradas WHERE "
+                          "CUIT = '%1' AND Periodo = '%2' AND Secuencia = %3);")
+                      .arg(d.cuit, d.periodo)
+                      .arg(d.secuencia));
   principal->mnuDDJJ->trigger();
   QWidget *declaraciones = FormularioAbierto("FrmDeclaracionJurada");
   EXPECT_TRUE(declaraciones);

@@ -84,6 +84,33 @@ TEST_F(EmpleadosTest, AbreDesdeLasDeclaracionesYElAvisoCorreAlCerrar) {
             QDate::currentDate().toString("yyyy-MM-dd"));
 }
 
+// Another program deletes the declaration and its roster while the form
+// shows it: the next save is refused with a message and leaves no roster row
+// without its declaration.
+TEST_F(EmpleadosTest, GrabarTrasBorrarseLaDeclaracionNoDejaFilasHuerfanas) {
+  Abrir({}, [&] {
+    CrearBase(base, QString("DELETE FROM Empleados WHERE %1; DELETE FROM DeclaracionesJuradas WHERE "
+                            "CUIT = '%2' AND Periodo = '2024/05' AND Secuencia = 0;")
+                        .arg(kAcmeMayo, kAcme));
+    Clic("Nuevo");
+    CargarDatosPersonales("20555555556", "nuevo empleado");
+    CargarCodigos();
+    Escribir(Campo(28), "2000");
+    Tab();
+    ui::prueba::Limpiar();
+    Clic("Grabar");
+    EXPECT_EQ(Textos(), QStringList{kMsgDeclaracionEliminada});
+    EXPECT_EQ(f->modo(), FormularioRegistro::Agregando);
+  });
+  EXPECT_EQ(Filas("1 = 1 AND " + kAcmeMayo), 0);
+  EXPECT_EQ(Filas("CUIL = '20-55555555-6'"), 0);
+  EXPECT_EQ(EnBase("SELECT COUNT(*) FROM Empleados e WHERE NOT EXISTS (SELECT 1 FROM "
+                   "DeclaracionesJuradas d WHERE d.CUIT = e.CUIT AND d.Periodo = e.Periodo AND "
+                   "d.Secuencia = e.Secuencia) AND e.CUIT = '" + QString(kAcme) + "' AND e.Secuencia = 0")
+                .toInt(),
+            0);
+}
+
 TEST_F(EmpleadosTest, LaSecuenciaSeMuestraComoNumero) {
   Declaracion d;
   d.secuencia = 3;
