@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -34,6 +35,15 @@ QString MsgDestino(const QString &carpeta, const QString &motivo) {
 QString MsgTrabajo(const QString &motivo) { return "No se pudo generar la DDJJ: " + motivo; }
 
 QString TextoErrno(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+
+// Why writing `f` failed, a full disk said as such: the system's text for
+// it may be lost by the time the buffered write is flushed.
+QString MotivoEscritura(const QFile &f) {
+  const QString carpeta = QFileInfo(f.fileName()).absolutePath();
+  if (f.error() == QFileDevice::ResourceError || QStorageInfo(carpeta).bytesAvailable() < (1 << 16))
+    return "no hay espacio suficiente en el disco; libere espacio o elija otra carpeta";
+  return f.errorString();
+}
 
 QString Cadena(const QString &archivo, bool lectura) {
   QString v = archivo;
@@ -261,9 +271,9 @@ QString Entregar(const QString &origen, const QString &destino, const QString &n
     if (n < 0) fallar("no se puede leer el archivo generado.");
     if (n == 0) break;
     if (salida.write(bufer.constData(), n) != n)
-      fallar("no se pudo escribir el archivo (" + salida.errorString() + ").");
+      fallar("no se pudo escribir el archivo (" + MotivoEscritura(salida) + ").");
   }
-  if (!salida.flush()) fallar("no se pudo escribir el archivo (" + salida.errorString() + ").");
+  if (!salida.flush()) fallar("no se pudo escribir el archivo (" + MotivoEscritura(salida) + ").");
   salida.close();
   if (!archivos::SincronizarArchivo(parte)) fallar("no se pudo llevar el archivo al disco.");
   const QString motivo = leer(parte);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -283,3 +284,25 @@ TEST_F(ArchivoDJTest, LaCarpetaTemporalComoDestinoNoPierdeElArchivo) {
   EXPECT_TRUE(r.entregado) << r.mensaje.toStdString();
   EXPECT_EQ(EnTemporal(), QStringList{QString("DJT") + kRaiz + ".DJS"});
 }
+
+namespace {
+
+// A destination disk that fills up while the file is written: the message
+// names the full disk and nothing stays there.
+TEST_F(ArchivoDJTest, UnDiscoLlenoSeNombra) {
+  ConDeclaracion();
+  const QString lleno = destino.archivo("lleno");
+  QDir().mkpath(lleno);
+  if (::mount("tmpfs", QFile::encodeName(lleno).constData(), "tmpfs", 0, "size=16k,mode=0700") != 0)
+    GTEST_SKIP() << "a small file system cannot be mounted here";
+  PedidoArchivoDJ p = Pedido();
+  p.destino = lleno;
+  const ResultadoArchivoDJ r = GenerarArchivoDJ(p);
+  EXPECT_FALSE(r.entregado);
+  EXPECT_TRUE(r.mensaje.contains("no hay espacio suficiente en el disco")) << r.mensaje.toStdString();
+  EXPECT_FALSE(r.mensaje.contains("Unknown error")) << r.mensaje.toStdString();
+  EXPECT_TRUE(QDir(lleno).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  ::umount2(QFile::encodeName(lleno).constData(), MNT_DETACH);
+}
+
+}  // namespace
