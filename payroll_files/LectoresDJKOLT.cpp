@@ -3,6 +3,7 @@
 #include "Conversiones.h"
 #include "LineasArchivo.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace fondo {
@@ -184,14 +185,17 @@ FilaNominaDJKOLT EmpleadoCsv(const QStringList &c, int n) {
   return f;
 }
 
+// `largoLinea`, when given, is the bytes of a full line with its end: the
+// set is sized for the file at once instead of growing row by row.
 template <class Filas, class Leer>
-Lectura<Filas> LeerLineas(const QString &ruta, Leer leer) {
+Lectura<Filas> LeerLineas(const QString &ruta, Leer leer, qint64 largoLinea = 0) {
   Lectura<Filas> r;
   LectorLineas lector;
   if (!lector.Abrir(ruta)) {
     r.error = QStringLiteral("No existe el archivo ") + ruta;
     return r;
   }
+  if (largoLinea > 0) r.filas.reserve(size_t(QFileInfo(ruta).size() / largoLinea + 1));
   try {
     QString linea;
     int numero = 0;
@@ -204,9 +208,12 @@ Lectura<Filas> LeerLineas(const QString &ruta, Leer leer) {
 }
 
 Lectura<NominaDJKOLT> LeerFijo(const QString &ruta, const Importes &im) {
-  return LeerLineas<NominaDJKOLT>(ruta, [&](const QString &l, int n, NominaDJKOLT &filas) {
-    if (TipoLinea(l, n) == 0) filas.push_back(EmpleadoFijo(l, n, im));
-  });
+  return LeerLineas<NominaDJKOLT>(
+      ruta,
+      [&](const QString &l, int n, NominaDJKOLT &filas) {
+        if (TipoLinea(l, n) == 0) filas.push_back(EmpleadoFijo(l, n, im));
+      },
+      im.remu5 + im.ancho + 1);
 }
 
 }  // namespace

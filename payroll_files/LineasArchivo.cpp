@@ -3,6 +3,8 @@
 #include "platform/texto/Windows1252.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cstring>
 
 namespace fondo {
 
@@ -73,37 +75,43 @@ bool LectorLineas::Abrir(const QString &ruta) {
   return archivo_ != nullptr;
 }
 
-int LectorLineas::Byte() {
-  if (pos_ == fin_) {
-    fin_ = std::fread(buffer_, 1, sizeof buffer_, archivo_.get());
-    pos_ = 0;
-    if (fin_ == 0) return EOF;
-  }
-  return static_cast<unsigned char>(buffer_[pos_++]);
-}
-
 // One physical line without its LF; `final` when the file ended on it. The
 // bytes beyond the longest allowed line are not kept, only counted.
 bool LectorLineas::LeerBytes(QByteArray &linea, bool &final) {
-  linea.clear();
+  linea.truncate(0);
   final = false;
-  int c = Byte();
-  if (c == EOF) return false;
   qsizetype largo = 0;
-  for (; c != EOF && c != '\n'; c = Byte()) {
-    if (largo <= kLargoMaximoLinea + 1) linea.append(static_cast<char>(c));
-    ++largo;
+  bool alguno = false;
+  for (;;) {
+    if (pos_ == fin_) {
+      fin_ = std::fread(buffer_, 1, sizeof buffer_, archivo_.get());
+      pos_ = 0;
+      if (fin_ == 0) {
+        final = true;
+        break;
+      }
+    }
+    alguno = true;
+    const char *inicio = buffer_ + pos_;
+    const auto *lf = static_cast<const char *>(std::memchr(inicio, '\n', fin_ - pos_));
+    const size_t n = lf ? size_t(lf - inicio) : fin_ - pos_;
+    if (largo <= kLargoMaximoLinea + 1)
+      linea.append(inicio, qsizetype(std::min<size_t>(n, kLargoMaximoLinea + 2 - largo)));
+    largo += qsizetype(n);
+    pos_ += n;
+    if (lf) {
+      ++pos_;
+      break;
+    }
   }
+  if (!alguno) return false;
   if (!linea.isEmpty() && linea.back() == '\r') linea.chop(1);
-  if (c == EOF) {
-    final = true;
-    if (!linea.isEmpty() && linea.back() == '\x1A') linea.chop(1);
-  }
+  if (final && !linea.isEmpty() && linea.back() == '\x1A') linea.chop(1);
   return true;
 }
 
 bool LectorLineas::Siguiente(QString &linea, int &numero) {
-  QByteArray bytes;
+  QByteArray &bytes = bytes_;
   bool final = false;
   while (LeerBytes(bytes, final)) {
     ++numero_;

@@ -42,13 +42,13 @@ class LectorLineas {
 
  private:
   bool LeerBytes(QByteArray &linea, bool &final);
-  int Byte();
 
   struct Cerrar {
     void operator()(std::FILE *f) const { std::fclose(f); }
   };
   std::unique_ptr<std::FILE, Cerrar> archivo_;
   char buffer_[65536];
+  QByteArray bytes_;  // the line being read, its room kept from line to line
   size_t pos_ = 0, fin_ = 0;
   int numero_ = 0;
 };
