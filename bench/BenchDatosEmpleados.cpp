@@ -2,7 +2,9 @@
 // 10,000, 50,000 and 200,000 rows: each operation through the recordsets
 // against the engine's own C interface doing the same work, in the same run.
 // Prints one table with the ratio of each operation to its baseline, the
-// memory of 50,000 rows held either way, and the closing line.
+// memory of 50,000 rows held either way, the cost of one call (a find after
+// an edit, one saved row, one bookmark move) at each size, which must not
+// grow with the rows, and the closing line.
 #include "core/SvrDatos.h"
 #include "platform/db/Intercalacion.h"
 
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <malloc.h>
 #include <sqlite3.h>
 #include <vector>
@@ -155,7 +158,58 @@ struct Resultado {
   double base, capa, objetivo;
 };
 
-std::vector<Resultado> Medir(const QString &plantilla, const QString &carpeta, int filas) {
+// Each operation at most this many times its baseline; memory at most
+// kObjetivoMemoria times; one call at 200,000 rows at most kObjetivoEscala
+// times its cost at 10,000.
+constexpr double kObjetivo = 1.5;
+constexpr double kObjetivoMemoria = 1.1;
+constexpr double kObjetivoEscala = 1.5;
+
+// The cost of one call, in microseconds.
+struct Escala {
+  double busqueda = 0, grabacion = 0, marcador = 0;
+};
+
+// The median of `veces` timings of `f`, divided by `llamadas` per timing.
+double PorLlamada(int veces, int llamadas, const std::function<void()> &f) {
+  std::vector<double> t;
+  for (int i = 0; i < veces; ++i) t.push_back(Ms(f) * 1000.0 / llamadas);
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
+// One call of each kind on a recordset of `filas` rows read from the file:
+// a find by CUIL right after an edit (of a name and of the CUIL itself),
+// one changed row written back, one move to a kept bookmark.
+Escala MedirEscala(SvrDatos &s, Recordset &rs, int filas) {
+  Escala e;
+  s.ReconectarRs(rs);
+  std::vector<QString> cuiles;
+  for (int i = 0; i < 100; ++i) cuiles.push_back(Valor(int((qint64(i) * 7919) % filas), 3).toString());
+  int vuelta = 0;
+  e.busqueda = PorLlamada(9, int(cuiles.size()), [&] {
+    for (const QString &c : cuiles) {
+      rs.SetValue(6, QString("Editado %1").arg(++vuelta));
+      rs.SetValue(3, rs.Value(3));
+      if (!rs.Find(Condicion{"CUIL", "=", c}, 0, adSearchForward, 1)) std::printf("aviso: no se encontró %s\n", qPrintable(c));
+    }
+  });
+  rs.CancelBatch();
+  e.grabacion = PorLlamada(15, 1, [&] {
+    rs.MoveLast();
+    rs.SetValue(35, rs.Value(35).toDouble() + 1);
+    rs.UpdateBatch();
+  });
+  std::vector<qint64> marcas;
+  for (rs.MoveFirst(); !rs.Eof(); rs.Move(std::max(1, filas / 1000))) marcas.push_back(rs.Bookmark());
+  e.marcador = PorLlamada(9, 100 * int(marcas.size()), [&] {
+    for (int k = 0; k < 100; ++k)
+      for (qint64 m : marcas) rs.SetBookmark(m);
+  });
+  return e;
+}
+
+std::vector<Resultado> Medir(Escala *escala, const QString &plantilla, const QString &carpeta, int filas) {
   const QString ruta = carpeta + QString("/emp%1.mdb").arg(filas);
   const QString vacia = carpeta + QString("/vacia%1.mdb").arg(filas);
   QFile::remove(ruta);
@@ -181,7 +235,7 @@ std::vector<Resultado> Medir(const QString &plantilla, const QString &carpeta, i
                  rs = Recordset();
                  rs = s.ObtenerRecordset(todo, false, adCmdText);
                }),
-               2});
+               kObjetivo});
 
   // Filter: women with a wage over a figure.
   const char *filtroSql = "SELECT * FROM Empleados WHERE Sexo = 'T5' OR RemuneracionTotal > 1000";
@@ -190,7 +244,7 @@ std::vector<Resultado> Medir(const QString &plantilla, const QString &carpeta, i
                  rs.SetFilter("Sexo = 'T5' OR RemuneracionTotal > 1000");
                  nCapa = rs.RecordCount();
                }),
-               3});
+               kObjetivo});
   if (nBase != nCapa) std::printf("aviso: el filtro da %ld y %ld filas\n", nBase, nCapa);
   rs.ClearFilter();
 
@@ -200,7 +254,7 @@ std::vector<Resultado> Medir(const QString &plantilla, const QString &carpeta, i
                  rs.SetSort("Nombre");
                  rs.MoveFirst();
                }),
-               2});
+               kObjetivo});
   rs.SetSort("");
 
   // 200 finds by CUIL, spread over the list.
@@ -223,7 +277,7 @@ std::vector<Resultado> Medir(const QString &plantilla, const QString &carpeta, i
                    if (rs.Find(Condicion{"CUIL", "=", c})) (void)rs.Value(40);
                  }
                }),
-               3});
+               kObjetivo});
 
   // 1,000 bookmarks kept, then each visited.
   std::vector<qint64> marcas;
@@ -244,7 +298,9 @@ std::vector<Resultado> Medir(const QString &plantilla, const QString &carpeta, i
                    (void)rs.Value(40);
                  }
                }),
-               2});
+               kObjetivo});
+
+  *escala = MedirEscala(s, rs, filas);
 
   // 5,000 rows changed and written back.
   const int cambios = std::min(5000, filas);
@@ -272,7 +328,7 @@ std::vector<Resultado> Medir(const QString &plantilla, const QString &carpeta, i
                    rs.SetValue(35, rs.Value(35).toDouble() + 1);  // the baseline changed 34
                  rs.UpdateBatch();
                }),
-               2});
+               kObjetivo});
 
   // Every row inserted into an empty table.
   SvrDatos sv;
@@ -298,7 +354,7 @@ std::vector<Resultado> Medir(const QString &plantilla, const QString &carpeta, i
                  }
                  nuevas.UpdateBatch();
                }),
-               2});
+               kObjetivo});
 
   // A sorted clone read after each of 1,000 new rows.
   rs.SetSort("");
@@ -335,7 +391,7 @@ std::vector<Resultado> Medir(const QString &plantilla, const QString &carpeta, i
                    (void)clon.Value(6);
                  }
                }),
-               2});
+               kObjetivo});
   rs.CancelBatch();
   sqlite3_close(db);
   sqlite3_close(dbVacia);
@@ -394,20 +450,37 @@ int main(int argc, char **argv) {
     tamanios.clear();
     for (int i = 1; i < argc; ++i) tamanios.push_back(std::atoi(argv[i]));
   }
+  std::map<int, Escala> escalas;
   for (int filas : tamanios) {
-    for (const Resultado &x : Medir(plantilla, dir.path(), filas)) {
+    for (const Resultado &x : Medir(&escalas[filas], plantilla, dir.path(), filas)) {
       const double razon = x.capa / std::max(x.base, 0.001);
       peor = std::max(peor, razon / x.objetivo);
-      std::printf("%-22s %8d %12.1f %12.1f %8.2f %9.0f\n", x.operacion, filas, x.base, x.capa, razon,
+      std::printf("%-22s %8d %12.1f %12.1f %8.2f %9.1f\n", x.operacion, filas, x.base, x.capa, razon,
                   x.objetivo);
     }
   }
   if (std::find(tamanios.begin(), tamanios.end(), 50000) != tamanios.end()) {
     const auto [memBase, memCapa] = Memoria(plantilla, dir.path());
     const double razonMem = memCapa / std::max(memBase, 0.001);
-    peor = std::max(peor, razonMem / 1.5);
-    std::printf("memoria con 50000 filas: base %.1f MB, recordset %.1f MB, razón %.2f (objetivo 1.5)\n",
-                memBase, memCapa, razonMem);
+    peor = std::max(peor, razonMem / kObjetivoMemoria);
+    std::printf("memoria con 50000 filas: base %.1f MB, recordset %.1f MB, razón %.2f (objetivo %.1f)\n",
+                memBase, memCapa, razonMem, kObjetivoMemoria);
+  }
+  std::printf("\ncosto de una llamada (microsegundos)\n%-34s %8s %10s\n", "llamada", "filas", "us");
+  const struct {
+    const char *nombre;
+    double Escala::*campo;
+  } llamadas[] = {{"búsqueda tras una edición", &Escala::busqueda},
+                  {"una fila grabada", &Escala::grabacion},
+                  {"un movimiento a un marcador", &Escala::marcador}};
+  for (const auto &l : llamadas)
+    for (const auto &[filas, e] : escalas) std::printf("%-34s %8d %10.2f\n", l.nombre, filas, e.*l.campo);
+  if (escalas.count(10000) && escalas.count(200000)) {
+    for (const auto &l : llamadas) {
+      const double razon = escalas[200000].*l.campo / std::max(escalas[10000].*l.campo, 1e-6);
+      peor = std::max(peor, razon / kObjetivoEscala);
+      std::printf("%-34s 200000 contra 10000: razón %.2f (objetivo %.1f)\n", l.nombre, razon, kObjetivoEscala);
+    }
   }
   std::printf("razón máxima: la mayor de las razones dividida por su objetivo\n");
   std::printf("resultado: bench_datos_empleados razón máxima %.2f (objetivo <= 1): %s\n", peor,

@@ -641,6 +641,48 @@ qint64 EnteroEn(sqlite3_stmt *st, int i, int t, qint64 min, qint64 max, const Ca
   return x;
 }
 
+// A stored date read into a cell: the stored forms directly, others as the
+// conversion reads them; a text that is no date stays a text.
+void LeerFechaColumna(sqlite3_stmt *st, int k, Celda &v) {
+  const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, k));
+  const int n = sqlite3_column_bytes(st, k);
+  if (LeerFecha(v, p, n)) return;
+  const QString s = QString::fromUtf8(p, n);
+  try {
+    Guardar(v, ConvertirATipo(s, adDate));
+  } catch (const DbError &) {
+    Guardar(v, s);
+  }
+}
+
+// A value of a column without a declared type, or stored in another form
+// than its column declares (converted to the column's type when `convertir`).
+void LeerLibre(sqlite3_stmt *st, int k, int t, const CampoDef &c, bool convertir, Celda &v) {
+  QVariant x;
+  switch (t) {
+    case SQLITE_INTEGER: {
+      const qint64 n = sqlite3_column_int64(st, k);
+      if (n >= INT_MIN && n <= INT_MAX) x = int(n);
+      else x = qlonglong(n);
+      break;
+    }
+    case SQLITE_FLOAT: x = sqlite3_column_double(st, k); break;
+    case SQLITE_BLOB:
+      x = QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(st, k)), sqlite3_column_bytes(st, k));
+      break;
+    default:
+      x = TextoColumna(st, k);
+  }
+  if (convertir) {
+    try {
+      x = ConvertirATipo(x, c.Type);
+    } catch (const DbError &) {
+      NoCabe(c, x.toString());
+    }
+  }
+  Guardar(v, x);
+}
+
 }  // namespace
 
 // Reads the rows of a prepared statement into a new recordset. When
@@ -703,18 +745,19 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st, int columnaFila = -1,
   for (int i = indexar.size() - 1; i >= 0; --i)
     if (lectores[indexar[i]] != Texto_) indexar.removeAt(i);
   std::vector<RecordsetDatos::IndiceTexto *> indices;
-  for (int i : indexar) indices.push_back(&d.indices[i]);
+  for (int i : indexar) d.Indice(i);  // all made first: a QHash moves its values as it grows
+  for (int i : indexar) indices.push_back(&d.Indice(i));
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     Fila *f = d.NuevaFila();
     f->estado = adRecUnmodified;
     if (base) f->rowid = sqlite3_column_int64(st, 0);
-    QVariant *v = f->v.data();  // written in place, no copy-on-write checks
+    Celda *v = f->v;
     for (int i = 0; i < n; ++i) {
       const int k = i + base;
       const int t = sqlite3_column_type(st, k);
       if (t == SQLITE_NULL) {
-        v[i] = Null();
+        v[i].PonerNula();
         continue;
       }
       const CampoDef &c = d.campos[i];
@@ -725,65 +768,25 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st, int columnaFila = -1,
       if (l != Texto_ && l != Libre && l != Fecha && t == SQLITE_BLOB) NoCabe(c, "(binario)");
       switch (l) {
         case Texto_:
-          v[i] = TextoColumna(st, k);
+          v[i].PonerTexto(reinterpret_cast<const char *>(sqlite3_column_text(st, k)), sqlite3_column_bytes(st, k));
           break;
-        case Entero: v[i] = int(EnteroEn(st, k, t, INT_MIN, INT_MAX, c)); break;
-        case Corto: v[i] = QVariant::fromValue<qint16>(qint16(EnteroEn(st, k, t, -32768, 32767, c))); break;
-        case Byte_: v[i] = int(EnteroEn(st, k, t, 0, 255, c)); break;
-        case Largo: v[i] = qlonglong(EnteroEn(st, k, t, LLONG_MIN, LLONG_MAX, c)); break;
-        case Real: case Moneda: v[i] = sqlite3_column_double(st, k); break;
-        case Sencillo: v[i] = double(float(sqlite3_column_double(st, k))); break;
-        case Logico: v[i] = sqlite3_column_double(st, k) != 0.0; break;
-        case Fecha: {
-          const QString s = TextoColumna(st, k);
-          try {
-            v[i] = ConvertirATipo(s, adDate);
-          } catch (const DbError &) {
-            v[i] = s;
-          }
-          break;
-        }
-        case Libre:
-          switch (t) {
-            case SQLITE_INTEGER: {
-              const qint64 x = sqlite3_column_int64(st, k);
-              if (x >= INT_MIN && x <= INT_MAX) v[i] = int(x);
-              else v[i] = qlonglong(x);
-              break;
-            }
-            case SQLITE_FLOAT: v[i] = sqlite3_column_double(st, k); break;
-            case SQLITE_BLOB:
-              v[i] = QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(st, k)),
-                                sqlite3_column_bytes(st, k));
-              break;
-            default:
-              v[i] = TextoColumna(st, k);
-          }
-          if (!tipoPorValor[i]) {
-            try {
-              v[i] = ConvertirATipo(v[i], c.Type);
-            } catch (const DbError &) {
-              NoCabe(c, v[i].toString());
-            }
-          }
-          break;
+        case Entero: v[i].PonerEntero(Celda::Entero, EnteroEn(st, k, t, INT_MIN, INT_MAX, c)); break;
+        case Corto: v[i].PonerEntero(Celda::Corto, EnteroEn(st, k, t, -32768, 32767, c)); break;
+        case Byte_: v[i].PonerEntero(Celda::Entero, EnteroEn(st, k, t, 0, 255, c)); break;
+        case Largo: v[i].PonerEntero(Celda::Largo, EnteroEn(st, k, t, LLONG_MIN, LLONG_MAX, c)); break;
+        case Real: case Moneda: v[i].PonerReal(sqlite3_column_double(st, k)); break;
+        case Sencillo: v[i].PonerReal(double(float(sqlite3_column_double(st, k)))); break;
+        case Logico: v[i].PonerLogico(sqlite3_column_double(st, k) != 0.0); break;
+        case Fecha: LeerFechaColumna(st, k, v[i]); break;
+        case Libre: LeerLibre(st, k, t, c, !tipoPorValor[i], v[i]); break;
       }
     }
-    for (int k = 0; k < indexar.size(); ++k) {
-      const QVariant &x = v[indexar[k]];
-      if (x.metaType().id() == QMetaType::QString)
-        indices[size_t(k)]->porClave.emplace_back(
-            ClavePlegada(*static_cast<const QString *>(x.constData())), f);
-    }
+    for (int k = 0; k < indexar.size(); ++k) indices[size_t(k)]->Agregar(f, v[indexar[k]]);
   }
   if (rc != SQLITE_DONE) cx.Fallar(rc);
-  for (int k = 0; k < indexar.size(); ++k) {
-    RecordsetDatos::IndiceTexto &ix = *indices[size_t(k)];
-    std::sort(ix.porClave.begin(), ix.porClave.end());
-    ix.generacion = d.generacion;
-    ix.filas = d.filas.size();
-    ix.cambios = d.cambiosValores;
-    ix.cambiosCampo = d.CambiosEn(indexar[k]);
+  for (auto *ix : indices) {
+    ix->filas = d.filas.size();
+    ix->idHasta = d.siguienteId;
   }
   // Fields without a declared type (expressions) take the type of their first value.
   for (int i = 0; i < n; ++i) {
@@ -792,13 +795,13 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st, int columnaFila = -1,
     c.Type = adVarWChar;
     c.DefinedSize = 255;
     for (const auto &u : d.filas) {
-      const QVariant &v = u->v[i];
-      if (SinValor(v)) continue;
-      switch (v.metaType().id()) {
-        case QMetaType::Int: c.Type = adInteger; c.DefinedSize = 0; break;
-        case QMetaType::LongLong: c.Type = adBigInt; c.DefinedSize = 0; break;
-        case QMetaType::Double: c.Type = adDouble; c.DefinedSize = 0; break;
-        case QMetaType::QByteArray: c.Type = adLongVarBinary; c.DefinedSize = 0; break;
+      const Celda &x = u->v[i];
+      if (x.SinValor()) continue;
+      switch (x.tipo()) {
+        case Celda::Entero: c.Type = adInteger; c.DefinedSize = 0; break;
+        case Celda::Largo: c.Type = adBigInt; c.DefinedSize = 0; break;
+        case Celda::Real: c.Type = adDouble; c.DefinedSize = 0; break;
+        case Celda::Binario: c.Type = adLongVarBinary; c.DefinedSize = 0; break;
         default: break;
       }
       break;

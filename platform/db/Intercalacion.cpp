@@ -39,6 +39,8 @@ int CompararEspaniol(QStringView a, QStringView b) {
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+QCollatorSortKey ClaveEspaniol(QStringView texto) { return Colador().sortKey(texto.toString()); }
+
 int RegistrarIntercalacion(sqlite3 *db) {
   return sqlite3_create_collation_v2(db, kIntercalacion, SQLITE_UTF8, nullptr, Comparar, nullptr);
 }

@@ -9,6 +9,7 @@
 // `COLLATE ES`). Periods, stamps, CUIT/CUIL and codes keep ordinal order.
 #pragma once
 
+#include <QCollatorSortKey>
 #include <QStringView>
 
 struct sqlite3;
@@ -19,6 +20,9 @@ inline constexpr const char *kIntercalacion = "ES";
 
 // Compares two texts by the Spanish rule: <0, 0 or >0.
 int CompararEspaniol(QStringView a, QStringView b);
+// The key of a text under the same rule: keys compare as their texts do
+// (for sorting many texts, each key made once).
+QCollatorSortKey ClaveEspaniol(QStringView texto);
 
 // Registers the rule as the collation "ES" on one connection; returns the
 // engine's result code.

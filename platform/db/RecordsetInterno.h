@@ -2,6 +2,7 @@
 // reader that fills it. Not part of the layer's interface.
 #pragma once
 
+#include "Celda.h"
 #include "Recordset.h"
 
 #include <QHash>
@@ -11,34 +12,92 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db {
 
+// A row: its cells, sized exactly to the recordset's fields, and the
+// original value of each field changed since it was read or last written
+// back, recorded on its first change (in the order of the changes).
+struct Original {
+  int campo;
+  Celda valor;
+};
 struct Fila {
-  QVector<QVariant> v;     // current values; an invalid QVariant = never set
-  QVector<QVariant> orig;  // values as read or last written back
+  Fila() = default;
+  Fila(const Fila &) = delete;
+  Fila &operator=(const Fila &) = delete;
+  // The cells live in their recordset's block of rows (Bloques): only
+  // their values go with the row.
+  ~Fila() {
+    for (int i = 0; i < n; ++i) v[i].~Celda();
+  }
+  Celda *v = nullptr;  // current values; an empty cell = never set
+  int n = 0;
+  std::unique_ptr<std::vector<Original>> orig;  // only while the row is changed
   int estado = adRecUnmodified;  // adRecNew, adRecModified or adRecUnmodified
   bool borrada = false;
+  bool pendiente = false;  // listed in RecordsetDatos::pendientes
   qint64 id = 0;
   qint64 rowid = 0;  // the row's id in its table, when the recordset keeps them
-  // Fields set since the row was read or written (one bit each); empty
-  // means "any may have changed".
-  std::vector<quint64> cambiados;
-  void Marcar(int i) {
-    if (cambiados.size() <= size_t(i / 64)) cambiados.resize(size_t(i / 64) + 1, 0);
-    cambiados[size_t(i / 64)] |= quint64(1) << (i % 64);
+
+  // The original of a field, or nullptr when it has not changed.
+  const Celda *OriginalDe(int campo) const {
+    if (!orig) return nullptr;
+    for (const Original &o : *orig)
+      if (o.campo == campo) return &o.valor;
+    return nullptr;
   }
-  bool Cambiado(int i) const {
-    if (cambiados.empty()) return true;
-    return size_t(i / 64) < cambiados.size() && (cambiados[size_t(i / 64)] >> (i % 64)) & 1;
+  // The value a field had when read or last written back.
+  const Celda &ValorOriginal(int campo) const {
+    const Celda *o = OriginalDe(campo);
+    return o ? *o : v[campo];
   }
 };
 
-size_t ClavePlegada(const QString &s);
+size_t ClavePlegada(QStringView s);
+
+// The memory of a recordset's cells, taken in large blocks: a row's cells
+// sit in one piece with no allocation of their own, and the blocks go when
+// the recordset (and any roll-back that still keeps its rows) goes.
+class Bloques {
+ public:
+  Bloques() = default;
+  Bloques(const Bloques &) = delete;
+  Bloques &operator=(const Bloques &) = delete;
+  ~Bloques();
+  Celda *Celdas(int n);
+
+ private:
+  std::vector<void *> bloques_;
+  size_t siguiente_ = 64 * 1024;  // blocks grow to kGrande, then stay
+  char *libre_ = nullptr;
+  size_t quedan_ = 0;
+};
+
+std::unique_ptr<Celda[]> CopiarCeldas(const Celda *v, int n);
+
+// Where a recordset's rows are written back: the tables its fields come
+// from, read once from the file's description of them.
+struct TablaBase {
+  QString nombre;
+  QList<int> campos;     // recordset fields that come from this table
+  QList<int> clave;      // recordset fields that form its primary key
+  int autonumerico = -1; // recordset field of an INTEGER PRIMARY KEY, if present
+  bool porFila = false;  // rows found by the row id they were read with
+};
+struct DescripcionTablas {
+  ::sqlite3 *conexion = nullptr;  // the connection they were read on
+  QString archivo;
+  QList<TablaBase> tablas;
+  std::vector<int> tablaDeCampo;  // field -> index in tablas, -1 for none
+};
 
 struct RecordsetDatos {
   QVector<CampoDef> campos;
+  // Before the rows: the rows' cells are let go before their memory.
+  std::shared_ptr<Bloques> bloques = std::make_shared<Bloques>();
   QHash<QString, int> porNombre;  // lower-case name -> first index
   std::deque<std::unique_ptr<Fila>> filas;
   qint64 siguienteId = 1;
@@ -50,28 +109,40 @@ struct RecordsetDatos {
   // The table whose row ids the rows carry (a table read without its whole
   // primary key); empty when rows are found by their key.
   QString tablaFila;
+  std::unique_ptr<DescripcionTablas> descripcion;
 
-  // Indexes of text fields for finds by equality, built on first use and
-  // rebuilt when rows or values changed since.
+  // Rows with changes not yet written back (new, changed or deleted); an
+  // entry whose row is no longer pending is skipped and dropped later.
+  std::vector<Fila *> pendientes;
+  void MarcarPendiente(Fila *f) {
+    if (f->pendiente) return;
+    f->pendiente = true;
+    pendientes.push_back(f);
+  }
+  std::vector<Fila *> Pendientes();  // in storage order, stale entries dropped
+
+  // Indexes of text fields for finds by equality: built on first use (or
+  // while reading), kept up to date edit by edit, taking rows added at the
+  // end in place; rebuilt only when rows go.
   quint64 cambiosValores = 0;  // counts changes of values of any field
-  std::vector<quint64> cambiosCampo;  // counts edits of each field's values
-  void CambioEn(int campo) {
-    if (cambiosCampo.size() <= size_t(campo)) cambiosCampo.resize(size_t(campo) + 1, 0);
-    ++cambiosCampo[size_t(campo)];
-  }
-  quint64 CambiosEn(int campo) const {
-    return size_t(campo) < cambiosCampo.size() ? cambiosCampo[size_t(campo)] : 0;
-  }
   quint64 versionEstados = 0;  // changes when rows stop or start being pending
   struct IndiceTexto {
     quint64 generacion = ~quint64(0);
-    size_t filas = 0;
-    quint64 cambios = 0;
-    quint64 cambiosCampo = 0;
-    std::vector<std::pair<size_t, Fila *>> porClave;  // sorted by key
+    size_t filas = 0;      // rows of the storage taken in
+    qint64 idHasta = 0;    // rows with a smaller id are in the index
+    std::unordered_multimap<size_t, Fila *> porClave;
+    void Agregar(Fila *f, const Celda &c);
+    void Quitar(Fila *f, const Celda &c);
   };
   QHash<int, IndiceTexto> indices;
-  const IndiceTexto &Indice(int campo);
+  IndiceTexto &Indice(int campo);
+  // Sets a field of a row, keeping the field's index up to date.
+  void Asignar(Fila *f, int campo, Celda &&valor);
+  // Values of many rows changed at once: the indexes are rebuilt when used.
+  void ValoresCambiados() {
+    ++cambiosValores;
+    indices.clear();
+  }
 
   void IndexarCampos();
   Fila *NuevaFila();
@@ -108,10 +179,36 @@ struct RecordsetCursor {
   QList<QPair<int, bool>> orden;  // field index, descending
 
   int editMode = adEditNone;
-  QVector<QVariant> copiaEdicion;
+  // The edit in progress: each field it changed with its value before it,
+  // and how many originals the row had before it.
+  std::vector<Original> copiaEdicion;
+  size_t originalesAntesEdicion = 0;
   int estadoAntesEdicion = adRecUnmodified;
   Fila *filaAntesDeAgregar = nullptr;
 };
+
+// The cursor's view (Vista.cpp).
+// Rebuilds the visible rows from the storage, keeping the current row where
+// it is still visible.
+void ReconstruirVista(RecordsetCursor &c);
+// Brings the view up to date with rows added or removed elsewhere.
+void AlDia(RecordsetCursor &c);
+void ExigirAbierto(const RecordsetCursor &c);
+// The current row; throws DbError at BOF, EOF or on a deleted row.
+Fila *FilaActual(RecordsetCursor &c);
+// A field's index by name; throws DbError for an unknown name.
+int IndiceExigido(const RecordsetCursor &c, const QString &name);
+// Before the cursor moves: ends the edit and brings the view up to date.
+void AntesDeMover(Recordset &rs, RecordsetCursor &c);
+// Rebuilds the view after its filter or order changed, at its first row.
+void TrasFiltrar(RecordsetCursor &c);
+// The place of a row in the view by its bookmark, -1 when it is not in it.
+long PosicionEnVista(RecordsetCursor &c, qint64 bookmark);
+
+// Sorts rows by fields (index, descending), stable: each row's keys are
+// made once, then the keys are sorted.
+void Ordenar(std::vector<Fila *> &filas, const QList<QPair<int, bool>> &orden,
+             const QVector<CampoDef> &campos);
 
 // Comparison of two values as the engine's filters and sorts compare them:
 // texts by the Spanish rule (or, for an ordinal column, ignoring case only),
@@ -121,6 +218,31 @@ bool Cumple(const Condicion &c, const QVariant &valor, bool ordinal = false);
 enum OperadorCriterio { kIgual, kDistinto, kMenor, kMayor, kMenorIgual, kMayorIgual, kComo };
 int OperadorDe(const QString &texto);  // throws DbError for an unknown one
 bool CumpleOp(int op, const Condicion &c, const QVariant &valor, bool ordinal);
+// Whether an operator other than LIKE holds for a value: `sinValor` tells
+// whether the value is Null or Empty, `comparar` compares it with the
+// condition's value.
+template <typename Comparar>
+bool CumpleSegun(int op, const Condicion &c, bool sinValor, Comparar comparar) {
+  if (SinValor(c.Valor)) {
+    // "Campo = NULL" asks for nulls, "Campo <> NULL" for values.
+    if (op == kIgual) return sinValor;
+    if (op == kDistinto) return !sinValor;
+    return false;
+  }
+  if (sinValor) return false;
+  const int r = comparar();
+  switch (op) {
+    case kIgual: return r == 0;
+    case kDistinto: return r != 0;
+    case kMenor: return r < 0;
+    case kMayor: return r > 0;
+    case kMenorIgual: return r <= 0;
+    default: return r >= 0;
+  }
+}
+bool EsNumerico(const QVariant &v);
+double Numero(const QVariant &v);  // True is -1
+int CompararTextos(QStringView a, QStringView b, bool ordinal);
 // Converts a value to a field type (throws DbError on a type mismatch).
 QVariant ConvertirATipo(const QVariant &valor, int tipo);
 // Binds a value to a statement parameter (1-based), Null as NULL, dates as

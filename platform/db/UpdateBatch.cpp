@@ -2,10 +2,8 @@
 #include "Conexion.h"
 #include "RecordsetInterno.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QHash>
-#include <QSet>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,14 +12,6 @@
 namespace db {
 
 namespace {
-
-// Values equal for the purpose of deciding whether a field changed.
-bool Iguales(const QVariant &a, const QVariant &b) {
-  const bool na = SinValor(a), nb = SinValor(b);
-  if (na || nb) return na == nb;
-  if (a.metaType() == b.metaType()) return a == b;
-  return a.toString() == b.toString();
-}
 
 QString Id(const QString &nombre) {
   QString n = nombre;
@@ -40,11 +30,13 @@ class Sentencias {
     for (auto *st : cache_) sqlite3_finalize(st);
     cache_.clear();
   }
-  sqlite3_stmt *Obtener(const QByteArray &forma, const std::function<QString()> &sql) {
+  // Every use binds all the statement's parameters: a statement's shape
+  // fixes them.
+  template <typename Sql>
+  sqlite3_stmt *Obtener(const QByteArray &forma, const Sql &sql) {
     auto it = cache_.find(forma);
     if (it != cache_.end()) {
       sqlite3_reset(*it);
-      sqlite3_clear_bindings(*it);
       return *it;
     }
     sqlite3_stmt *st = nullptr;
@@ -60,64 +52,68 @@ class Sentencias {
   QHash<QByteArray, sqlite3_stmt *> cache_;
 };
 
-struct TablaBase {
-  QString nombre;
-  QList<int> campos;     // recordset fields that come from this table
-  QList<int> clave;      // recordset fields that form its primary key
-  int autonumerico = -1; // recordset field of an INTEGER PRIMARY KEY, if present
-  bool porFila = false;  // rows found by the row id they were read with
-};
+// The primary key of table `t` among the recordset's fields, from the
+// file's description of the table.
+void LeerClave(const Conexion &cx, const RecordsetDatos &d, TablaBase &t) {
+  QList<QPair<int, QString>> pk;
+  QString tipoUnico;
+  sqlite3_stmt *st = nullptr;
+  const QByteArray sql = ("PRAGMA table_info(" + Id(t.nombre) + ")").toUtf8();
+  if (sqlite3_prepare_v2(cx.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+    cx.Fallar(sqlite3_errcode(cx.handle()));
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const int orden = sqlite3_column_int(st, 5);
+    if (orden > 0) {
+      pk.append({orden, QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))});
+      tipoUnico = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
+    }
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) cx.Fallar(rc);
+  std::sort(pk.begin(), pk.end());
+  bool completa = !pk.isEmpty();
+  for (const auto &[orden, col] : pk) {
+    int encontrado = -1;
+    for (int i : t.campos)
+      if (d.campos[i].ColumnaBase.compare(col, Qt::CaseInsensitive) == 0) encontrado = i;
+    if (encontrado < 0) completa = false;
+    else t.clave.append(encontrado);
+  }
+  if (pk.size() == 1 && tipoUnico.compare("INTEGER", Qt::CaseInsensitive) == 0 && completa)
+    t.autonumerico = t.clave.first();
+  if (!completa) {
+    t.clave.clear();
+    // Without the whole key, rows are found by the row id read with them;
+    // only when there is none, by all their original values.
+    t.porFila = !d.tablaFila.isEmpty() && d.tablaFila.compare(t.nombre, Qt::CaseInsensitive) == 0;
+  }
+}
 
-QList<TablaBase> TablasBase(const Conexion &cx, const RecordsetDatos &d) {
-  QList<TablaBase> tablas;
+// The tables the recordset's fields come from, read once per recordset and
+// connection.
+const DescripcionTablas &Describir(const Conexion &cx, RecordsetDatos &d) {
+  if (d.descripcion && d.descripcion->conexion == cx.handle() && d.descripcion->archivo == cx.Archivo())
+    return *d.descripcion;
+  auto r = std::make_unique<DescripcionTablas>();
+  r->conexion = cx.handle();
+  r->archivo = cx.Archivo();
+  r->tablaDeCampo.assign(size_t(d.campos.size()), -1);
   QHash<QString, int> porNombre;
   for (int i = 0; i < d.campos.size(); ++i) {
     const CampoDef &c = d.campos[i];
     if (c.TablaBase.isEmpty()) continue;
     const QString k = c.TablaBase.toLower();
     if (!porNombre.contains(k)) {
-      porNombre.insert(k, tablas.size());
-      tablas.append(TablaBase{c.TablaBase, {}, {}, -1, false});
+      porNombre.insert(k, int(r->tablas.size()));
+      r->tablas.append(TablaBase{c.TablaBase, {}, {}, -1, false});
     }
-    tablas[porNombre[k]].campos.append(i);
+    r->tablaDeCampo[size_t(i)] = porNombre[k];
+    r->tablas[porNombre[k]].campos.append(i);
   }
-  for (TablaBase &t : tablas) {
-    // The primary key's columns, in key order.
-    QList<QPair<int, QString>> pk;
-    QString tipoUnico;
-    sqlite3_stmt *st = nullptr;
-    const QByteArray sql = ("PRAGMA table_info(" + Id(t.nombre) + ")").toUtf8();
-    if (sqlite3_prepare_v2(cx.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
-      cx.Fallar(sqlite3_errcode(cx.handle()));
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-      const int orden = sqlite3_column_int(st, 5);
-      if (orden > 0) {
-        pk.append({orden, QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))});
-        tipoUnico = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
-      }
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) cx.Fallar(rc);
-    std::sort(pk.begin(), pk.end());
-    bool completa = !pk.isEmpty();
-    for (const auto &[orden, col] : pk) {
-      int encontrado = -1;
-      for (int i : t.campos)
-        if (d.campos[i].ColumnaBase.compare(col, Qt::CaseInsensitive) == 0) encontrado = i;
-      if (encontrado < 0) completa = false;
-      else t.clave.append(encontrado);
-    }
-    if (pk.size() == 1 && tipoUnico.compare("INTEGER", Qt::CaseInsensitive) == 0 && completa)
-      t.autonumerico = t.clave.first();
-    if (!completa) {
-      t.clave.clear();
-      // Without the whole key, rows are found by the row id read with them;
-      // only when there is none, by all their original values.
-      t.porFila = !d.tablaFila.isEmpty() && d.tablaFila.compare(t.nombre, Qt::CaseInsensitive) == 0;
-    }
-  }
-  return tablas;
+  for (TablaBase &t : r->tablas) LeerClave(cx, d, t);
+  d.descripcion = std::move(r);
+  return *d.descripcion;
 }
 
 [[noreturn]] void Conflicto(const QString &tabla) {
@@ -145,34 +141,43 @@ QString Igual(const QString &columna, int tipo, int n) {
   }
 }
 
-// The WHERE clause that finds a row as it was read: by its key (or row id,
-// or when neither is known all its original values), plus the original
-// values of the fields the batch changes, so that a change someone else made
-// to the same field is a conflict, and one to another field is kept.
-// Appends the values it compares.
-QString Donde(const RecordsetDatos &d, const TablaBase &t, const Fila &f,
-              const QList<int> &cambiados, QList<QVariant> *valores) {
-  const QVector<QVariant> &orig = f.estado == adRecModified ? f.orig : f.v;
-  QStringList partes;
+// The values a statement binds, in order: cells of the row, and the row id
+// it was read with.
+struct Valores {
+  std::vector<const Celda *> celdas;
+  Celda fila;
+};
+
+// How a row is found as it was read: by its key (or row id, or when neither
+// is known all its original values), plus the original values of the
+// fields the batch changes, so that a change someone else made to the same
+// field is a conflict, and one to another field is kept. Appends the
+// values it compares.
+QList<int> Ubicar(const TablaBase &t, const Fila &f, const QList<int> &cambiados, Valores *valores) {
   QList<int> campos;
   if (t.porFila) {
-    valores->append(qlonglong(f.rowid));
-    partes << "_rowid_ = ?" + QString::number(valores->size());
+    valores->fila.PonerEntero(Celda::Largo, f.rowid);
+    valores->celdas.push_back(&valores->fila);
   } else {
     campos = t.clave.isEmpty() ? t.campos : t.clave;
   }
   for (int i : cambiados)
     if (!campos.contains(i)) campos.append(i);
-  for (int i : campos) {
-    valores->append(orig[i]);
-    partes << Igual(Id(d.campos[i].ColumnaBase), d.campos[i].Type, int(valores->size()));
-  }
+  for (int i : campos) valores->celdas.push_back(&f.ValorOriginal(i));
+  return campos;
+}
+
+// The WHERE clause for Ubicar's fields, its parameters numbered from `desde`.
+QString Donde(const RecordsetDatos &d, const TablaBase &t, const QList<int> &campos, int desde) {
+  QStringList partes;
+  int n = desde;
+  if (t.porFila) partes << "_rowid_ = ?" + QString::number(n++);
+  for (int i : campos) partes << Igual(Id(d.campos[i].ColumnaBase), d.campos[i].Type, n++);
   return partes.join(" AND ");
 }
 
-void Ejecutar(const Conexion &cx, sqlite3_stmt *st, const QList<QVariant> &valores,
-              const QString &tablaUnaFila) {
-  for (int i = 0; i < valores.size(); ++i) EnlazarValor(cx, st, i + 1, valores[i]);
+void Ejecutar(const Conexion &cx, sqlite3_stmt *st, const Valores &valores, const QString &tablaUnaFila) {
+  for (size_t i = 0; i < valores.celdas.size(); ++i) EnlazarCelda(cx, st, int(i + 1), *valores.celdas[i]);
   const int rc = sqlite3_step(st);
   if (rc != SQLITE_DONE) cx.Fallar(rc);
   if (!tablaUnaFila.isEmpty() && sqlite3_changes(cx.handle()) != 1) Conflicto(tablaUnaFila);
@@ -190,12 +195,108 @@ QByteArray Forma(char clase, int tabla, const QList<int> &campos) {
   return forma;
 }
 
+// One batch being written: its statements and what the database gave the
+// new rows.
+class Lote {
+ public:
+  Lote(Conexion &cx, const RecordsetDatos &d, const DescripcionTablas &desc)
+      : cx_(cx), d_(d), desc_(desc), sentencias_(cx) {}
+
+  // Deletions first, so that a key freed by a deleted row can be taken by a
+  // new one in the same batch; then changes, then new rows.
+  void Escribir(const std::vector<Fila *> &pendientes) {
+    for (Fila *f : pendientes)
+      if (f->borrada) Borrar(*f);
+    for (Fila *f : pendientes)
+      if (!f->borrada && f->estado == adRecModified) Cambiar(*f);
+    for (Fila *f : pendientes)
+      if (!f->borrada && f->estado == adRecNew) Agregar(f);
+  }
+  void Cerrar() { sentencias_.Cerrar(); }
+  QHash<Fila *, qint64> autonumeros, filasNuevas;
+
+ private:
+  const TablaBase &Unica(const char *accion) const {
+    if (desc_.tablas.size() != 1)
+      throw DbError(QString("No se pueden %1 filas de una consulta que combina varias tablas.").arg(accion));
+    return desc_.tablas.first();
+  }
+
+  void Borrar(const Fila &f) {
+    const TablaBase &t = Unica("borrar");
+    Valores valores;
+    const QList<int> campos = Ubicar(t, f, {}, &valores);
+    auto sql = [&]() -> QString { return "DELETE FROM " + Id(t.nombre) + " WHERE " + Donde(d_, t, campos, 1); };
+    Ejecutar(cx_, sentencias_.Obtener(Forma('D', 0, {}), sql), valores, t.nombre);
+  }
+
+  // A changed row's statement depends only on which fields changed: rows
+  // that changed the same fields share one prepared statement.
+  void Cambiar(const Fila &f) {
+    for (int k = 0; k < desc_.tablas.size(); ++k) {
+      const TablaBase &t = desc_.tablas[k];
+      QList<int> cambiados;
+      if (f.orig)
+        for (const Original &o : *f.orig)
+          if (desc_.tablaDeCampo[size_t(o.campo)] == k && !Iguales(f.v[o.campo], o.valor))
+            cambiados.append(o.campo);
+      if (cambiados.isEmpty()) continue;
+      std::sort(cambiados.begin(), cambiados.end());
+      Valores valores;
+      for (int i : cambiados) valores.celdas.push_back(&f.v[i]);
+      const QList<int> campos = Ubicar(t, f, cambiados, &valores);
+      auto sql = [&]() -> QString {
+        QStringList sets;
+        for (int n = 0; n < cambiados.size(); ++n)
+          sets << Id(d_.campos[cambiados[n]].ColumnaBase) + " = ?" + QString::number(n + 1);
+        return "UPDATE " + Id(t.nombre) + " SET " + sets.join(", ") + " WHERE " +
+               Donde(d_, t, campos, int(cambiados.size()) + 1);
+      };
+      Ejecutar(cx_, sentencias_.Obtener(Forma('U', k, cambiados), sql), valores, t.nombre);
+    }
+  }
+
+  // One prepared INSERT for each set of given fields.
+  void Agregar(Fila *f) {
+    const TablaBase &t = Unica("agregar");
+    QList<int> dados;
+    Valores valores;
+    dados.reserve(t.campos.size());
+    valores.celdas.reserve(size_t(t.campos.size()));
+    for (int i : t.campos) {
+      if (f->v[i].tipo() == Celda::Vacia) continue;  // never set: the column's default applies
+      dados.append(i);
+      valores.celdas.push_back(&f->v[i]);
+    }
+    auto sql = [&]() -> QString {
+      if (dados.isEmpty()) return QString("INSERT INTO " + Id(t.nombre) + " DEFAULT VALUES");
+      QStringList cols, marcas;
+      for (int n = 0; n < dados.size(); ++n) {
+        cols << Id(d_.campos[dados[n]].ColumnaBase);
+        marcas << "?" + QString::number(n + 1);
+      }
+      return "INSERT INTO " + Id(t.nombre) + " (" + cols.join(", ") + ") VALUES (" + marcas.join(", ") + ")";
+    };
+    Ejecutar(cx_, sentencias_.Obtener(Forma('I', 0, dados), sql), valores, QString());
+    const qint64 id = sqlite3_last_insert_rowid(cx_.handle());
+    if (t.autonumerico >= 0 && f->v[t.autonumerico].SinValor()) autonumeros.insert(f, id);
+    if (t.porFila) filasNuevas.insert(f, id);
+  }
+
+  Conexion &cx_;
+  const RecordsetDatos &d_;
+  const DescripcionTablas &desc_;
+  Sentencias sentencias_;
+};
+
 // A pending row as it stood before the batch wrote it, kept while a
 // caller's transaction may still roll the batch back.
 struct FilaGuardada {
   Fila *fila;
   std::unique_ptr<Fila> borrada;  // a deleted row, taken out of the storage
-  QVector<QVariant> v, orig;
+  std::unique_ptr<Celda[]> v;
+  std::vector<Original> orig;
+  bool conOriginales;
   int estado;
   qint64 rowid;
 };
@@ -204,24 +305,27 @@ struct FilaGuardada {
 // unmodified, and new rows of a table with a counter take the number the
 // database gave. Rows taken out are handed to `quitadas` when given. Only
 // the written rows are visited; views are rebuilt only when rows went.
-void AceptarCambios(RecordsetDatos &d, const QList<Fila *> &escritas, const TablaBase *unica,
+void AceptarCambios(RecordsetDatos &d, const std::vector<Fila *> &escritas, const TablaBase *unica,
                     const QHash<Fila *, qint64> &autonumeros, const QHash<Fila *, qint64> &filasNuevas,
                     std::vector<std::unique_ptr<Fila>> *quitadas = nullptr) {
   bool hayBorradas = false;
   for (Fila *f : escritas) {
+    f->pendiente = false;
     if (f->borrada) {
       hayBorradas = true;
       continue;
     }
-    if (f->estado == adRecNew && unica && autonumeros.contains(f))
-      f->v[unica->autonumerico] =
-          ConvertirATipo(autonumeros.value(f), d.campos[unica->autonumerico].Type);
+    if (f->estado == adRecNew && unica && autonumeros.contains(f)) {
+      Celda numero;
+      ConvertirEnCelda(numero, autonumeros.value(f), d.campos[unica->autonumerico].Type);
+      d.Asignar(f, unica->autonumerico, std::move(numero));
+    }
     if (f->estado == adRecNew && filasNuevas.contains(f)) f->rowid = filasNuevas.value(f);
     f->estado = adRecUnmodified;
-    f->orig.clear();
-    f->cambiados.clear();
+    f->orig.reset();
   }
-  if (!autonumeros.isEmpty()) ++d.cambiosValores;
+  d.pendientes.erase(std::remove_if(d.pendientes.begin(), d.pendientes.end(), [](Fila *f) { return !f->pendiente; }),
+                     d.pendientes.end());
   ++d.versionEstados;
   if (!hayBorradas) return;
   auto &filas = d.filas;
@@ -230,6 +334,59 @@ void AceptarCambios(RecordsetDatos &d, const QList<Fila *> &escritas, const Tabl
     for (auto it = fin; it != filas.end(); ++it) quitadas->push_back(std::move(*it));
   filas.erase(fin, filas.end());
   ++d.generacion;
+}
+
+// Inside a caller's transaction the written rows count as written only if
+// it commits: its roll-back makes them pending again, as they were.
+// The rows of a batch written inside a caller's transaction, as they stood
+// before; the memory of their cells stays while they are kept.
+struct Guardadas {
+  std::shared_ptr<Bloques> bloques;  // first: let go last
+  std::vector<FilaGuardada> filas;
+};
+
+void GuardarParaDeshacer(Conexion &cx, const std::shared_ptr<RecordsetDatos> &datos,
+                         const std::vector<Fila *> &pendientes, const TablaBase *unica, const Lote &lote) {
+  RecordsetDatos &d = *datos;
+  auto guardadas = std::make_shared<Guardadas>();
+  guardadas->bloques = d.bloques;
+  for (Fila *f : pendientes)
+    guardadas->filas.push_back(FilaGuardada{f, nullptr, CopiarCeldas(f->v, f->n),
+                                            f->orig ? *f->orig : std::vector<Original>(), bool(f->orig),
+                                            f->estado, f->rowid});
+  std::vector<std::unique_ptr<Fila>> quitadas;
+  AceptarCambios(d, pendientes, unica, lote.autonumeros, lote.filasNuevas, &quitadas);
+  for (auto &u : quitadas)
+    for (auto &g : guardadas->filas)
+      if (g.fila == u.get()) g.borrada = std::move(u);
+  std::weak_ptr<RecordsetDatos> debil = datos;
+  cx.AlDeshacer([debil, guardadas] {
+    auto dd = debil.lock();
+    if (!dd) return;
+    for (auto &g : guardadas->filas) {
+      for (int i = 0; i < g.fila->n; ++i) g.fila->v[i] = std::move(g.v[i]);
+      g.fila->orig = g.conOriginales ? std::make_unique<std::vector<Original>>(std::move(g.orig)) : nullptr;
+      g.fila->estado = g.estado;
+      g.fila->rowid = g.rowid;
+      if (g.borrada) dd->filas.push_back(std::move(g.borrada));
+      dd->MarcarPendiente(g.fila);
+    }
+    ++dd->generacion;
+    dd->ValoresCambiados();
+    ++dd->versionEstados;
+  });
+}
+
+// Undoes the batch's level after a failure; when even that fails the error
+// says so.
+void DeshacerLote(Conexion &cx, const DbError &e) {
+  try {
+    cx.RollbackTrans();
+  } catch (const DbError &) {
+    throw DbError(e.Description + " Tampoco se pudo deshacer la grabación: " +
+                      QString::fromUtf8(sqlite3_errmsg(cx.handle())),
+                  e.Number);
+  }
 }
 
 }  // namespace
@@ -245,149 +402,38 @@ void Recordset::UpdateBatch(int affect) {
   if (!cx && enMemoria) {
     // A recordset built in memory has nowhere to write: its changes are
     // simply accepted.
-    QList<Fila *> todas;
-    for (auto &u : d.filas) todas.append(u.get());
-    AceptarCambios(d, todas, nullptr, {}, {});
+    AceptarCambios(d, d.Pendientes(), nullptr, {}, {});
     return;
   }
   if (!cx || cx->State() != adStateOpen)
     throw DbError("La operación no se permite si el recordset no tiene una conexión activa.");
-  QList<Fila *> pendientes;
-  for (auto &u : d.filas)
-    if (u->borrada || u->estado != adRecUnmodified) pendientes.append(u.get());
-  if (pendientes.isEmpty()) return;
-  const QList<TablaBase> tablas = TablasBase(*cx, d);
-  if (tablas.isEmpty())
+  const std::vector<Fila *> pendientes = d.Pendientes();
+  if (pendientes.empty()) return;
+  const DescripcionTablas &desc = Describir(*cx, d);
+  if (desc.tablas.isEmpty())
     throw DbError("El recordset no proviene de una tabla de la base: no se puede grabar.");
 
-  // The batch takes the write lock before its first row (BEGIN IMMEDIATE),
-  // or, inside a transaction of the caller's, is a savepoint of it.
-  const bool propia = !cx->EnTransaccion();
-  cx->Execute(propia ? "BEGIN IMMEDIATE" : "SAVEPOINT grabar_lote");
-  Sentencias sentencias(*cx);
-  QHash<Fila *, qint64> autonumeros, filasNuevas;
+  // The batch is one level of the connection's transactions: alone it takes
+  // the write lock before its first row, inside a caller's transaction it
+  // is a savepoint of it.
+  cx->BeginTrans();
+  Lote lote(*cx, d, desc);
   try {
-    // Deletions first, so that a key freed by a deleted row can be taken by
-    // a new one in the same batch; then changes, then new rows.
-    for (Fila *f : pendientes) {
-      if (!f->borrada) continue;
-      if (tablas.size() != 1)
-        throw DbError("No se pueden borrar filas de una consulta que combina varias tablas.");
-      const TablaBase &t = tablas.first();
-      QList<QVariant> valores;
-      const QString donde = Donde(d, t, *f, {}, &valores);
-      Ejecutar(*cx,
-               sentencias.Obtener(Forma('D', 0, {}),
-                                  [&]() -> QString { return "DELETE FROM " + Id(t.nombre) + " WHERE " + donde; }),
-               valores, t.nombre);
-    }
-    // A changed row's statement depends only on which fields changed: rows
-    // that changed the same fields share one prepared statement.
-    for (Fila *f : pendientes) {
-      if (f->borrada || f->estado != adRecModified) continue;
-      for (int k = 0; k < tablas.size(); ++k) {
-        const TablaBase &t = tablas[k];
-        QList<int> cambiados;
-        QList<QVariant> valores;
-        for (int i : t.campos) {
-          if (!f->Cambiado(i) || Iguales(f->v[i], f->orig[i])) continue;
-          cambiados.append(i);
-          valores.append(f->v[i]);
-        }
-        if (cambiados.isEmpty()) continue;
-        const QString donde = Donde(d, t, *f, cambiados, &valores);
-        auto sql = [&]() -> QString {
-          QStringList sets;
-          for (int n = 0; n < cambiados.size(); ++n)
-            sets << Id(d.campos[cambiados[n]].ColumnaBase) + " = ?" + QString::number(n + 1);
-          return "UPDATE " + Id(t.nombre) + " SET " + sets.join(", ") + " WHERE " + donde;
-        };
-        Ejecutar(*cx, sentencias.Obtener(Forma('U', k, cambiados), sql), valores, t.nombre);
-      }
-    }
-    for (Fila *f : pendientes) {
-      if (f->borrada || f->estado != adRecNew) continue;
-      if (tablas.size() != 1)
-        throw DbError("No se pueden agregar filas a una consulta que combina varias tablas.");
-      const TablaBase &t = tablas.first();
-      QList<int> dados;
-      QList<QVariant> valores;
-      for (int i : t.campos) {
-        if (!f->v[i].isValid()) continue;  // never set: the column's default applies
-        dados.append(i);
-        valores.append(f->v[i]);
-      }
-      // One prepared INSERT for each set of given fields.
-      auto sql = [&]() -> QString {
-        if (dados.isEmpty()) return QString("INSERT INTO " + Id(t.nombre) + " DEFAULT VALUES");
-        QStringList cols, marcas;
-        for (int n = 0; n < dados.size(); ++n) {
-          cols << Id(d.campos[dados[n]].ColumnaBase);
-          marcas << "?" + QString::number(n + 1);
-        }
-        return "INSERT INTO " + Id(t.nombre) + " (" + cols.join(", ") + ") VALUES (" +
-               marcas.join(", ") + ")";
-      };
-      Ejecutar(*cx, sentencias.Obtener(Forma('I', 0, dados), sql), valores, QString());
-      const qint64 id = sqlite3_last_insert_rowid(cx->handle());
-      if (t.autonumerico >= 0 && SinValor(f->v[t.autonumerico])) autonumeros.insert(f, id);
-      if (t.porFila) filasNuevas.insert(f, id);
-    }
-    sentencias.Cerrar();
+    lote.Escribir(pendientes);
+    lote.Cerrar();
     // A failed COMMIT (a reader holds the file) leaves the transaction
     // open: the handler below rolls it back.
-    cx->Execute(propia ? "COMMIT" : "RELEASE grabar_lote");
+    cx->CommitTrans();
   } catch (const DbError &e) {
-    sentencias.Cerrar();
-    if (propia) {
-      const int rc = sqlite3_exec(cx->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-      if (rc != SQLITE_OK && cx->EnTransaccion())
-        throw DbError(e.Description + " Tampoco se pudo deshacer la grabación: " +
-                          QString::fromUtf8(sqlite3_errmsg(cx->handle())),
-                      e.Number);
-    } else {
-      const int rc = sqlite3_exec(cx->handle(), "ROLLBACK TO grabar_lote; RELEASE grabar_lote",
-                                  nullptr, nullptr, nullptr);
-      if (rc != SQLITE_OK)
-        throw DbError(e.Description + " Tampoco se pudo deshacer la grabación: " +
-                          QString::fromUtf8(sqlite3_errmsg(cx->handle())),
-                      e.Number);
-    }
+    lote.Cerrar();
+    DeshacerLote(*cx, e);
     throw;
   }
 
-  // Written: the rows are now as the database holds them. Inside a caller's
-  // transaction they are so only if it commits: its roll-back makes them
-  // pending again.
-  const TablaBase *unica = tablas.size() == 1 ? &tablas.first() : nullptr;
-  if (propia || cx->Profundidad() == 0) {
-    AceptarCambios(d, pendientes, unica, autonumeros, filasNuevas);
-    return;
-  }
-  auto guardadas = std::make_shared<std::vector<FilaGuardada>>();
-  for (Fila *f : pendientes)
-    guardadas->push_back(FilaGuardada{f, nullptr, f->v, f->orig, f->estado, f->rowid});
-  std::vector<std::unique_ptr<Fila>> quitadas;
-  AceptarCambios(d, pendientes, unica, autonumeros, filasNuevas, &quitadas);
-  for (auto &u : quitadas)
-    for (auto &g : *guardadas)
-      if (g.fila == u.get()) g.borrada = std::move(u);
-  std::weak_ptr<RecordsetDatos> datos = c_->d;
-  cx->AlDeshacer([datos, guardadas] {
-    auto dd = datos.lock();
-    if (!dd) return;
-    for (auto &g : *guardadas) {
-      g.fila->cambiados.clear();  // every field is compared again
-      g.fila->v = g.v;
-      g.fila->orig = g.orig;
-      g.fila->estado = g.estado;
-      g.fila->rowid = g.rowid;
-      if (g.borrada) dd->filas.push_back(std::move(g.borrada));
-    }
-    ++dd->generacion;
-    ++dd->cambiosValores;
-    ++dd->versionEstados;
-  });
+  // Written: the rows are now as the database holds them.
+  const TablaBase *unica = desc.tablas.size() == 1 ? &desc.tablas.first() : nullptr;
+  if (cx->Profundidad() == 0) AceptarCambios(d, pendientes, unica, lote.autonumeros, lote.filasNuevas);
+  else GuardarParaDeshacer(*cx, c_->d, pendientes, unica, lote);
 }
 
 }  // namespace db

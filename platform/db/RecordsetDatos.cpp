@@ -1,0 +1,142 @@
+// The rows a recordset and its clones share: storage, pending rows and the
+// indexes of text fields.
+#include "RecordsetInterno.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
+
+namespace db {
+
+void RecordsetDatos::IndexarCampos() {
+  porNombre.clear();
+  for (int i = 0; i < campos.size(); ++i) {
+    const QString k = campos[i].Name.toLower();
+    if (!porNombre.contains(k)) porNombre.insert(k, i);
+  }
+}
+
+std::unique_ptr<Celda[]> CopiarCeldas(const Celda *v, int n) {
+  std::unique_ptr<Celda[]> r(new Celda[size_t(n)]);
+  for (int i = 0; i < n; ++i) r[i] = v[i];
+  return r;
+}
+
+namespace {
+// Large blocks are huge pages where the system gives them: a long list
+// takes one page fault every 2 MB instead of one every 4 KB.
+constexpr size_t kGrande = size_t(2) << 20;
+
+void *NuevoBloque(size_t tam) {
+  void *p = tam % kGrande == 0 ? std::aligned_alloc(kGrande, tam) : std::malloc(tam);
+  if (!p) throw std::bad_alloc();
+  if (tam % kGrande == 0) madvise(p, tam, MADV_HUGEPAGE);
+  return p;
+}
+}  // namespace
+
+Bloques::~Bloques() {
+  for (void *p : bloques_) std::free(p);
+}
+
+Celda *Bloques::Celdas(int n) {
+  const size_t bytes = sizeof(Celda) * size_t(std::max(n, 1));
+  if (quedan_ < bytes) {
+    size_t tam = std::max(bytes, siguiente_);
+    if (tam > kGrande) tam = (tam + kGrande - 1) / kGrande * kGrande;
+    bloques_.reserve(bloques_.size() + 1);
+    libre_ = static_cast<char *>(NuevoBloque(tam));
+    bloques_.push_back(libre_);
+    quedan_ = tam;
+    siguiente_ = std::min(siguiente_ * 2, kGrande);
+  }
+  Celda *c = reinterpret_cast<Celda *>(libre_);
+  for (int i = 0; i < n; ++i) new (c + i) Celda();
+  libre_ += bytes;
+  quedan_ -= bytes;
+  return c;
+}
+
+Fila *RecordsetDatos::NuevaFila() {
+  auto f = std::make_unique<Fila>();
+  f->id = siguienteId++;
+  f->v = bloques->Celdas(int(campos.size()));
+  f->n = int(campos.size());
+  Fila *p = f.get();
+  filas.push_back(std::move(f));
+  return p;
+}
+
+void RecordsetDatos::Quitar(Fila *f) {
+  if (f->pendiente) pendientes.erase(std::remove(pendientes.begin(), pendientes.end(), f), pendientes.end());
+  auto it = std::find_if(filas.begin(), filas.end(), [f](const auto &u) { return u.get() == f; });
+  if (it != filas.end()) filas.erase(it);
+  ++generacion;
+}
+
+std::vector<Fila *> RecordsetDatos::Pendientes() {
+  pendientes.erase(std::remove_if(pendientes.begin(), pendientes.end(),
+                                  [](Fila *f) {
+                                    const bool sigue = f->borrada || f->estado != adRecUnmodified;
+                                    if (!sigue) f->pendiente = false;
+                                    return !sigue;
+                                  }),
+                   pendientes.end());
+  std::vector<Fila *> r = pendientes;
+  std::sort(r.begin(), r.end(), [](const Fila *a, const Fila *b) { return a->id < b->id; });
+  return r;
+}
+
+// A hash of a text with its letter case folded, made without copying it:
+// texts equal ignoring case share it (the candidates are compared again).
+size_t ClavePlegada(QStringView s) {
+  size_t h = 1469598103934665603ull;
+  for (QChar ch : s) h = (h ^ ch.toCaseFolded().unicode()) * 1099511628211ull;
+  return h;
+}
+
+static size_t ClaveDe(const Celda &c) { return ClavePlegada(TextoDeCelda(c).vista()); }
+
+void RecordsetDatos::IndiceTexto::Agregar(Fila *f, const Celda &c) {
+  if (c.EsTexto()) porClave.emplace(ClaveDe(c), f);
+}
+
+void RecordsetDatos::IndiceTexto::Quitar(Fila *f, const Celda &c) {
+  if (!c.EsTexto()) return;
+  auto [desde, hasta] = porClave.equal_range(ClaveDe(c));
+  for (auto it = desde; it != hasta; ++it) {
+    if (it->second == f) {
+      porClave.erase(it);
+      return;
+    }
+  }
+}
+
+RecordsetDatos::IndiceTexto &RecordsetDatos::Indice(int campo) {
+  IndiceTexto &ix = indices[campo];
+  if (ix.generacion != generacion) {
+    ix.porClave.clear();
+    ix.porClave.reserve(filas.size());
+    ix.filas = 0;
+    ix.generacion = generacion;
+  }
+  for (size_t k = ix.filas; k < filas.size(); ++k) ix.Agregar(filas[k].get(), filas[k]->v[campo]);
+  ix.filas = filas.size();
+  ix.idHasta = siguienteId;
+  return ix;
+}
+
+void RecordsetDatos::Asignar(Fila *f, int campo, Celda &&valor) {
+  if (!indices.isEmpty()) {
+    auto it = indices.find(campo);
+    if (it != indices.end() && it->generacion == generacion && f->id < it->idHasta) {
+      it->Quitar(f, f->v[campo]);
+      it->Agregar(f, valor);
+    }
+  }
+  f->v[campo] = std::move(valor);
+  ++cambiosValores;
+}
+
+}  // namespace db
