@@ -3,7 +3,9 @@
 // caption until it comes.
 #include "app/Formularios.h"
 
+#include "core/Actualizacion.h"
 #include "core/Arranque.h"
+#include "core/ServicioWeb.h"
 #include "core/VerificaCR.h"
 #include "declarations/FrmDeclaracionJurada.h"
 #include "declarations/TraspasosDJ.h"
@@ -41,8 +43,10 @@ void ConectarGanchos() {
   InstalarAvisoCambioRegional(AvisarCambioRegionalVentanas);
   // The compaction and the help.
   ConectarGanchosMantenimiento();
-  // The upgrade chain, the web-service client, the upkeep and the help plug
-  // in here (Ganchos()), each when its part is there.
+  // The upgrade chain and the web-service client.
+  Ganchos().ActualizarBaseDatos = actualizacion::ActualizarBaseDatos;
+  Ganchos().VerificarActualizacion = servicioweb::VerificarActualizacion;
+  Ganchos().ActualizarIntereses = servicioweb::ActualizarIntereses;
   // The declarations' version upgrade plugs in at
   // declaraciones::GanchosDJ().ActualizarVersionDJ, and the declarations
   // form's hand-off buttons get their actions through RegistrarAccionDJ.

@@ -21,7 +21,7 @@ CREATE TABLE AF_Actividades (
   idActividad SHORT,
   Desde TEXT(6) COLLATE NOCASE,
   Hasta TEXT(6) COLLATE NOCASE,
-  Descripcion TEXT(150) COLLATE NOCASE
+  Descripcion TEXT(150) COLLATE ES
 );
 CREATE INDEX AF_Actividades_id ON AF_Actividades (idActividad);
 
@@ -31,7 +31,7 @@ CREATE TABLE AF_ModalidaddeContratacion (
   idModalidaddeContratacion SHORT,
   Desde TEXT(6) COLLATE NOCASE,
   Hasta TEXT(6) COLLATE NOCASE,
-  Descripcion TEXT(150) COLLATE NOCASE
+  Descripcion TEXT(150) COLLATE ES
 );
 CREATE INDEX AF_ModalidaddeContratacion_id ON AF_ModalidaddeContratacion (idModalidaddeContratacion);
 
@@ -42,7 +42,7 @@ CREATE TABLE AF_Zonas_Geograficas (
   idZonasGeograficas TEXT(2) COLLATE NOCASE,
   Desde TEXT(6) COLLATE NOCASE,
   Hasta TEXT(6) COLLATE NOCASE,
-  Descripcion TEXT(255) COLLATE NOCASE,
+  Descripcion TEXT(255) COLLATE ES,
   PorcentajeReduccion DOUBLE
 );
 CREATE INDEX AF_Zonas_Geograficas_id ON AF_Zonas_Geograficas (idZonasGeograficas);

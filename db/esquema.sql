@@ -7,8 +7,8 @@
 -- DOUBLE, DATETIME (ISO text "yyyy-MM-dd"; the empty date is
 -- shown as "01/01/1901"), BIT Yes/No (0 or 1, true when not 0: imported
 -- files may bring -1; the program stores True as -1), INTEGER PRIMARY KEY a
--- counter. Texts compare without regard to case; names and addresses
--- (COLLATE ES) by the program's Spanish rule, which every connection of the
+-- counter. Texts compare without regard to case; names and addresses, and
+-- the names and descriptions of the code tables (COLLATE ES), by the program's Spanish rule, which every connection of the
 -- program registers (platform/db/Intercalacion.h). Codes that can carry leading zeros (CUIT, CUIL, periods,
 -- health-fund codes such as "000000", version stamps) are texts. Small whole
 -- numbers (sequence, codes, counts, days) are SHORT rather than BYTE: the
@@ -252,13 +252,13 @@ CREATE TABLE AF_Condicion (
   idCondicion SHORT,
   Desde TEXT(6) COLLATE NOCASE,
   Hasta TEXT(6) COLLATE NOCASE,
-  Descripcion TEXT(100) COLLATE NOCASE
+  Descripcion TEXT(100) COLLATE ES
 );
 CREATE TABLE AF_ObrasSociales (
   idObraSocial TEXT(6) COLLATE NOCASE, -- six digits, "000000" none
   Desde TEXT(6) COLLATE NOCASE,
   Hasta TEXT(6) COLLATE NOCASE,
-  Descripcion TEXT(150) COLLATE NOCASE
+  Descripcion TEXT(150) COLLATE ES
 );
 CREATE INDEX AF_ObrasSociales_id ON AF_ObrasSociales (idObraSocial);
 -- One row per code and validity: a code whose wording changed has a row
@@ -267,49 +267,53 @@ CREATE TABLE AF_SituaciondeRevista (
   CodigodeSituacion SHORT,
   Desde TEXT(6) COLLATE NOCASE,
   Hasta TEXT(6) COLLATE NOCASE,
-  Descripcion TEXT(120) COLLATE NOCASE
+  Descripcion TEXT(120) COLLATE ES
 );
 CREATE TABLE AF_Regimen (
   CodRegimen SHORT,
   Desde TEXT(6) COLLATE NOCASE,
   Hasta TEXT(6) COLLATE NOCASE,
-  Descripcion TEXT(50) COLLATE NOCASE
+  Descripcion TEXT(50) COLLATE ES
 );
 CREATE TABLE AF_Siniestrados (
   CodigodeSiniestrado SHORT,
   Desde TEXT(6) COLLATE NOCASE,
   Hasta TEXT(6) COLLATE NOCASE,
-  Descripcion TEXT(100) COLLATE NOCASE
+  Descripcion TEXT(100) COLLATE ES
 );
 CREATE TABLE AF_TiposEmpleador (
   CodTipoEmpleador SHORT,
   Desde TEXT(6) COLLATE NOCASE,
   Hasta TEXT(6) COLLATE NOCASE,
-  Descripcion TEXT(100) COLLATE NOCASE
+  Descripcion TEXT(100) COLLATE ES
 );
 
 -- The program's own code tables: key and name.
 CREATE TABLE PM_TipoDocumento (
   idTipoDocumento TEXT(2) COLLATE NOCASE NOT NULL PRIMARY KEY,
-  Nombre TEXT(40) COLLATE NOCASE
+  Nombre TEXT(40) COLLATE ES
 );
 CREATE TABLE PM_EstadoCivil (
   idEstadoCivil SHORT NOT NULL PRIMARY KEY,
-  Nombre TEXT(40) COLLATE NOCASE
+  Nombre TEXT(40) COLLATE ES
 );
 CREATE TABLE PM_Nacionalidad (
   idNacionalidad SHORT NOT NULL PRIMARY KEY,
-  Nombre TEXT(40) COLLATE NOCASE
+  Nombre TEXT(40) COLLATE ES
 );
 CREATE TABLE PM_Parentesco (
   idParentesco SHORT NOT NULL PRIMARY KEY,
-  Nombre TEXT(40) COLLATE NOCASE
+  Nombre TEXT(40) COLLATE ES
 );
 CREATE TABLE PM_MotivoBaja (
   idMotivoBaja SHORT NOT NULL PRIMARY KEY,
-  Nombre TEXT(40) COLLATE NOCASE
+  Nombre TEXT(40) COLLATE ES
 );
 CREATE TABLE PM_ART (
   idART TEXT(5) COLLATE NOCASE NOT NULL PRIMARY KEY,
-  Nombre TEXT(50) COLLATE NOCASE
+  Nombre TEXT(50) COLLATE ES
 );
+
+-- The count of the program's own schema steps after "010010"
+-- (core/Actualizacion.h, PasosPropios): the shipped file is at the last one.
+PRAGMA user_version = 1;

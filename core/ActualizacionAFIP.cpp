@@ -1,0 +1,81 @@
+// The reload of the tax agency's four code tables from the update database
+// "ACT001.MDB" of the program folder, opened read-only. The caller's
+// transaction holds the four tables and the Version the reload reaches: a
+// failure half-way leaves every table as it was.
+#include "Actualizacion.h"
+#include "Entorno.h"
+#include "Library.h"
+#include "SvrDatos.h"
+#include "Transaccion.h"
+#include "platform/archivos/Archivos.h"
+#include "platform/db/Ado.h"
+#include "platform/ui/Mensajes.h"
+
+#include <QDir>
+
+namespace actualizacion {
+namespace {
+
+struct TablaAFIP {
+  const char *nombre;
+  int columnas;  // columns copied by position; 0: all of the source's
+};
+// The key columns of zones and localities keep their shipped types: localities
+// are already LONG and zone codes carry letters ("A0"), so they stay TEXT(2).
+constexpr TablaAFIP kTablas[] = {
+    {"AF_Actividades", 0},
+    {"AF_ModalidaddeContratacion", 0},
+    {"AF_Zonas_Geograficas", 5},
+    {"AF_LocalidadesGeograficas", 0},
+};
+
+QString CadenaActualizacion(const QString &archivo) {
+  return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + QDir::toNativeSeparators(archivo) +
+         ";Mode=Read;Jet OLEDB:Database Password=" + gEntorno().ClaveUsuarioBaseDatos;
+}
+
+void CopiarTabla(SvrDatos &origen, const TablaAFIP &t) {
+  SvrDatos &svr = gSvrDatos();
+  const QString tabla = QString::fromLatin1(t.nombre);
+  db::Recordset fuente = origen.ObtenerRecordset("SELECT * FROM " + tabla, false, db::adCmdText);
+  svr.Ejecutar("DELETE FROM " + tabla, db::adCmdText);
+  db::Recordset destino = svr.ObtenerRecordset("SELECT * FROM " + tabla, false, db::adCmdText);
+  int n = fuente.FieldCount();
+  if (t.columnas > 0) n = qMin(n, t.columnas);
+  if (n > destino.FieldCount())
+    throw db::DbError("La tabla " + tabla + " del archivo de actualización tiene más columnas.");
+  if (fuente.RecordCount() > 0) fuente.MoveFirst();
+  for (; !fuente.Eof(); fuente.MoveNext()) {
+    destino.AddNew();
+    for (int i = 0; i < n; ++i) destino.SetValue(i, fuente.Value(i));
+    destino.Update();
+  }
+  svr.ReconectarRs(destino);
+  destino.UpdateBatch();
+  svr.DesconectarRs(destino);
+}
+
+}  // namespace
+
+bool ImportarTablasAFIP() {
+  const QString archivo = archivos::ExistenteSinMayusculas(gEntorno().path, kArchivoActualizacion);
+  if (archivo.isEmpty() || !ExisteArchivo(archivo)) {
+    ui::MsgBox(kMsgNoExisteAct);
+    return false;
+  }
+  SvrDatos origen;
+  origen.cConexion = CadenaActualizacion(archivo);
+  try {
+    Transaccion t(gSvrDatos());
+    for (const TablaAFIP &tabla : kTablas) CopiarTabla(origen, tabla);
+    t.Confirmar();
+  } catch (const db::DbError &) {
+    origen.Desconectar();
+    ui::MsgBox(kMsgNoEsPosible, ui::vbCritical);
+    return false;
+  }
+  origen.Desconectar();
+  return true;
+}
+
+}  // namespace actualizacion

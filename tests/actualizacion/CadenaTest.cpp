@@ -1,0 +1,297 @@
+// The upgrade chain through start-up (Main without windows) on databases
+// laid by older builds: the Version reached at each start, the notices, the
+// reload from the update database and the steps that carry rows over.
+#include "BasesViejas.h"
+#include "core/Actualizacion.h"
+#include "core/Arranque.h"
+#include "core/Entorno.h"
+#include "core/Inicio.h"
+#include "core/SvrDatos.h"
+#include "platform/db/Conexion.h"
+#include "platform/settings/RegistroConfig.h"
+#include "platform/ui/Mensajes.h"
+#include "tests/support/Prueba.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace actualizacion;
+using prueba::Leer;
+using prueba::Valor;
+
+namespace {
+
+class CadenaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegistroConfig::FijarCarpeta(config.ruta());
+    Ganchos() = GanchosPrograma();
+    Ganchos().ActualizarBaseDatos = ActualizarBaseDatos;
+    ui::prueba::Limpiar();
+  }
+  void TearDown() override {
+    Ganchos() = GanchosPrograma();
+    gSvrDatos().Desconectar();
+    RegistroConfig::FijarCarpeta(QString());
+    db::FijarEsperaBloqueo(5000);
+  }
+  QString Base() const { return programa.archivo("DBTarvine.mdb"); }
+  QString Texto(const QString &sql) const {
+    const QVariant v = Valor(Base(), sql);
+    return v.isNull() ? QStringLiteral("<Null>") : v.toString();
+  }
+  QStringList Textos() const {
+    QStringList t;
+    for (const ui::MensajeMostrado &m : ui::prueba::Mensajes()) t << m.Texto;
+    return t;
+  }
+
+  prueba::CarpetaTemporal config;
+  prueba::CarpetaPrograma programa;
+};
+
+struct Arranque {
+  const char *version;
+  const char *versionAFIP;
+  bool aviso;
+};
+struct CasoCadena {
+  const char *nombre;
+  QString version;
+  QVariant guardada;
+  bool columnas010009;
+  std::vector<Arranque> arranques;
+};
+
+TEST_F(CadenaTest, CadaArranqueCorreUnGrupoHastaLaUltimaVersion) {
+  const QVariant nulo = QVariant::fromValue(nullptr);
+  const std::vector<CasoCadena> casos = {
+      {"010001", "010001", {}, false, {{"010007", "31", true}, {"010008", "31", false}, {"010009", "32", false},
+                              {"010010", "33", false}, {"010010", "33", false}}},
+      {"010003", "010003", {}, false, {{"010007", "31", false}, {"010008", "31", false}, {"010009", "32", false},
+                              {"010010", "33", false}}},
+      {"010006", "010002", QString("010006"), false, {{"010003", "31", true}, {"010007", "31", false}, {"010008", "31", false},
+                                        {"010009", "32", false}, {"010010", "33", false}}},
+      {"Null", "010002", nulo, false, {{"010003", "31", true}, {"010007", "31", false}, {"010008", "31", false},
+                                  {"010009", "32", false}, {"010010", "33", false}}},
+      {"vacía", "010002", QString("  "), false, {{"010003", "31", true}, {"010007", "31", false}}},
+      {"010008 con columnas de 010009", "010008", {}, true, {{"010009", "32", false}, {"010010", "33", false}}},
+      {"010010", "010010", {}, false, {{"010010", "33", false}}},
+  };
+  for (const CasoCadena &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    prueba::CarpetaPrograma carpeta;
+    const QString base = carpeta.archivo("DBTarvine.mdb");
+    prueba::LlevarAVersion(base, c.version, c.guardada, c.columnas010009);
+    const int empresas = Valor(base, "SELECT COUNT(*) FROM Empresa").toInt();
+    ASSERT_GT(empresas, 0);
+    for (size_t i = 0; i < c.arranques.size(); ++i) {
+      SCOPED_TRACE(i + 1);
+      ui::prueba::Limpiar();
+      ASSERT_EQ(Main(carpeta.ruta()), FinInicio::Listo) << ui::prueba::UltimoMensaje().toStdString();
+      EXPECT_EQ(Valor(base, "SELECT Version FROM Parametros").toString(), c.arranques[i].version);
+      EXPECT_EQ(Valor(base, "SELECT versionAFIP FROM Parametros").toString(), c.arranques[i].versionAFIP);
+      EXPECT_EQ(Valor(base, "SELECT versionSistema FROM Parametros").toString(), "001900000000");
+      const auto &m = ui::prueba::Mensajes();
+      if (c.arranques[i].aviso) {
+        ASSERT_EQ(m.size(), 1);
+        EXPECT_EQ(m[0].Texto, kMsgNecesitaActualizar);
+        EXPECT_EQ(m[0].Titulo, kTituloActualizacion);
+        EXPECT_EQ(m[0].Icono(), ui::vbInformation);
+      } else {
+        EXPECT_TRUE(m.isEmpty()) << ui::prueba::UltimoMensaje().toStdString();
+      }
+      EXPECT_EQ(Valor(base, "SELECT COUNT(*) FROM Empresa").toInt(), empresas);
+    }
+    // The program's own step comes with the last numbered one.
+    EXPECT_EQ(Valor(base, "PRAGMA user_version").toInt(),
+              c.arranques.back().version == QLatin1String(kUltimaVersion) ? 1 : 0);
+    // Each contract row of the steps is there once.
+    EXPECT_EQ(Valor(base, "SELECT COUNT(*) FROM AF_ModalidaddeContratacion WHERE idModalidaddeContratacion "
+                          "IN (201,202,203,221,223)")
+                  .toInt(),
+              c.arranques.back().version >= QLatin1String("010009") ? 5 : 0);
+  }
+}
+
+TEST_F(CadenaTest, LasFilasDeContratoDeLosPasosTerminanComoSeEntregan) {
+  prueba::LlevarAVersion(Base(), "010008");
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(Main(programa.ruta()), FinInicio::Listo);
+  db::Recordset rs = Leer(Base(),
+                          "SELECT * FROM AF_ModalidaddeContratacion WHERE idModalidaddeContratacion = 206");
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs.Value(1).toString(), "200912");
+  EXPECT_EQ(rs.Value(2).toString(), "999999");
+  EXPECT_EQ(rs.Value(3).toString(), "Puesto nuevo art 16 ley 26476 ") << "206 ends with a blank";
+}
+
+TEST_F(CadenaTest, SinArchivoDeActualizacionTerminaSinCambiarNada) {
+  prueba::LlevarAVersion(Base(), "010001");
+  ASSERT_TRUE(QFile::remove(programa.archivo("ACT001.MDB")));
+  bool ventanas = false;
+  EXPECT_EQ(Main(programa.ruta(), [&] { ventanas = true; }), FinInicio::SinActualizacion);
+  EXPECT_FALSE(ventanas);
+  EXPECT_EQ(Textos(), (QStringList{kMsgNecesitaActualizar, kMsgNoExisteAct, kMsgImposible}));
+  EXPECT_EQ(Texto("SELECT Version FROM Parametros"), "010001");
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM AF_Actividades"), "10");
+}
+
+TEST_F(CadenaTest, ElArchivoDeActualizacionSeEncuentraEnOtrasLetras) {
+  prueba::LlevarAVersion(Base(), "010001");
+  ASSERT_TRUE(QFile::rename(programa.archivo("ACT001.MDB"), programa.archivo("act001.mdb")));
+  ASSERT_EQ(Main(programa.ruta()), FinInicio::Listo) << ui::prueba::UltimoMensaje().toStdString();
+  EXPECT_EQ(Texto("SELECT Version FROM Parametros"), "010007");
+  const QString act = programa.archivo("act001.mdb");
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM AF_Actividades"),
+            Valor(act, "SELECT COUNT(*) FROM AF_Actividades").toString());
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM AF_LocalidadesGeograficas WHERE idLocalidadesGeograficas = 0"), "1");
+}
+
+TEST_F(CadenaTest, UnaRecargaQueFallaAMitadNoCambiaNingunaTabla) {
+  prueba::LlevarAVersion(Base(), "010001");
+  // The last of the four tables cannot be read: a text in its LONG key.
+  prueba::Ejecutar(programa.archivo("ACT001.MDB"),
+                   "UPDATE AF_LocalidadesGeograficas SET idLocalidadesGeograficas = 'x' WHERE rowid = 5");
+  const QString zona = Texto("SELECT Descripcion FROM AF_Zonas_Geograficas WHERE rowid = 1");
+  EXPECT_EQ(Main(programa.ruta()), FinInicio::SinActualizacion);
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 3);
+  EXPECT_EQ(ui::prueba::Mensajes()[1].Texto, kMsgNoEsPosible);
+  EXPECT_EQ(ui::prueba::Mensajes()[1].Icono(), ui::vbCritical);
+  EXPECT_EQ(ui::prueba::Mensajes()[2].Texto, kMsgImposible);
+  EXPECT_EQ(Texto("SELECT Version FROM Parametros"), "010001");
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM AF_Actividades"), "10") << "the first table was not replaced";
+  EXPECT_EQ(Texto("SELECT Descripcion FROM AF_Zonas_Geograficas WHERE rowid = 1"), zona);
+  EXPECT_GT(Texto("SELECT COUNT(*) FROM AF_LocalidadesGeograficas").toInt(), 100) << "nor emptied";
+}
+
+TEST_F(CadenaTest, ParametrosSinSuFilaNoSeActualiza) {
+  prueba::LlevarAVersion(Base(), "010003");
+  prueba::Ejecutar(Base(), "DELETE FROM Parametros");
+  EXPECT_EQ(Main(programa.ruta()), FinInicio::SinActualizacion);
+  EXPECT_EQ(Textos(), QStringList{kMsgImposible});
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM pragma_table_info('Empleados') WHERE name = 'AF_TipoOperacion'"), "0");
+}
+
+TEST_F(CadenaTest, LosPagosEmitidosEnLaVersion010003SeConservan) {
+  prueba::LlevarAVersion(Base(), "010003");
+  prueba::Ejecutar(Base(),
+                   "INSERT INTO Pagos (idPago, idTipoPago, Cuit, Periodo, Secuencia, Deuda, Capital, Interes) "
+                   "VALUES (7, 'P', '30-12345678-1', '2009/01', 0, 10.5, 10, 0.5), "
+                   "(9, 'I', '30-12345678-1', '2009/02', 1, 20, 19, 1)");
+  ASSERT_EQ(Main(programa.ruta()), FinInicio::Listo);
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM pragma_table_info('Pagos')"), "13");
+  db::Recordset rs = Leer(Base(), "SELECT idPago, idTipoPago, Deuda, Fecha FROM Pagos ORDER BY idPago");
+  ASSERT_EQ(rs.RecordCount(), 2);
+  rs.MoveFirst();
+  EXPECT_EQ(rs.Value(0).toInt(), 7);
+  EXPECT_EQ(rs.Value(1).toString(), "P");
+  EXPECT_DOUBLE_EQ(rs.Value(2).toDouble(), 10.5);
+  EXPECT_TRUE(rs.Value(3).isNull());
+  rs.MoveNext();
+  EXPECT_EQ(rs.Value(0).toInt(), 9);
+}
+
+TEST_F(CadenaTest, El010008CopiaLaBaseDelSindicatoAntesDeFebrero2009) {
+  prueba::LlevarAVersion(Base(), "010007");
+  prueba::Ejecutar(Base(), "DELETE FROM Empleados");
+  for (const char *periodo : {"2008/12", "2009/01", "2009/02", "2010/05"})
+    prueba::Ejecutar(Base(), QString("INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, RemuneracionImponible4) "
+                                     "VALUES ('30-12345678-1', '%1', 0, '20-1-1', 123.25)")
+                                 .arg(periodo));
+  ASSERT_EQ(Main(programa.ruta()), FinInicio::Listo);
+  db::Recordset rs = Leer(Base(), "SELECT Periodo, RemuneracionZUR FROM Empleados ORDER BY Periodo");
+  ASSERT_EQ(rs.RecordCount(), 4);
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    SCOPED_TRACE(rs.Value(0).toString().toStdString());
+    if (rs.Value(0).toString() < "2009/02")
+      EXPECT_DOUBLE_EQ(rs.Value(1).toDouble(), 123.25);
+    else
+      EXPECT_TRUE(rs.Value(1).isNull());
+  }
+}
+
+TEST_F(CadenaTest, LasDosFormasDeCalcularDJ) {
+  const QString entregada = Valor(Base(), "SELECT Sql FROM SysConsultas WHERE Nombre = 'CalcularDJ'").toString();
+  EXPECT_EQ(SqlCalcularDJ("010008"), entregada) << "generated from db/consultas.sql";
+  EXPECT_EQ(ParametrosCalcularDJ(),
+            Valor(Base(), "SELECT Parametros FROM SysConsultas WHERE Nombre = 'CalcularDJ'").toString());
+  prueba::LlevarAVersion(Base(), "010002");
+  prueba::Ejecutar(Base(), "DELETE FROM Empleados");
+  prueba::Ejecutar(Base(),
+                   "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Sindicato, CodigodeActividad, "
+                   "RemuneracionImponible4, CantidadHoras) VALUES "
+                   "('30-1', '2008/05', 0, '20-1', -1, 49, 100, NULL), ('30-1', '2008/05', 0, '20-2', 0, 49, 50, -1)");
+  ASSERT_EQ(Main(programa.ruta()), FinInicio::Listo);  // to "010007": the "010003" form
+  const QString anterior = Texto("SELECT Sql FROM SysConsultas WHERE Nombre = 'CalcularDJ'");
+  EXPECT_EQ(anterior, SqlCalcularDJ("010003"));
+  EXPECT_EQ(anterior.count("RemuneracionImponible4"), entregada.count("RemuneracionImponible4") + 2)
+      << "rows 17 and 19 take the union base from RemuneracionImponible4";
+  EXPECT_EQ(QString(anterior).replace("RemuneracionImponible4", "RemuneracionZUR"),
+            QString(entregada).replace("RemuneracionImponible4", "RemuneracionZUR"));
+
+  auto Totales = [&] {
+    SvrDatos svr;
+    svr.cConexion = prueba::CadenaPara(Base());
+    db::Recordset rs = svr.ObtenerRecordset("CalcularDJ", true, db::adCmdStoredProc,
+                                            QVariantList{QString("30-1"), QString("2008/05"), QVariant::fromValue(qint16(0))});
+    return rs;
+  };
+  db::Recordset rs = Totales();
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(rs.Value("RemuImponibleZUR").toDouble(), 100);
+  EXPECT_DOUBLE_EQ(rs.Value("RemuImponible").toDouble(), 150);
+  EXPECT_EQ(rs.Value("PersonalMJ").toInt(), 1) << "a Null CantidadHoras counts as half day";
+  EXPECT_TRUE(rs.Value("aumento").isNull());
+
+  ASSERT_EQ(Main(programa.ruta()), FinInicio::Listo);  // "010008": the union base column
+  EXPECT_EQ(Texto("SELECT Sql FROM SysConsultas WHERE Nombre = 'CalcularDJ'"), entregada);
+  rs = Totales();
+  EXPECT_DOUBLE_EQ(rs.Value("RemuImponibleZUR").toDouble(), 100) << "backfilled before 2009/02";
+}
+
+TEST_F(CadenaTest, UnPasoPropioNuevoCorreUnaSolaVez) {
+  int corridas = 0;
+  PasosPropios().push_back({"prueba", [&](SvrDatos &svr) {
+                              ++corridas;
+                              svr.Ejecutar("CREATE TABLE PasoDePrueba (Id LONG)", db::adCmdText);
+                            }});
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(Main(programa.ruta()), FinInicio::Listo);
+  PasosPropios().pop_back();
+  EXPECT_EQ(corridas, 1);
+  EXPECT_EQ(Texto("PRAGMA user_version"), "2");
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM sqlite_master WHERE name = 'PasoDePrueba'"), "1");
+}
+
+TEST_F(CadenaTest, UnaBaseDeUnProgramaMasNuevoSeRechazaSinCambiarla) {
+  prueba::Ejecutar(Base(), "PRAGMA user_version = 7");
+  QFile f(Base());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray antes = f.readAll();
+  f.close();
+  EXPECT_EQ(Main(programa.ruta()), FinInicio::SinActualizacion);
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  const QString m = ui::prueba::Mensajes()[0].Texto;
+  EXPECT_TRUE(m.contains("más reciente") && m.contains(" 7") && m.contains(" 1")) << m.toStdString();
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), antes) << "nothing changed";
+}
+
+TEST_F(CadenaTest, UnaConfirmacionFallidaNoGuardaElPaso) {
+  prueba::LlevarAVersion(Base(), "010009");
+  db::FijarEsperaBloqueo(100);
+  // Another program reading the file: the step's commit cannot take it.
+  sqlite3 *lector = nullptr;
+  ASSERT_EQ(sqlite3_open(Base().toUtf8().constData(), &lector), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(lector, "BEGIN; SELECT COUNT(*) FROM Parametros;", nullptr, nullptr, nullptr), SQLITE_OK);
+  const FinInicio fin = Main(programa.ruta());
+  sqlite3_exec(lector, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(lector);
+  EXPECT_EQ(fin, FinInicio::SinActualizacion);
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), kMsgImposible);
+  EXPECT_EQ(Texto("SELECT Version FROM Parametros"), "010009");
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM pragma_table_info('Empleados') WHERE name = 'AF_Remuneracion9'"), "0");
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM AF_ModalidaddeContratacion WHERE idModalidaddeContratacion = 206"), "0");
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+// The web-service client against a fake server on 127.0.0.1: reachability,
+// the envelopes posted, the version check and its notices, the interest
+// refresh, time limits and the menu item while a check waits.
+#include "ServidorPrueba.h"
+#include "BasesViejas.h"
+#include "core/Arranque.h"
+#include "core/Entorno.h"
+#include "core/Inicio.h"
+#include "core/ServicioWeb.h"
+#include "core/SvrDatos.h"
+#include "core/XmlRecordset.h"
+#include "platform/settings/RegistroConfig.h"
+#include "platform/ui/Mensajes.h"
+#include "tests/support/Prueba.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+using namespace servicioweb;
+using prueba::PedidoHttp;
+using prueba::RespuestaHttp;
+
+namespace {
+
+constexpr const char *kEspacio = "http://prueba.invalid/Webservices";
+
+QByteArray Respuesta(const QByteArray &operacion, const QByteArray &contenido) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><" +
+         operacion + "Response xmlns=\"" + kEspacio + "\"><" + operacion + "Result>" + contenido + "</" +
+         operacion + "Result></" + operacion + "Response></soap:Body></soap:Envelope>";
+}
+
+// A data set of rate rows (Id, from, to, monthly, daily).
+QByteArray Tasas(const QList<QStringList> &filas) {
+  QByteArray t = "<xs:schema id=\"NewDataSet\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>"
+                 "<diffgr:diffgram xmlns:diffgr=\"urn:schemas-microsoft-com:xml-diffgram-v1\"><NewDataSet xmlns=\"\">";
+  for (const QStringList &f : filas)
+    t += "<Table><Id>" + f[0].toUtf8() + "</Id><FechaDesde>" + f[1].toUtf8() + "</FechaDesde><FechaHasta>" +
+         f[2].toUtf8() + "</FechaHasta><PorcentajeMensual>" + f[3].toUtf8() +
+         "</PorcentajeMensual><PorcentajeDia>" + f[4].toUtf8() + "</PorcentajeDia></Table>";
+  return Respuesta("Intereses", t + "</NewDataSet></diffgr:diffgram>");
+}
+
+class ServicioWebTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegistroConfig::FijarCarpeta(config.ruta());
+    Ganchos() = GanchosPrograma();
+    ui::prueba::Limpiar();
+    FijarEsperaPost(3000);
+    ASSERT_EQ(Main(programa.ruta()), FinInicio::Listo);  // Entorno and the interest table
+    gEntorno().Version = "000300080005";
+  }
+  void TearDown() override {
+    FijarEsperaPost(30000);
+    gSvrDatos().Desconectar();
+    RegistroConfig::FijarCarpeta(QString());
+  }
+  void Configurar(const QString &base) {
+    auto grabar = [](const char *n, const QString &v) {
+      gRegistroConfig().GrabarValorRegistro(HKEY_LOCAL_MACHINE, "software\\Drakmor\\DJK001", n, v);
+    };
+    grabar(kOpcionServicio, base.isEmpty() ? QString() : base + "/tarvinews/service.asmx");
+    grabar(kOpcionEspacioServicio, kEspacio);
+    grabar(kOpcionPaginaVersion, base.isEmpty() ? QString() : base + "/version/tarvinews/service.asmx");
+    grabar(kOpcionSitioWeb, "www.prueba.invalid");
+  }
+  QStringList Intereses() {
+    QStringList filas;
+    db::Recordset rs = prueba::Leer(programa.archivo("DBTarvine.mdb"), "SELECT * FROM Interes ORDER BY rowid");
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+      filas << QStringList{rs.Value(0).toString(), rs.Value(1).toDate().toString("yyyy-MM-dd"),
+                           rs.Value(2).toDate().toString("yyyy-MM-dd"), rs.Value(3).toString(), rs.Value(4).toString()}
+                   .join(' ');
+    return filas;
+  }
+
+  prueba::CarpetaTemporal config;
+  prueba::CarpetaPrograma programa;
+};
+
+TEST_F(ServicioWebTest, AlcanzableSoloConEstado2xxO405DentroDelPlazo) {
+  prueba::ServidorPrueba s([](const PedidoHttp &p) {
+    RespuestaHttp r;
+    r.callar = p.ruta == "/callar";
+    r.estado = p.ruta.mid(1).toInt();
+    return r;
+  });
+  struct Caso {
+    QString direccion;
+    bool alcanzable;
+  };
+  const QList<Caso> casos = {
+      {s.Base() + "/200", true},  {s.Base() + "/204", true},   {s.Base() + "/405", true},
+      {s.Base() + "/404", false}, {s.Base() + "/500", false},  {s.Base() + "/callar", false},
+      {QString("http://127.0.0.1:%1/").arg(prueba::ServidorPrueba::PuertoCerrado()), false},
+      {"no es una dirección", false},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.direccion.toStdString());
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_EQ(ExisteServicio(c.direccion, 0.5), c.alcanzable);
+    EXPECT_LT(reloj.elapsed(), 3000);
+  }
+  for (const PedidoHttp &p : s.Pedidos()) EXPECT_EQ(p.metodo, "HEAD");
+}
+
+TEST_F(ServicioWebTest, SinDireccionNoSePreguntaNada) {
+  prueba::ServidorPrueba s([](const PedidoHttp &) { return RespuestaHttp{200, Respuesta("VersionActual", "000900000000")}; });
+  Configurar(QString());
+  VerificarActualizacion(false);
+  ActualizarIntereses();
+  EXPECT_TRUE(s.Pedidos().isEmpty());
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+}
+
+TEST_F(ServicioWebTest, ElPedidoDeVersionLlevaSuSobreYSusCabeceras) {
+  prueba::ServidorPrueba s([](const PedidoHttp &) { return RespuestaHttp{200, Respuesta("VersionActual", "000300080005")}; });
+  Configurar(s.Base());
+  EXPECT_EQ(ConsultarVersionActual(), "000300080005");
+  const QList<PedidoHttp> pedidos = s.Pedidos();
+  ASSERT_EQ(pedidos.size(), 2);
+  EXPECT_EQ(pedidos[0].metodo, "HEAD");
+  EXPECT_EQ(pedidos[0].ruta, "/version/tarvinews/service.asmx?op=VersionActual");
+  const PedidoHttp &post = pedidos[1];
+  EXPECT_EQ(post.metodo, "POST");
+  EXPECT_EQ(post.ruta, "/tarvinews/service.asmx");
+  EXPECT_EQ(post.Cabecera("Content-Type"), "text/xml; charset=utf-8");
+  EXPECT_EQ(post.Cabecera("SOAPAction"), QByteArray(kEspacio) + "/VersionActual");
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_buffer(post.cuerpo.constData(), size_t(post.cuerpo.size()), pugi::parse_default | pugi::parse_declaration));
+  EXPECT_STREQ(doc.first_child().attribute("encoding").value(), "utf-8");
+  const pugi::xml_node env = doc.child("soap12:Envelope");
+  ASSERT_TRUE(env);
+  EXPECT_STREQ(env.attribute("xmlns:soap12").value(), "http://www.w3.org/2003/05/soap-envelope");
+  EXPECT_STREQ(env.attribute("xmlns:xsi").value(), "http://www.w3.org/2001/XMLSchema-instance");
+  EXPECT_STREQ(env.attribute("xmlns:xsd").value(), "http://www.w3.org/2001/XMLSchema");
+  const pugi::xml_node op = env.child("soap12:Body").child("VersionActual");
+  EXPECT_STREQ(op.attribute("xmlns").value(), kEspacio);
+  EXPECT_STREQ(op.child_value("valor"), "string");
+}
+
+TEST_F(ServicioWebTest, RespuestasDeVersionYLoQueSeMuestra) {
+  QByteArray cuerpo;
+  int estado = 200;
+  prueba::ServidorPrueba s([&](const PedidoHttp &p) {
+    return p.metodo == "HEAD" ? RespuestaHttp{200, {}} : RespuestaHttp{estado, cuerpo};
+  });
+  Configurar(s.Base());
+  const QString aviso = QString(
+      "Existe disponible una actualización mas reciente del Sistema Tarvine.\r\n"
+      "Version:  3. 9. 12\r\n\r\n"
+      "Es importante que antes de presentar o generar una DDJJ actualize el Sistema\r\n"
+      "Para mas Información visite nuestro Sitio: www.prueba.invalid");
+  struct Caso {
+    const char *nombre;
+    int estado;
+    QByteArray cuerpo;
+    QString alIniciar, desdeMenu;  // "" nothing shown
+  };
+  const QList<Caso> casos = {
+      {"mayor", 200, Respuesta("VersionActual", "000300090012"), aviso, aviso},
+      {"igual", 200, Respuesta("VersionActual", "000300080005"), "", kMsgActualizado},
+      {"menor", 200, Respuesta("VersionActual", "000200990099"), "", kMsgActualizado},
+      {"no es una versión", 200, Respuesta("VersionActual", "3.9"), "", ""},
+      {"página de error", 200, "<html><body>Result> </body></html>", "", ""},
+      {"falla", 500,
+       "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
+       "<faultstring>VersionActualResult></faultstring></soap:Fault></soap:Body></soap:Envelope>",
+       "", ""},
+      {"falla con versión", 500, Respuesta("VersionActual", "000900000000"), "", ""},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    estado = c.estado;
+    cuerpo = c.cuerpo;
+    for (bool silencioso : {true, false}) {
+      ui::prueba::Limpiar();
+      VerificarActualizacion(silencioso);
+      const QString esperado = silencioso ? c.alIniciar : c.desdeMenu;
+      if (esperado.isEmpty()) {
+        EXPECT_TRUE(ui::prueba::Mensajes().isEmpty()) << ui::prueba::UltimoMensaje().toStdString();
+        continue;
+      }
+      ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+      const ui::MensajeMostrado m = ui::prueba::Mensajes()[0];
+      EXPECT_EQ(m.Texto, esperado);
+      EXPECT_EQ(m.Titulo, esperado == aviso ? QString(kTituloAviso) : QString(kTituloActualizado));
+      EXPECT_EQ(m.Icono(), ui::vbInformation);
+    }
+  }
+}
+
+TEST_F(ServicioWebTest, SinRespuestaAlPedidoSeRindeAlPlazo) {
+  prueba::ServidorPrueba s([](const PedidoHttp &p) {
+    RespuestaHttp r;
+    r.callar = p.metodo == "POST";
+    return r;
+  });
+  Configurar(s.Base());
+  FijarEsperaPost(500);
+  QElapsedTimer reloj;
+  reloj.start();
+  VerificarActualizacion(false);
+  ActualizarIntereses();
+  EXPECT_LT(reloj.elapsed(), 5000);
+  EXPECT_EQ(s.Pedidos().size(), 4);
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+}
+
+TEST_F(ServicioWebTest, ElItemDelMenuSeApagaMientrasEsperaYCerrarLaVentanaAbortaElPedido) {
+  prueba::ServidorPrueba s([](const PedidoHttp &) {
+    RespuestaHttp r;
+    r.callar = true;
+    return r;
+  });
+  Configurar(s.Base());
+  QMainWindow ventana;
+  QAction *item = ventana.menuBar()->addMenu("A&yuda")->addAction("Verificar Actualizaciones");
+  item->setObjectName("mnuayudaVersion");
+  ventana.show();
+  bool apagado = false;
+  QTimer::singleShot(200, [&] {
+    apagado = !item->isEnabled();
+    VerificarActualizacion(false);  // a second check while the first waits
+    ventana.close();
+  });
+  QElapsedTimer reloj;
+  reloj.start();
+  VerificarActualizacion(false);
+  EXPECT_LT(reloj.elapsed(), 5000) << "the close aborted the ten-second wait";
+  EXPECT_TRUE(apagado);
+  EXPECT_TRUE(item->isEnabled());
+  EXPECT_EQ(s.Pedidos().size(), 1) << "the second check did not start";
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+}
+
+TEST_F(ServicioWebTest, LasTasasReemplazanLaTablaDeIntereses) {
+  QByteArray cuerpo = Tasas({{"1", "2019-03-01T00:00:00-03:00", "2019-03-31T00:00:00-03:00", "4.5", "0.15"},
+                             {"2", "2019-04-01T23:30:00+14:00", "2019-06-30", "3.76", "0.1253333"}});
+  prueba::ServidorPrueba s([&](const PedidoHttp &) { return RespuestaHttp{200, cuerpo}; });
+  Configurar(s.Base());
+  ActualizarIntereses();
+  EXPECT_EQ(Intereses(), (QStringList{"1 2019-03-01 2019-03-31 4.5 0.15", "2 2019-04-01 2019-06-30 3.76 0.1253333"}));
+  const QList<PedidoHttp> pedidos = s.Pedidos();
+  ASSERT_EQ(pedidos.size(), 2);
+  EXPECT_EQ(pedidos[0].ruta, "/tarvinews/service.asmx?op=Intereses");
+  EXPECT_EQ(pedidos[1].Cabecera("SOAPAction"), QByteArray(kEspacio) + "/Intereses");
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_buffer(pedidos[1].cuerpo.constData(), size_t(pedidos[1].cuerpo.size())));
+  const pugi::xml_node env = doc.child("soap:Envelope");
+  EXPECT_STREQ(env.attribute("xmlns:soap").value(), "http://schemas.xmlsoap.org/soap/envelope/");
+  const pugi::xml_node op = env.child("soap:Body").child("InteresesResponse");
+  EXPECT_STREQ(op.attribute("xmlns").value(), kEspacio);
+  const pugi::xml_node res = op.child("InteresesResult");
+  EXPECT_STREQ(res.child_value("xsd:schema"), "schema");
+  EXPECT_STREQ(res.last_child().value(), "xml");
+}
+
+TEST_F(ServicioWebTest, UnaRespuestaDeTasasMalaDejaLaTablaComoEstaba) {
+  const QStringList antes = Intereses();
+  ASSERT_EQ(antes.size(), 6);
+  QByteArray cuerpo;
+  int estado = 200;
+  prueba::ServidorPrueba s([&](const PedidoHttp &) { return RespuestaHttp{estado, cuerpo}; });
+  Configurar(s.Base());
+  const QStringList buena{"1", "2019-03-01", "2019-03-31", "4.5", "0.15"};
+  auto con = [&](int i, const QString &v) {
+    QStringList f = buena;
+    f[i] = v;
+    return Tasas({buena, f});
+  };
+  struct Caso {
+    const char *nombre;
+    int estado;
+    QByteArray cuerpo;
+  };
+  const QList<Caso> casos = {
+      {"conjunto vacío", 200, Tasas({})},
+      {"no es XML", 200, "<NewDataSet><Table>"},
+      {"estado 500", 500, Tasas({buena})},
+      {"Id con decimales", 200, con(0, "1.5")},
+      {"Id vacío", 200, con(0, "")},
+      {"fecha que no existe", 200, con(1, "2019-02-30")},
+      {"fecha sin forma", 200, con(2, "31/03/2019")},
+      {"desde después de hasta", 200, con(1, "2019-04-01")},
+      {"tasa negativa", 200, con(3, "-1")},
+      {"tasa con coma", 200, con(3, "4,5")},
+      {"tasa no finita", 200, con(4, "1" + QString(400, '0'))},
+      {"tasa NaN", 200, con(4, "NaN")},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    estado = c.estado;
+    cuerpo = c.cuerpo;
+    ActualizarIntereses();
+    EXPECT_EQ(Intereses().join('\n').toStdString(), antes.join('\n').toStdString());
+  }
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+}
+
+TEST_F(ServicioWebTest, GrabarInteresesQueNoPuedeEscribirNoBorraNada) {
+  const QStringList antes = Intereses();
+  // A trigger refuses the second row: the delete and the first row go back.
+  prueba::Ejecutar(programa.archivo("DBTarvine.mdb"),
+                   "CREATE TRIGGER NoDos BEFORE INSERT ON Interes WHEN NEW.Id = 2 "
+                   "BEGIN SELECT RAISE(ABORT, 'no'); END");
+  gSvrDatos().Desconectar();
+  db::Recordset rs = XmlARecordset(QString::fromUtf8(
+      Tasas({{"1", "2019-03-01", "2019-03-31", "4.5", "0.15"}, {"2", "2019-04-01", "2019-06-30", "3.76", "0.12"}})));
+  EXPECT_FALSE(GrabarIntereses(rs));
+  EXPECT_EQ(Intereses().join('\n').toStdString(), antes.join('\n').toStdString());
+}
+
+TEST(XmlARecordsetTest, FilasPorElementoTableEnOrdenDeDocumento) {
+  db::Recordset rs = XmlARecordset(
+      "<r xmlns:a=\"urn:a\"><a:Table><a:Id>1</a:Id><Fecha>x<b>y</b></Fecha></a:Table>"
+      "<otro><Table><Id>2</Id></Table></otro><Table><Id>3</Id><Fecha>z</Fecha><Extra>e</Extra></Table></r>");
+  ASSERT_EQ(rs.FieldCount(), 2);
+  EXPECT_EQ(rs.FieldDef(0).Name, "Id");
+  EXPECT_EQ(rs.FieldDef(1).Name, "Fecha");
+  ASSERT_EQ(rs.RecordCount(), 3);
+  EXPECT_EQ(rs.AbsolutePosition(), 1);
+  QStringList filas;
+  for (; !rs.Eof(); rs.MoveNext())
+    filas << rs.Value(0).toString() + "/" + (rs.Value(1).isNull() ? QString("<Null>") : rs.Value(1).toString());
+  EXPECT_EQ(filas, (QStringList{"1/xy", "2/<Null>", "3/z"}));
+  for (const char *texto : {"", "no es XML", "<a><b></a>", "<r><Tabla/></r>"}) {
+    SCOPED_TRACE(texto);
+    db::Recordset vacio = XmlARecordset(QString::fromUtf8(texto));
+    EXPECT_EQ(vacio.RecordCount(), 0);
+  }
+}
+
+}  // namespace
