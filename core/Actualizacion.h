@@ -68,13 +68,5 @@ std::vector<PasoPropio> &PasosPropios();
 QString ParametrosCalcularDJ();
 QString SqlCalcularDJ(const QString &version);
 
-// The columns the numbered steps add, as the shipped schema declares them,
-// per step Version: "Tabla", "Columna DEFINICION".
-struct ColumnaPaso {
-  const char *version;
-  const char *tabla;
-  const char *definicion;
-};
-const std::vector<ColumnaPaso> &ColumnasDePasos();
 
 }  // namespace actualizacion

@@ -3,6 +3,7 @@
 // is skipped so that a step run again completes what an earlier run left
 // half done. The caller holds the step's transaction.
 #include "Actualizacion.h"
+#include "BaseDelPrograma.h"
 #include "SvrDatos.h"
 #include "core/generado/ConsultaCalcularDJ.h"
 #include "platform/db/Ado.h"
@@ -21,7 +22,7 @@ void Intentar(const QString &sql) {
 }
 
 void AgregarColumnas(const char *version) {
-  for (const ColumnaPaso &c : ColumnasDePasos())
+  for (const basedatos::ColumnaPaso &c : basedatos::ColumnasDePasos())
     if (QLatin1String(c.version) == QLatin1String(version))
       Intentar(QString("ALTER TABLE %1 ADD COLUMN %2").arg(QLatin1String(c.tabla), QLatin1String(c.definicion)));
 }
@@ -71,30 +72,6 @@ void AgregarContratos(std::initializer_list<FilaContrato> filas) {
 }
 
 }  // namespace
-
-const std::vector<ColumnaPaso> &ColumnasDePasos() {
-  static const std::vector<ColumnaPaso> columnas = {
-      {"010003", "Parametros", "versionSistema TEXT(12) COLLATE NOCASE"},
-      {"010003", "Empleados", "AumentoSalario DOUBLE"},
-      {"010003", "DeclaracionesJuradas", "AporteEspecial DOUBLE"},
-      {"010004", "Empleados", "AF_TipoOperacion SHORT"},
-      {"010004", "Empleados", "Remuneracionimponible6 DOUBLE"},
-      {"010005", "Empleados", "AF_Adicionales DOUBLE"},
-      {"010005", "Empleados", "AF_Premios DOUBLE"},
-      {"010005", "Empleados", "AF_Rem788_05 DOUBLE"},
-      {"010005", "Empleados", "AF_Remuneracion7 DOUBLE"},
-      {"010005", "Empleados", "AF_CantidadHorasExtras LONG"},
-      {"010007", "DeclaracionesJuradas", "vTDJ TEXT(12) COLLATE NOCASE"},
-      {"010008", "Empleados", "RemuneracionZUR DOUBLE"},
-      {"010009", "Empleados", "AF_ConceptoNoRemunerativo DOUBLE"},
-      {"010009", "Empleados", "AF_Maternidad DOUBLE"},
-      {"010009", "Empleados", "AF_RetificaRemuneracion DOUBLE"},
-      {"010010", "Empleados", "AF_Remuneracion9 DOUBLE"},
-      {"010010", "Empleados", "AF_RemumeracionTareaDiferencial DOUBLE"},
-      {"010010", "Empleados", "AF_HorasTrabajadas SHORT"},
-  };
-  return columnas;
-}
 
 QString ParametrosCalcularDJ() { return QString::fromUtf8(kParametrosCalcularDJ); }
 

@@ -119,7 +119,44 @@ QString Motivo(sqlite3 *db) {
 
 }  // namespace
 
-QList<TablaEsperada> EsquemaEsperado(const QString &) { return EsquemaEntregado(); }
+const std::vector<ColumnaPaso> &ColumnasDePasos() {
+  static const std::vector<ColumnaPaso> columnas = {
+      {"010003", "Parametros", "versionSistema TEXT(12) COLLATE NOCASE"},
+      {"010003", "Empleados", "AumentoSalario DOUBLE"},
+      {"010003", "DeclaracionesJuradas", "AporteEspecial DOUBLE"},
+      {"010004", "Empleados", "AF_TipoOperacion SHORT"},
+      {"010004", "Empleados", "Remuneracionimponible6 DOUBLE"},
+      {"010005", "Empleados", "AF_Adicionales DOUBLE"},
+      {"010005", "Empleados", "AF_Premios DOUBLE"},
+      {"010005", "Empleados", "AF_Rem788_05 DOUBLE"},
+      {"010005", "Empleados", "AF_Remuneracion7 DOUBLE"},
+      {"010005", "Empleados", "AF_CantidadHorasExtras LONG"},
+      {"010007", "DeclaracionesJuradas", "vTDJ TEXT(12) COLLATE NOCASE"},
+      {"010008", "Empleados", "RemuneracionZUR DOUBLE"},
+      {"010009", "Empleados", "AF_ConceptoNoRemunerativo DOUBLE"},
+      {"010009", "Empleados", "AF_Maternidad DOUBLE"},
+      {"010009", "Empleados", "AF_RetificaRemuneracion DOUBLE"},
+      {"010010", "Empleados", "AF_Remuneracion9 DOUBLE"},
+      {"010010", "Empleados", "AF_RemumeracionTareaDiferencial DOUBLE"},
+      {"010010", "Empleados", "AF_HorasTrabajadas SHORT"},
+  };
+  return columnas;
+}
+
+QList<TablaEsperada> EsquemaEsperado(const QString &paso) {
+  static const QStringList pasos = {"010001", "010002", "010003", "010004", "010005",
+                                    "010007", "010008", "010009", "010010"};
+  const QString p = pasos.contains(paso) ? paso : QStringLiteral("010001");
+  QList<TablaEsperada> esquema = EsquemaEntregado();
+  for (TablaEsperada &t : esquema) {
+    for (const ColumnaPaso &c : ColumnasDePasos())
+      if (QLatin1String(c.version) > p && t.nombre == QLatin1String(c.tabla))
+        t.columnas.removeAll(QString::fromLatin1(c.definicion).section(' ', 0, 0));
+    if (t.nombre == "Pagos" && p < "010004") t.columnas.removeAll("Fecha");
+  }
+  if (p < "010003") esquema.removeIf([](const TablaEsperada &t) { return t.nombre == "Pagos"; });
+  return esquema;
+}
 
 bool EsBaseDelPrograma(const QString &archivo, QString *motivo) {
   QString m;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QList>
+#include <vector>
 
 namespace basedatos {
 
@@ -23,11 +24,24 @@ struct TablaEsperada {
   QStringList columnas;
 };
 
+// The columns the numbered schema steps add, in order, as the shipped schema
+// declares them: the step's Version, the table, "Columna TIPO ...". The
+// upgrade chain adds them from here; besides these, step "010003" creates
+// Pagos (without Fecha) and "010004" gives it Fecha.
+struct ColumnaPaso {
+  const char *version;
+  const char *tabla;
+  const char *definicion;
+};
+const std::vector<ColumnaPaso> &ColumnasDePasos();
+
 // The tables, with their columns, that a database of the program holds at
 // schema step `paso` (as `Parametros.Version` stores it, blanks aside).
 // This is the one description of the schema by step: every check of a file
 // goes through it. The shipped step's schema is the one of the shipped
-// database; a step it does not describe gets that same schema.
+// database; each earlier step lacks what the later steps add. A value that
+// is no step (empty, "010006") gets the oldest schema: the upgrade chain
+// takes such a file through the reload and step "010003".
 QList<TablaEsperada> EsquemaEsperado(const QString &paso);
 
 // True when `archivo` is an SQLite database of the program, as described

@@ -4,6 +4,7 @@
 #include "BasesViejas.h"
 #include "core/Actualizacion.h"
 #include "core/Arranque.h"
+#include "core/BaseDelPrograma.h"
 #include "core/Entorno.h"
 #include "core/Inicio.h"
 #include "core/SvrDatos.h"
@@ -168,7 +169,13 @@ TEST_F(CadenaTest, UnaRecargaQueFallaAMitadNoCambiaNingunaTabla) {
 TEST_F(CadenaTest, ParametrosSinSuFilaNoSeActualiza) {
   prueba::LlevarAVersion(Base(), "010003");
   prueba::Ejecutar(Base(), "DELETE FROM Parametros");
-  EXPECT_EQ(Main(programa.ruta()), FinInicio::SinActualizacion);
+  // Start-up's check of the file already refuses it; the chain on its own
+  // refuses it too.
+  EXPECT_NE(Main(programa.ruta()), FinInicio::Listo);
+  ui::prueba::Limpiar();
+  gSvrDatos().Desconectar();
+  gSvrDatos().cConexion = prueba::CadenaPara(Base());
+  EXPECT_FALSE(ActualizarBaseDatos());
   EXPECT_EQ(Textos(), QStringList{kMsgImposible});
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM pragma_table_info('Empleados') WHERE name = 'AF_TipoOperacion'"), "0");
 }
@@ -292,6 +299,40 @@ TEST_F(CadenaTest, UnaConfirmacionFallidaNoGuardaElPaso) {
   EXPECT_EQ(Texto("SELECT Version FROM Parametros"), "010009");
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM pragma_table_info('Empleados') WHERE name = 'AF_Remuneracion9'"), "0");
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM AF_ModalidaddeContratacion WHERE idModalidaddeContratacion = 206"), "0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EsquemaPorPasoTest, UnaBaseEnUnPasoAnteriorPasaElControlYUnaIncompletaNo) {
+  struct Caso {
+    const char *version;
+    const char *guardada;
+    const char *quitar;  // a column of that step taken away, or nullptr
+    bool esDelPrograma;
+  };
+  const Caso casos[] = {
+      {"010001", nullptr, nullptr, true},
+      {"010003", nullptr, nullptr, true},
+      {"010005", nullptr, nullptr, true},
+      {"010008", nullptr, nullptr, true},
+      {"010002", "010006", nullptr, true},
+      {"010010", nullptr, nullptr, true},
+      {"010003", nullptr, "Empleados DROP COLUMN AumentoSalario", false},
+      {"010004", nullptr, "Pagos DROP COLUMN Fecha", false},
+      {"010010", nullptr, "Empleados DROP COLUMN AF_HorasTrabajadas", false},
+      {"010009", "010010", nullptr, false},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string(c.version) + " " + (c.quitar ? c.quitar : ""));
+    prueba::CarpetaPrograma carpeta({"DBTarvine.mdb"});
+    const QString base = carpeta.archivo("DBTarvine.mdb");
+    prueba::LlevarAVersion(base, c.version, c.guardada ? QVariant(QString(c.guardada)) : QVariant());
+    if (c.quitar) prueba::Ejecutar(base, QString("ALTER TABLE ") + c.quitar);
+    QString motivo;
+    EXPECT_EQ(basedatos::EsBaseDelPrograma(base, &motivo), c.esDelPrograma) << motivo.toStdString();
+  }
 }
 
 }  // namespace
