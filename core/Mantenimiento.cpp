@@ -45,7 +45,9 @@ QString CarpetaReal(const QString &carpeta) {
 // or `codigoFalla`.
 qint32 CopiarBase(const QString &base, const QString &copia, qint32 codigoFalla) {
   try {
-    db::CopiaConsistente(base, copia);
+    // The archived copy is checked; the safety copy is the live file as it
+    // is, whatever its state, for the user to fall back on.
+    db::CopiaConsistente(base, copia, codigoFalla == kCopiaNoIntegra);
     return zipsvc::kZipExito;
   } catch (const db::DbError &e) {
     const int rc = e.Number & 0xff;
@@ -147,7 +149,12 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
   const QString tomada = trabajo.filePath(kCopiaSeguridad);
   const bool hayBase = QFileInfo(base).isFile();
   std::future<qint32> copiaTomada = std::async(std::launch::async, [&] {
-    return hayBase ? CopiarBase(base, tomada, kFallaCopiaSeguridad) : qint32(zipsvc::kZipExito);
+    if (!hayBase) return qint32(zipsvc::kZipExito);
+    const qint32 r = CopiarBase(base, tomada, kFallaCopiaSeguridad);
+    // A live file the engine cannot read (the very reason to restore) is
+    // kept as it is.
+    if (r == kFallaCopiaSeguridad && archivos::CopiarSeguro(base, tomada)) return qint32(zipsvc::kZipExito);
+    return r;
   });
 
   zipsvc::ServicioZip &zip = gZip();

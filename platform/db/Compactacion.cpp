@@ -4,6 +4,7 @@
 #include "Conexion.h"
 #include "Intercalacion.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -124,12 +125,34 @@ void Sincronizar(const char *que, const QString &ruta, int banderas) {
   if (r != 0) FallaArchivo(que, "no se puede llevar al disco", ruta, e);
 }
 
-// VACUUM INTO, quick_check and fsync into the empty file `copia`, which
-// the caller removes on a failure.
+// The compaction's copy: VACUUM INTO, quick_check and fsync into the empty
+// file `copia`, which the caller removes on a failure.
 void CopiarEn(const char *que, const QString &archivo, const QString &copia) {
   VacuumInto(que, archivo, copia);
   ControlRapido(que, archivo, copia);
   Sincronizar(que, copia, O_RDONLY);
+}
+
+// The engine's online backup of `archivo` into the empty file `copia`: one
+// snapshot, copied page by page under a read lock of the source.
+void CopiarPaginas(const QString &archivo, const QString &copia) {
+  Base origen, destino;
+  Abrir(kCopiar, archivo, SQLITE_OPEN_READONLY, &origen);
+  Abrir(kCopiar, copia, SQLITE_OPEN_READWRITE, &destino);
+  // The copy is synced as a whole at the end; a journal of its own would
+  // only slow it down.
+  Sql(kCopiar, destino, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", copia);
+  sqlite3_backup *b = sqlite3_backup_init(destino.db, "main", origen.db, "main");
+  if (!b) FallaMotor(kCopiar, sqlite3_errcode(destino.db), copia, destino.db);
+  // A lock of another program is waited for the usual time.
+  QElapsedTimer espera;
+  espera.start();
+  int rc;
+  while (((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) &&
+         espera.elapsed() < EsperaBloqueo())
+    sqlite3_sleep(25);
+  sqlite3_backup_finish(b);
+  if (rc != SQLITE_DONE) FallaMotor(kCopiar, rc, archivo, nullptr);
 }
 
 }  // namespace
@@ -143,12 +166,14 @@ bool PasaControlRapido(const QString &archivo) {
   return ResultadoControlRapido(b.db, &rc) == "ok";
 }
 
-void CopiaConsistente(const QString &archivo, const QString &copia) {
+void CopiaConsistente(const QString &archivo, const QString &copia, bool controlar) {
   if (!QFileInfo(archivo).isFile())
     throw DbError("No se encuentra el archivo '" + archivo + "'.", SQLITE_CANTOPEN);
   CrearVacio(kCopiar, copia);
   Borrar borrar{QFile::encodeName(copia)};
-  CopiarEn(kCopiar, archivo, copia);
+  CopiarPaginas(archivo, copia);
+  if (controlar) ControlRapido(kCopiar, archivo, copia);
+  Sincronizar(kCopiar, copia, O_RDONLY);
   borrar.conservar = true;
 }
 

@@ -6,14 +6,15 @@
 
 namespace db {
 
-// Writes a compact, consistent copy of the database `archivo` into the new
-// file `copia` (mode 0600), checks it (quick_check) and puts it on disk.
-// The copy is taken through the engine: it holds one snapshot of the file,
-// never a write of another program half done; while another program holds
-// the file's exclusive lock the copy waits for it the usual time and then
-// fails as locked (SQLITE_BUSY). On any failure `copia` is removed and
+// Writes a consistent copy of the database `archivo` into the new file
+// `copia` (mode 0600), checks it (quick_check) when `controlar` is true
+// and puts it on disk. The
+// copy is taken through the engine (its online backup): it holds one
+// snapshot of the file, never a write of another program half done; while
+// another program holds the file's exclusive lock the copy waits for it the
+// usual time and then fails as locked (SQLITE_BUSY). On any failure `copia` is removed and
 // DbError is thrown with the engine's code and a Spanish message.
-void CopiaConsistente(const QString &archivo, const QString &copia);
+void CopiaConsistente(const QString &archivo, const QString &copia, bool controlar = true);
 
 // Whether the file opens as a database and passes the engine's quick
 // check (read-only: nothing is written).

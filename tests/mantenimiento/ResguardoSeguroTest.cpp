@@ -184,6 +184,19 @@ TEST_F(ResguardoSeguroTest, ArchiveLargerThanTheExtractionLimitIsRefused) {
   EXPECT_EQ(QDir(p.ruta()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 }
 
+// A live file damaged past the engine's reading is what a restore is for:
+// it is replaced, and kept as it was in the safety copy.
+TEST_F(ResguardoSeguroTest, RestoreOverADamagedLiveFileKeepsItAsTheSafetyCopy) {
+  ASSERT_EQ(mantenimiento::GenerarResguardo(p.ruta(), p.archivo("Resguardo"), "r.zip"), 0);
+  const QByteArray danado = QByteArray("esto no es una base de datos").repeated(100);
+  prueba::EscribirArchivo(p.base(), danado);
+  Restaurar(p.archivo("Resguardo/r.zip"));
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Proceso de Restauración a  Finalizado con exito.");
+  gSvrDatos().Desconectar();
+  EXPECT_EQ(Integridad(p.base()), QStringList{"ok"});
+  EXPECT_EQ(LeerArchivo(p.archivo("DBTarvine.Bak")), danado);
+}
+
 // A database reached through a link: the compaction and the restore write
 // the link's target, and the link stays a link.
 TEST_F(ResguardoSeguroTest, CompactionAndRestoreWriteThroughALinkedDatabase) {
