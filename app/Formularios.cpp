@@ -9,6 +9,8 @@
 #include "core/VerificaCR.h"
 #include "declarations/FrmDeclaracionJurada.h"
 #include "declarations/TraspasosDJ.h"
+#include "payroll_files/FrmExportaAFIP.h"
+#include "payroll_files/FrmImportarSIJP.h"
 #include "payroll_files/ui/FrmImportarDJXXX.h"
 #include "roster/FrmEmpleados.h"
 #include "roster/FrmEmpresa.h"
@@ -36,6 +38,9 @@ void RegistrarFormularios() {
                         c.nSecuencia, alCerrar);
   });
   RegistrarFrmImportarDJXXX();
+  // The tax agency's roster file: its export and the payroll import.
+  RegistrarDestinoDJ(ventanas::FrmExportaAFIP, MostrarFrmExportaAFIP);
+  RegistrarDestinoDJ(ventanas::FrmImportarSIJP, MostrarFrmImportarSIJP);
 }
 
 void ConectarGanchos() {

@@ -98,9 +98,11 @@ QString ElegirArchivoAbrir(QWidget *owner, const QString &titulo, const QString 
 }
 
 QString ElegirArchivoGuardar(QWidget *owner, const QString &titulo, const QString &inicial,
-                             const QString &filtro) {
+                             const QString &filtro, bool confirmarReemplazo) {
   if (E().activo) return E().archivos.isEmpty() ? QString() : E().archivos.dequeue();
-  return QFileDialog::getSaveFileName(owner, titulo, inicial, filtro);
+  const QFileDialog::Options opciones =
+      confirmarReemplazo ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+  return QFileDialog::getSaveFileName(owner, titulo, inicial, filtro, nullptr, opciones);
 }
 
 QString ElegirCarpeta(QWidget *owner, const QString &titulo, const QString &carpeta) {

@@ -424,7 +424,7 @@ TEST_F(TraspasosTest, ElLanzadorDelProgramaAbreLaNominaYLasProvisorias) {
   EXPECT_TRUE(Recalculada());
 
   // The forms still to come: a window with their name and the declaration.
-  for (const char *forma : {"FrmCopiarDJ", "FrmExportaAFIP"}) {
+  for (const char *forma : {"FrmCopiarDJ"}) {
     SCOPED_TRACE(forma);
     visto.clear();
     ui::prueba::SiguienteDialogo([&](QDialog *d) {

@@ -1,0 +1,298 @@
+#include "ArchivoAFIP.h"
+
+#include "ArchivoAFIPCampos.h"
+#include "core/Numeros.h"
+#include "core/SvrDatos.h"
+#include "platform/db/Ado.h"
+#include "platform/db/Recordset.h"
+#include "platform/texto/Windows1252.h"
+
+#include <QSaveFile>
+#include <QVariantList>
+#include <array>
+
+namespace archivo_afip {
+
+namespace {
+
+enum class Tipo {
+  Cuil,        // the CUIL's eleven digits
+  Texto,       // CampoTexto
+  Conyuge,     // "T" / "F"
+  Numerico,    // CampoNumerico
+  Zona,        // the joined zone code, 1 when there is none
+  ObraSocial,  // the six-character fund code as stored
+  Importe9,
+  Importe12,
+  Constante,
+  Situacion,   // CampoNumerico, two blanks for -1
+  Dia,         // CampoNumerico, its first two characters
+  Convenio,    // "0" when the mark is set, "1" otherwise
+  Operacion,   // "0" for 0 or none, "1" otherwise
+};
+
+struct DefCampo {
+  const char *columna;  // the column behind it, or the constant's text
+  Tipo tipo;
+  int ancho;
+};
+
+// The record, field by field, in the order of the line.
+constexpr std::array<DefCampo, 57> kCampos{{
+    {"CUIL", Tipo::Cuil, 11},
+    {"Nombre", Tipo::Texto, 30},
+    {"Conyuge", Tipo::Conyuge, 1},
+    {"CantidaddeHijos", Tipo::Numerico, 2},
+    {"CodigodeSituacion", Tipo::Numerico, 2},
+    {"CodigodeCondicion", Tipo::Numerico, 2},
+    {"CodigodeActividad", Tipo::Numerico, 3},
+    {"CodigodeZona", Tipo::Zona, 2},
+    {"AF_PorcentajedeAporteAdicionalSS", Tipo::Numerico, 5},
+    {"CodigodeModalidad", Tipo::Numerico, 3},
+    {"CodigodeObraSocial", Tipo::ObraSocial, 6},
+    {"CantidaddeAdherentes", Tipo::Numerico, 2},
+    {"RemuneracionTotal", Tipo::Importe12, 12},
+    {"AF_RemuneracionImponibleAportes", Tipo::Importe12, 12},
+    {"AF_AsignacionesFamiliaresPagadas", Tipo::Importe9, 9},
+    {"AF_ImporteAporteVoluntario", Tipo::Importe9, 9},
+    {"AporteAdicionaldeOS", Tipo::Importe9, 9},
+    {"AF_ImporteExcedentesAportesSS", Tipo::Importe9, 9},
+    {"AF_ImporteExcedentesAportesOS", Tipo::Importe9, 9},
+    {"ProvinciaLocalidad", Tipo::Texto, 50},
+    {"AF_RemuneracionImponibleContribuciones", Tipo::Importe12, 12},
+    {"AF_Remuneracionimponible3", Tipo::Importe12, 12},
+    {"RemuneracionImponible4", Tipo::Importe12, 12},
+    {"AF_CodigodeSiniestrado", Tipo::Numerico, 2},
+    {"F", Tipo::Constante, 1},
+    {"     0.00", Tipo::Constante, 9},
+    {"AF_TipoEmpresa", Tipo::Numerico, 1},
+    {"AF_ImporteAdicionalOS", Tipo::Importe9, 9},
+    {"AF_Regimen", Tipo::Numerico, 1},
+    {"AF_Situacion1", Tipo::Numerico, 2},
+    {"AF_Dia1", Tipo::Dia, 2},
+    {"AF_Situacion2", Tipo::Situacion, 2},
+    {"AF_Dia2", Tipo::Dia, 2},
+    {"AF_Situacion3", Tipo::Situacion, 2},
+    {"AF_Dia3", Tipo::Dia, 2},
+    {"AF_SueldoAdic", Tipo::Importe12, 12},
+    {"AF_SAC", Tipo::Importe12, 12},
+    {"AF_HsExtra", Tipo::Importe12, 12},
+    {"AF_ZonaD", Tipo::Importe12, 12},
+    {"AF_Vacaciones", Tipo::Importe12, 12},
+    {"AF_DiasTrabajados", Tipo::Importe9, 9},
+    {"RemuneracionImponible5", Tipo::Importe12, 12},
+    {"AF_MarcaConvencionado", Tipo::Convenio, 1},
+    {"Remuneracionimponible6", Tipo::Importe12, 12},
+    {"AF_TipoOperacion", Tipo::Operacion, 1},
+    {"AF_Adicionales", Tipo::Importe12, 12},
+    {"AF_Premios", Tipo::Importe12, 12},
+    {"AF_Rem788_05", Tipo::Importe12, 12},
+    {"AF_Remuneracion7", Tipo::Importe12, 12},
+    {"AF_CantidadHorasExtras", Tipo::Numerico, 3},
+    {"AF_ConceptoNoRemunerativo", Tipo::Importe12, 12},
+    {"AF_Maternidad", Tipo::Importe12, 12},
+    {"AF_RetificaRemuneracion", Tipo::Importe9, 9},
+    {"AF_Remuneracion9", Tipo::Importe12, 12},
+    {"AF_RemumeracionTareaDiferencial", Tipo::Importe9, 9},
+    {"AF_HorasTrabajadas", Tipo::Numerico, 3},
+    {"1", Tipo::Constante, 1},
+}};
+
+constexpr int LargoTotal() {
+  int n = 0;
+  for (const DefCampo &c : kCampos) n += c.ancho;
+  return n;
+}
+static_assert(LargoTotal() == kLargoRegistro, "the record is 463 bytes");
+
+bool TieneColumna(Tipo t) { return t != Tipo::Constante; }
+
+bool Digitos(const QByteArray &b) {
+  if (b.isEmpty()) return false;
+  for (char c : b)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool Blancos(const QByteArray &b) { return !b.isEmpty() && b.count(' ') == b.size(); }
+
+// An amount of the field's width: digits, a point, two digits.
+bool ImporteValido(const QByteArray &b, int ancho) {
+  return b.size() == ancho && b[ancho - 3] == '.' && Digitos(b.left(ancho - 3)) &&
+         Digitos(b.right(2));
+}
+
+bool Marca(const QVariant &v) { return !db::SinValor(v) && numeros::ANumero(v) != 0; }
+
+QString Texto(const QVariant &v) { return db::SinValor(v) ? QString() : v.toString(); }
+
+// The CUIL's eleven digits: characters 1-2, 4-11 and 13.
+QByteArray Cuil(const QString &cuil) {
+  return texto::AWindows1252(QStringView(cuil).left(2)) +
+         texto::AWindows1252(QStringView(cuil).mid(3, 8)) +
+         texto::AWindows1252(QStringView(cuil).mid(12, 1));
+}
+
+QByteArray Formatear(const DefCampo &c, const QVariant &v) {
+  switch (c.tipo) {
+    case Tipo::Cuil: return Cuil(Texto(v));
+    case Tipo::Texto: return CampoTexto(v, c.ancho);
+    case Tipo::Conyuge: return Marca(v) ? "T" : "F";
+    case Tipo::Numerico: return CampoNumerico(v, c.ancho);
+    case Tipo::Zona:
+      return CampoNumerico(Texto(v).trimmed().isEmpty() ? QVariant(1) : v, c.ancho);
+    case Tipo::ObraSocial: return texto::AWindows1252(Texto(v));
+    case Tipo::Importe9: return CampoImporte9(v);
+    case Tipo::Importe12: return CampoImporte12(v);
+    case Tipo::Constante: return QByteArray(c.columna);
+    case Tipo::Situacion:
+      return CampoNumerico(!db::SinValor(v) && numeros::ANumero(v) == -1 ? QVariant("  ") : v,
+                           c.ancho);
+    case Tipo::Dia: return CampoNumerico(v, c.ancho).left(2);
+    case Tipo::Convenio: return Marca(v) ? "0" : "1";
+    case Tipo::Operacion: return Marca(v) ? "1" : "0";
+  }
+  return QByteArray();
+}
+
+bool Cabe(const DefCampo &c, const QVariant &v, const QByteArray &b) {
+  switch (c.tipo) {
+    case Tipo::Cuil: return Texto(v).size() == 13 && Digitos(b) && b.size() == c.ancho;
+    case Tipo::Numerico:
+    case Tipo::Zona:
+    case Tipo::Dia: return b.size() == c.ancho && Digitos(b);
+    case Tipo::Situacion: return b.size() == c.ancho && (Digitos(b) || Blancos(b));
+    case Tipo::ObraSocial: return b.size() == c.ancho;
+    case Tipo::Importe9:
+    case Tipo::Importe12: return ImporteValido(b, c.ancho);
+    default: return b.size() == c.ancho;
+  }
+}
+
+QString DescribirFuera(const DefCampo &c, int inicio, const QVariant &v, const QByteArray &b) {
+  const QString valor = c.tipo == Tipo::Cuil || c.tipo == Tipo::ObraSocial
+                            ? Texto(v)
+                            : texto::DesdeWindows1252(b);
+  return QStringLiteral("%1 (posición %2, %3 caracteres): \"%4\"")
+      .arg(QString::fromLatin1(c.columna))
+      .arg(inicio)
+      .arg(c.ancho)
+      .arg(valor);
+}
+
+}  // namespace
+
+db::Recordset LeerNominaExportacion(SvrDatos &svr, const QString &cuit, const QString &periodo,
+                                    quint8 secuencia) {
+  static const QString kSql = QStringLiteral(
+      "SELECT Empleados.*, AF_LocalidadesGeograficas.ProvinciaLocalidad, "
+      "AF_LocalidadesGeograficas.CodigodeZona FROM Empleados LEFT JOIN AF_LocalidadesGeograficas "
+      "ON Empleados.AF_ProvinciaLocalidad = AF_LocalidadesGeograficas.idLocalidadesGeograficas "
+      "WHERE Empleados.CUIT = ? AND Empleados.Periodo = ? AND Empleados.Secuencia = ?");
+  return svr.ObtenerRecordset(kSql, true, db::adCmdText,
+                              QVariantList{cuit, periodo, QVariant::fromValue(secuencia)});
+}
+
+ArmadorSIJP::ArmadorSIJP(const db::Recordset &rs) {
+  indices_.reserve(int(kCampos.size()));
+  for (const DefCampo &c : kCampos) {
+    int i = -1;
+    if (TieneColumna(c.tipo)) {
+      i = rs.FieldIndex(QString::fromLatin1(c.columna));
+      if (i < 0)
+        throw db::DbError(QStringLiteral("La nómina leída no tiene la columna %1.")
+                              .arg(QString::fromLatin1(c.columna)));
+    }
+    indices_.append(i);
+  }
+}
+
+LineaSIJP ArmadorSIJP::Armar(const db::Recordset &rs) const {
+  LineaSIJP l;
+  l.bytes.reserve(kLargoRegistro + 2);
+  int inicio = 1;
+  for (size_t k = 0; k < kCampos.size(); ++k) {
+    const DefCampo &c = kCampos[k];
+    const QVariant v = indices_[k] >= 0 ? rs.Value(indices_[k]) : QVariant();
+    const QByteArray b = Formatear(c, v);
+    if (!Cabe(c, v, b)) l.fuera.append(DescribirFuera(c, inicio, v, b));
+    l.bytes += b;
+    inicio += c.ancho;
+  }
+  return l;
+}
+
+namespace {
+
+QString Empleado(const db::Recordset &rs) {
+  const QString quien = Texto(rs.Value(QStringLiteral("CUIL"))) + " " +
+                       Texto(rs.Value(QStringLiteral("Nombre"))).trimmed();
+  return quien.trimmed();
+}
+
+}  // namespace
+
+ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, const QString &periodo,
+                                         quint8 secuencia, const QString &ruta,
+                                         const std::function<void(long, long)> &avance) {
+  ResultadoExportacion r;
+  db::Recordset rs = LeerNominaExportacion(svr, cuit, periodo, secuencia);
+  r.filas = rs.RecordCount();
+  if (r.filas == 0) return r;
+  if (avance) avance(0, r.filas);
+  const ArmadorSIJP armador(rs);
+  QByteArray contenido;
+  contenido.reserve(qsizetype(r.filas) * (kLargoRegistro + 2));
+  long hechas = 0;
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    const LineaSIJP l = armador.Armar(rs);
+    if (!l.fuera.isEmpty()) {
+      const QString quien = Empleado(rs);
+      for (const QString &f : l.fuera) r.fuera.append(quien + ": " + f);
+    }
+    contenido += l.bytes;
+    contenido += "\r\n";
+    if (avance) avance(++hechas, r.filas);
+  }
+  if (!r.fuera.isEmpty()) {
+    r.estado = ResultadoExportacion::NoCaben;
+    return r;
+  }
+  // Unbuffered: a write the disk refuses (full, over a size limit) is seen
+  // by the write itself, not lost in a flush at commit that would put a cut
+  // file in place of the old one.
+  QSaveFile f(ruta);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(contenido) != contenido.size() || !f.commit()) {
+    r.estado = ResultadoExportacion::ErrorArchivo;
+    r.error = f.errorString();
+    f.cancelWriting();
+    return r;
+  }
+  r.estado = ResultadoExportacion::Exportado;
+  return r;
+}
+
+QString MensajeExportacion(const ResultadoExportacion &r, const QString &ruta, int maximo) {
+  switch (r.estado) {
+    case ResultadoExportacion::SinEmpleados: return QStringLiteral("No existen Empleados para Exportar");
+    case ResultadoExportacion::ErrorArchivo:
+      return QStringLiteral("No se pudo escribir el archivo %1: %2. El archivo anterior, si lo "
+                            "había, quedó como estaba.")
+          .arg(ruta, r.error);
+    case ResultadoExportacion::NoCaben: {
+      QStringList lineas = r.fuera.mid(0, maximo);
+      if (r.fuera.size() > maximo)
+        lineas.append(QStringLiteral("... y %1 valores más.").arg(r.fuera.size() - maximo));
+      return QStringLiteral("No se escribió el archivo %1: estos valores no caben en su campo de "
+                            "la línea de %2 caracteres. Corríjalos en la nómina y vuelva a "
+                            "exportar.\r%3")
+          .arg(ruta)
+          .arg(kLargoRegistro)
+          .arg(lineas.join('\r'));
+    }
+    case ResultadoExportacion::Exportado: break;
+  }
+  return QString();
+}
+
+}  // namespace archivo_afip

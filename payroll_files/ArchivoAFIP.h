@@ -1,0 +1,75 @@
+// The tax agency's roster file ("TASIJP.TXT"): one line of 463 bytes of
+// Windows-1252 per roster row of a declaration (the record RegistroSIJP),
+// each followed by CR LF, the last one too.
+//
+// The export builds every line before it writes anything: a value wider
+// than its field (an amount of a million or more in a 9-character field, a
+// negative amount, a code with more digits than its width, a fund code not
+// of 6 characters, a CUIL not of 13) would shift every later field, so such
+// a roster is refused with the list of what does not fit, and no file is
+// touched. The file is written through a temporary file that takes its name
+// only when complete: a failure leaves the old file as it was.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+class SvrDatos;
+namespace db {
+class Recordset;
+}
+
+namespace archivo_afip {
+
+inline constexpr int kLargoRegistro = 463;
+inline constexpr const char *kArchivoPredeterminado = "TASIJP.TXT";
+
+// The roster rows of a declaration with the text and zone of each row's
+// locality (joined by the locality key), as the export reads them.
+db::Recordset LeerNominaExportacion(SvrDatos &svr, const QString &cuit, const QString &periodo,
+                                    quint8 secuencia);
+
+// One line of the file, and what of it does not fit (each item names the
+// column, its position and width and the value as formatted).
+struct LineaSIJP {
+  QByteArray bytes;
+  QStringList fuera;
+};
+
+// Builds the line of the current row of a recordset read by
+// LeerNominaExportacion; the columns are found once, on construction.
+class ArmadorSIJP {
+ public:
+  explicit ArmadorSIJP(const db::Recordset &rs);
+  LineaSIJP Armar(const db::Recordset &rs) const;
+
+ private:
+  QVector<int> indices_;
+};
+
+struct ResultadoExportacion {
+  enum Estado { SinEmpleados, NoCaben, ErrorArchivo, Exportado };
+  Estado estado = SinEmpleados;
+  long filas = 0;
+  // NoCaben: one item per field that does not fit, naming the employee
+  // ("20-12345678-3 PEREZ JUAN: RemuneracionTotal ...").
+  QStringList fuera;
+  // ErrorArchivo: why the file could not be written.
+  QString error;
+};
+
+// Writes the file `ruta` for the declaration. `avance` (when given) hears
+// the number of rows once they are read (hechas 0) and after each line.
+ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, const QString &periodo,
+                                         quint8 secuencia, const QString &ruta,
+                                         const std::function<void(long hechas, long total)> &avance = {});
+
+// The message that tells the user what went wrong (empty for Exportado):
+// the roster empty, the values that do not fit (the first `maximo` of
+// them, then how many more), or the file and the reason it was not written.
+QString MensajeExportacion(const ResultadoExportacion &r, const QString &ruta, int maximo = 30);
+
+}  // namespace archivo_afip

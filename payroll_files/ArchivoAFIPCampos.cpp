@@ -1,0 +1,56 @@
+#include "ArchivoAFIPCampos.h"
+
+#include "core/Numeros.h"
+#include "platform/db/Ado.h"
+#include "platform/texto/Windows1252.h"
+
+namespace archivo_afip {
+
+namespace {
+
+// The value as a number; false for a text that is not one.
+bool Numero(const QVariant &valor, double *x) {
+  if (db::SinValor(valor)) {
+    *x = 0;
+    return true;
+  }
+  if (valor.metaType().id() == QMetaType::QString) return numeros::EsNumero(valor.toString(), x);
+  *x = numeros::ANumero(valor);
+  return true;
+}
+
+// `texto` ("-12.5" or "7") with its whole part zero-filled to `enteros`.
+QByteArray Rellenar(const QString &texto, int enteros) {
+  QByteArray t = texto.toLatin1();
+  const bool negativo = t.startsWith('-');
+  if (negativo) t.remove(0, 1);
+  const qsizetype punto = t.indexOf('.');
+  const qsizetype largo = punto < 0 ? t.size() : punto;
+  if (largo < enteros) t.prepend(QByteArray(enteros - largo, '0'));
+  return negativo ? '-' + t : t;
+}
+
+QByteArray CampoImporte(const QVariant &valor, int enteros) {
+  const double x = db::SinValor(valor) ? 0.0 : numeros::ANumero(valor);
+  return Rellenar(numeros::ImportePunto(x), enteros);
+}
+
+}  // namespace
+
+QByteArray CampoNumerico(const QVariant &valor, int n) {
+  double x = 0;
+  if (!Numero(valor, &x)) return texto::AWindows1252(valor.toString());
+  return Rellenar(numeros::Fijo(x, 0, '.'), n);
+}
+
+QByteArray CampoTexto(const QVariant &valor, int n) {
+  QByteArray b = db::SinValor(valor) ? QByteArray() : texto::AWindows1252(valor.toString());
+  if (b.size() < n) b.append(QByteArray(n - b.size(), ' '));
+  b.truncate(n);
+  return b;
+}
+
+QByteArray CampoImporte9(const QVariant &valor) { return CampoImporte(valor, 6); }
+QByteArray CampoImporte12(const QVariant &valor) { return CampoImporte(valor, 9); }
+
+}  // namespace archivo_afip

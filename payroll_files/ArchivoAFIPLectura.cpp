@@ -1,0 +1,137 @@
+#include "ArchivoAFIPLectura.h"
+
+#include "core/Library.h"
+#include "core/Numeros.h"
+#include "platform/texto/Windows1252.h"
+
+#include <QFile>
+
+namespace archivo_afip {
+
+namespace {
+
+// Characters `inicio` (1-based) to `inicio + ancho - 1`, as far as the line
+// goes.
+QStringView Tramo(QStringView linea, int inicio, int ancho) {
+  const qsizetype desde = inicio - 1;
+  if (desde >= linea.size()) return {};
+  return linea.sliced(desde, std::min<qsizetype>(ancho, linea.size() - desde));
+}
+
+QString Rechazo(const char *campo, int inicio, int ancho, QStringView valor, const char *que) {
+  return QStringLiteral("el campo %1 (posiciones %2 a %3) tiene \"%4\", que no es %5")
+      .arg(QString::fromLatin1(campo))
+      .arg(inicio)
+      .arg(inicio + ancho - 1)
+      .arg(valor.toString(), QString::fromUtf8(que));
+}
+
+// A code or count: blank is 0, otherwise digits only.
+bool Codigo(QStringView linea, int inicio, int ancho, const char *campo, qint16 *valor,
+            QString *motivo) {
+  const QStringView t = Tramo(linea, inicio, ancho);
+  const QStringView s = t.trimmed();
+  int n = 0;
+  for (QChar c : s) {
+    if (c < u'0' || c > u'9') {
+      if (motivo) *motivo = Rechazo(campo, inicio, ancho, t, "un número");
+      return false;
+    }
+    n = n * 10 + (c.unicode() - u'0');
+  }
+  *valor = static_cast<qint16>(n);
+  return true;
+}
+
+// An amount: blank is 0, a comma counts as the point.
+bool Importe(QStringView linea, int inicio, int ancho, const char *campo, double *valor,
+             QString *motivo) {
+  const QStringView t = Tramo(linea, inicio, ancho);
+  if (t.trimmed().isEmpty()) {
+    *valor = 0;
+    return true;
+  }
+  QString s = t.toString();
+  s.replace(u',', u'.');
+  if (numeros::EsNumero(s, valor)) return true;
+  if (motivo) *motivo = Rechazo(campo, inicio, ancho, t, "un importe");
+  return false;
+}
+
+bool Actividad(QStringView linea) {
+  const QStringView a = Tramo(linea, 50, 2);
+  return a == u"49" || a == u"47" || a == u"27" || a == u"26";
+}
+
+}  // namespace
+
+LineaSicoss LeerLineaSicoss(QStringView linea, FilaSicoss &f, QString *motivo) {
+  if (!Actividad(linea)) return LineaSicoss::Omitida;
+  f = FilaSicoss();
+  f.CUIL = Tramo(linea, 1, 2) + u'-' + Tramo(linea, 3, 8) + u'-' + Tramo(linea, 11, 1);
+  f.Nombre = Tramo(linea, 12, 30).toString();
+  f.Conyuge = Tramo(linea, 42, 1) != u"F";
+  f.CodigodeObraSocial = Tramo(linea, 62, 6).toString();
+  const QStringView incapacidad = Tramo(linea, 225, 2);
+  f.Incapacitado = !(incapacidad.trimmed().isEmpty() || incapacidad == u"00");
+  double zur = 0, adicional = 0;
+  const bool leida =
+      Codigo(linea, 43, 2, "CantidaddeHijos", &f.CantidaddeHijos, motivo) &&
+      Codigo(linea, 45, 2, "CodigodeSituacion", &f.CodigodeSituacion, motivo) &&
+      Codigo(linea, 47, 2, "CodigodeCondicion", &f.CodigodeCondicion, motivo) &&
+      Codigo(linea, 49, 3, "CodigodeActividad", &f.CodigodeActividad, motivo) &&
+      Codigo(linea, 59, 3, "CodigodeModalidad", &f.CodigodeModalidad, motivo) &&
+      Codigo(linea, 68, 2, "CantidaddeAdherentes", &f.CantidaddeAdherentes, motivo) &&
+      Importe(linea, 70, 12, "RemuneracionTotal", &f.RemuneracionTotal, motivo) &&
+      Importe(linea, 112, 9, "AporteAdicionaldeOS", &f.AporteAdicionaldeOS, motivo) &&
+      Importe(linea, 189, 12, "RemuneracionZUR", &zur, motivo) &&
+      Importe(linea, 213, 12, "RemuneracionImponible4", &f.RemuneracionImponible4, motivo) &&
+      (linea.size() < 499 || Importe(linea, 488, 12, "RemuneracionZUR", &adicional, motivo));
+  if (!leida) return LineaSicoss::Rechazada;
+  f.RemuneracionZUR = zur + adicional;
+  return LineaSicoss::Leida;
+}
+
+LecturaSicoss LeerContenidoSicoss(QByteArrayView contenido, const QString &nombre) {
+  LecturaSicoss r;
+  qsizetype desde = 0;
+  int numero = 0;
+  while (desde < contenido.size()) {
+    qsizetype hasta = contenido.indexOf('\n', desde);
+    if (hasta < 0) hasta = contenido.size();
+    QByteArrayView linea = contenido.sliced(desde, hasta - desde);
+    desde = hasta + 1;
+    ++numero;
+    if (linea.endsWith('\r')) linea.chop(1);
+    FilaSicoss f;
+    QString motivo;
+    const LineaSicoss leida = LeerLineaSicoss(texto::DesdeWindows1252(linea), f, &motivo);
+    if (leida == LineaSicoss::Omitida) continue;
+    if (leida == LineaSicoss::Rechazada) {
+      r.estado = LecturaSicoss::Rechazado;
+      r.nomina.clear();
+      r.mensaje = QStringLiteral("No se puede importar el archivo %1: en la línea %2 %3. No se "
+                                 "cambió la nómina.")
+                      .arg(nombre)
+                      .arg(numero)
+                      .arg(motivo);
+      return r;
+    }
+    r.nomina.append(f);
+  }
+  return r;
+}
+
+LecturaSicoss LeerArchivoSicoss(const QString &ruta) {
+  LecturaSicoss r;
+  QFile f(ruta);
+  if (!ExisteArchivo(ruta) || !f.open(QIODevice::ReadOnly)) {
+    r.estado = LecturaSicoss::NoExiste;
+    r.mensaje = "No existe el archivo " + ruta;
+    return r;
+  }
+  const QByteArray contenido = f.readAll();
+  return LeerContenidoSicoss(contenido, ruta);
+}
+
+}  // namespace archivo_afip

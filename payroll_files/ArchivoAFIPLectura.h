@@ -1,0 +1,60 @@
+// The reader of the tax agency's payroll file (SICOSS): fixed-width lines
+// of Windows-1252, the layout of the roster file this program writes, or
+// longer lines of a later layout. The staging set NominaSicoss holds one row
+// per kept line, in file order; it is never written to the database.
+//
+// Lines are split on LF and a CR before the LF is removed before any length
+// is taken. Only lines whose characters 50-51 are "49", "47", "27" or "26"
+// (the union's activities, so 127 and 027 pass) are kept. Positions are
+// 1-based characters; a short line gives empty fields.
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace archivo_afip {
+
+struct FilaSicoss {
+  QString CUIL;                       // 1-11 as NN-NNNNNNNN-N
+  QString Nombre;                     // 12-41, trailing blanks included
+  bool Conyuge = true;                // 42: false only for "F"
+  qint16 CantidaddeHijos = 0;         // 43-44
+  qint16 CodigodeSituacion = 0;       // 45-46
+  qint16 CodigodeCondicion = 0;       // 47-48
+  qint16 CodigodeActividad = 0;       // 49-51
+  qint16 CodigodeModalidad = 0;       // 59-61
+  QString CodigodeObraSocial;         // 62-67 as read
+  qint16 CantidaddeAdherentes = 0;    // 68-69
+  double RemuneracionTotal = 0;       // 70-81
+  double AporteAdicionaldeOS = 0;     // 112-120
+  double RemuneracionZUR = 0;         // 189-200, plus 488-499 on a line of 499 or more
+  double RemuneracionImponible4 = 0;  // 213-224
+  bool Incapacitado = false;          // 225-226: false for blanks or "00"
+  // RemuneracionImponible5 is always 0.
+};
+
+using NominaSicoss = QList<FilaSicoss>;
+
+// One line, without its line end. A code or count field that is blank gives
+// 0; any other character that is not a digit refuses the line, as does an
+// amount that is not a number (blank is 0; a comma counts as the point).
+enum class LineaSicoss { Omitida, Leida, Rechazada };
+LineaSicoss LeerLineaSicoss(QStringView linea, FilaSicoss &fila, QString *motivo = nullptr);
+
+struct LecturaSicoss {
+  enum Estado { NoExiste, Leido, Rechazado };
+  Estado estado = Leido;
+  NominaSicoss nomina;
+  // NoExiste and Rechazado: the message for the user.
+  QString mensaje;
+};
+
+// The whole contents of a file; `nombre` names it in the messages.
+LecturaSicoss LeerContenidoSicoss(QByteArrayView contenido, const QString &nombre);
+// The file `ruta`: "No existe el archivo " + the path when it cannot be
+// opened for reading.
+LecturaSicoss LeerArchivoSicoss(const QString &ruta);
+
+}  // namespace archivo_afip

@@ -1,0 +1,165 @@
+#include "FrmExportaAFIP.h"
+
+#include "ArchivoAFIP.h"
+#include "core/SvrDatos.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Validacion.h"
+#include "platform/ui/Ventanas.h"
+#include "roster/PunteroEspera.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *Rotulo(const QString &texto, const char *nombre, QWidget *padre) {
+  auto *l = new QLabel(texto, padre);
+  l->setObjectName(nombre);
+  return l;
+}
+
+QLabel *Valor(const char *nombre, QWidget *padre) {
+  auto *l = Rotulo(QString(), nombre, padre);
+  QFont negrita = l->font();
+  negrita.setBold(true);
+  l->setFont(negrita);
+  return l;
+}
+
+}  // namespace
+
+FrmExportaAFIP::FrmExportaAFIP(QWidget *parent) : QDialog(parent) {
+  setObjectName("FrmExportaAFIP");
+  setWindowTitle(" Exportar Archivo TASIJP.TXT");
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+  auto *origen = new QGroupBox("Importar ", this);
+  origen->setObjectName("Frame1");
+  LbOrigen = Valor("LbOrigen", origen);
+  LbOrigen->setMinimumWidth(Pixeles(5400));
+  Command3 = new QPushButton("&Examinar", origen);
+  Command3->setObjectName("Command3");
+  auto *lo = new QHBoxLayout(origen);
+  lo->addWidget(Rotulo("Exportar a : ", "Label5", origen));
+  lo->addWidget(LbOrigen, 1);
+  lo->addWidget(Command3);
+
+  auto *general = new QGroupBox("General Declaracion Jurada", this);
+  general->setObjectName("Frame2");
+  LbEmpresa = Valor("LbEmpresa", general);
+  LbPeriodo = Valor("LbPeriodo", general);
+  LbRegistros = Valor("LbRegistros", general);
+  Pbar = new QProgressBar(general);
+  Pbar->setObjectName("Pbar");
+  Pbar->setTextVisible(false);
+  Pbar->setRange(0, 1);
+  Pbar->setValue(0);
+  auto *lg = new QGridLayout(general);
+  lg->addWidget(Rotulo("Empresa :", "Label23", general), 0, 0);
+  lg->addWidget(LbEmpresa, 0, 1);
+  lg->addWidget(Rotulo("Periodo :", "Label3", general), 1, 0);
+  lg->addWidget(LbPeriodo, 1, 1);
+  lg->addWidget(Rotulo("Cantidad de Registros :", "Label4", general), 2, 0);
+  lg->addWidget(LbRegistros, 2, 1);
+  lg->addWidget(Pbar, 3, 0, 1, 2);
+
+  auto *acciones = new QGroupBox(this);
+  acciones->setObjectName("Frame3");
+  Aceptar = new QPushButton("&Aceptar", acciones);
+  Aceptar->setObjectName("Aceptar");
+  Aceptar->setToolTip("Iniciar Exportación");
+  Cancelar = new QPushButton("&Cancelar", acciones);
+  Cancelar->setObjectName("Cancelar");
+  Cancelar->setToolTip("Cancelar Operación y Salir");
+  ui::CausaValidacion(Cancelar, false);
+  auto *la = new QHBoxLayout(acciones);
+  la->addStretch(1);
+  la->addWidget(Aceptar);
+  la->addWidget(Cancelar);
+
+  auto *l = new QVBoxLayout(this);
+  l->addWidget(origen);
+  l->addWidget(general);
+  l->addWidget(acciones);
+  l->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
+  connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FrmExportaAFIP::Cargar() {
+  LbEmpresa->setText(cCuit + " " + cNombre);
+  LbPeriodo->setText(cPeriodo + "-" + QString::number(nSecuencia));
+  LbRegistros->clear();
+  // The user's home folder: the program's own folder is its data folder,
+  // with the live database, no place for a file to hand in.
+  LbOrigen->setText(QDir::toNativeSeparators(
+      QDir(QDir::homePath()).filePath(QString::fromLatin1(archivo_afip::kArchivoPredeterminado))));
+}
+
+void FrmExportaAFIP::showEvent(QShowEvent *e) {
+  CentrarEnPantalla(this);
+  QDialog::showEvent(e);
+}
+
+void FrmExportaAFIP::Command3_Click() {
+  const QString ruta = ui::ElegirArchivoGuardar(this, QString(),
+                                                QDir::fromNativeSeparators(LbOrigen->text()),
+                                                "Todos los archivos (*)", false);
+  // Cancelled: the target stays.
+  if (ruta.isEmpty()) return;
+  LbOrigen->setText(QDir::toNativeSeparators(ruta));
+}
+
+void FrmExportaAFIP::Aceptar_Click() {
+  const QString ruta = QDir::fromNativeSeparators(LbOrigen->text());
+  archivo_afip::ResultadoExportacion r;
+  try {
+    PunteroEspera espera(this);
+    r = archivo_afip::ExportarArchivoAFIP(gSvrDatos(), cCuit, cPeriodo, nSecuencia, ruta,
+                                          [this](long hechas, long total) {
+                                            if (hechas == 0) {
+                                              Pbar->setRange(0, int(total) + 1);
+                                              LbRegistros->setText(QString::number(total));
+                                            }
+                                            Pbar->setValue(int(hechas));
+                                          });
+  } catch (const std::exception &e) {
+    // The roster could not be read: the engine's message, nothing written.
+    Pbar->setValue(0);
+    ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+    return;
+  }
+  const QString mensaje = archivo_afip::MensajeExportacion(r, QDir::toNativeSeparators(ruta));
+  switch (r.estado) {
+    case archivo_afip::ResultadoExportacion::SinEmpleados: ui::MsgBox(mensaje, ui::vbOKOnly); break;
+    case archivo_afip::ResultadoExportacion::NoCaben:
+    case archivo_afip::ResultadoExportacion::ErrorArchivo: ui::MsgBox(mensaje, ui::vbCritical); break;
+    case archivo_afip::ResultadoExportacion::Exportado:
+      ui::MsgBox("Proceso de Exportación Finalizado !!", ui::vbInformation);
+      break;
+  }
+  Pbar->setValue(0);
+}
+
+void MostrarFrmExportaAFIP(QWidget *owner, const ContextoDJ &ctx,
+                           const std::function<void()> &alCerrar) {
+  {
+    FrmExportaAFIP f(owner);
+    f.cCuit = ctx.cCuit;
+    f.cNombre = ctx.cNombre;
+    f.cPeriodo = ctx.cPeriodo;
+    f.nSecuencia = ctx.nSecuencia;
+    f.Cargar();
+    ui::EjecutarModal(&f);
+  }
+  if (alCerrar) alCerrar();
+}

@@ -1,0 +1,51 @@
+// The export of the tax agency's roster file for one declaration: the user
+// picks the target ("TASIJP.TXT" in the home folder by default) and presses
+// "&Aceptar" as often as wanted; each press writes the whole file again.
+// Opened modally by the declarations form, which sets the four values
+// before it is shown; nothing comes back.
+#pragma once
+
+#include "shell/ContextoDJ.h"
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class FrmExportaAFIP : public QDialog {
+  Q_OBJECT
+ public:
+  explicit FrmExportaAFIP(QWidget *parent = nullptr);
+
+  QString cCuit;
+  QString cNombre;
+  QString cPeriodo;
+  quint8 nSecuencia = 0;
+
+  // Form load: the labels from the four values, the default target.
+  void Cargar();
+
+  QLabel *LbOrigen = nullptr;
+  QPushButton *Command3 = nullptr;
+  QLabel *LbEmpresa = nullptr;
+  QLabel *LbPeriodo = nullptr;
+  QLabel *LbRegistros = nullptr;
+  QProgressBar *Pbar = nullptr;
+  QPushButton *Aceptar = nullptr;
+  QPushButton *Cancelar = nullptr;
+
+ protected:
+  void showEvent(QShowEvent *e) override;
+
+ private:
+  void Command3_Click();
+  void Aceptar_Click();
+};
+
+// Opens the export for the declaration of `ctx` modally (owner `owner`)
+// and runs `alCerrar` once it has closed.
+void MostrarFrmExportaAFIP(QWidget *owner, const ContextoDJ &ctx,
+                           const std::function<void()> &alCerrar);

@@ -1,0 +1,149 @@
+#include "BaseAFIP.h"
+#include "payroll_files/ArchivoAFIPLectura.h"
+
+using namespace archivo_afip;
+
+namespace prueba {
+namespace {
+
+LecturaSicoss Leer(const QByteArray &contenido) { return LeerContenidoSicoss(contenido, "NOMINA.TXT"); }
+
+TEST(LecturaSicoss, LargosDeLineaYFinesDeLinea) {
+  // The union base: 189-200, plus 488-499 on a line of 499 characters or
+  // more, counted without the line's CR.
+  struct Caso {
+    int largo;
+    const char *fin;
+    double zur;
+  } casos[] = {
+      {463, "\r\n", 900}, {463, "\n", 900}, {498, "\r\n", 900}, {498, "\n", 900},
+      {499, "\r\n", 950}, {499, "\n", 950}, {500, "\r\n", 950}, {500, "\n", 950},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::to_string(c.largo) + (QByteArray(c.fin) == "\n" ? " LF" : " CRLF"));
+    QByteArray linea = LineaEmpleado("20123456783", "PEREZ").leftJustified(c.largo, ' ');
+    if (c.largo >= 499) linea.replace(487, 12, "000000050.00");
+    else if (c.largo == 498) linea.replace(487, 11, "00000005000");  // never read
+    const LecturaSicoss r = Leer(linea + c.fin + linea + c.fin);
+    ASSERT_EQ(r.estado, LecturaSicoss::Leido);
+    ASSERT_EQ(r.nomina.size(), 2);
+    EXPECT_EQ(r.nomina[0].RemuneracionZUR, c.zur);
+    EXPECT_EQ(r.nomina[1].RemuneracionZUR, c.zur);
+    EXPECT_EQ(r.nomina[0].Nombre, "PEREZ" + QString(25, ' '));
+  }
+}
+
+TEST(LecturaSicoss, SoloLasActividadesDelSindicato) {
+  QByteArray archivo;
+  const char *actividades[] = {"048", "049", "047", "127", "026", "027", "149", "490", "   "};
+  int i = 0;
+  for (const char *a : actividades)
+    archivo += LineaEmpleado(QByteArray::number(20000000000LL + ++i), "X", a) + "\r\n";
+  archivo += "\r\n" "corta\r\n";
+  const LecturaSicoss r = Leer(archivo);
+  ASSERT_EQ(r.estado, LecturaSicoss::Leido);
+  QList<int> leidas;
+  for (const FilaSicoss &f : r.nomina) leidas << f.CodigodeActividad;
+  EXPECT_EQ(leidas, (QList<int>{49, 47, 127, 26, 27, 149}));
+  EXPECT_EQ(r.nomina.first().CUIL, "20-00000000-2");
+}
+
+TEST(LecturaSicoss, CamposDeLaLinea) {
+  const QByteArray linea = LineaSicoss(463, {{1, "27123456784"},
+                                             {12, "MU\xD1OZ ANA"},
+                                             {42, "T"},
+                                             {43, "03"},
+                                             {45, " 1"},
+                                             {47, "  "},
+                                             {49, "047"},
+                                             {59, "102"},
+                                             {62, "000208"},
+                                             {68, "2 "},
+                                             {70, "  1234,56   "},
+                                             {112, "      .5"},
+                                             {189, "          "},
+                                             {213, "000000700.25"},
+                                             {225, "01"}});
+  const LecturaSicoss r = Leer(linea);
+  ASSERT_EQ(r.estado, LecturaSicoss::Leido) << r.mensaje.toStdString();
+  ASSERT_EQ(r.nomina.size(), 1);
+  const FilaSicoss &f = r.nomina.first();
+  EXPECT_EQ(f.CUIL, "27-12345678-4");
+  EXPECT_EQ(f.Nombre, "MUÑOZ ANA" + QString(21, ' '));
+  EXPECT_TRUE(f.Conyuge);
+  EXPECT_EQ(f.CantidaddeHijos, 3);
+  EXPECT_EQ(f.CodigodeSituacion, 1);
+  EXPECT_EQ(f.CodigodeCondicion, 0);  // blank
+  EXPECT_EQ(f.CodigodeActividad, 47);
+  EXPECT_EQ(f.CodigodeModalidad, 102);
+  EXPECT_EQ(f.CodigodeObraSocial, "000208");
+  EXPECT_EQ(f.CantidaddeAdherentes, 2);
+  EXPECT_EQ(f.RemuneracionTotal, 1234.56);  // decimal comma
+  EXPECT_EQ(f.AporteAdicionaldeOS, 0.5);
+  EXPECT_EQ(f.RemuneracionZUR, 0);  // blank
+  EXPECT_EQ(f.RemuneracionImponible4, 700.25);
+  EXPECT_TRUE(f.Incapacitado);
+
+  // Spouse: false only for "F"; disability: false for blanks or "00".
+  struct Marca {
+    const char *conyuge, *incapacidad;
+    bool esConyuge, incapacitado;
+  } marcas[] = {{"F", "00", false, false}, {"T", "  ", true, false}, {" ", "01", true, true},
+                {"f", " 0", true, true}};
+  for (const Marca &m : marcas) {
+    QByteArray l = linea;
+    l.replace(41, 1, m.conyuge);
+    l.replace(224, 2, m.incapacidad);
+    const LecturaSicoss leida = Leer(l);
+    ASSERT_EQ(leida.nomina.size(), 1);
+    EXPECT_EQ(leida.nomina[0].Conyuge, m.esConyuge) << m.conyuge;
+    EXPECT_EQ(leida.nomina[0].Incapacitado, m.incapacitado) << m.incapacidad;
+  }
+}
+
+TEST(LecturaSicoss, LetrasEnUnCodigoOUnImporteRechazanElArchivo) {
+  struct Caso {
+    int posicion;
+    QByteArray texto;
+    const char *campo;
+  } casos[] = {
+      {43, "0A", "CantidaddeHijos (posiciones 43 a 44) tiene \"0A\", que no es un número"},
+      {59, "1-2", "CodigodeModalidad (posiciones 59 a 61) tiene \"1-2\", que no es un número"},
+      {68, "+1", "CantidaddeAdherentes (posiciones 68 a 69) tiene \"+1\", que no es un número"},
+      {70, "12.34.56    ", "RemuneracionTotal (posiciones 70 a 81) tiene \"12.34.56    \", que no es un importe"},
+      {213, "1.234,56    ", "RemuneracionImponible4 (posiciones 213 a 224) tiene \"1.234,56    \", que no es un importe"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.campo);
+    QByteArray mala = LineaEmpleado("20123456783", "MALA");
+    mala.replace(c.posicion - 1, c.texto.size(), c.texto);
+    const LecturaSicoss r = Leer(LineaEmpleado("20111111112", "BUENA") + "\r\n" + mala + "\r\n");
+    EXPECT_EQ(r.estado, LecturaSicoss::Rechazado);
+    EXPECT_TRUE(r.nomina.isEmpty());
+    EXPECT_EQ(r.mensaje.toStdString(), QString("No se puede importar el archivo NOMINA.TXT: en la línea 2 el "
+                                 "campo %1. No se cambió la nómina.")
+                             .arg(c.campo).toStdString());
+  }
+  // A line the filter passes over is never checked.
+  QByteArray otra = LineaEmpleado("20123456783", "OTRA", "048");
+  otra.replace(42, 2, "XX");
+  EXPECT_EQ(Leer(otra).estado, LecturaSicoss::Leido);
+}
+
+class LecturaSicossArchivo : public BaseAFIP {};
+
+TEST_F(LecturaSicossArchivo, UnArchivoQueNoSePuedeAbrir) {
+  for (const QString &ruta : {trabajo.archivo("no.txt"), trabajo.ruta(), QString()}) {
+    const LecturaSicoss r = LeerArchivoSicoss(ruta);
+    EXPECT_EQ(r.estado, LecturaSicoss::NoExiste);
+    EXPECT_EQ(r.mensaje, "No existe el archivo " + ruta);
+  }
+  const QString ruta = trabajo.archivo("nomina.txt");
+  ASSERT_TRUE(Escribir(ruta, LineaEmpleado("20123456783", "PE\xD1" "A") + "\r\n"));
+  const LecturaSicoss r = LeerArchivoSicoss(ruta);
+  ASSERT_EQ(r.nomina.size(), 1);
+  EXPECT_EQ(r.nomina[0].Nombre.trimmed(), "PEÑA");
+}
+
+}  // namespace
+}  // namespace prueba

@@ -1,0 +1,219 @@
+#include "BaseAFIP.h"
+#include "core/SvrDatos.h"
+#include "payroll_files/ArchivoAFIP.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace archivo_afip;
+
+namespace prueba {
+namespace {
+
+class ArchivoAFIPTest : public BaseAFIP {
+ protected:
+  ResultadoExportacion Exportar(const QString &periodo = "2019/10", quint8 secuencia = 0) {
+    return ExportarArchivoAFIP(gSvrDatos(), kEmpresa, periodo, secuencia, ruta);
+  }
+  QString ruta = trabajo.archivo("TASIJP.TXT");
+};
+
+// Every column of the line set: its bytes are written out below.
+const char *const kColumnas =
+    "Nombre, Conyuge, CantidaddeHijos, CodigodeSituacion, CodigodeCondicion, CodigodeActividad, "
+    "AF_ProvinciaLocalidad, AF_CodigodeZona, AF_PorcentajedeAporteAdicionalSS, CodigodeModalidad, "
+    "CodigodeObraSocial, CantidaddeAdherentes, RemuneracionTotal, AF_RemuneracionImponibleAportes, "
+    "AF_AsignacionesFamiliaresPagadas, AF_ImporteAporteVoluntario, AporteAdicionaldeOS, "
+    "AF_ImporteExcedentesAportesSS, AF_ImporteExcedentesAportesOS, "
+    "AF_RemuneracionImponibleContribuciones, AF_Remuneracionimponible3, RemuneracionImponible4, "
+    "AF_CodigodeSiniestrado, AF_TipoEmpresa, AF_ImporteAdicionalOS, AF_Regimen, AF_Situacion1, "
+    "AF_Dia1, AF_Situacion2, AF_Dia2, AF_Situacion3, AF_Dia3, AF_SueldoAdic, AF_SAC, AF_HsExtra, "
+    "AF_ZonaD, AF_Vacaciones, AF_DiasTrabajados, RemuneracionImponible5, AF_MarcaConvencionado, "
+    "Remuneracionimponible6, AF_TipoOperacion, AF_Adicionales, AF_Premios, AF_Rem788_05, "
+    "AF_Remuneracion7, AF_CantidadHorasExtras, AF_ConceptoNoRemunerativo, AF_Maternidad, "
+    "AF_RetificaRemuneracion, AF_Remuneracion9, AF_RemumeracionTareaDiferencial, "
+    "AF_HorasTrabajadas";
+const char *const kValores =
+    "'PEÑA JUAN CARLOS', -1, 2, 1, 1, 49, 9001, '09', 3, 8, '104356', 1, 1234.567, 1000.5, 12.3, "
+    "0, 2.675, 1.005, NULL, 999999999.99, 3.3, 1234.5, 7, 1, 4.4, 1, 1, 15, -1, 0, 5, 30, 10, 20, "
+    "30.25, 0.5, 100, 30, 500, -1, 6.06, 2, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 160";
+
+QByteArray LineaEsperada() {
+  QByteArray l;
+  l += "20123456783";                                          // 1 CUIL
+  l += QByteArray("PE\xD1" "A JUAN CARLOS") + QByteArray(14, ' ');  // 12 name, 30 bytes
+  l += "T";                                                    // 42 spouse
+  l += "02" "01" "01" "049";                                   // 43 children .. activity
+  l += "05";                                                   // 52 the locality's zone
+  l += "00003" "008" "104356" "01";                            // 54 .. 68
+  l += "000001234.57" "000001000.50";                          // 70, 82
+  l += "000012.30" "000000.00" "000002.68" "000001.01" "000000.00";  // 94 .. 130
+  l += QByteArray("C\xD3RDOBA - CAPITAL") + QByteArray(33, ' ');  // 139 locality, 50 bytes
+  l += "999999999.99" "000000003.30" "000001234.50";           // 189, 201, 213
+  l += "07";                                                   // 225
+  l += "F" "     0.00";                                        // 227 .. 236 constants
+  l += "1" "000004.40" "1";                                    // 237, 238, 247
+  l += "01" "15" "  " "00" "05" "30";                          // 248 .. 259 situations, days
+  l += "000000010.00" "000000020.00" "000000030.25" "000000000.50" "000000100.00";  // 260 .. 308
+  l += "000030.00";                                            // 320 days as an amount
+  l += "000000500.00";                                         // 329
+  l += "0";                                                    // 341 agreement mark set
+  l += "000000006.06";                                         // 342
+  l += "1";                                                    // 354 operation type 2
+  l += "000000007.00" "000000008.00" "000000009.00" "000000011.00";  // 355 .. 391
+  l += "012";                                                  // 403
+  l += "000000013.00" "000000014.00" "000015.00" "000000016.00" "000017.00";  // 406 .. 451
+  l += "160" "1";                                              // 460, 463
+  return l;
+}
+
+TEST_F(ArchivoAFIPTest, LineaDoradaConCadaCampo) {
+  Sql("INSERT INTO AF_LocalidadesGeograficas (idLocalidadesGeograficas, Desde, Hasta, "
+      "ProvinciaLocalidad, CodigodeZona) VALUES (9001, '000000', '999999', 'CÓRDOBA - CAPITAL', '05');");
+  Empleado("2019/10", 0, "20-12345678-3", kColumnas, kValores);
+  const ResultadoExportacion r = Exportar();
+  ASSERT_EQ(r.estado, ResultadoExportacion::Exportado) << r.fuera.join("\n").toStdString();
+  EXPECT_EQ(r.filas, 1);
+  const QByteArray leido = Contenido(ruta);  // a fresh QFile
+  const QByteArray esperada = LineaEsperada();
+  ASSERT_EQ(esperada.size(), 463);
+  ASSERT_EQ(leido, esperada + "\r\n");
+  // The named positions (1-based).
+  auto en = [&](int posicion, int ancho) { return leido.mid(posicion - 1, ancho); };
+  EXPECT_EQ(en(42, 1), "T");
+  EXPECT_EQ(en(52, 2), "05");  // from the locality table, not the row's own zone "09"
+  EXPECT_EQ(en(227, 10), "F     0.00");
+  EXPECT_EQ(en(341, 1), "0");
+  EXPECT_EQ(en(354, 1), "1");
+  EXPECT_EQ(en(463, 1), "1");
+}
+
+TEST_F(ArchivoAFIPTest, CadaLineaTiene463BytesYTerminaEnCRLF) {
+  // Unmarked flags, a missing name, no locality (0 is "Sin especificar"
+  // without a zone; 777777 is in no table) and a long name.
+  Empleado("2019/10", 0, "20-00000001-1", "CodigodeObraSocial, AF_ProvinciaLocalidad, Conyuge",
+           "'104356', 0, 0");
+  Empleado("2019/10", 0, "20-00000002-1", "CodigodeObraSocial, AF_ProvinciaLocalidad, Nombre",
+           "'000208', 777777, 'UN NOMBRE DE MÁS DE TREINTA CARACTERES DE LARGO'");
+  Empleado("2019/10", 0, "20-00000003-1", "CodigodeObraSocial, Nombre", "'104356', 'ÑOÑO'");
+  ASSERT_EQ(Exportar().estado, ResultadoExportacion::Exportado);
+  const QList<QByteArray> lineas = Contenido(ruta).split('\n');
+  ASSERT_EQ(lineas.size(), 4);
+  EXPECT_TRUE(lineas.last().isEmpty());  // the last line ends with CR LF too
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(lineas[i].size(), 464);
+    EXPECT_TRUE(lineas[i].endsWith('\r'));
+    EXPECT_EQ(lineas[i].mid(341 - 1, 1), "1");  // the agreement mark not set
+    EXPECT_EQ(lineas[i].mid(354 - 1, 1), "0");  // no operation type
+    EXPECT_EQ(lineas[i].mid(42 - 1, 1), "F");
+    EXPECT_EQ(lineas[i].mid(252 - 1, 6), "000000");  // missing situations are 00
+  }
+  const QByteArray &sinEspecificar = lineas[0], &sinLocalidad = lineas[1], &nono = lineas[2];
+  EXPECT_EQ(sinEspecificar.left(11), "20000000011");
+  EXPECT_EQ(sinEspecificar.mid(11, 30), QByteArray(30, ' '));
+  EXPECT_EQ(sinEspecificar.mid(51, 2), "01");
+  EXPECT_EQ(sinEspecificar.mid(138, 50), "Sin especificar" + QByteArray(35, ' '));
+  EXPECT_EQ(sinLocalidad.mid(51, 2), "01");
+  EXPECT_EQ(sinLocalidad.mid(138, 50), QByteArray(50, ' '));
+  EXPECT_EQ(sinLocalidad.mid(11, 30), QByteArray("UN NOMBRE DE M\xC1S DE TREINTA CA"));
+  EXPECT_EQ(nono.mid(11, 30), QByteArray("\xD1O\xD1O") + QByteArray(26, ' '));
+  // Stored zones stay as they were: the default zone is the file's only.
+  EXPECT_TRUE(EnBase("SELECT AF_CodigodeZona FROM Empleados WHERE CUIL = '20-00000002-1'").isNull());
+}
+
+TEST_F(ArchivoAFIPTest, ValoresQueNoCabenNoEscribenNadaYNombranAlEmpleado) {
+  struct Caso {
+    const char *columnas, *valores, *campo;
+  } casos[] = {
+      {"RemuneracionTotal", "1000000000", "RemuneracionTotal (posición 70, 12 caracteres): \"1000000000.00\""},
+      {"AporteAdicionaldeOS", "1000000", "AporteAdicionaldeOS (posición 112, 9 caracteres): \"1000000.00\""},
+      {"AF_DiasTrabajados", "-1", "AF_DiasTrabajados (posición 320, 9 caracteres): \"-000001.00\""},
+      {"AF_SAC", "-0.5", "AF_SAC (posición 272, 12 caracteres): \"-000000000.50\""},
+      {"CodigodeActividad", "1049", "CodigodeActividad (posición 49, 3 caracteres): \"1049\""},
+      {"AF_Situacion1", "-1", "AF_Situacion1 (posición 248, 2 caracteres): \"-01\""},
+      {"CodigodeObraSocial", "'10435'", "CodigodeObraSocial (posición 62, 6 caracteres): \"10435\""},
+      {"CodigodeObraSocial", "NULL", "CodigodeObraSocial (posición 62, 6 caracteres): \"\""},
+  };
+  QFile::remove(ruta);
+  ASSERT_TRUE(Escribir(ruta, "ANTERIOR\r\n"));
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.campo);
+    Sql("DELETE FROM Empleados;");
+    Empleado("2019/10", 0, "20-00000001-1", "Nombre, CodigodeObraSocial", "'PERÉZ ANA', '104356'");
+    const bool obraSocial = QString(c.columnas) == "CodigodeObraSocial";
+    Empleado("2019/10", 0, "20-00000002-1",
+             obraSocial ? QString("Nombre, CodigodeObraSocial")
+                        : QString("Nombre, CodigodeObraSocial, ") + c.columnas,
+             obraSocial ? QString("'GÓMEZ LUIS', ") + c.valores
+                        : QString("'GÓMEZ LUIS', '104356', ") + c.valores);
+    const ResultadoExportacion r = Exportar();
+    ASSERT_EQ(r.estado, ResultadoExportacion::NoCaben);
+    EXPECT_EQ(r.fuera, QStringList{QString("20-00000002-1 GÓMEZ LUIS: ") + c.campo});
+    EXPECT_TRUE(MensajeExportacion(r, ruta).contains("20-00000002-1 GÓMEZ LUIS: " + QString(c.campo)));
+    EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
+  }
+  // A CUIL that is not of 13 characters.
+  Sql("DELETE FROM Empleados;");
+  Empleado("2019/10", 0, "20123456783", "CodigodeObraSocial", "'104356'");
+  const ResultadoExportacion r = Exportar();
+  ASSERT_EQ(r.estado, ResultadoExportacion::NoCaben);
+  ASSERT_EQ(r.fuera.size(), 1);
+  EXPECT_TRUE(r.fuera.first().startsWith("20123456783: CUIL (posición 1, 11 caracteres)"));
+  EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
+}
+
+TEST_F(ArchivoAFIPTest, SinEmpleadosOCarpetaSinPermisoElArchivoQuedaComoEstaba) {
+  ASSERT_TRUE(Escribir(ruta, "ANTERIOR\r\n"));
+  ResultadoExportacion r = Exportar();
+  EXPECT_EQ(r.estado, ResultadoExportacion::SinEmpleados);
+  EXPECT_EQ(MensajeExportacion(r, ruta), "No existen Empleados para Exportar");
+  EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
+
+  Empleado("2019/10", 0, "20-00000001-1", "CodigodeObraSocial", "'104356'");
+  // The disk refuses the write half-way (a file size limit, which holds for
+  // every user): nothing of the new file stays, the old one is whole.
+  {
+    struct rlimit anterior;
+    getrlimit(RLIMIT_FSIZE, &anterior);
+    struct rlimit limite = anterior;
+    limite.rlim_cur = 100;
+    auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0) << errno;
+    r = Exportar();
+    setrlimit(RLIMIT_FSIZE, &anterior);
+    std::signal(SIGXFSZ, senal);
+  }
+  EXPECT_EQ(r.estado, ResultadoExportacion::ErrorArchivo);
+  EXPECT_TRUE(MensajeExportacion(r, ruta).startsWith("No se pudo escribir el archivo " + ruta + ": "))
+      << MensajeExportacion(r, ruta).toStdString();
+  EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
+  EXPECT_EQ(QDir(trabajo.ruta()).entryList(QDir::Files), QStringList{"TASIJP.TXT"});
+
+  // A folder the user may not write in (the superuser may).
+  if (geteuid() != 0) {
+    QFile::setPermissions(trabajo.ruta(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    r = Exportar();
+    QFile::setPermissions(trabajo.ruta(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(r.estado, ResultadoExportacion::ErrorArchivo);
+    EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
+  }
+
+  // A missing folder.
+  r = ExportarArchivoAFIP(gSvrDatos(), kEmpresa, "2019/10", 0, trabajo.archivo("no/hay/TASIJP.TXT"));
+  EXPECT_EQ(r.estado, ResultadoExportacion::ErrorArchivo);
+
+  // Exported again: the file is replaced whole.
+  r = Exportar();
+  ASSERT_EQ(r.estado, ResultadoExportacion::Exportado);
+  EXPECT_EQ(Contenido(ruta).size(), 465);
+}
+
+}  // namespace
+}  // namespace prueba

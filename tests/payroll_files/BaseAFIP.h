@@ -1,0 +1,55 @@
+// The tax agency's roster file tests' fixture: a fresh copy of the program's
+// database served by the program's data server, with one company and its
+// declarations, and helpers to put roster rows and file lines together.
+#pragma once
+
+#include "tests/support/Prueba.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+void PrintTo(const QString &s, std::ostream *os);
+
+namespace prueba {
+
+inline constexpr const char *kEmpresa = "30-71234567-1";
+inline constexpr const char *kEspecial = "30-70418263-1";
+
+class BaseAFIP : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Runs SQL on the database directly.
+  void Sql(const QString &sql);
+  // The first value of a query on a fresh connection, invalid without a row.
+  QVariant EnBase(const QString &sql);
+  // The number of roster rows of a declaration of kEmpresa.
+  int Filas(const QString &periodo, int secuencia = 0);
+  // A roster row of kEmpresa: the key and the listed columns.
+  void Empleado(const QString &periodo, int secuencia, const QString &cuil,
+                const QString &columnas = QString(), const QString &valores = QString(),
+                const QString &cuit = kEmpresa);
+  // A file's whole contents; empty when it cannot be read.
+  static QByteArray Contenido(const QString &ruta);
+  static bool Escribir(const QString &ruta, const QByteArray &contenido);
+
+  CarpetaPrograma carpeta;
+  CarpetaTemporal config;
+  CarpetaTemporal trabajo;
+  QString base;
+};
+
+// A line of the tax agency's payroll file: `largo` blanks with the given
+// texts put at their 1-based positions.
+QByteArray LineaSicoss(int largo, const QList<QPair<int, QByteArray>> &campos);
+// A usual employee line of 463 characters: CUIL digits, name, activity
+// (three digits) and the amounts at 70, 189 and 213.
+QByteArray LineaEmpleado(const QByteArray &cuil11, const QByteArray &nombre,
+                         const QByteArray &actividad = "049",
+                         const QByteArray &total = "000001000.00",
+                         const QByteArray &zur = "000000900.00",
+                         const QByteArray &os = "000000800.00");
+
+}  // namespace prueba
