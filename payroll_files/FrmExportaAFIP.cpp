@@ -1,6 +1,7 @@
 #include "FrmExportaAFIP.h"
 
 #include "ArchivoAFIP.h"
+#include "RotulosAFIP.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Validacion.h"
@@ -16,23 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *Rotulo(const QString &texto, const char *nombre, QWidget *padre) {
-  auto *l = new QLabel(texto, padre);
-  l->setObjectName(nombre);
-  return l;
-}
-
-QLabel *Valor(const char *nombre, QWidget *padre) {
-  auto *l = Rotulo(QString(), nombre, padre);
-  QFont negrita = l->font();
-  negrita.setBold(true);
-  l->setFont(negrita);
-  return l;
-}
-
-}  // namespace
+using archivo_afip::Rotulo;
 
 FrmExportaAFIP::FrmExportaAFIP(QWidget *parent) : QDialog(parent) {
   setObjectName("FrmExportaAFIP");
@@ -42,7 +27,7 @@ FrmExportaAFIP::FrmExportaAFIP(QWidget *parent) : QDialog(parent) {
 
   auto *origen = new QGroupBox("Importar ", this);
   origen->setObjectName("Frame1");
-  LbOrigen = Valor("LbOrigen", origen);
+  LbOrigen = Rotulo(QString(), "LbOrigen", origen, true);
   LbOrigen->setMinimumWidth(Pixeles(5400));
   Command3 = new QPushButton("&Examinar", origen);
   Command3->setObjectName("Command3");
@@ -53,9 +38,9 @@ FrmExportaAFIP::FrmExportaAFIP(QWidget *parent) : QDialog(parent) {
 
   auto *general = new QGroupBox("General Declaracion Jurada", this);
   general->setObjectName("Frame2");
-  LbEmpresa = Valor("LbEmpresa", general);
-  LbPeriodo = Valor("LbPeriodo", general);
-  LbRegistros = Valor("LbRegistros", general);
+  LbEmpresa = Rotulo(QString(), "LbEmpresa", general, true);
+  LbPeriodo = Rotulo(QString(), "LbPeriodo", general, true);
+  LbRegistros = Rotulo(QString(), "LbRegistros", general, true);
   Pbar = new QProgressBar(general);
   Pbar->setObjectName("Pbar");
   Pbar->setTextVisible(false);

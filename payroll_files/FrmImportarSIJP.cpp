@@ -2,6 +2,7 @@
 
 #include "ArchivoAFIPImportacion.h"
 #include "ArchivoAFIPLectura.h"
+#include "RotulosAFIP.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Validacion.h"
@@ -18,20 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *Rotulo(const QString &texto, const char *nombre, QWidget *padre, bool negrita = false) {
-  auto *l = new QLabel(texto, padre);
-  l->setObjectName(nombre);
-  if (negrita) {
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-  }
-  return l;
-}
-
-}  // namespace
+using archivo_afip::Rotulo;
 
 FrmImportarSIJP::FrmImportarSIJP(QWidget *parent) : QDialog(parent) {
   setObjectName("FrmImportarSIJP");

@@ -1,0 +1,348 @@
+// The tax agency's roster file: a roster of 50,000 employees exported to
+// "TASIJP.TXT", then a payroll file of 50,000 lines merged into it (40,000
+// employees updated, 10,000 new, 10,000 of the roster deleted). Baselines in
+// the same run, with the engine's own calls: the same join read and written
+// as formatted lines; the file parsed, and the DELETE and one upsert per line
+// in one transaction. Best of 3 runs each.
+//   bench_sicoss [DBTarvine.mdb]
+#include "bench/DeclaracionSintetica.h"
+#include "calculator/CalcularAportes.h"
+#include "core/SvrDatos.h"
+#include "payroll_files/ArchivoAFIP.h"
+#include "payroll_files/ArchivoAFIPImportacion.h"
+#include "payroll_files/ArchivoAFIPLectura.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kFilas = 50000;
+const int kNuevas = 10000;
+const char *const kPeriodo = "2021/08";
+
+const char *const kConsulta =
+    "SELECT Empleados.*, AF_LocalidadesGeograficas.ProvinciaLocalidad, "
+    "AF_LocalidadesGeograficas.CodigodeZona FROM Empleados LEFT JOIN AF_LocalidadesGeograficas "
+    "ON Empleados.AF_ProvinciaLocalidad = AF_LocalidadesGeograficas.idLocalidadesGeograficas "
+    "WHERE Empleados.CUIT = ? AND Empleados.Periodo = ? AND Empleados.Secuencia = ?";
+
+// The fields of the line by column name: 'c' CUIL, 't' text, 'n' number,
+// 'a' amount (9 or 12), 'k' constant, 'm' mark.
+struct Campo {
+  const char *columna;
+  char tipo;
+  int ancho;
+};
+const Campo kCampos[] = {
+    {"CUIL", 'c', 11}, {"Nombre", 't', 30}, {"Conyuge", 'm', 1}, {"CantidaddeHijos", 'n', 2},
+    {"CodigodeSituacion", 'n', 2}, {"CodigodeCondicion", 'n', 2}, {"CodigodeActividad", 'n', 3},
+    {"CodigodeZona", 'n', 2}, {"AF_PorcentajedeAporteAdicionalSS", 'n', 5},
+    {"CodigodeModalidad", 'n', 3}, {"CodigodeObraSocial", 't', 6}, {"CantidaddeAdherentes", 'n', 2},
+    {"RemuneracionTotal", 'a', 12}, {"AF_RemuneracionImponibleAportes", 'a', 12},
+    {"AF_AsignacionesFamiliaresPagadas", 'a', 9}, {"AF_ImporteAporteVoluntario", 'a', 9},
+    {"AporteAdicionaldeOS", 'a', 9}, {"AF_ImporteExcedentesAportesSS", 'a', 9},
+    {"AF_ImporteExcedentesAportesOS", 'a', 9}, {"ProvinciaLocalidad", 't', 50},
+    {"AF_RemuneracionImponibleContribuciones", 'a', 12}, {"AF_Remuneracionimponible3", 'a', 12},
+    {"RemuneracionImponible4", 'a', 12}, {"AF_CodigodeSiniestrado", 'n', 2}, {"F", 'k', 1},
+    {"     0.00", 'k', 9}, {"AF_TipoEmpresa", 'n', 1}, {"AF_ImporteAdicionalOS", 'a', 9},
+    {"AF_Regimen", 'n', 1}, {"AF_Situacion1", 'n', 2}, {"AF_Dia1", 'n', 2}, {"AF_Situacion2", 'n', 2},
+    {"AF_Dia2", 'n', 2}, {"AF_Situacion3", 'n', 2}, {"AF_Dia3", 'n', 2}, {"AF_SueldoAdic", 'a', 12},
+    {"AF_SAC", 'a', 12}, {"AF_HsExtra", 'a', 12}, {"AF_ZonaD", 'a', 12}, {"AF_Vacaciones", 'a', 12},
+    {"AF_DiasTrabajados", 'a', 9}, {"RemuneracionImponible5", 'a', 12},
+    {"AF_MarcaConvencionado", 'm', 1}, {"Remuneracionimponible6", 'a', 12},
+    {"AF_TipoOperacion", 'm', 1}, {"AF_Adicionales", 'a', 12}, {"AF_Premios", 'a', 12},
+    {"AF_Rem788_05", 'a', 12}, {"AF_Remuneracion7", 'a', 12}, {"AF_CantidadHorasExtras", 'n', 3},
+    {"AF_ConceptoNoRemunerativo", 'a', 12}, {"AF_Maternidad", 'a', 12},
+    {"AF_RetificaRemuneracion", 'a', 9}, {"AF_Remuneracion9", 'a', 12},
+    {"AF_RemumeracionTareaDiferencial", 'a', 9}, {"AF_HorasTrabajadas", 'n', 3}, {"1", 'k', 1},
+};
+
+sqlite3 *Abrir(const QString &ruta) {
+  sqlite3 *db = nullptr;
+  sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  return db;
+}
+
+void Vincular(sqlite3_stmt *st) {
+  sqlite3_bind_text(st, 1, kCuitSintetico, -1, SQLITE_STATIC);
+  sqlite3_bind_text(st, 2, kPeriodo, -1, SQLITE_STATIC);
+  sqlite3_bind_int(st, 3, 0);
+}
+
+// Baseline of the export: the join read with the engine's calls, each line
+// formatted with snprintf and written with stdio.
+double ExportarBase(const QString &base, const QString &ruta, long *lineas) {
+  QElapsedTimer t;
+  t.start();
+  sqlite3 *db = Abrir(base);
+  sqlite3_stmt *st;
+  sqlite3_prepare_v2(db, kConsulta, -1, &st, nullptr);
+  Vincular(st);
+  std::vector<int> col;
+  for (const Campo &c : kCampos) {
+    int k = -1;
+    for (int i = 0; i < sqlite3_column_count(st); ++i)
+      if (sqlite3_stricmp(sqlite3_column_name(st, i), c.columna) == 0) k = i;
+    col.push_back(k);
+  }
+  std::string contenido;
+  *lineas = 0;
+  char buf[64];
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (size_t k = 0; k < std::size(kCampos); ++k) {
+      const Campo &c = kCampos[k];
+      const int i = col[k];
+      switch (c.tipo) {
+        case 'k': contenido += c.columna; break;
+        case 'c': {
+          const char *s = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+          contenido.append(s, 2).append(s + 3, 8).append(s + 12, 1);
+          break;
+        }
+        case 't': {
+          const char *s = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+          std::snprintf(buf, sizeof buf, "%-*.*s", c.ancho, c.ancho, s ? s : "");
+          contenido += buf;
+          break;
+        }
+        case 'm': contenido += sqlite3_column_int(st, i) ? '1' : '0'; break;
+        case 'n':
+          std::snprintf(buf, sizeof buf, "%0*lld", c.ancho, sqlite3_column_int64(st, i));
+          contenido += buf;
+          break;
+        case 'a':
+          std::snprintf(buf, sizeof buf, "%0*.2f", c.ancho, sqlite3_column_double(st, i));
+          contenido += buf;
+          break;
+      }
+    }
+    contenido += "\r\n";
+    ++*lineas;
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  FILE *f = std::fopen(ruta.toLocal8Bit().constData(), "wb");
+  std::fwrite(contenido.data(), 1, contenido.size(), f);
+  std::fclose(f);
+  return t.nsecsElapsed() / 1e6;
+}
+
+double ExportarPrograma(const QString &ruta, long *lineas) {
+  QElapsedTimer t;
+  t.start();
+  const archivo_afip::ResultadoExportacion r =
+      archivo_afip::ExportarArchivoAFIP(gSvrDatos(), kCuitSintetico, kPeriodo, 0, ruta);
+  *lineas = r.estado == archivo_afip::ResultadoExportacion::Exportado ? r.filas : -1;
+  return t.nsecsElapsed() / 1e6;
+}
+
+// The payroll file: the roster's rows 10,000 to 49,999 (from the export)
+// and 10,000 new employees.
+QByteArray ArchivoSicoss(const QByteArray &exportado) {
+  QByteArray r;
+  const QList<QByteArray> lineas = exportado.split('\n');
+  for (int i = kNuevas; i < kFilas; ++i) r += lineas[i] + '\n';
+  for (int i = 0; i < kNuevas; ++i) {
+    QByteArray l = lineas[i];
+    l.replace(0, 11, QByteArray::number(27000000000LL + i * 10 + 4));
+    r += l + '\n';
+  }
+  return r;
+}
+
+double Importe(const char *l, int inicio, int ancho) {
+  char buf[16] = {};
+  std::memcpy(buf, l + inicio - 1, size_t(ancho));
+  for (char &c : buf)
+    if (c == ',') c = '.';
+  return std::strtod(buf, nullptr);
+}
+
+// Baseline of the merge: the lines parsed, then in one transaction the
+// roster rows not in the file deleted with one DELETE and one upsert per
+// line.
+double ImportarBase(const QString &base, const QByteArray &archivo, long *filas) {
+  QElapsedTimer t;
+  t.start();
+  sqlite3 *db = Abrir(base);
+  sqlite3_exec(db, "BEGIN IMMEDIATE; CREATE TEMP TABLE enArchivo (CUIL TEXT PRIMARY KEY)", nullptr,
+               nullptr, nullptr);
+  sqlite3_stmt *cuil, *upsert, *borrar;
+  sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO enArchivo VALUES (?)", -1, &cuil, nullptr);
+  sqlite3_prepare_v2(
+      db,
+      "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, Conyuge, CantidaddeHijos, "
+      "CodigodeSituacion, CodigodeCondicion, CodigodeActividad, CodigodeModalidad, "
+      "CodigodeObraSocial, CantidaddeAdherentes, RemuneracionTotal, AporteAdicionaldeOS, "
+      "RemuneracionZUR, RemuneracionImponible4, Incapacitado, RemuneracionImponible5, "
+      "CantidadHoras, ControlImportacionAFIP, Monotributo, Sindicato) VALUES (?1, ?2, ?3, ?4, ?5, "
+      "?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, 0, 1, -1, 0, -1) "
+      "ON CONFLICT (CUIT, Periodo, Secuencia, CUIL) DO UPDATE SET Nombre = ?5, Conyuge = ?6, "
+      "CantidaddeHijos = ?7, CodigodeSituacion = ?8, CodigodeCondicion = ?9, "
+      "CodigodeActividad = ?10, CodigodeModalidad = ?11, CodigodeObraSocial = ?12, "
+      "CantidaddeAdherentes = ?13, RemuneracionTotal = ?14, AporteAdicionaldeOS = ?15, "
+      "RemuneracionZUR = ?16, RemuneracionImponible4 = ?17, Incapacitado = ?18, "
+      "RemuneracionImponible5 = 0",
+      -1, &upsert, nullptr);
+  sqlite3_prepare_v2(db,
+                     "DELETE FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ? AND "
+                     "CUIL NOT IN (SELECT CUIL FROM enArchivo)",
+                     -1, &borrar, nullptr);
+  struct Linea {
+    std::string cuil, nombre, os;
+    int conyuge, hijos, situacion, condicion, actividad, modalidad, adherentes, incapacitado;
+    double total, adicional, zur, os4;
+  };
+  std::vector<Linea> lineas;
+  for (const QByteArray &l : archivo.split('\n')) {
+    if (l.size() < 463) continue;
+    const char *s = l.constData();
+    const std::string a(s + 49, 2);
+    if (a != "49" && a != "47" && a != "27" && a != "26") continue;
+    Linea x;
+    x.cuil = std::string(s, 2) + "-" + std::string(s + 2, 8) + "-" + std::string(s + 10, 1);
+    x.nombre.assign(s + 11, 30);
+    x.conyuge = s[41] != 'F';
+    x.hijos = std::atoi(std::string(s + 42, 2).c_str());
+    x.situacion = std::atoi(std::string(s + 44, 2).c_str());
+    x.condicion = std::atoi(std::string(s + 46, 2).c_str());
+    x.actividad = std::atoi(std::string(s + 48, 3).c_str());
+    x.modalidad = std::atoi(std::string(s + 58, 3).c_str());
+    x.os.assign(s + 61, 6);
+    x.adherentes = std::atoi(std::string(s + 67, 2).c_str());
+    x.total = Importe(s, 70, 12);
+    x.adicional = Importe(s, 112, 9);
+    x.zur = Importe(s, 189, 12) + (l.size() >= 499 ? Importe(s, 488, 12) : 0);
+    x.os4 = Importe(s, 213, 12);
+    x.incapacitado = !(std::string(s + 224, 2) == "  " || std::string(s + 224, 2) == "00");
+    lineas.push_back(x);
+  }
+  for (const Linea &x : lineas) {
+    sqlite3_bind_text(cuil, 1, x.cuil.c_str(), -1, SQLITE_STATIC);
+    sqlite3_step(cuil);
+    sqlite3_reset(cuil);
+  }
+  Vincular(borrar);
+  sqlite3_step(borrar);
+  for (const Linea &x : lineas) {
+    Vincular(upsert);
+    int i = 4;
+    sqlite3_bind_text(upsert, i++, x.cuil.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(upsert, i++, x.nombre.c_str(), -1, SQLITE_STATIC);
+    for (int v : {x.conyuge, x.hijos, x.situacion, x.condicion, x.actividad, x.modalidad})
+      sqlite3_bind_int(upsert, i++, v);
+    sqlite3_bind_text(upsert, i++, x.os.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_int(upsert, i++, x.adherentes);
+    for (double v : {x.total, x.adicional, x.zur, x.os4}) sqlite3_bind_double(upsert, i++, v);
+    sqlite3_bind_int(upsert, i++, x.incapacitado);
+    sqlite3_step(upsert);
+    sqlite3_reset(upsert);
+  }
+  sqlite3_finalize(cuil);
+  sqlite3_finalize(upsert);
+  sqlite3_finalize(borrar);
+  sqlite3_exec(db, "DROP TABLE enArchivo; COMMIT", nullptr, nullptr, nullptr);
+  const double ms = t.nsecsElapsed() / 1e6;
+  sqlite3_stmt *n;
+  sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Empleados WHERE Periodo = '2021/08'", -1, &n, nullptr);
+  *filas = sqlite3_step(n) == SQLITE_ROW ? sqlite3_column_int(n, 0) : -1;
+  sqlite3_finalize(n);
+  sqlite3_close(db);
+  return ms;
+}
+
+double ImportarPrograma(const QString &ruta, long *filas) {
+  QElapsedTimer t;
+  t.start();
+  CalcularAportes calc;
+  const archivo_afip::LecturaSicoss l = archivo_afip::LeerArchivoSicoss(ruta);
+  const archivo_afip::ResultadoImportacion r =
+      archivo_afip::ImportarSicoss(gSvrDatos(), kCuitSintetico, kPeriodo, 0, l.nomina, calc);
+  const double ms = t.nsecsElapsed() / 1e6;
+  *filas = r.actualizadas + r.agregadas;
+  if (r.borradas != kNuevas || r.agregadas != kNuevas) *filas = -1;
+  return ms;
+}
+
+// A fresh copy of the prepared roster for each merge.
+bool Restaurar(const QString &preparada, const QString &base) {
+  gSvrDatos().Desconectar();
+  QFile::remove(base);
+  return QFile::copy(preparada, base);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  const QString origen = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                  : QStringLiteral(DDJJ_ENTREGA_DIR "/DBTarvine.mdb");
+  QTemporaryDir dir;
+  const QString preparada = dir.filePath("preparada.mdb"), base = dir.filePath("DBTarvine.mdb");
+  if (!QFile::copy(origen, preparada) || !LlenarDeclaracionSintetica(preparada, kFilas) ||
+      !Restaurar(preparada, base)) {
+    std::fprintf(stderr, "no se pudo preparar la base desde %s\n", qPrintable(origen));
+    return 1;
+  }
+  gSvrDatos().cConexion = "Data Source=" + base;
+  const QString tasijp = dir.filePath("TASIJP.TXT"), txtBase = dir.filePath("base.txt");
+  const QString sicoss = dir.filePath("SICOSS.TXT");
+
+  long lineas = 0, lineasBase = 0;
+  double expBase = 1e30, expProg = 1e30;
+  ExportarBase(base, txtBase, &lineasBase);  // warms the file cache
+  for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    expBase = std::min(expBase, ExportarBase(base, txtBase, &lineasBase));
+    expProg = std::min(expProg, ExportarPrograma(tasijp, &lineas));
+  }
+  QFile f(tasijp);
+  if (lineas != kFilas || lineasBase != kFilas || !f.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "líneas exportadas: programa %ld, base %ld (esperadas %d)\n", lineas,
+                 lineasBase, kFilas);
+    return 1;
+  }
+  QFile s(sicoss);
+  s.open(QIODevice::WriteOnly);
+  s.write(ArchivoSicoss(f.readAll()));
+  s.close();
+
+  QFile a(sicoss);
+  a.open(QIODevice::ReadOnly);
+  const QByteArray contenido = a.readAll();
+  long filas = 0, filasBase = 0;
+  double impBase = 1e30, impProg = 1e30;
+  for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    Restaurar(preparada, base);
+    impBase = std::min(impBase, ImportarBase(base, contenido, &filasBase));
+    Restaurar(preparada, base);
+    impProg = std::min(impProg, ImportarPrograma(sicoss, &filas));
+  }
+  if (filas != kFilas || filasBase != kFilas) {
+    std::fprintf(stderr, "filas tras la importación: programa %ld, base %ld (esperadas %d)\n",
+                 filas, filasBase, kFilas);
+    return 1;
+  }
+  const double razonExp = expProg / expBase, razonImp = impProg / impBase;
+  const double peor = std::max(razonExp, razonImp);
+  std::printf("nómina: %d empleados; archivo: %d líneas (%d nuevas, %d borradas); mejor de 3\n",
+              kFilas, kFilas, kNuevas, kNuevas);
+  std::printf("exportación, SQLite directo (consulta y líneas con snprintf): %8.1f ms\n", expBase);
+  std::printf("exportación, programa (\"TASIJP.TXT\"):                       %8.1f ms  razón %.2f\n",
+              expProg, razonExp);
+  std::printf("importación, SQLite directo (lectura, DELETE y upserts):     %8.1f ms\n", impBase);
+  std::printf("importación, programa (lectura, fusión, cálculo, lote):      %8.1f ms  razón %.2f\n",
+              impProg, razonImp);
+  std::printf("resultado: bench_sicoss razón máxima %.2f (objetivo <= 2): %s\n", peor,
+              peor <= 2 ? "cumple" : "no cumple");
+  return peor <= 2 ? 0 : 1;
+}

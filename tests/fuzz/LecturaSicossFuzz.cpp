@@ -1,0 +1,32 @@
+// Fuzz target: the reader of the tax agency's payroll file on contents that
+// are the input. Whatever the bytes, it either keeps rows that fit the
+// roster's columns or refuses the file with a message and no row.
+#include "payroll_files/ArchivoAFIPLectura.h"
+
+#include <QByteArrayView>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  const QByteArrayView contenido(reinterpret_cast<const char *>(data), qsizetype(size));
+  const archivo_afip::LecturaSicoss r = archivo_afip::LeerContenidoSicoss(contenido, "fuzz.txt");
+  switch (r.estado) {
+    case archivo_afip::LecturaSicoss::Rechazado:
+      if (!r.nomina.isEmpty() || r.mensaje.isEmpty()) std::abort();
+      return 0;
+    case archivo_afip::LecturaSicoss::Leido: break;
+    default: std::abort();  // contents are never a missing file
+  }
+  if (r.nomina.size() > contenido.count('\n') + 1) std::abort();
+  for (const archivo_afip::FilaSicoss &f : r.nomina) {
+    // Every value fits its roster column.
+    if (f.CUIL.size() > 13 || f.Nombre.size() > 30 || f.CodigodeObraSocial.size() > 6) std::abort();
+    for (qint16 codigo : {f.CantidaddeHijos, f.CodigodeSituacion, f.CodigodeCondicion,
+                          f.CodigodeActividad, f.CodigodeModalidad, f.CantidaddeAdherentes})
+      if (codigo < 0 || codigo > 999) std::abort();
+    // Kept lines are those of the union's activities.
+    const int a = f.CodigodeActividad % 100;
+    if (a != 49 && a != 47 && a != 27 && a != 26) std::abort();
+  }
+  return 0;
+}
