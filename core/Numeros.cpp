@@ -46,26 +46,6 @@ double Val(const QString &texto) {
   return std::strtod(t.constData(), nullptr);
 }
 
-bool EsNumero(const QString &texto, double *valor) {
-  const QString t = texto.trimmed();
-  qsizetype i = 0;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-  bool digitos = false, punto = false;
-  for (; i < t.size(); ++i) {
-    const char16_t c = t[i].unicode();
-    if (c >= '0' && c <= '9') {
-      digitos = true;
-    } else if (c == '.' && !punto) {
-      punto = true;
-    } else {
-      return false;
-    }
-  }
-  if (!digitos) return false;
-  if (valor) *valor = Val(t);
-  return true;
-}
-
 // Digits of |valor| at 15 significant digits, rounded half away from zero to
 // `decimales` places, as text with a point.
 static QString Redondeado(double valor, int decimales, bool *negativo) {

@@ -19,11 +19,6 @@ namespace numeros {
 // "1,5" is 1, "abc" is 0).
 double Val(const QString &texto);
 
-// Whether the whole text, blanks around it aside, is one decimal number with
-// a point: an optional sign, digits, at most one point ("12", "-0.5", " 7 ";
-// not "", "1,5", "12abc", "1e3"). When it is, `valor` (if given) takes it.
-bool EsNumero(const QString &texto, double *valor = nullptr);
-
 // The decimal text of `valor` rounded to `decimales` places, halves away from
 // zero, with `separador` as decimal separator and no thousands separator.
 QString Fijo(double valor, int decimales, QChar separador);

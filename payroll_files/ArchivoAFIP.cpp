@@ -184,11 +184,21 @@ QString DescribirFuera(const DefCampo &c, int inicio, const QVariant &v, const Q
 
 db::Recordset LeerNominaExportacion(SvrDatos &svr, const QString &cuit, const QString &periodo,
                                     quint8 secuencia) {
-  static const QString kSql = QStringLiteral(
-      "SELECT Empleados.*, AF_LocalidadesGeograficas.ProvinciaLocalidad, "
-      "AF_LocalidadesGeograficas.CodigodeZona FROM Empleados LEFT JOIN AF_LocalidadesGeograficas "
-      "ON Empleados.AF_ProvinciaLocalidad = AF_LocalidadesGeograficas.idLocalidadesGeograficas "
-      "WHERE Empleados.CUIT = ? AND Empleados.Periodo = ? AND Empleados.Secuencia = ?");
+  // The columns of the line only (and the name for the messages): half of
+  // the roster's columns, read for tens of thousands of rows.
+  static const QString kSql = []() -> QString {
+    QStringList columnas;
+    for (const DefCampo &c : kCampos) {
+      if (!TieneColumna(c.tipo)) continue;
+      const QString col = QString::fromLatin1(c.columna);
+      const bool localidad = col == "ProvinciaLocalidad" || col == "CodigodeZona";
+      columnas << QString(localidad ? "AF_LocalidadesGeograficas." : "Empleados.") + col;
+    }
+    return "SELECT " + columnas.join(", ") +
+           " FROM Empleados LEFT JOIN AF_LocalidadesGeograficas ON Empleados.AF_ProvinciaLocalidad "
+           "= AF_LocalidadesGeograficas.idLocalidadesGeograficas WHERE Empleados.CUIT = ? AND "
+           "Empleados.Periodo = ? AND Empleados.Secuencia = ?";
+  }();
   return svr.ObtenerRecordset(kSql, true, db::adCmdText,
                               QVariantList{cuit, periodo, QVariant::fromValue(secuencia)});
 }

@@ -28,7 +28,8 @@ inline constexpr int kLargoRegistro = 463;
 inline constexpr const char *kArchivoPredeterminado = "TASIJP.TXT";
 
 // The roster rows of a declaration with the text and zone of each row's
-// locality (joined by the locality key), as the export reads them.
+// locality (joined by the locality key): the columns of the line, as the
+// export reads them.
 db::Recordset LeerNominaExportacion(SvrDatos &svr, const QString &cuit, const QString &periodo,
                                     quint8 secuencia);
 

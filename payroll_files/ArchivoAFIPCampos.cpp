@@ -6,6 +6,26 @@
 
 namespace archivo_afip {
 
+bool EsNumero(const QString &texto, double *valor) {
+  const QString t = texto.trimmed();
+  qsizetype i = 0;
+  if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
+  bool digitos = false, punto = false;
+  for (; i < t.size(); ++i) {
+    const char16_t c = t[i].unicode();
+    if (c >= u'0' && c <= u'9') {
+      digitos = true;
+    } else if (c == u'.' && !punto) {
+      punto = true;
+    } else {
+      return false;
+    }
+  }
+  if (!digitos) return false;
+  if (valor) *valor = numeros::Val(t);
+  return true;
+}
+
 namespace {
 
 // The value as a number; false for a text that is not one.
@@ -14,7 +34,7 @@ bool Numero(const QVariant &valor, double *x) {
     *x = 0;
     return true;
   }
-  if (valor.metaType().id() == QMetaType::QString) return numeros::EsNumero(valor.toString(), x);
+  if (valor.metaType().id() == QMetaType::QString) return EsNumero(valor.toString(), x);
   *x = numeros::ANumero(valor);
   return true;
 }
@@ -32,6 +52,8 @@ QByteArray Rellenar(const QString &texto, int enteros) {
 
 QByteArray CampoImporte(const QVariant &valor, int enteros) {
   const double x = db::SinValor(valor) ? 0.0 : numeros::ANumero(valor);
+  // Most of a roster's amounts are none or 0: their text needs no rounding.
+  if (x == 0) return QByteArray(enteros, '0') + ".00";
   return Rellenar(numeros::ImportePunto(x), enteros);
 }
 
@@ -40,6 +62,7 @@ QByteArray CampoImporte(const QVariant &valor, int enteros) {
 QByteArray CampoNumerico(const QVariant &valor, int n) {
   double x = 0;
   if (!Numero(valor, &x)) return texto::AWindows1252(valor.toString());
+  if (x == 0) return QByteArray(n, '0');
   return Rellenar(numeros::Fijo(x, 0, '.'), n);
 }
 

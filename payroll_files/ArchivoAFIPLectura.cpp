@@ -1,5 +1,7 @@
 #include "ArchivoAFIPLectura.h"
 
+#include "ArchivoAFIPCampos.h"
+
 #include "core/Library.h"
 #include "core/Numeros.h"
 #include "platform/texto/Windows1252.h"
@@ -53,7 +55,7 @@ bool Importe(QStringView linea, int inicio, int ancho, const char *campo, double
   }
   QString s = t.toString();
   s.replace(u',', u'.');
-  if (numeros::EsNumero(s, valor)) return true;
+  if (EsNumero(s, valor)) return true;
   if (motivo) *motivo = Rechazo(campo, inicio, ancho, t, "un importe");
   return false;
 }

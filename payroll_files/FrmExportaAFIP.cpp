@@ -4,6 +4,7 @@
 #include "RotulosAFIP.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
+#include "platform/ui/MensajesGuardar.h"
 #include "platform/ui/Validacion.h"
 #include "platform/ui/Ventanas.h"
 #include "roster/PunteroEspera.h"
@@ -96,9 +97,8 @@ void FrmExportaAFIP::showEvent(QShowEvent *e) {
 }
 
 void FrmExportaAFIP::Command3_Click() {
-  const QString ruta = ui::ElegirArchivoGuardar(this, QString(),
-                                                QDir::fromNativeSeparators(LbOrigen->text()),
-                                                "Todos los archivos (*)", false);
+  const QString ruta = ui::ElegirArchivoGuardarSinConfirmar(
+      this, QString(), QDir::fromNativeSeparators(LbOrigen->text()), "Todos los archivos (*)");
   // Cancelled: the target stays.
   if (ruta.isEmpty()) return;
   LbOrigen->setText(QDir::toNativeSeparators(ruta));

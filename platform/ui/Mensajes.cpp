@@ -1,4 +1,5 @@
 #include "Mensajes.h"
+#include "MensajesGuardar.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -98,11 +99,16 @@ QString ElegirArchivoAbrir(QWidget *owner, const QString &titulo, const QString 
 }
 
 QString ElegirArchivoGuardar(QWidget *owner, const QString &titulo, const QString &inicial,
-                             const QString &filtro, bool confirmarReemplazo) {
+                             const QString &filtro) {
   if (E().activo) return E().archivos.isEmpty() ? QString() : E().archivos.dequeue();
-  const QFileDialog::Options opciones =
-      confirmarReemplazo ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-  return QFileDialog::getSaveFileName(owner, titulo, inicial, filtro, nullptr, opciones);
+  return QFileDialog::getSaveFileName(owner, titulo, inicial, filtro);
+}
+
+QString ElegirArchivoGuardarSinConfirmar(QWidget *owner, const QString &titulo,
+                                         const QString &inicial, const QString &filtro) {
+  if (E().activo) return E().archivos.isEmpty() ? QString() : E().archivos.dequeue();
+  return QFileDialog::getSaveFileName(owner, titulo, inicial, filtro, nullptr,
+                                      QFileDialog::DontConfirmOverwrite);
 }
 
 QString ElegirCarpeta(QWidget *owner, const QString &titulo, const QString &carpeta) {

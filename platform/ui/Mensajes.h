@@ -49,10 +49,8 @@ int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title =
 // Returns the chosen path or an empty text when cancelled.
 QString ElegirArchivoAbrir(QWidget *owner, const QString &titulo, const QString &carpeta,
                            const QString &filtro);
-// A file chooser for saving one file; with `confirmarReemplazo` false it
-// does not ask before an existing file is chosen.
 QString ElegirArchivoGuardar(QWidget *owner, const QString &titulo, const QString &inicial,
-                             const QString &filtro, bool confirmarReemplazo = true);
+                             const QString &filtro);
 QString ElegirCarpeta(QWidget *owner, const QString &titulo, const QString &carpeta);
 
 // Runs a dialog modally and returns its result code.

@@ -85,3 +85,15 @@ TEST(CamposAFIP, TextoSeRellenaYCortaPorBytes) {
   EXPECT_EQ(CampoTexto(db::Null(), 5), "     ");
   EXPECT_EQ(CampoTexto(QString("中"), 3), "?  ");
 }
+
+TEST(CamposAFIP, EsNumeroPideElTextoEntero) {
+  const QList<QPair<QString, double>> numeros = {
+      {"12", 12}, {" 007 ", 7}, {"-0.5", -0.5}, {"+3.", 3}, {".25", 0.25}};
+  for (const auto &[t, v] : numeros) {
+    double x = -99;
+    EXPECT_TRUE(EsNumero(t, &x)) << t.toStdString();
+    EXPECT_EQ(x, v) << t.toStdString();
+  }
+  for (const char *t : {"", "  ", "1,5", "12abc", "1e3", "1 2", "-", ".", "1.2.3", "0x1"})
+    EXPECT_FALSE(EsNumero(QString::fromLatin1(t))) << t;
+}
