@@ -145,9 +145,10 @@ INSERT INTO PM_ART (idART, Nombre) VALUES
 -- is written at its first start.
 INSERT INTO Parametros (Version, versionAFIP, versionSistema) VALUES ('010010', '33', NULL);
 
--- The sample company: it and its declarations cannot be deleted.
+-- The sample company: it and its declarations cannot be deleted. True is
+-- stored as -1, as the program writes every Yes/No column.
 INSERT INTO Empresa (idEmpresa, Nombre, Domicilio, Localidad, CodPostal, Telefonos, idART,
                      NroKOLT, NroZUR, NroVortan, ExportaAFIP, PagaAsignaciones,
                      Contacto, Email, EmailNoticias, Web)
 VALUES ('30-10000001-2', 'EMPRESA EJEMPLO', 'AV. DE MAYO 1', 'CAPITAL FEDERAL', '1084', NULL, NULL,
-        NULL, NULL, NULL, 0, 1, NULL, NULL, NULL, NULL);
+        NULL, NULL, NULL, 0, -1, NULL, NULL, NULL, NULL);

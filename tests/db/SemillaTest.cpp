@@ -132,4 +132,25 @@ TEST_F(BaseDatosSemilla, TextosQueElProgramaLeeTalCual) {
   EXPECT_EQ(l.Value("CodigodeZona").toString(), "02");
 }
 
+// True has one stored form: -1, as the program writes every Yes/No column,
+// so files and peers that compare with -1 find the shipped rows as well.
+TEST_F(BaseDatosSemilla, LasMarcasSiSeGuardanComoMenosUno) {
+  int marcas = 0;
+  for (const QString &tabla : b.tablas(kPrograma)) {
+    for (const CampoDef &c : b.columnas(kPrograma, tabla)) {
+      if (c.Type != adBoolean) continue;
+      ++marcas;
+      Recordset r = b.leer(kPrograma, QString("SELECT COUNT(*) FROM [%1] WHERE [%2] IS NOT NULL AND "
+                                              "CAST([%2] AS INTEGER) NOT IN (0, -1)")
+                                          .arg(tabla, c.Name));
+      EXPECT_EQ(r.Value(0).toInt(), 0) << tabla.toStdString() << "." << c.Name.toStdString();
+    }
+  }
+  EXPECT_GT(marcas, 0);
+  Recordset ejemplo = b.leer(kPrograma, "SELECT CAST(PagaAsignaciones AS INTEGER) FROM Empresa "
+                                        "WHERE idEmpresa = '30-10000001-2'");
+  ASSERT_EQ(ejemplo.RecordCount(), 1);
+  EXPECT_EQ(ejemplo.Value(0).toInt(), -1);
+}
+
 }  // namespace
