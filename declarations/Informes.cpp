@@ -161,19 +161,7 @@ Definicion TodasLasDeclaraciones() {
   };
   // Every sequence is listed; a rectification replaces its original, so the
   // sums take only the highest sequence of each period.
-  l.Suma = [](const Contexto &c) {
-    const QString periodo = Formatear(c.Campo("Periodo"), Formato::Texto);
-    const double secuencia = numeros::ANumero(c.Campo("Secuencia"));
-    const int periodoCol = c.datos->Columna("Periodo"), secuenciaCol = c.datos->Columna("Secuencia");
-    if (periodoCol < 0 || secuenciaCol < 0) return true;
-    for (int f = 0; f < c.datos->filas.size(); ++f) {
-      const auto &otra = c.datos->filas[f];
-      if (f != c.fila && Formatear(otra[periodoCol], Formato::Texto) == periodo &&
-          numeros::ANumero(otra[secuenciaCol]) > secuencia)
-        return false;
-    }
-    return true;
-  };
+  l.Suma = SoloElMayor({"Periodo"}, "Secuencia");
   l.EtiquetaCantidad = "Cantidad de declaraciones: ";
   d.listado = l;
   return d;

@@ -119,6 +119,9 @@ Definicion HistoricoAportes() {
       Col("Extraordinario", "AumentoSalario", 24, Formato::Importe, true),
   };
   l.Columnas[1].Alineacion = Qt::AlignHCenter;
+  // Every row is listed; a rectification replaces its original, so the
+  // totals take only the highest sequence of each company's period.
+  l.Suma = SoloElMayor({"CUIT", "Periodo"}, "Secuencia");
   l.EtiquetaCantidad = "Cantidad de declaraciones: ";
   d.listado = l;
   return d;

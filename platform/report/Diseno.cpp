@@ -127,6 +127,27 @@ Linea Lin(const QString &etiqueta, Valor texto, bool destacada) {
 
 // ---- pieces the layouts are built from ------------------------------------------
 
+std::function<bool(const Contexto &)> SoloElMayor(const QStringList &claves, const QString &orden) {
+  return [claves, orden](const Contexto &c) {
+    const int columnaOrden = c.datos->Columna(orden);
+    QList<int> columnas;
+    for (const QString &k : claves) columnas << c.datos->Columna(k);
+    if (columnaOrden < 0 || columnas.contains(-1)) return true;
+    const auto &fila = c.datos->filas[c.fila];
+    const auto misma = [&](const QVector<QVariant> &otra) {
+      for (int k : columnas)
+        if (Formatear(otra[k], Formato::Texto) != Formatear(fila[k], Formato::Texto)) return false;
+      return true;
+    };
+    const double propio = numeros::ANumero(fila[columnaOrden]);
+    for (int f = 0; f < c.datos->filas.size(); ++f) {
+      const auto &otra = c.datos->filas[f];
+      if (f != c.fila && numeros::ANumero(otra[columnaOrden]) > propio && misma(otra)) return false;
+    }
+    return true;
+  };
+}
+
 Valor ConPrefijo(const QString &prefijo, int n) {
   return [prefijo, n](const Contexto &c) {
     const QString f = c.Formula(n);

@@ -139,6 +139,10 @@ Valor ConPrefijo(const QString &prefijo, int n);
 Dato SumaONulo(const QStringList &campos);
 // A value written in a format.
 Valor Formateado(Dato dato, Formato f);
+// A `Listado::Suma` for listings where a later row replaces earlier ones: a
+// row counts only when no other row with the same `claves` (as texts) has a
+// greater number in `orden`.
+std::function<bool(const Contexto &)> SoloElMayor(const QStringList &claves, const QString &orden);
 // When the report was opened, "dd/MM/yyyy HH:mm".
 Valor FechaImpresion();
 // A line whose label is a value too.
