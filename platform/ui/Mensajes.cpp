@@ -18,6 +18,7 @@ struct Estado {
   QQueue<QString> archivos;
   QQueue<std::function<void(QDialog *)>> dialogos;
   QList<MensajeMostrado> mensajes;
+  std::function<void(const MensajeMostrado &)> alMostrar;
 };
 
 Estado &E() {
@@ -65,6 +66,7 @@ int MsgBox(const QString &prompt, int buttons, const QString &title) {
   Estado &e = E();
   int respuesta;
   if (e.activo) {
+    if (e.alMostrar) e.alMostrar(MensajeMostrado{prompt, titulo, buttons, 0});
     respuesta = e.respuestas.isEmpty() ? botones[Predeterminado(buttons)].second
                                        : e.respuestas.dequeue();
   } else {
@@ -145,6 +147,9 @@ void SiguienteArchivo(const QString &ruta) { E().archivos.enqueue(ruta); }
 void SiguienteDialogo(std::function<void(QDialog *)> manejador) {
   E().dialogos.enqueue(std::move(manejador));
 }
+void AlMostrarMensaje(std::function<void(const MensajeMostrado &)> accion) {
+  E().alMostrar = std::move(accion);
+}
 const QList<MensajeMostrado> &Mensajes() { return E().mensajes; }
 QString UltimoMensaje() { return E().mensajes.isEmpty() ? QString() : E().mensajes.last().Texto; }
 void Limpiar() {
@@ -152,6 +157,7 @@ void Limpiar() {
   E().respuestas.clear();
   E().archivos.clear();
   E().dialogos.clear();
+  E().alMostrar = nullptr;
 }
 }  // namespace prueba
 

@@ -77,6 +77,10 @@ void SiguienteArchivo(const QString &ruta);
 // drives it and closes it; when it returns without closing the dialog, the
 // dialog is rejected. Without a handler a modal dialog is rejected at once.
 void SiguienteDialogo(std::function<void(QDialog *)> manejador);
+// What happens while each message box is open, as a real box would do (it
+// takes the activation from the window that asked): called with the message
+// before it is answered. Limpiar() removes it.
+void AlMostrarMensaje(std::function<void(const MensajeMostrado &)> accion);
 // Every message shown since the last Limpiar(), oldest first.
 const QList<MensajeMostrado> &Mensajes();
 QString UltimoMensaje();

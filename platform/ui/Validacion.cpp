@@ -51,6 +51,16 @@ class Validador : public QObject {
     else pendientes_.remove(ventana);
   }
   void AlEntrar(QWidget *w, Qt::FocusReason razon);
+  // The focus went to `w`, outside the pending field, by the user's input
+  // or by the program.
+  void Mover(QWidget *w, bool usuario);
+  // Notes the focus of `w`'s window as seen now.
+  void Visto(const QWidget *w);
+  // A window that is not the active one gets the user's keys and clicks all
+  // the same (no window manager gave the activation back after a message
+  // box), but Qt then moves its focus without focus events: before and
+  // after such an input, a focus that moved unseen is the user's move.
+  void Sincronizar(const QWidget *w);
   // Whether the focus moved for a reason the user gave (and that no check
   // already covered).
   bool MovidoPorUsuario(const QWidget *w, Qt::FocusReason razon) const;
@@ -68,6 +78,7 @@ class Validador : public QObject {
   void Limpiar();
 
   QHash<const QWidget *, QPointer<QWidget>> pendientes_;  // window -> its pending field
+  QHash<const QWidget *, QPointer<QWidget>> vistos_;  // window -> its focus as last seen
   Debido debido_;
   bool hayDebido_ = false;
   bool enCheck_ = false;
@@ -96,6 +107,9 @@ bool EsCampo(const QWidget *w) {
 bool Dentro(const QWidget *campo, const QWidget *w) {
   return campo && w && (campo == w || campo->isAncestorOf(w));
 }
+
+// The focus of `w`'s window, whether the window is the active one or not.
+QWidget *FocoDe(const QWidget *w) { return w ? w->window()->focusWidget() : nullptr; }
 
 // The control that a shortcut event sent to `obj` acts on: a button, a
 // label's buddy, a tab of a tab bar.
@@ -159,20 +173,46 @@ bool Validador::MovidoPorUsuario(const QWidget *w, Qt::FocusReason r) const {
 
 QWidget *Validador::PendienteConFoco(const QWidget *w) const {
   QWidget *pendiente = Pendiente(w->window());
-  return Dentro(pendiente, QApplication::focusWidget()) ? pendiente : nullptr;
+  return Dentro(pendiente, FocoDe(w)) ? pendiente : nullptr;
+}
+
+void Validador::Visto(const QWidget *w) {
+  if (w) vistos_.insert(w->window(), FocoDe(w));
+}
+
+void Validador::Sincronizar(const QWidget *w) {
+  if (hayDebido_ || !w) return;
+  const QWidget *ventana = w->window();
+  QWidget *foco = FocoDe(ventana);
+  if (!foco || foco == vistos_.value(ventana)) return;
+  vistos_.insert(ventana, foco);
+  QWidget *pendiente = Pendiente(ventana);
+  if (pendiente && !Dentro(pendiente, foco)) Mover(foco, true);
 }
 
 void Validador::AlEntrar(QWidget *w, Qt::FocusReason razon) {
   const QWidget *ventana = w->window();
+  const QWidget *antes = vistos_.value(ventana);
+  vistos_.insert(ventana, w);
   QWidget *pendiente = Pendiente(ventana);
   if (!pendiente) {
     if (EsCampo(w)) FijarPendiente(ventana, w);
     return;
   }
   if (Dentro(pendiente, w)) return;
-  // The window coming back to the front, or a popup closing, moves nothing.
-  if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) return;
-  if (MovidoPorUsuario(w, razon)) {
+  // A popup closing moves nothing, nor does the window coming back to the
+  // front with the focus where it was. Back with the focus elsewhere, the
+  // program moved it meanwhile (the user's inputs are caught up as they
+  // come): a move of the program.
+  if (razon == Qt::PopupFocusReason) return;
+  if (razon == Qt::ActiveWindowFocusReason && w == antes) return;
+  Mover(w, MovidoPorUsuario(w, razon));
+}
+
+void Validador::Mover(QWidget *w, bool usuario) {
+  const QWidget *ventana = w->window();
+  QWidget *pendiente = Pendiente(ventana);
+  if (usuario) {
     if (CausaValidacion(w)) {
       // The user left the field for a control that causes validation: the
       // check runs before that control acts (at the input event that follows,
@@ -206,6 +246,8 @@ bool Validador::Comprobar(QWidget *campo) {
     MsgBox(QString::fromUtf8(e.what()));
   }
   enCheck_ = false;
+  // What the check did with the focus is the program's doing.
+  Visto(campo);
   if (!cancelar)
     if (auto *d = qobject_cast<CampoDrakmor *>(campo)) d->AlAceptar();
   return !cancelar;
@@ -224,15 +266,15 @@ bool Validador::Verificar(QWidget *campo, QWidget *destino) {
   if (!Comprobar(campo)) {
     if (c) {
       FijarPendiente(c->window(), c);
-      if (QApplication::focusWidget() != c && c->isEnabled() && c->isVisible())
-        c->setFocus(Qt::OtherFocusReason);
+      if (FocoDe(c) != c && c->isEnabled() && c->isVisible()) c->setFocus(Qt::OtherFocusReason);
+      Visto(c);
     }
     return false;
   }
   // Accepted. A field keeps its turn while the focus stays in it (a shortcut
   // or a tool button acted without moving it); otherwise the turn ends and
   // the field the focus is in now, if any, is the pending one.
-  QWidget *ahora = QApplication::focusWidget();
+  QWidget *ahora = c ? FocoDe(c) : QApplication::focusWidget();
   if (ahora && ahora->window() == ventana && (Dentro(c, ahora) || EsCampo(ahora)))
     FijarPendiente(ventana, Dentro(c, ahora) ? c.data() : ahora);
   else if (d && d != c && EsCampo(d))
@@ -291,12 +333,13 @@ bool Validador::eventFilter(QObject *obj, QEvent *ev) {
       break;
 
     case QEvent::KeyPress: {
+      if (envolviendo_ == 0) Sincronizar(w);
       if (hayDebido_ && !EjecutarDebido()) {
         ev->accept();
         return true;
       }
       auto *k = static_cast<QKeyEvent *>(ev);
-      if (envolviendo_ > 0 && w != QApplication::focusWidget()) {
+      if (envolviendo_ > 0 && w != FocoDe(w)) {
         // A key the focused field left unused reaches an enclosing widget:
         // the keys that act there (Enter, Ctrl+Tab) are checked first.
         QWidget *pendiente = PendienteConFoco(w);
@@ -315,9 +358,11 @@ bool Validador::eventFilter(QObject *obj, QEvent *ev) {
       // form): the key is delivered here and the check runs right after it
       // moved the focus.
       if (envolviendo_ == 0 && Pendiente(w->window())) {
+        QPointer<QWidget> ventana(w->window());
         ++envolviendo_;
         Entregar(w, ev, false);
         --envolviendo_;
+        if (ventana) Sincronizar(ventana);
         if (hayDebido_) EjecutarDebido();
         ev->accept();
         return true;
@@ -333,6 +378,7 @@ bool Validador::eventFilter(QObject *obj, QEvent *ev) {
       break;
 
     case QEvent::Wheel: {
+      Sincronizar(w);
       // The wheel gives the focus to a control that takes it so, or turns a
       // drop-down list, a spin box or a tab bar without it: the check runs
       // first, and a refused field swallows the turn.
@@ -356,6 +402,8 @@ bool Validador::eventFilter(QObject *obj, QEvent *ev) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
       tragarRaton_ = false;
+      // Qt gave the focus to what the press lands on before this point.
+      Sincronizar(w);
       auto *me = static_cast<QMouseEvent *>(ev);
       if (!hayDebido_) {
         // A press on a control that acts without taking the focus (a tool
@@ -417,6 +465,7 @@ bool Validador::eventFilter(QObject *obj, QEvent *ev) {
       // first: the check runs before the event reaches the control.
       QWidget *destino = DestinoDeAtajo(obj);
       if (!destino) break;
+      Sincronizar(destino);
       QWidget *pendiente = Pendiente(destino->window());
       if (!pendiente || Dentro(pendiente, destino) || !CausaValidacion(destino)) break;
       Limpiar();

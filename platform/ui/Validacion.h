@@ -33,6 +33,13 @@
 //    move: only moves made while the user's click, wheel, shortcut or key is
 //    delivered are the user's. The field the focus goes to, if any, becomes
 //    the pending one. Moving to another window checks nothing either.
+//  - A window that is not the active one (no window manager gave it the
+//    activation back after a message box) still gets the user's keys and
+//    clicks, and Qt moves its focus then without telling: such a move is
+//    the user's, checked at the input that made it. A window that comes
+//    back to the front with its focus elsewhere than it was seen had it
+//    moved by the program meanwhile (a form sending the focus to the field
+//    a message named): nothing is checked and that field is the pending one.
 #pragma once
 
 #include <functional>
