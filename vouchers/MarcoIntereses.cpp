@@ -4,6 +4,7 @@
 
 #include "core/Numeros.h"
 #include "core/SvrDatos.h"
+#include "platform/ui/Columnas.h"
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
@@ -116,6 +117,7 @@ void MarcoIntereses::CalcularIntereses() {
       break;
   }
 
+  AvisarFinDeTasas(tasas, datos.fechaPago);
   detalle_.clear();
   grilla::Vaciar(grilla_, 1);
   TitulosGrillaIntereses();
@@ -137,6 +139,16 @@ void MarcoIntereses::CalcularIntereses() {
     grilla::Poner(grilla_, f, 4, d.Tipo);
     grilla::Poner(grilla_, f, 5, d.Interes);
   }
+  ui::AjustarColumnas(grilla_);
+}
+
+void MarcoIntereses::AvisarFinDeTasas(const QList<intereses::TasaInteres> &tasas, const QDate &pago) {
+  QDate ultima;
+  for (const intereses::TasaInteres &t : tasas)
+    if (!ultima.isValid() || t.FechaHasta > ultima) ultima = t.FechaHasta;
+  if (!ultima.isValid() || !(pago > ultima) || pago == avisado_) return;
+  avisado_ = pago;
+  ui::MsgBox(kMsgTasasHasta + ultima.toString("dd/MM/yyyy") + ".", ui::vbInformation);
 }
 
 void MarcoIntereses::Mes_Validate(bool &cancel) {

@@ -33,6 +33,9 @@ inline constexpr const char *kMsgCapitalIncorrecto = "El capital ingresado deber
 inline constexpr const char *kMsgFechaCapital = "La Fecha deber ser mayor que el dia de vencimiento !!";
 inline constexpr const char *kMsgFechaPago = "La Fecha deber ser igual o mayor que el dia de hoy !!";
 inline constexpr const char *kMsgNoVencido = "El periodo seleccionado no esta vencido";
+// Said before a result whose payment date lies after the last rate period:
+// the days after it earn no interest. Followed by that date and a period.
+inline constexpr const char *kMsgTasasHasta = "Las tasas de interés cargadas llegan hasta el ";
 
 class MarcoIntereses : public QObject {
   Q_OBJECT
@@ -67,6 +70,8 @@ class MarcoIntereses : public QObject {
   void FechaCapital_Validate(bool &cancel);
   void FechaPago_Validate(bool &cancel);
   QDate VencimientoDelPeriodo() const;
+  // Says, once for each payment date, that it lies after the last rate.
+  void AvisarFinDeTasas(const QList<intereses::TasaInteres> &tasas, const QDate &pago);
 
   Hoy hoy_;
   DrakmorText *mes_, *anio_, *capital_, *total_;
@@ -74,4 +79,5 @@ class MarcoIntereses : public QObject {
   QLabel *vencimiento_, *lbinteres_, *lbResarcitorios_;
   QTableWidget *grilla_;
   QList<intereses::DetalleInteres> detalle_;
+  QDate avisado_;  // the payment date last told about the end of the rates
 };

@@ -186,6 +186,7 @@ TEST_F(EmisionBoletasTest, LosConceptosTecleados) {
   prueba::CrearBase(base, pruebaint::SqlTasas(pruebaint::TasasEntregadas()));
   f = AbrirFormulario(Decla("2024/03"));
   const Aviso anio{kAnioInvalido, ui::vbCritical}, mes{kMesInvalido, ui::vbCritical};
+  const QString kFinDeTasas = "Las tasas de interés cargadas llegan hasta el 31/12/2019.";
 
   // Interest of a period.
   Concepto(1);
@@ -200,8 +201,9 @@ TEST_F(EmisionBoletasTest, LosConceptosTecleados) {
       {"2019", "", "100", "10", {mes}, "00", 0},
       {"2019", "5", "", "10", {{kDatosIntereses}}, "05", 0},
       // The click computes the period's interest afresh: the typed total
-      // gives way to it.
-      {"2019", "5", "1000", "10", {}, "05", 1},
+      // gives way to it; paid today, after the last rate, it says where the
+      // rates end first.
+      {"2019", "5", "1000", "10", {{kFinDeTasas, ui::vbInformation}}, "05", 1},
   };
   for (const Intereses &c : intereses) {
     SCOPED_TRACE(QString(c.anio + "/" + c.mes).toStdString());
@@ -330,8 +332,10 @@ TEST_F(EmisionBoletasTest, SinFilaEnElRegistroNoHayBoleta) {
   Escribir(f->TextDJ[6], "10");
   ui::prueba::Limpiar();
   EXPECT_TRUE(Imprimir().isEmpty());
-  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
-  EXPECT_TRUE(ui::prueba::Mensajes()[0].Texto.contains("disco lleno"));
+  // Paid today, after the last rate: that is said first.
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 2);
+  EXPECT_EQ(ui::prueba::Mensajes()[0].Icono(), ui::vbInformation);
+  EXPECT_TRUE(ui::prueba::Mensajes()[1].Texto.contains("disco lleno"));
   EXPECT_EQ(gSvrDatos().State(), db::adStateClosed);
   prueba::CrearBase(base, "DROP TRIGGER sin_pagos;");
   EXPECT_EQ(FilasPagos(), 0);
