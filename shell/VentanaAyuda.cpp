@@ -1,5 +1,7 @@
 #include "shell/VentanaAyuda.h"
 
+#include "platform/ui/Ventanas.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpContentModel>
@@ -153,6 +155,11 @@ void VentanaAyuda::Aviso(const QString &texto) {
 }
 
 void VentanaAyuda::Presentar() {
+  if (!colocada_) {
+    // Over its owner the first time, as the program's windows open.
+    colocada_ = true;
+    CentrarSobreDueno(this);
+  }
   show();
   raise();
   activateWindow();

@@ -50,4 +50,5 @@ class VentanaAyuda : public QWidget {
   QHelpEngine *motor_ = nullptr;
   QString busquedaPendiente_;
   bool indexando_ = false;
+  bool colocada_ = false;
 };

@@ -1,5 +1,7 @@
 #include "VentanaProvisoria.h"
 
+#include "platform/ui/Ventanas.h"
+
 #include <QShowEvent>
 
 VentanaProvisoria::VentanaProvisoria(const QString &nombre, const QString &titulo, QWidget *owner)
@@ -16,10 +18,7 @@ VentanaProvisoria::VentanaProvisoria(const QString &nombre, const QString &titul
 void VentanaProvisoria::showEvent(QShowEvent *e) {
   if (!colocada_) {
     colocada_ = true;
-    if (QWidget *owner = parentWidget()) {
-      const QRect marco = owner->window()->geometry();
-      move(marco.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentrarSobreDueno(this);
   }
   QWidget::showEvent(e);
 }

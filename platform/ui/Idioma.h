@@ -1,5 +1,6 @@
 // The program speaks Spanish: Argentine locale and Qt's Spanish standard
-// texts ("Sí", "No", "Aceptar", "Cancelar").
+// texts ("Sí", "No", "Aceptar", "Cancelar"), the help window's included
+// ("Buscar").
 #pragma once
 
 class QApplication;

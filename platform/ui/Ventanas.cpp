@@ -13,3 +13,10 @@ void CentrarEnPantalla(QWidget *ventana) {
   r.moveCenter(s->availableGeometry().center());
   ventana->move(r.topLeft());
 }
+
+void CentrarSobreDueno(QWidget *ventana) {
+  const QWidget *dueno = ventana->parentWidget();
+  if (!dueno) return;
+  const QRect marco = dueno->window()->frameGeometry();
+  ventana->move(marco.center() - QPoint(ventana->width() / 2, ventana->height() / 2));
+}
