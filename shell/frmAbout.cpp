@@ -3,6 +3,7 @@
 #include "core/Library.h"
 #include "core/SvrDatos.h"
 #include "core/Version.h"
+#include "platform/report/Code128.h"
 #include "platform/settings/RegistroConfig.h"
 #include "platform/ui/Mensajes.h"
 
@@ -11,11 +12,31 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// The label whose text the voucher bar-code font shows as bars: the program
+// draws them itself, so they show on every machine.
+class EtiquetaBarras : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize sizeHint() const override { return {QLabel::sizeHint().width(), 40}; }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(backgroundRole()));
+    p.setPen(Qt::NoPen);
+    p.setBrush(palette().color(QPalette::WindowText));
+    rpt::code128::Dibujar(p, QRectF(rect()), rpt::code128::Codificar(text()),
+                          logicalDpiX() / 25.4);
+  }
+};
 
 QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto = QString()) {
   auto *l = new QLabel(texto, padre);
@@ -63,8 +84,9 @@ frmAbout::frmAbout(QWidget *owner)
   lbversiondatos = Etiqueta(this, "lbversiondatos", VersionDatos());
   LbTemp = Etiqueta(this, "LbTemp", QDir::toNativeSeparators(DirectorioTemporal()));
   LbTemp->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  // Shows bars when the voucher's bar-code font is installed.
-  Label3 = Etiqueta(this, "Label3", "Error Fuente 128");
+  // The words of the voucher's bar-code font, drawn as its bars.
+  Label3 = new EtiquetaBarras("Error Fuente 128", this);
+  Label3->setObjectName("Label3");
   QFont barras("BarCode 128", 12);
   Label3->setFont(barras);
   lblDescription = Etiqueta(this, "lblDescription",

@@ -9,7 +9,8 @@ add_library(ddjj_mantenimiento STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Mantenimiento.h ${CMAKE_CURRENT_LIST_DIR}/Mantenimiento.cpp
 )
 target_include_directories(ddjj_mantenimiento PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(ddjj_mantenimiento PUBLIC ddjj_shell ddjj_controles ddjj_core ddjj_platform_ui Qt6::Widgets Qt6::Help)
+target_link_libraries(ddjj_mantenimiento PUBLIC ddjj_shell ddjj_controles ddjj_core ddjj_platform_ui ddjj_report
+  Qt6::Widgets Qt6::Help)
 
 # "tahelp.chm": a Qt help file (not a Windows one) compiled by qhelpgenerator.
 find_program(DDJJ_QHELPGENERATOR qhelpgenerator

@@ -2,6 +2,7 @@
 
 #include "core/Library.h"
 #include "core/Numeros.h"
+#include "platform/report/Code128.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -100,20 +101,7 @@ QString ObraSocial(const db::Recordset &r, bool intereses) {
          Fecha(Campo(r, "Fechapago")) + QStringLiteral("0000000");
 }
 
-// Symbols of the Code 128 text.
-constexpr int kCambioC = 99, kCambioB = 100, kInicioB = 104, kInicioC = 105, kFin = 106;
-
-QChar Caracter(int valor) { return QChar(valor < 95 ? valor + 32 : valor + 105); }
-int Valor(QChar c) { return c.unicode() < 127 ? c.unicode() - 32 : c.unicode() - 105; }
 bool Digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-// Whether `largo` digits start at `i`.
-bool Digitos(const QString &t, qsizetype i, qsizetype largo) {
-  if (i + largo > t.size()) return false;
-  for (qsizetype k = i; k < i + largo; ++k)
-    if (!Digito(t[k])) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -159,46 +147,6 @@ QString ArmarCodigoBarras(const db::Recordset &registro, const QString &tipo) {
   return codigo + DigitoVerificador(codigo);
 }
 
-QString CodificarCode128(const QString &texto) {
-  if (texto.isEmpty()) return QString();
-  for (QChar c : texto)
-    if ((c.unicode() < 32 || c.unicode() > 126) && c.unicode() != 203) return QString();
-
-  const qsizetype n = texto.size();
-  QString salida;
-  bool enC = false;
-  qsizetype i = 0;
-  while (i < n) {
-    if (!enC) {
-      // Set C pays from four digits at the start or at the end, six elsewhere.
-      const qsizetype largo = (i == 0 || n - i == 4) ? 4 : 6;
-      if (Digitos(texto, i, largo)) {
-        salida += Caracter(i == 0 ? kInicioC : kCambioC);
-        enC = true;
-      } else if (i == 0) {
-        salida += Caracter(kInicioB);
-      }
-    }
-    if (enC) {
-      if (Digitos(texto, i, 2)) {
-        salida += Caracter(texto.mid(i, 2).toInt());
-        i += 2;
-      } else {
-        salida += Caracter(kCambioB);
-        enC = false;
-      }
-    }
-    if (!enC) {
-      salida += texto[i];
-      ++i;
-    }
-  }
-
-  int suma = Valor(salida[0]);
-  for (qsizetype k = 1; k < salida.size(); ++k) suma = int((suma + k * Valor(salida[k])) % 103);
-  salida += Caracter(suma);
-  salida += Caracter(kFin);
-  return salida;
-}
+QString CodificarCode128(const QString &texto) { return rpt::code128::Codificar(texto); }
 
 }  // namespace boletas

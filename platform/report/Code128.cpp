@@ -26,6 +26,15 @@ const char *const kPatrones[107] = {
 };
 
 constexpr int kStop = 106;
+constexpr int kCambioC = 99, kCambioB = 100, kInicioB = 104, kInicioC = 105;
+
+// Whether `largo` digits start at `i`.
+bool Digitos(const QString &t, qsizetype i, qsizetype largo) {
+  if (i + largo > t.size()) return false;
+  for (qsizetype k = i; k < i + largo; ++k)
+    if (t[k] < QLatin1Char('0') || t[k] > QLatin1Char('9')) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -158,6 +167,49 @@ bool Dibujar(QPainter &p, const QRectF &area, const QString &textoFuente, double
   }
   p.restore();
   return true;
+}
+
+QString Codificar(const QString &texto) {
+  if (texto.isEmpty()) return QString();
+  for (QChar c : texto)
+    if ((c.unicode() < 32 || c.unicode() > 126) && c.unicode() != 203) return QString();
+
+  const qsizetype n = texto.size();
+  QString salida;
+  bool enC = false;
+  qsizetype i = 0;
+  while (i < n) {
+    if (!enC) {
+      // Set C pays from four digits at the start or at the end, six elsewhere.
+      const qsizetype largo = (i == 0 || n - i == 4) ? 4 : 6;
+      if (Digitos(texto, i, largo)) {
+        salida += CaracterDeValor(i == 0 ? kInicioC : kCambioC);
+        enC = true;
+      } else if (i == 0) {
+        salida += CaracterDeValor(kInicioB);
+      }
+    }
+    if (enC) {
+      if (Digitos(texto, i, 2)) {
+        salida += CaracterDeValor(texto.mid(i, 2).toInt());
+        i += 2;
+      } else {
+        salida += CaracterDeValor(kCambioB);
+        enC = false;
+      }
+    }
+    if (!enC) {
+      salida += texto[i];
+      ++i;
+    }
+  }
+
+  int suma = ValorDeCaracter(salida[0]);
+  for (qsizetype k = 1; k < salida.size(); ++k)
+    suma = int((suma + k * ValorDeCaracter(salida[k])) % 103);
+  salida += CaracterDeValor(suma);
+  salida += CaracterDeValor(kStop);
+  return salida;
 }
 
 }  // namespace rpt::code128

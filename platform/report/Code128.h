@@ -26,6 +26,12 @@ int ValorDeCaracter(QChar c);
 // The character of the font text for a symbol value 0..106 (the inverse).
 QChar CaracterDeValor(int valor);
 
+// The font text of `texto`: start symbol, data (set B characters and set C
+// digit pairs), modulo-103 check symbol and stop symbol, one character per
+// symbol. Empty for an empty text or one holding a character other than
+// codes 32 to 126 and 203 ("Ë").
+QString Codificar(const QString &texto);
+
 // The symbol values of a font text. Empty when the text is empty or holds a
 // character outside the mapping.
 QList<int> Simbolos(const QString &textoFuente);

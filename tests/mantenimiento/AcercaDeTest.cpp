@@ -7,9 +7,11 @@
 #include "platform/ui/Mensajes.h"
 #include "shell/frmAbout.h"
 #include "tests/mantenimiento/Comun.h"
+#include "tests/support/Lectura.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -54,6 +56,22 @@ TEST_F(AcercaDeTest, ShowsProgramAndDataVersionsAndTheTemporaryFolder) {
   EXPECT_EQ(f.findChild<QLabel *>("Label3")->font().family(), "BarCode 128");
   EXPECT_EQ(f.findChild<QLabel *>("Label3")->font().pointSize(), 12);
   EXPECT_EQ(gSvrDatos().State(), db::adStateClosed) << "it reads and disconnects";
+}
+
+// The words of the voucher's bar-code font show as its bars, drawn by the
+// program: a scanner reads them back from the box as the user sees it.
+TEST_F(AcercaDeTest, TheBarCodeLabelShowsBarsThatReadAsItsText) {
+  frmAbout f;
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  QLabel *etiqueta = f.findChild<QLabel *>("Label3");
+  ASSERT_TRUE(etiqueta);
+  EXPECT_EQ(etiqueta->text(), "Error Fuente 128");
+  EXPECT_LE(etiqueta->geometry().right(), f.width());
+  const QImage imagen = etiqueta->grab().toImage();
+  const QString archivo = config.archivo("etiqueta.png");
+  ASSERT_TRUE(imagen.scaled(imagen.size() * 3).save(archivo));
+  EXPECT_EQ(prueba::LeerCodigos(archivo), QStringList{"Error Fuente 128"});
 }
 
 TEST_F(AcercaDeTest, UnreadableParametrosLeavesTheDataVersionEmpty) {
