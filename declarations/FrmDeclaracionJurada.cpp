@@ -5,6 +5,7 @@
 #include "core/SvrDatos.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/DrakmorText.h"
+#include "platform/ui/EtiquetaRecortada.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Validacion.h"
 #include "platform/ui/Ventanas.h"
@@ -52,8 +53,10 @@ FrmDeclaracionJurada::FrmDeclaracionJurada(QWidget *owner)
     if (!nombre.isEmpty()) l->setObjectName(nombre);
     return l;
   };
+  // A figure's box: as tall and wide empty as with its value, so the form
+  // keeps its size whatever it shows.
   auto valor = [](QWidget *padre, const QString &nombre) {
-    auto *l = new QLabel(padre);
+    auto *l = new ui::EtiquetaRecortada(padre, 16);
     l->setObjectName(nombre);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setMinimumWidth(Pixeles(1500));
@@ -134,7 +137,8 @@ FrmDeclaracionJurada::FrmDeclaracionJurada(QWidget *owner)
   QLabel *oculto = valor(os, Arreglo("LbDatosDj", 12));
   LbDatosDj.insert(12, oculto);
   oculto->setVisible(false);
-  lbOK = etiqueta(os, QString(), "lbOK");
+  lbOK = new ui::EtiquetaRecortada(os, 30);
+  lbOK->setObjectName("lbOK");
   lbOK->setStyleSheet("color: #c00000; font-weight: bold;");
   lo->addWidget(lbOK, 7, 0, 1, 2);
   lo->setRowStretch(8, 1);
@@ -240,6 +244,7 @@ FrmDeclaracionJurada::FrmDeclaracionJurada(QWidget *owner)
   l->addLayout(lb1);
   l->addLayout(lb2);
   l->setSizeConstraint(QLayout::SetFixedSize);
+  ReservarTituloDelMarco();
 
   connect(CboEmpresas, &QComboBox::currentIndexChanged, this, [this] { CboEmpresas_Click(); });
   connect(MSH1, &QTableWidget::currentCellChanged, this,
@@ -258,6 +263,17 @@ FrmDeclaracionJurada::FrmDeclaracionJurada(QWidget *owner)
 }
 
 FrmDeclaracionJurada::~FrmDeclaracionJurada() { modelo_->setVista(nullptr); }
+
+void FrmDeclaracionJurada::ReservarTituloDelMarco() {
+  // The frame's caption names the declaration shown and is empty until one
+  // is: its line is kept from the start, so the form does not grow when
+  // the first declaration appears.
+  ensurePolished();
+  const QString antes = FrameDJ->title();
+  FrameDJ->setTitle("Periodo : Nueva");
+  FrameDJ->setMinimumHeight(FrameDJ->sizeHint().height());
+  FrameDJ->setTitle(antes);
+}
 
 void FrmDeclaracionJurada::MostrarError(const std::exception &e) {
   // A data error's what() is its description.

@@ -74,6 +74,8 @@ class FrmDeclaracionJurada : public QWidget, public declaraciones::VistaDJ {
   bool PeriodoValido();
   void MostrarError(const std::exception &e);
 
+  void ReservarTituloDelMarco();
+
   std::unique_ptr<declaraciones::ModeloDJ> modelo_;
   bool nueva_ = false;
   bool seleccionando_ = false;  // a grid selection made by the form itself

@@ -5,6 +5,7 @@
 #include "core/Transaccion.h"
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
+#include "platform/ui/EtiquetaRecortada.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Teclas.h"
 #include "platform/ui/Validacion.h"
@@ -155,7 +156,9 @@ QLabel *FormularioRegistro::CrearEtiquetaCampo(QWidget *padre, int indice, const
 }
 
 QLabel *FormularioRegistro::CrearDescripcion(QWidget *padre, int indice, const QString &tag) {
-  auto *l = new QLabel(padre);
+  // A description of any length stays inside its place: the form never
+  // widens for it.
+  auto *l = new ui::EtiquetaRecortada(padre);
   Registrar(l, "lblDescrip", indice, QString());
   l->setProperty(kTag, tag);
   lblDescrip.insert(indice, l);

@@ -11,7 +11,9 @@
 #include "core/SvrDatos.h"
 #include "core/VerificaCR.h"
 #include "platform/ui/DrakmorFecha.h"
+#include "platform/ui/Columnas.h"
 #include "platform/ui/DrakmorText.h"
+#include "platform/ui/EtiquetaRecortada.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Teclas.h"
 #include "shell/BuscarCodigo.h"
@@ -150,7 +152,7 @@ QWidget *FrmEmpleados::CrearSolapaFamiliares() {
                                        std::tuple{6, "PM_EstadoCivil", "idEstadocivil"}}) {
     txtCamposFami.value(i)->setBaseasociada(base);
     txtCamposFami.value(i)->setCampoasociado(campo);
-    auto *l = new QLabel(detalle);
+    auto *l = new ui::EtiquetaRecortada(detalle);
     l->setObjectName(NombreArreglo("lblDescripFami", i));
     l->setProperty("Tag", "Nombre");
     lblDescripFami.insert(i, l);
@@ -226,6 +228,7 @@ void FrmEmpleados::ArmarGrillaFamiliares() {
     MSHFami->setColumnWidth(c, col.twips / kTwipsPorPixel);
     ++c;
   }
+  ui::AjustarColumnas(MSHFami);
 }
 
 void FrmEmpleados::CargarFamiliares() {
@@ -258,6 +261,7 @@ void FrmEmpleados::CargarFamiliares() {
     }
     MSHFami->setCurrentCell(0, 0);
     MSHFami->selectRow(0);
+    ui::AjustarColumnas(MSHFami);
   }
   llenandoGrilla_ = false;
   MostrarFamiliar(n > 0 ? 1 : 0);

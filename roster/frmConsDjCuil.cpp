@@ -7,8 +7,10 @@
 #include "core/Library.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/DrakmorText.h"
+#include "platform/ui/Columnas.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Validacion.h"
+#include "platform/ui/Ventanas.h"
 #include "shell/FrmViewer.h"
 
 #include <QEvent>
@@ -64,10 +66,6 @@ frmConsDjCuil::frmConsDjCuil(QWidget *owner) : QDialog(owner) {
   grillaDj->setFont(letra);
   grillaDj->horizontalHeader()->setFont(letra);
   grillaDj->verticalHeader()->setDefaultSectionSize(QFontMetrics(letra).height() + 6);
-  int ancho = 0;
-  for (const historia::Columna &c : historia::kColumnas)
-    ancho += qRound(double(c.Ancho) / historia::kTwipsPorPixel);
-  grillaDj->setMinimumSize(ancho + 2 * grillaDj->frameWidth() + 20, 300);
   d->addWidget(grillaDj);
 
   Informe = new QPushButton("Informe", this);
@@ -110,6 +108,11 @@ void frmConsDjCuil::Form_Load() {
   }
   grillaDj->setHorizontalHeaderLabels(titulos);
   grillaDj->horizontalHeader()->setHighlightSections(false);
+  // Every title shows whole, and the grid is as wide as its columns.
+  ui::AjustarColumnas(grillaDj);
+  int ancho = 0;
+  for (int i = 0; i < grillaDj->columnCount(); ++i) ancho += grillaDj->columnWidth(i);
+  grillaDj->setMinimumSize(ancho + 2 * grillaDj->frameWidth() + 20, 300);
   VaciarGrilla();
   Informe->setEnabled(false);
   rs_ = db::Recordset();
@@ -120,10 +123,7 @@ void frmConsDjCuil::showEvent(QShowEvent *e) {
     // Centred on its owner the first time it shows.
     colocada_ = true;
     adjustSize();
-    if (QWidget *owner = parentWidget()) {
-      const QRect marco = owner->window()->frameGeometry();
-      move(marco.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentrarSobreDueno(this);
   }
   QDialog::showEvent(e);
 }
@@ -189,6 +189,7 @@ void frmConsDjCuil::LlenarGrilla() {
       grillaDj->setItem(r, c, celda);
     }
   }
+  ui::AjustarColumnas(grillaDj);
 }
 
 void frmConsDjCuil::Informe_Click() {

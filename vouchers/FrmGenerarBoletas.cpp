@@ -114,6 +114,11 @@ QLabel *Dato(QWidget *padre, const char *nombre, const QRect &lugar, bool rojo =
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   l->setFrameShape(QFrame::Panel);
   l->setFrameShadow(QFrame::Sunken);
+  // The sunken frame's light edges in grey: white ones vanish on the white
+  // form, and the box would show no right or bottom border.
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::Light, QColor(0xa0, 0xa0, 0xa0));
+  l->setPalette(pal);
   if (rojo) l->setStyleSheet("color: red;");
   return l;
 }

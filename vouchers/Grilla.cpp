@@ -1,5 +1,7 @@
 #include "Grilla.h"
 
+#include "platform/ui/Columnas.h"
+
 #include <QHeaderView>
 #include <QTableWidget>
 #include <algorithm>
@@ -41,6 +43,7 @@ void Titulos(QTableWidget *g, const QStringList &titulos, const QList<int> &anch
     g->setItem(0, c, item);
     if (c < anchos.size()) g->setColumnWidth(c, Pixeles(anchos[c]));
   }
+  ui::AjustarColumnas(g);
 }
 
 QString Texto(const QTableWidget *g, int fila, int columna) {

@@ -309,6 +309,56 @@ TEST_F(FormularioTest, UnPeriodoIncompletoNoSeGraba) {
   EXPECT_EQ(Contar("DeclaracionesJuradas"), 3);
 }
 
+// "&Nuevo" empties the figures but keeps the frame's caption: it goes on
+// naming the declaration shown.
+TEST_F(FormularioTest, NuevoConservaElTituloDelMarco) {
+  ConAcme();
+  Sql(QString("UPDATE DeclaracionesJuradas SET FechaPresentacion = '2024-06-12 00:00:00', PersonalMJ = 2 "
+              "WHERE CUIT = '%1' AND Periodo = '2024/05' AND Secuencia = 0").arg(kAcme));
+  Abrir();
+  Elegir(Empresas(), 2);
+  Grilla()->setFocus();
+  QTest::keyClick(Grilla(), Qt::Key_Down);
+  ASSERT_EQ(Marco(), "Periodo : 2024/05- 0");
+  ASSERT_EQ(Dato(3), "12/06/2024");
+  Clic("Nuevo");
+  EXPECT_TRUE(Boton("Grabar")->isEnabled());
+  EXPECT_EQ(Marco(), "Periodo : 2024/05- 0");
+  EXPECT_EQ(Dato(3), "");
+  // Typing the new period changes nothing of it either.
+  Escribir(Texto(0), "2024");
+  Escribir(Texto(1), "06");
+  Clic(Texto(0));
+  EXPECT_EQ(Marco(), "Periodo : 2024/05- 0");
+}
+
+// The form keeps its size whatever it shows: no declaration, a company's
+// first one just saved, or one with its totals and notices.
+TEST_F(FormularioTest, ElTamanoNoCambiaConLoMostrado) {
+  ConAcme();
+  Sql(QString("INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('%1', 'ZETA');"
+              "UPDATE DeclaracionesJuradas SET FechaPresentacion = '2024-06-12 00:00:00', "
+              "ControlImportacionAFIP = 3, AporteEspecial = 1234567.89 WHERE CUIT = '%2'")
+          .arg(kZeta, kAcme));
+  Abrir();
+  const int zeta = Empresas()->findText(QString(kZeta) + " ZETA");
+  ASSERT_GT(zeta, 0);
+  Elegir(Empresas(), zeta);
+  QApplication::processEvents();
+  const QSize tamano = f->size();
+  Nueva("2024", "05", 0);
+  Clic("Grabar");
+  ASSERT_EQ(FilasGrilla(), QStringList{"2024/05-0"});
+  QApplication::processEvents();
+  EXPECT_EQ(f->size(), tamano);
+  Elegir(Empresas(), Empresas()->findText(QString(kAcme) + " ACME SA"));
+  for (int fila = 0; fila < Grilla()->rowCount(); ++fila) {
+    Grilla()->setCurrentCell(fila, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(f->size(), tamano) << fila;
+  }
+}
+
 TEST_F(FormularioTest, CancelarConUnAnioMaloNoMuestraNada) {
   ConAcme();
   Abrir();

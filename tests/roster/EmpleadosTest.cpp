@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QLayout>
 #include <QTest>
 
 using namespace prueba;
@@ -351,5 +352,34 @@ TEST_F(EmpleadosTest, BuscaPorCuilYPorNombre) {
     Clic("Consulta");
     EXPECT_EQ(Textos(), QStringList{"No existe Información con esta clave"});
     EXPECT_EQ(Campo(2)->Text(), "PEREZ JUAN");
+  });
+}
+
+// Descriptions of any length stay inside their places: the form keeps its
+// width, within the 1024-pixel main window, whatever the codes shown say.
+TEST_F(EmpleadosTest, LasDescripcionesLargasNoEnsanchanElFormulario) {
+  Abrir({}, [&] {
+    QWidget *ventana = Solapas()->window();
+    ventana->layout()->activate();
+    const int ancho = ventana->width();
+    EXPECT_LE(ancho, 1024);
+    const QString larga = QString("Trabajador con una descripcion de codigo muy larga ").repeated(3);
+    QList<QLabel *> descripciones;
+    for (QLabel *l : ventana->findChildren<QLabel *>())
+      if (l->objectName().startsWith("lblDescrip")) descripciones << l;
+    ASSERT_GT(descripciones.size(), 5);
+    for (int solapa : {0, 1, 3, 2}) {
+      Solapa(solapa);
+      for (QLabel *l : descripciones) l->setText(larga);
+      ventana->layout()->activate();
+      QApplication::processEvents();
+      EXPECT_EQ(ventana->width(), ancho) << "tab " << solapa;
+    }
+    for (QLabel *l : descripciones) {
+      if (!l->isVisible()) continue;
+      const QRect lugar(l->mapTo(ventana, QPoint(0, 0)), l->size());
+      EXPECT_TRUE(ventana->rect().contains(lugar)) << l->objectName().toStdString();
+      EXPECT_EQ(l->text(), larga);  // the whole text stays, shown elided
+    }
   });
 }

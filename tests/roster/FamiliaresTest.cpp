@@ -10,6 +10,7 @@
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
 #include "roster/ValidacionEmpleados.h"
+#include "tests/support/Grillas.h"
 
 #include <QApplication>
 #include <QDate>
@@ -82,7 +83,7 @@ TEST_F(FamiliaresTest, MiembrosDelCuilMostrado) {
     ASSERT_EQ(Grilla()->columnCount(), 6);
     for (int c = 0; c < 6; ++c) {
       EXPECT_EQ(Grilla()->horizontalHeaderItem(c)->text(), encabezados[c]);
-      EXPECT_EQ(Grilla()->columnWidth(c), anchos[c]);
+      EXPECT_GE(Grilla()->columnWidth(c), anchos[c]);  // wider where a title or value needs it
     }
     EXPECT_EQ(Grilla()->rowCount(), 1);
     EXPECT_EQ(Celda(0, 2), "PEREZ HIJO");
@@ -370,4 +371,14 @@ INSERT INTO Bloqueo VALUES ('agregar');
   EXPECT_EQ(Familiares("Nombre = 'PEREZ HIJO MENOR'"), 1);
   EXPECT_EQ(Familiares("Nombre = 'PEREZ MARIA'"), 1);
   EXPECT_EQ(Familiares("1 = 1"), 2);
+}
+
+// The family grid shows every title and value whole in its font: "Documento"
+// and the member's name and date are not cut.
+TEST_F(FamiliaresTest, LaGrillaMuestraTitulosYValoresEnteros) {
+  EnFamiliaDePerez([&] {
+    ASSERT_GE(Grilla()->rowCount(), 1);
+    ASSERT_FALSE(Celda(0, 2).isEmpty());
+    EXPECT_EQ(prueba::TextosCortados(Grilla()), QStringList{});
+  });
 }

@@ -13,6 +13,8 @@
 #include "shell/Formularios.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmViewer.h"
+#include "tests/support/Grillas.h"
+#include "tests/support/Lectura.h"
 #include "tests/support/Prueba.h"
 
 #include <QAction>
@@ -145,7 +147,8 @@ TEST_F(HistoriaAportesTest, VentanaDesdeElMenuYLaImagen) {
       {"Extraordinario", 67}};
   for (int c = 0; c < 11; ++c) {
     EXPECT_EQ(g->horizontalHeaderItem(c)->text(), columnas[c].first);
-    EXPECT_EQ(g->columnWidth(c), columnas[c].second) << c;
+    // The designed width, wider where the title needs it in the program's font.
+    EXPECT_GE(g->columnWidth(c), columnas[c].second) << c;
   }
   EXPECT_FALSE(g->verticalHeader()->isVisible());
   EXPECT_TRUE(GrillaVacia(g));
@@ -271,6 +274,39 @@ TEST_F(HistoriaAportesTest, InformeImprimeLaUltimaConsulta) {
   EXPECT_TRUE(texto.contains("2024/05")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("1.234.567,50") || texto.contains("1234567,50")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("Página 1 de")) << texto.toStdString();
+}
+
+// Every title ("Secuencia", "Extraordinario") and every value of the grid
+// shows whole in the program's font, and the grid needs no scrolling sideways.
+TEST_F(HistoriaAportesTest, LaGrillaMuestraTitulosYValoresEnteros) {
+  frmConsDjCuil *f = Abrir();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(prueba::TextosCortados(f->grillaDj), QStringList{});
+  Consultar(f, "20123456786");
+  ASSERT_EQ(f->grillaDj->rowCount(), 4);
+  EXPECT_EQ(prueba::TextosCortados(f->grillaDj), QStringList{});
+}
+
+// A rectification replaces its original: the report lists every row, but
+// its totals take only the highest sequence of each company's period (2009/03
+// sequence 1, 2009/04 and 2024/05), never both sequences of 2009/03.
+TEST_F(HistoriaAportesTest, TotalesDelInformeCuentanCadaPeriodoUnaVez) {
+  frmConsDjCuil *f = Abrir();
+  ASSERT_TRUE(f);
+  Consultar(f, "20123456786");
+  QTest::mouseClick(f->Informe, Qt::LeftButton);
+  QList<FrmViewer *> visores = Visores(f);
+  ASSERT_EQ(visores.size(), 1);
+  const QString pdf = config.archivo("totales.pdf");
+  QString error;
+  ASSERT_TRUE(visores[0]->Reporte.ExportarPdf(pdf, &error)) << error.toStdString();
+  const QString texto = prueba::TextoPdf(pdf);
+  QString totales;
+  for (const QString &linea : texto.split('\n'))
+    if (linea.contains("Totales")) totales = linea.simplified();
+  EXPECT_TRUE(texto.contains("Cantidad de declaraciones: 4")) << texto.toStdString();
+  // Art. 57, 58, 55 and the extraordinary amount.
+  EXPECT_EQ(totales.section(' ', 1), "113,75 3,50 5,00 20,00") << texto.toStdString();
 }
 
 // A failure of the data server is shown by its description; the pointer

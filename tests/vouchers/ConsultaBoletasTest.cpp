@@ -90,7 +90,8 @@ TEST_F(ConsultaTest, FilasDeLaEmpresaMasNuevasPrimero) {
     const int anchos[] = {600, 1200, 800, 400, 1000, 1000, 1000, 1000, 1000, 1000, 800, 1000};
     for (int c = 0; c < 12; ++c) {
       EXPECT_EQ(Celda(f, 0, c), titulos[c]);
-      EXPECT_EQ(g->columnWidth(c), grilla::Pixeles(anchos[c])) << c;
+      // The designed width, wider where the title or a value needs it.
+      EXPECT_GE(g->columnWidth(c), grilla::Pixeles(anchos[c])) << c;
     }
     const QStringList filas[] = {
         {"7", "INTERESES", "2019/01", "0", "20/07/2019", "146,34", "1.000,00", "", "", "", "0", "31/07/2019"},

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -98,6 +99,27 @@ TEST_F(FrmGenerarBoletasTest, LaFormaYSusControles) {
   EXPECT_EQ(Control<DrakmorText>("TextDJ(5)")->LargoMaximo(), 15);
   EXPECT_EQ(Control<DrakmorText>("TextDJ(5)")->Decimales(), 2);
   EXPECT_EQ(Control<QPushButton>("Cancelar")->text(), "&Salir");
+}
+
+// The amount boxes show their four borders on the white form, with the
+// amount inside them: the right and bottom edges are not lost in the white.
+TEST_F(FrmGenerarBoletasTest, LasCajasDeImportesMuestranSusCuatroBordes) {
+  Abrir(Decla("2024/03"));
+  const auto blanco = [](const QImage &img, int x, int y) { return qGray(img.pixel(x, y)) > 235; };
+  QList<QLabel *> cajas;
+  for (int i = 1; i <= 5; ++i) cajas << Dato(i);
+  Concepto(1);
+  for (const char *n : {"LbVencimiento", "lbinteres", "lbResarcitorios"}) cajas << Control<QLabel>(n);
+  for (QLabel *caja : cajas) {
+    SCOPED_TRACE(caja->objectName().toStdString());
+    const QImage img = caja->grab().toImage();
+    const int w = img.width(), h = img.height();
+    EXPECT_FALSE(blanco(img, 0, h / 2)) << "left";
+    EXPECT_FALSE(blanco(img, w - 1, h / 2)) << "right";
+    EXPECT_FALSE(blanco(img, w / 2, 0)) << "top";
+    EXPECT_FALSE(blanco(img, w / 2, h - 1)) << "bottom";
+    EXPECT_LE(caja->fontMetrics().horizontalAdvance("1.234.567,89"), caja->contentsRect().width());
+  }
 }
 
 TEST_F(FrmGenerarBoletasTest, LaEmpresaPreseleccionadaYLaDeLaDeclaracion) {

@@ -10,6 +10,7 @@
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
+#include "tests/support/Grillas.h"
 #include "tests/vouchers/TasasPrueba.h"
 #include "vouchers/Grilla.h"
 
@@ -141,7 +142,7 @@ TEST_F(MarcoTest, EjemplosTecleados) {
 }
 
 // A new user's run: paying today, long after the last rate period, which
-// ends the last line.
+// ends the last line; the frame says where the rates end, once.
 TEST_F(MarcoTest, PagoHoyDespuesDeLaUltimaTasa) {
   Abrir("14/12/2026");
   Ejemplo("14122026");
@@ -149,6 +150,44 @@ TEST_F(MarcoTest, PagoHoyDespuesDeLaUltimaTasa) {
   EXPECT_EQ(Celda(5, 1), "31/12/2019");
   EXPECT_EQ(Celda(5, 3), "180");
   EXPECT_EQ(Total(), "177,99");
+  EXPECT_EQ(ui::prueba::Mensajes().size(), 1);
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Las tasas de interés cargadas llegan hasta el 31/12/2019.");
+}
+
+// A period after the last rate: the interest is 0,00, and before that result
+// shows the frame says, with the information icon, that the rates loaded end
+// on their last day; a payment date within the rates says nothing.
+TEST_F(MarcoTest, AvisaQueLasTasasTerminanAntesDelPago) {
+  const QString aviso = "Las tasas de interés cargadas llegan hasta el 31/12/2019.";
+  Abrir("25/05/2024");  // 40 days after the due date
+  QString totalAlAvisar = "sin aviso";
+  ui::prueba::AlMostrarMensaje([&](const ui::MensajeMostrado &m) {
+    if (m.Texto == aviso) totalAlAvisar = Total();
+  });
+  Periodo("2024", "03");
+  Escribir(Texto(5), "1000");
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  EXPECT_EQ(ui::prueba::Mensajes()[0].Texto, aviso);
+  EXPECT_EQ(ui::prueba::Mensajes()[0].Icono(), ui::vbInformation);
+  EXPECT_NE(totalAlAvisar, "0,00");  // said before the result
+  EXPECT_EQ(Total(), "0,00");
+  // Another capital with the same payment date: said once.
+  Escribir(Texto(5), "2000");
+  EXPECT_EQ(ui::prueba::Mensajes().size(), 1);
+
+  ui::prueba::Limpiar();
+  Abrir("01/06/2019");
+  Ejemplo("31072019");
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty()) << ui::prueba::UltimoMensaje().toStdString();
+}
+
+// The detail grid shows its titles and every rate, day count and amount
+// whole ("0,157666666"), in the grid's font.
+TEST_F(MarcoTest, LaGrillaMuestraTasasEnteras) {
+  Abrir("14/12/2026");
+  Ejemplo("14122026");
+  ASSERT_EQ(Celda(5, 2), "0,157666666");
+  EXPECT_EQ(prueba::TextosCortados(Grilla()), QStringList{});
 }
 
 TEST_F(MarcoTest, PagoEnElVencimientoNoEstaVencido) {
