@@ -72,14 +72,8 @@ void FrmEmpleados::CalcularAportesEmpleado() {
   CargarEntradas(calc_, c, cPeriodo);
   calc_.Calcular();
 
-  Recordset &l = Lista();
-  l.SetValue("ImpArt57", calc_.O_Imp57);
-  l.SetValue("ImpArt58", calc_.O_Imp58);
-  l.SetValue("ImpArt55", calc_.O_Imp55);
-  l.SetValue("Imp1273", calc_.O_Imp1273);
-  l.SetValue("ImpApOS", calc_.O_ImpApOS);
-  l.SetValue("ImpCOS", calc_.O_ImpCOS);
-  l.SetValue("ImpAdicOS", calc_.O_ImpAdicOS);
+  EscribirAportes(Lista(), calc_);
+  // The rest of the outputs go to the fields, which the save stores.
 
   if (AumentoCalculado(cPeriodo)) PonerNumero(9, calc_.IO_Aumento);
   if (DecretoCalculado(cPeriodo)) PonerNumero(34, calc_.IO_Decreto);

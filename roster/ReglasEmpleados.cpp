@@ -129,19 +129,26 @@ QString TextoCodigoAjeno(const QVariant &codigo) {
 
 // ---------------------------------------------------------------------------
 
+EntradasAportes EntradasDeCampos(const CamposAportes &f, const QString &periodo) {
+  EntradasAportes e;
+  e.actividad = f.actividad;
+  e.condicion = static_cast<quint8>(numeros::Val(f.condicion));
+  e.adherentes = static_cast<qint16>(numeros::Val(f.adherentes));
+  e.obraSocial = f.obraSocial;
+  e.incapacitado = f.incapacitado;
+  e.monotributo = f.monotributo ? 1 : 0;
+  e.sindicato = f.sindicato;
+  e.baseOS = f.baseOS;
+  // The form's own step: before 2009/02 the health-fund base is also the
+  // union base.
+  e.baseZUR = BaseOSComoZUR(periodo) ? f.baseOS : f.baseZUR;
+  e.decreto = f.decreto;
+  e.adicional = f.adicional;
+  return e;
+}
+
 void CargarEntradas(CalcularAportes &c, const CamposAportes &f, const QString &periodo) {
-  c.I_Actividad = f.actividad;
-  c.I_Adherentes = static_cast<qint16>(numeros::Val(f.adherentes));
-  c.I_CodOS = f.obraSocial;
-  c.I_incapacitado = f.incapacitado;
-  c.I_Monotributo = f.monotributo ? 1 : 0;
-  c.I_Sindicato = f.sindicato;
-  c.I_Periodo = periodo;
-  c.I_Condicion = static_cast<quint8>(numeros::Val(f.condicion));
-  c.I_RemuImponibleZUR = BaseOSComoZUR(periodo) ? f.baseOS : f.baseZUR;
-  c.I_RemuImponible = f.baseOS;
-  c.IO_Decreto = f.decreto;
-  c.IO_ImpAdicional = f.adicional;
+  CargarEntradas(c, EntradasDeCampos(f, periodo), periodo);
   c.I_Korvel = f.korvel;
 }
 

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "CalculoFila.h"
+
 class CalcularAportes;
 
 namespace empleados {
@@ -106,8 +108,15 @@ struct CamposAportes {
   double adicional = 0; // txtCampos(29)
 };
 
-// Writes the calculator's inputs, in the calculator's order. IO_Aumento is
-// left as the previous computation left it.
+// The calculator's inputs of the fields: codes and counts read from their
+// texts, the self-employed box as 1 or 0, and before 2009/02 the health-fund
+// base as the union base as well (what the form computes and a stored row's
+// recomputation does not).
+EntradasAportes EntradasDeCampos(const CamposAportes &campos, const QString &periodo);
+
+// Writes the calculator's inputs through the one mapping a stored row uses
+// too (CalculoFila.h), then I_Korvel. IO_Aumento is left as the previous
+// computation left it.
 void CargarEntradas(CalcularAportes &calc, const CamposAportes &campos, const QString &periodo);
 
 // ---- the tax agency's remuneration parts ------------------------------------
