@@ -20,6 +20,7 @@
 #include "shell/Lanzador.h"
 #include "shell/Mantenimiento.h"
 #include "shell/Principal.h"
+#include "upgrade/ActualizacionDJ.h"
 #include "vouchers/FrmGenerarBoletas.h"
 
 void RegistrarFormularios() {
@@ -55,6 +56,7 @@ void ConectarGanchos() {
   // The declarations' version upgrade plugs in at
   // declaraciones::GanchosDJ().ActualizarVersionDJ, and the declarations
   // form's hand-off buttons get their actions through RegistrarAccionDJ.
+  declaraciones::GanchosDJ().ActualizarVersionDJ = versiondj::ActualizarVersionDJ;
   RegistrarAccionDJ("cmBoletas", [](FrmDeclaracionJurada &f) {
     EntregarDeclaracionABoletas(&f, f.Modelo().EmpresaSeleccionada(), f.AvisoNomina(),
                                 f.Modelo().rsDeclaraciones());

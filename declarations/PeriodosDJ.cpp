@@ -52,6 +52,10 @@ constexpr TramoDJ kTabla[] = {
     {VentanaDJ::BoletaExtraordinariaSinAviso, "2013/07", ""},
     {VentanaDJ::DifExtraordinarioMitad, "2014/07", "2016/12"},
     {VentanaDJ::DifExtraordinarioTercio, "2017/01", ""},
+    {VentanaDJ::ExtraordinarioRecalculo, "2009/07", "2009/09"},
+    {VentanaDJ::ExtraordinarioRecalculo, "2010/05", "2011/02"},
+    {VentanaDJ::ExtraordinarioRecalculo, "2011/04", "2012/03", true},
+    {VentanaDJ::ExtraordinarioRecalculo, "2012/07", ""},
 };
 
 }  // namespace

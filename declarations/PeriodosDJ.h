@@ -58,6 +58,12 @@ enum class VentanaDJ {
   // contribution, or a third.
   DifExtraordinarioMitad,
   DifExtraordinarioTercio,
+  // The stored roster's recomputation writes the period's extraordinary
+  // amount into AumentoSalario (the version upgrade's rule A).
+  ExtraordinarioRecalculo,
+  // Not in the table: the tag of the version steps' period ranges, which
+  // their own step table holds as rows of this form.
+  PasoDeVersion,
 };
 
 // One row of the table: the periods from `desde` to `hasta` ("" leaves that
