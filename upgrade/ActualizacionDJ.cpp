@@ -100,6 +100,13 @@ bool SelloMenor(const QVariant &sello, const QString &tope) {
   return !db::SinValor(sello) && sello.toString() < tope;
 }
 
+// After a failed save: the form's row drops what the database does not hold
+// (a rolled-back save leaves it pending again) and stays current.
+void Descartar(ModeloDJ &m, int posicion) {
+  m.rsDeclaraciones().CancelBatch();
+  if (posicion >= 1) m.rsDeclaraciones().SetAbsolutePosition(posicion);
+}
+
 // Runs one routine and saves the stamp it earns (and, for a step's last
 // routine, the step's totals) in one transaction. On a failure nothing of it
 // stays, in the database nor pending in the form's row.
@@ -116,8 +123,7 @@ void EjecutarRutina(ModeloDJ &m, const RutinaDePaso &rp, const QString &periodo,
     if (conTotales) m.GrabarTotales();
     t.Confirmar();
   } catch (...) {
-    m.rsDeclaraciones().CancelBatch();
-    if (posicion >= 1) m.rsDeclaraciones().SetAbsolutePosition(posicion);
+    Descartar(m, posicion);
     throw;
   }
   Observar(QStringLiteral("rutina ") + QString::fromLatin1(rp.rutina->nombre));
@@ -149,8 +155,7 @@ void EtapaFinal(ModeloDJ &m) {
   try {
     m.GrabarFila();
   } catch (...) {
-    m.rsDeclaraciones().CancelBatch();
-    if (posicion >= 1) m.rsDeclaraciones().SetAbsolutePosition(posicion);
+    Descartar(m, posicion);
     throw;
   }
 }
