@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QStringList>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +36,33 @@ zip_uint64_t CapacidadExtraccion(const QString &carpeta) {
 
 bool NombreValido(const QString &nombre) {
   return !nombre.trimmed().isEmpty() && nombre != "." && nombre != "..";
+}
+
+// An entry name that points outside the folder it is extracted to: an
+// absolute name (a leading separator or a drive letter) or a ".." part.
+bool NombreEntradaInseguro(const QString &nombre) {
+  if (nombre.startsWith('/') || nombre.startsWith('\\')) return true;
+  if (nombre.size() >= 2 && nombre.at(1) == ':' && nombre.at(0).isLetter()) return true;
+  const QStringList partes = QString(nombre).replace('\\', '/').split('/');
+  return partes.contains(QStringLiteral(".."));
+}
+
+// The one entry whose name, after its last "/" or "\", equals `nombre`
+// without regard to letter case. Refused: no such entry, more than one, or
+// one whose stored name is unsafe (the name written is always the requested
+// one, but an archive that carries such a name is not trusted).
+qint32 UbicarEntrada(zip_t *za, const QString &nombre, zip_int64_t *indice) {
+  const zip_int64_t total = zip_get_num_entries(za, 0);
+  for (zip_int64_t i = 0; i < total; ++i) {
+    const char *crudo = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+    if (!crudo) continue;
+    const QString entrada = QString::fromUtf8(crudo);
+    if (NombreDeArchivo(entrada).compare(nombre, Qt::CaseInsensitive) != 0) continue;
+    if (NombreEntradaInseguro(entrada)) return kZipEntradaInsegura;
+    if (*indice >= 0) return kZipEntradaRepetida;
+    *indice = i;
+  }
+  return *indice < 0 ? kZipEntradaNoEncontrada : kZipExito;
 }
 
 }  // namespace
@@ -109,9 +137,8 @@ qint32 ServicioZip::ZipExtract() {
     ~Cerrar() { zip_discard(za); }
   } cerrar{za};
 
-  const zip_int64_t indice =
-      zip_name_locate(za, nombre.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_NODIR | ZIP_FL_ENC_GUESS);
-  if (indice < 0) return kZipEntradaNoEncontrada;
+  zip_int64_t indice = -1;
+  if (const qint32 r = UbicarEntrada(za, nombre, &indice); r != kZipExito) return r;
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(za, zip_uint64_t(indice), 0, &st) != 0) return kZipDanado;
@@ -185,6 +212,11 @@ QString ServicioZip::ZipResultText(int, qint32 codigo) const {
     case kZipDemasiadoGrande:
       return "El archivo comprimido contiene un archivo más grande de lo que se puede extraer "
              "(8 GB como máximo, o el espacio libre del disco).";
+    case kZipEntradaInsegura:
+      return "El archivo comprimido guarda el archivo pedido con una ruta no permitida (absoluta o "
+             "con \"..\").";
+    case kZipEntradaRepetida:
+      return "El archivo comprimido contiene más de una entrada con el nombre pedido.";
     default: return "Error desconocido.";
   }
 }

@@ -8,8 +8,10 @@
 // temporary file beside it that replaces the old archive only when complete;
 // an archive already there is never merged into.
 //
-// Extraction (ZipExtract): the entry whose name, folders aside, equals the
-// file name of ZipFileList without regard to letter case is written to
+// Extraction (ZipExtract): the one entry whose name, after its last "/" or
+// "\", equals the file name of ZipFileList without regard to letter case
+// (two such entries are refused, as is one stored with an absolute name or
+// a ".." part) is written to
 // ZipTargetFolder under that requested name, and nowhere else: first to a
 // temporary file in that folder, renamed into place once the whole entry
 // was read and its CRC checked. The extracted file is not forced to disk: a
@@ -32,6 +34,9 @@
 //   8  the extracted file cannot be written in the target folder
 //   9  the requested name or the target folder is missing or not valid
 //  10  the entry is larger than an extraction may write (see below)
+//  11  the entry of the requested name is stored with an absolute name or a
+//      ".." part
+//  12  more than one entry has the requested name
 // No other code is ever returned (526 in particular never is).
 #pragma once
 
@@ -51,6 +56,8 @@ enum CodigoZip : qint32 {
   kZipNoSeEscribeDestino = 8,
   kZipNombreInvalido = 9,
   kZipDemasiadoGrande = 10,
+  kZipEntradaInsegura = 11,
+  kZipEntradaRepetida = 12,
 };
 
 // The most an extraction writes (8 GiB); tests lower it. The target

@@ -96,10 +96,10 @@ TEST_F(ZipTest, ExtractFindsTheEntryUnderAnyFolderAndWritesOnlyInTheTargetFolder
   zip.ZipFileList = "informe.txt";
   ASSERT_EQ(zip.ZipExtract(), kZipExito);
   EXPECT_EQ(LeerArchivo(dir.archivo("destino/informe.txt")), "informe");
-  // An entry named with "../" lands in the target folder, never above it.
+  // An entry stored with a ".." part is refused: nothing lands anywhere.
   zip.ZipFileList = "x";
-  ASSERT_EQ(zip.ZipExtract(), kZipExito);
-  EXPECT_EQ(LeerArchivo(dir.archivo("destino/x")), "fuera");
+  ASSERT_EQ(zip.ZipExtract(), kZipEntradaInsegura);
+  EXPECT_FALSE(QFile::exists(dir.archivo("destino/x")));
   EXPECT_FALSE(QFile::exists(dir.archivo("x")));
 }
 
@@ -113,6 +113,10 @@ TEST_F(ZipTest, ExtractFailuresLeaveTheTargetFileAsItWas) {
   prueba::EscribirZip(dir.archivo("crc.zip"), {{"DBTarvine.mdb", datos}}, true);
   prueba::DanarBytes(dir.archivo("crc.zip"), datos.mid(1000, 64));
   prueba::EscribirArchivo(dir.archivo("texto.zip"), "esto no es un archivo comprimido");
+  prueba::EscribirZip(dir.archivo("dos.zip"), {{"a/DBTarvine.mdb", datos}, {"B\\dbtarvine.MDB", datos}});
+  prueba::EscribirZip(dir.archivo("absoluto.zip"), {{"/abs/DBTarvine.mdb", datos}});
+  prueba::EscribirZip(dir.archivo("unidad.zip"), {{"C:\\DBTarvine.mdb", datos}});
+  prueba::EscribirZip(dir.archivo("subir.zip"), {{"a\\..\\..\\DBTarvine.mdb", datos}});
   QByteArray cortado = LeerArchivo(dir.archivo("bueno.zip"));
   prueba::EscribirArchivo(dir.archivo("cortado.zip"), cortado.left(cortado.size() / 2));
 
@@ -126,6 +130,10 @@ TEST_F(ZipTest, ExtractFailuresLeaveTheTargetFileAsItWas) {
       {"cortado.zip", "DBTarvine.mdb", dir.archivo("destino"), kZipDanado},
       {"otro.zip", "DBTarvine.mdb", dir.archivo("destino"), kZipEntradaNoEncontrada},
       {"crc.zip", "DBTarvine.mdb", dir.archivo("destino"), kZipCrc},
+      {"dos.zip", "DBTarvine.mdb", dir.archivo("destino"), kZipEntradaRepetida},
+      {"absoluto.zip", "DBTarvine.mdb", dir.archivo("destino"), kZipEntradaInsegura},
+      {"unidad.zip", "DBTarvine.mdb", dir.archivo("destino"), kZipEntradaInsegura},
+      {"subir.zip", "DBTarvine.mdb", dir.archivo("destino"), kZipEntradaInsegura},
       {"bueno.zip", "", dir.archivo("destino"), kZipNombreInvalido},
       {"bueno.zip", "DBTarvine.mdb", dir.archivo("no-existe"), kZipNombreInvalido},
   };
