@@ -9,6 +9,8 @@
 #include "core/VerificaCR.h"
 #include "declarations/FrmDeclaracionJurada.h"
 #include "declarations/TraspasosDJ.h"
+#include "imports/FrmCopiarDJ.h"
+#include "imports/FrmImportarDJS.h"
 #include "payroll_files/FrmExportaAFIP.h"
 #include "payroll_files/FrmImportarSIJP.h"
 #include "payroll_files/ui/FrmImportarDJXXX.h"
@@ -27,7 +29,7 @@ void RegistrarFormularios() {
   RegistrarFormulariosPrincipal();
   RegistrarFormulario(ventanas::FrmEmpresa, CrearFrmEmpresa);
   RegistrarFormulario(ventanas::FrmDeclaracionJurada, CrearFrmDeclaracionJurada);
-  RegistrarProvisoria(ventanas::FrmImportarDJS, "Importar DDJJ desde Disquette Generado");
+  RegistrarFormulario(ventanas::FrmImportarDJS, CrearFrmImportarDJS);
   RegistrarFormulario(ventanas::frmConsDjCuil, CrearfrmConsDjCuil);
   RegistrarFormulariosMantenimiento();
   // The declarations form's hand-offs; the roster opens through its own
@@ -42,6 +44,7 @@ void RegistrarFormularios() {
   // The tax agency's roster file: its export and the payroll import.
   RegistrarDestinoDJ(ventanas::FrmExportaAFIP, MostrarFrmExportaAFIP);
   RegistrarDestinoDJ(ventanas::FrmImportarSIJP, MostrarFrmImportarSIJP);
+  RegistrarDestinoDJ(ventanas::FrmCopiarDJ, MostrarFrmCopiarDJ);
 }
 
 void ConectarGanchos() {

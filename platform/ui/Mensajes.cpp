@@ -95,9 +95,11 @@ int MsgBox(const QString &prompt, int buttons, const QString &title) {
 }
 
 QString ElegirArchivoAbrir(QWidget *owner, const QString &titulo, const QString &carpeta,
-                           const QString &filtro) {
+                           const QString &filtro, const QString &filtroElegido) {
   if (E().activo) return E().archivos.isEmpty() ? QString() : E().archivos.dequeue();
-  return QFileDialog::getOpenFileName(owner, titulo, carpeta, filtro);
+  QString elegido = filtroElegido;
+  return QFileDialog::getOpenFileName(owner, titulo, carpeta, filtro,
+                                      filtroElegido.isEmpty() ? nullptr : &elegido);
 }
 
 QString ElegirArchivoGuardar(QWidget *owner, const QString &titulo, const QString &inicial,

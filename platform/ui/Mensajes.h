@@ -46,9 +46,10 @@ inline constexpr const char *kTituloAplicacion = "Tarvine";
 int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = QString());
 
 // A file chooser for opening one file: `filtro` in Qt's form ("Texto (*.txt)").
-// Returns the chosen path or an empty text when cancelled.
+// Returns the chosen path or an empty text when cancelled. `filtroElegido`,
+// one of the filters, is the one shown first.
 QString ElegirArchivoAbrir(QWidget *owner, const QString &titulo, const QString &carpeta,
-                           const QString &filtro);
+                           const QString &filtro, const QString &filtroElegido = QString());
 QString ElegirArchivoGuardar(QWidget *owner, const QString &titulo, const QString &inicial,
                              const QString &filtro);
 QString ElegirCarpeta(QWidget *owner, const QString &titulo, const QString &carpeta);

@@ -423,16 +423,14 @@ TEST_F(TraspasosTest, ElLanzadorDelProgramaAbreLaNominaYLasProvisorias) {
   EXPECT_EQ(visto, QString(kAcme) + " 2019/10-1");
   EXPECT_TRUE(Recalculada());
 
-  // The forms still to come: a window with their name and the declaration.
-  for (const char *forma : {"FrmCopiarDJ"}) {
-    SCOPED_TRACE(forma);
-    visto.clear();
-    ui::prueba::SiguienteDialogo([&](QDialog *d) {
-      visto = d->objectName() + " " + d->findChild<QLabel *>("lbPeriodo")->text();
-      EXPECT_EQ(d->parentWidget(), nullptr);
-      QTest::mouseClick(d->findChild<QPushButton *>("Cerrar"), Qt::LeftButton);
-    });
-    Clic(QString(forma) == "FrmCopiarDJ" ? "CmCopia" : "cmExporta");
-    EXPECT_EQ(visto, QString(forma) + " 2019/10-1");
-  }
+  // The roster copy, without owner, gets the shown declaration.
+  visto.clear();
+  ui::prueba::SiguienteDialogo([&](QDialog *d) {
+    visto = d->objectName() + " " + d->findChild<QLabel *>("lbPeriodo")->text() + "-" +
+            d->findChild<QLabel *>("lbSecuencia")->text();
+    EXPECT_EQ(d->parentWidget(), nullptr);
+    QTest::mouseClick(d->findChild<QPushButton *>("Cancelar"), Qt::LeftButton);
+  });
+  Clic("CmCopia");
+  EXPECT_EQ(visto, "FrmCopiarDJ 2019/10-1");
 }

@@ -1,6 +1,4 @@
-// Every window the main window opens is registered by the program; the ones
-// whose part is not there yet are empty windows with their names and captions,
-// centred on their owner.
+// Every window the main window opens is registered by the program.
 #include "app/Formularios.h"
 #include "shell/Formularios.h"
 #include "shell/FrmMain.h"
@@ -21,18 +19,15 @@ TEST(FormulariosDelPrograma, TodasLasVentanasDeLaPrincipal) {
   QWidget duenio;
   duenio.setGeometry(100, 80, 1000, 700);
   duenio.show();
-  const QList<QPair<const char *, QString>> provisorias = {
-      {ventanas::FrmImportarDJS, "Importar DDJJ desde Disquette Generado"},
-  };
-  for (const auto &[nombre, titulo] : provisorias) {
-    QPointer<QWidget> w = MostrarFormulario(nombre, &duenio);
-    ASSERT_TRUE(w) << nombre;
-    EXPECT_EQ(w->objectName(), nombre);
-    EXPECT_EQ(w->windowTitle(), titulo);
-    EXPECT_EQ(w->parentWidget(), &duenio);
-    EXPECT_TRUE(w->isWindow());
-    EXPECT_LE((w->geometry().center() - duenio.geometry().center()).manhattanLength(), 2) << nombre;
-  }
+  // The declaration-file import is its own dialog, owned by the main window.
+  QPointer<QWidget> w = MostrarFormulario(ventanas::FrmImportarDJS, &duenio);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->objectName(), ventanas::FrmImportarDJS);
+  EXPECT_EQ(w->windowTitle(), "Importar DDJJ desde Disquette Generado");
+  EXPECT_EQ(w->parentWidget(), &duenio);
+  EXPECT_TRUE(w->isWindow());
+  EXPECT_TRUE(w->findChild<QWidget *>("LbOrigen"));
+  w->close();
 }
 
 }  // namespace

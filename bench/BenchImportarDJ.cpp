@@ -1,0 +1,201 @@
+// Declaration-file import and roster copy benchmark: an exchange file of
+// 50,000 employees and 10,000 family members (written by the program)
+// imported into a fresh program database, and the imported 50,000-row
+// roster copied into another period, each against a baseline in the same
+// run: raw SQLite attaching the file and running INSERT ... SELECT of the
+// same rows and the family members in one transaction; DELETE and
+// INSERT ... SELECT for the copy. Each figure is the best of 3 rounds, each
+// round on a fresh copy of the database.
+//   bench_importar_dj [DBTarvine.mdb] [DBExport.MDB]
+#include "bench/DeclaracionSintetica.h"
+#include "calculator/CalcularAportes.h"
+#include "core/Entorno.h"
+#include "core/SvrDatos.h"
+#include "declarations/ArchivoDJ.h"
+#include "imports/CopiaDJ.h"
+#include "imports/ImportarDJS.h"
+#include "imports/OrigenDJS.h"
+#include "platform/db/Intercalacion.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+const int kFilas = 50000;
+const int kRondas = 3;
+
+const char *const kColumnas =
+    "CUIL, idTipoDocumento, NroDocumento, Nombre, Sexo, idEstadoCivil, FechaNacimiento, idNacionalidad, "
+    "Calle, NroPuerta, Piso, Depto, Localidad, CodigoPostal, Telefono, FechaAlta, FechaBaja, idMotivoBaja, "
+    "CantidadHoras, Sindicato, idSituacionRevistaSSS, Monotributo, Incapacitado, Conyuge, CantidaddeHijos, "
+    "CodigodeSituacion, CodigodeCondicion, CodigodeActividad, CodigodeModalidad, CodigodeObraSocial, "
+    "CantidaddeAdherentes, RemuneracionTotal, RemuneracionImponible4, AporteAdicionaldeOS, "
+    "RemuneracionImponible5, AumentoSalario, RemuneracionZUR";
+
+const char *const kFamilia =
+    "CUILTitular, idTipoDocumento, NroDocumento, idParentesco, Nombre, Sexo, IdEstadoCivil, FechaNacimiento, "
+    "idNacionalidad, FechaAlta";
+
+bool Sql(sqlite3 *db, const QByteArray &sql) {
+  char *error = nullptr;
+  if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) == SQLITE_OK) return true;
+  std::fprintf(stderr, "%s\n", error);
+  sqlite3_free(error);
+  return false;
+}
+
+long Contar(const QString &base, const char *sql) {
+  sqlite3 *db;
+  sqlite3_open_v2(base.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt *st;
+  sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  const long n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return n;
+}
+
+// Baseline of the import: the same rows with the engine's own calls.
+double BaseImportar(const QString &base, const QString &djs) {
+  QElapsedTimer t;
+  t.start();
+  sqlite3 *db;
+  sqlite3_open_v2(base.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  Sql(db, "ATTACH '" + djs.toUtf8() + "' AS dj");
+  Sql(db, "BEGIN IMMEDIATE");
+  Sql(db, "INSERT INTO Empresa (idEmpresa, Nombre, Domicilio, Localidad, CodPostal, Telefonos, idART, NroKOLT, "
+          "NroZUR, NroVortan, ExportaAFIP, PagaAsignaciones) SELECT idEmpresa, Nombre, Domicilio, Localidad, "
+          "CodPostal, Telefonos, idART, NroKOLT, NroZUR, NroVortan, ExportaAFIP, PagaAsignaciones FROM dj.Empresa");
+  Sql(db, QByteArray("INSERT INTO Empleados (CUIT, Periodo, Secuencia, ") + kColumnas +
+              ") SELECT (SELECT idEmpresa FROM dj.Empresa), (SELECT Periodo FROM dj.Declaracionesjuradas), 1, " +
+              kColumnas + " FROM dj.EmpleadosDJ");
+  Sql(db, "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, FechaPresentacion, vTDJ) "
+          "SELECT CUIT, Periodo, 1, FechaPresentacion, vTDJ FROM dj.Declaracionesjuradas");
+  Sql(db, QByteArray("INSERT INTO Familiares (") + kFamilia + ") SELECT " + kFamilia + " FROM dj.familiaresDJ");
+  Sql(db, "COMMIT");
+  Sql(db, "DETACH dj");
+  sqlite3_close(db);
+  return t.nsecsElapsed() / 1e6;
+}
+
+// Baseline of the copy: DELETE and INSERT ... SELECT in one transaction.
+double BaseCopiar(const QString &base) {
+  QElapsedTimer t;
+  t.start();
+  sqlite3 *db;
+  sqlite3_open_v2(base.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  Sql(db, "BEGIN IMMEDIATE");
+  Sql(db, "DELETE FROM Empleados WHERE CUIT = '30-71234567-1' AND Periodo = '2021/09' AND Secuencia = 0");
+  Sql(db, "CREATE TEMP TABLE copia AS SELECT * FROM Empleados WHERE CUIT = '30-71234567-1' AND "
+          "Periodo = '2021/08' AND Secuencia = 0");
+  Sql(db, "UPDATE copia SET Periodo = '2021/09'");
+  Sql(db, "INSERT INTO Empleados SELECT * FROM copia");
+  Sql(db, "DROP TABLE copia");
+  Sql(db, "COMMIT");
+  sqlite3_close(db);
+  return t.nsecsElapsed() / 1e6;
+}
+
+double Importar(const QString &base, const QString &djs, bool *ok) {
+  gSvrDatos().Desconectar();
+  gSvrDatos().cConexion = "Data Source=" + base;
+  CalcularAportes calc;
+  QElapsedTimer t;
+  t.start();
+  importaciones::OrigenDJS o;
+  QString error;
+  *ok = importaciones::LeerOrigenDJS(djs, &o, &error);
+  const importaciones::ResultadoImportacion r =
+      importaciones::ImportarDesdeDJS(gSvrDatos(), o, calc, gEntorno().Version, QDate::currentDate());
+  const double ms = t.nsecsElapsed() / 1e6;
+  if (!r.importada) std::fprintf(stderr, "%s %s\n", qPrintable(error), qPrintable(r.mensaje));
+  *ok = *ok && r.importada;
+  gSvrDatos().Desconectar();
+  return ms;
+}
+
+double Copiar(const QString &base, long *copiadas) {
+  gSvrDatos().Desconectar();
+  gSvrDatos().cConexion = "Data Source=" + base;
+  CalcularAportes calc;
+  QElapsedTimer t;
+  t.start();
+  const importaciones::ResultadoCopia r =
+      importaciones::CopiarNomina(gSvrDatos(), calc, {kCuitSintetico, "2021/08", 0, "2021/09", 0});
+  const double ms = t.nsecsElapsed() / 1e6;
+  *copiadas = r.copiadas;
+  gSvrDatos().Desconectar();
+  return ms;
+}
+
+bool Copia(const QString &de, const QString &a) {
+  QFile::remove(a);
+  return QFile::copy(de, a) && QFile(a).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  const QString entregada = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                     : QStringLiteral(DDJJ_ENTREGA_DIR "/DBTarvine.mdb");
+  const QString plantilla = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                     : QStringLiteral(DDJJ_ENTREGA_DIR "/DBExport.MDB");
+  db::RegistrarIntercalacionGlobal();
+  QTemporaryDir dir, trabajo;
+  const QString fuente = dir.filePath("fuente.mdb");
+  if (!Copia(entregada, fuente) || !LlenarDeclaracionSintetica(fuente, kFilas)) {
+    std::fprintf(stderr, "no se pudo preparar la base desde %s\n", qPrintable(entregada));
+    return 1;
+  }
+  qputenv("temp", trabajo.path().toUtf8());
+  gEntorno().Version = "001900000000";
+  declaraciones::PedidoArchivoDJ p{fuente, plantilla, kCuitSintetico, "2021/08", 0, dir.path(), false};
+  const declaraciones::ResultadoArchivoDJ archivo = declaraciones::GenerarArchivoDJ(p);
+  if (!archivo.entregado) {
+    std::fprintf(stderr, "%s\n", qPrintable(archivo.mensaje));
+    return 1;
+  }
+  const long familiares = Contar(archivo.archivo, "SELECT COUNT(*) FROM familiaresDJ");
+
+  double bImp = 1e30, pImp = 1e30, bCop = 1e30, pCop = 1e30;
+  const QString base = dir.filePath("base.mdb"), otra = dir.filePath("otra.mdb");
+  for (int ronda = 0; ronda < kRondas; ++ronda) {
+    Copia(entregada, base);
+    Copia(entregada, otra);
+    bImp = std::min(bImp, BaseImportar(otra, archivo.archivo));
+    bool ok = false;
+    pImp = std::min(pImp, Importar(base, archivo.archivo, &ok));
+    const long filas = Contar(base, "SELECT COUNT(*) FROM Empleados WHERE Secuencia = 0");
+    const long familia = Contar(base, "SELECT COUNT(*) FROM Familiares");
+    if (!ok || filas != kFilas || familia < familiares) {
+      std::fprintf(stderr, "importación: %ld empleados, %ld familiares\n", filas, familia);
+      return 1;
+    }
+    bCop = std::min(bCop, BaseCopiar(otra));
+    long copiadas = 0;
+    pCop = std::min(pCop, Copiar(base, &copiadas));
+    if (copiadas != kFilas) {
+      std::fprintf(stderr, "copia: %ld filas\n", copiadas);
+      return 1;
+    }
+  }
+  const double rImp = pImp / bImp, rCop = pCop / bCop;
+  const double razon = std::max(rImp, rCop);
+  std::printf("empleados: %d, familiares: %ld; mejor de %d rondas\n", kFilas, familiares, kRondas);
+  std::printf("importación, SQLite directo (ATTACH, INSERT ... SELECT):  %9.1f ms\n", bImp);
+  std::printf("importación, programa (lectura, cálculo, una transacción): %9.1f ms  razón %.2f\n", pImp, rImp);
+  std::printf("copia, SQLite directo (DELETE, INSERT ... SELECT):         %9.1f ms\n", bCop);
+  std::printf("copia, programa (reglas, cálculo, un lote):                %9.1f ms  razón %.2f\n", pCop, rCop);
+  std::printf("resultado: bench_importar_dj razón máxima %.2f (objetivo <= 2): %s\n", razon,
+              razon <= 2 ? "cumple" : "no cumple");
+  return razon <= 2 ? 0 : 1;
+}

@@ -1,0 +1,150 @@
+#include "imports/CopiaDJ.h"
+
+#include "calculator/CalcularAportes.h"
+#include "calculator/Periodos.h"
+#include "calculator/RemuneracionMinima.h"
+#include "core/Numeros.h"
+#include "core/SvrDatos.h"
+#include "core/Transaccion.h"
+#include "platform/db/Ado.h"
+#include "platform/db/Recordset.h"
+#include "roster/CalculoFila.h"
+#include "roster/ReglasEmpleados.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSet>
+
+namespace importaciones {
+
+namespace {
+
+using periodos::Antes;
+using periodos::Desde;
+using periodos::Entre;
+using periodos::Igual;
+
+const char *const kSqlDeclaracion =
+    "SELECT * FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?";
+
+bool JornadaCompleta(const QVariant &horas) {
+  return !db::SinValor(horas) && numeros::ANumero(horas) == 1;
+}
+
+// The health-fund base: a half-day row copied into another period is
+// raised to that period's minimum.
+QVariant Imponible4(const db::Recordset &f, const PedidoCopia &p) {
+  const QVariant v = f.Value("RemuneracionImponible4");
+  const QVariant horas = f.Value("CantidadHoras");
+  if (p.periodoFuente == p.periodoDestino || db::SinValor(horas) || numeros::ANumero(horas) != 0)
+    return v;
+  const double minimo = SacaRemuneracionMinima(p.periodoDestino);
+  return numeros::ANumero(v) < minimo ? QVariant(minimo) : v;
+}
+
+// The decree amount: kept from 2020/04, none from 2019/10 to 2020/03, and
+// up to 2019/09 the extraordinary amount for employees who started before
+// 12 August 2019.
+QVariant Imponible5(const db::Recordset &f, const db::Recordset &n, const PedidoCopia &p,
+                    const CalcularAportes &calc) {
+  const QString &ps = p.periodoFuente;
+  if (!periodos::Hasta(ps, "2019/09")) return Desde(ps, "2020/04") ? f.Value("RemuneracionImponible5") : QVariant(0.0);
+  const QVariant alta = n.Value("FechaAlta");
+  if (db::SinValor(alta) || alta.toDate() >= QDate(2019, 8, 12)) return 0.0;
+  return calc.SacaImporteExtraordinario2008(p.periodoDestino, JornadaCompleta(n.Value("CantidadHoras")));
+}
+
+QVariant Aumento(const db::Recordset &f, const db::Recordset &n, const PedidoCopia &p,
+                 const CalcularAportes &calc) {
+  const QString &pt = p.periodoDestino;
+  const QVariant fuente = f.Value("AumentoSalario");
+  if (Igual(pt, "2005/07") || Entre(pt, "2006/07", "2006/10") || Desde(pt, "2013/07")) return fuente;
+  if (Entre(pt, "2008/05", "2008/08") || Entre(pt, "2009/07", "2009/09") ||
+      Entre(pt, "2010/04", "2012/02") || Igual(pt, "2012/07")) {
+    if (p.periodoFuente == pt && p.secuenciaDestino != 0) return fuente;
+    return calc.SacaImporteExtraordinario2008(pt, JornadaCompleta(n.Value("CantidadHoras")));
+  }
+  return 0.0;
+}
+
+// The columns a new row does not take from the source by name.
+const QSet<QString> &ColumnasPropias() {
+  static const QSet<QString> c{"cuit", "periodo", "secuencia", "remuneracionimponible4",
+                               "remuneracionimponible5", "aumentosalario", "remuneracionzur"};
+  return c;
+}
+
+void NuevaFila(const db::Recordset &f, db::Recordset &n, const PedidoCopia &p, CalcularAportes &calc) {
+  n.AddNew();
+  n.SetValue("CUIT", p.cuit);
+  n.SetValue("Periodo", p.periodoDestino);
+  n.SetValue("Secuencia", QVariant::fromValue(p.secuenciaDestino));
+  for (int i = 0; i < n.FieldCount(); ++i) {
+    const QString nombre = n.FieldDef(i).Name;
+    if (ColumnasPropias().contains(nombre.toLower())) continue;
+    const int j = f.FieldIndex(nombre);
+    if (j >= 0) n.SetValue(i, f.Value(j));
+  }
+  ReglasCopia(f, n, p, calc);
+  empleados::OpcionesFila op;
+  const QVariant situacion = n.Value("idSituacionRevistaSSS");
+  op.korvel = !db::SinValor(situacion) && empleados::AcuerdoEspecial(p.cuit, p.periodoDestino) &&
+              numeros::ANumero(situacion) == empleados::kMarcaEmpleadorEspecial;
+  if (Desde(p.periodoDestino, "2013/07"))
+    op.aumentoSalario = [](const CalcularAportes &c) { return QVariant(c.IO_Aumento); };
+  empleados::CalcularFilaEmpleado(n, calc, p.periodoDestino, op);
+  n.Update();
+}
+
+}  // namespace
+
+bool FilaSeCopia(const QVariant &situacion, const QString &ps, const QString &pt) {
+  if (db::SinValor(situacion)) return false;
+  const double s = numeros::ANumero(situacion);
+  return (s != 2 && s != 7) || ps == pt;
+}
+
+void ReglasCopia(const db::Recordset &f, db::Recordset &n, const PedidoCopia &p,
+                 const CalcularAportes &calc) {
+  n.SetValue("RemuneracionImponible4", Imponible4(f, p));
+  n.SetValue("RemuneracionImponible5", Imponible5(f, n, p, calc));
+  n.SetValue("AumentoSalario", Aumento(f, n, p, calc));
+  n.SetValue("RemuneracionZUR", Antes(p.periodoFuente, "2009/02") ? f.Value("RemuneracionImponible4")
+                                                                  : f.Value("RemuneracionZUR"));
+}
+
+ResultadoCopia CopiarNomina(SvrDatos &svr, CalcularAportes &calc, const PedidoCopia &p, Avance *avance) {
+  Avance nada;
+  Avance &a = avance ? *avance : nada;
+  ResultadoCopia r;
+  db::Recordset f = svr.ObtenerRecordset(
+      kSqlDeclaracion, false, db::adCmdText,
+      QVariantList{p.cuit, p.periodoFuente, QVariant::fromValue(qint16(p.secuenciaFuente))});
+  r.leidas = f.RecordCount();
+  if (r.leidas == 0) {
+    r.fuenteVacia = true;
+    return r;
+  }
+  Transaccion t(svr);
+  db::Recordset n = svr.ObtenerRecordset(
+      kSqlDeclaracion, false, db::adCmdText,
+      QVariantList{p.cuit, p.periodoDestino, QVariant::fromValue(qint16(p.secuenciaDestino))});
+  a.Maximo(r.leidas);
+  while (n.RecordCount() > 0) {
+    n.MoveFirst();
+    n.Delete();
+  }
+  for (f.MoveFirst(); !f.Eof(); f.MoveNext()) {
+    if (FilaSeCopia(f.Value("CodigodeSituacion"), p.periodoFuente, p.periodoDestino)) {
+      NuevaFila(f, n, p, calc);
+      ++r.copiadas;
+    }
+    a.Avanzar();
+  }
+  a.Vaciar();
+  Grabar(svr, n);
+  t.Confirmar();
+  return r;
+}
+
+}  // namespace importaciones

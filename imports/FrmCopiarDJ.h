@@ -1,0 +1,50 @@
+// The roster copy form: the user picks, among the company's other
+// declarations, the one whose roster replaces the roster of the target
+// declaration. Modal; the rules are in CopiaDJ.h.
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class CalcularAportes;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+struct ContextoDJ;
+
+class FrmCopiarDJ : public QDialog {
+  Q_OBJECT
+ public:
+  explicit FrmCopiarDJ(QWidget *owner = nullptr);
+  ~FrmCopiarDJ() override;
+
+  // Set by the opener before Cargar.
+  QString cCuit, cNombre, cPeriodo;
+  quint8 nSecuencia = 0;
+  db::Recordset rsDecla;
+
+  QLabel *LbEmpresa = nullptr, *lbPeriodo = nullptr, *lbSecuencia = nullptr, *LbDjCopiar = nullptr;
+  QLabel *Label2 = nullptr;
+  QTableWidget *MSH1 = nullptr;
+  QProgressBar *Pbar = nullptr;
+  QPushButton *Aceptar = nullptr, *Cancelar = nullptr;
+
+  // Load: the calculator, the labels and the grid.
+  void Cargar();
+
+ public Q_SLOTS:
+  void MSH1_Click();
+  void Aceptar_Click();
+  void Cancelar_Click();
+
+ private:
+  void CargarGrillaDeclaraciones();
+  std::unique_ptr<CalcularAportes> calc_;
+};
+
+// Shows the form modally for the declaration of `ctx`, then runs `alCerrar`.
+void MostrarFrmCopiarDJ(QWidget *owner, const ContextoDJ &ctx, const std::function<void()> &alCerrar);

@@ -1,0 +1,57 @@
+// The declaration-file import dialog: the user chooses a file, the first
+// press of Aceptar recognises it, brings it into a private work folder,
+// opens it and shows what it holds ("&Procesar"), the second press imports
+// it. Modeless; the rules are in ReconocerDJS.h and ImportarDJS.h.
+#pragma once
+
+#include "imports/ReconocerDJS.h"
+
+#include <QWidget>
+#include <memory>
+
+class CalcularAportes;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class FrmImportarDJS : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FrmImportarDJS(QWidget *owner = nullptr);
+  ~FrmImportarDJS() override;
+
+  QLabel *LbOrigen = nullptr, *LbArchivo = nullptr, *LbVersion = nullptr, *LbSistema = nullptr;
+  QLabel *LbEmpresa = nullptr, *LbPeriodo = nullptr, *LbRegistros = nullptr, *LbTitulares = nullptr,
+         *LbFamiliares = nullptr;
+  QLabel *lbOKEmpre = nullptr, *lbOKEMPLE = nullptr, *lbOKDecla = nullptr;
+  QProgressBar *Pbar = nullptr;
+  QPushButton *Command3 = nullptr, *Aceptar = nullptr, *Cancelar = nullptr;
+
+  // The source opened by the first press is the older program's dBASE pair.
+  bool lOrigenDBF = false;
+
+  // The private work folder, while the dialog is open.
+  QString CarpetaTrabajo() const;
+
+ public Q_SLOTS:
+  void Command3_Click();
+  void Aceptar_Click();
+  void Cancelar_Click();
+
+ private:
+  QWidget *MarcoImportar();
+  QWidget *MarcoGeneral();
+  void PrimeraPresion();
+  void SegundaPresion();
+  void Mostrar(const importaciones::Reconocimiento &r);
+  // The older program's dBASE pair, found by rule a.
+  bool AbrirOrigenDBF(const QString &tabla);
+  void VolverAlInicio();
+
+  std::unique_ptr<CalcularAportes> calc_;
+  std::unique_ptr<importaciones::CarpetaTrabajoDJ> trabajo_;
+  importaciones::OrigenDJS origen_;
+};
+
+// The window registry's factory (modeless, owned by `owner`).
+QWidget *CrearFrmImportarDJS(QWidget *owner);

@@ -1,0 +1,182 @@
+#include "imports/ImportarDJS.h"
+
+#include "calculator/CalcularAportes.h"
+#include "core/Numeros.h"
+#include "core/SvrDatos.h"
+#include "core/Transaccion.h"
+#include "declarations/TotalesDJ.h"
+#include "platform/db/Ado.h"
+#include "roster/CalculoFila.h"
+#include "roster/ReglasEmpleados.h"
+
+#include <QSet>
+
+namespace importaciones {
+
+namespace {
+
+// A source value as the target column takes it: a flag is true when not 0.
+QVariant ValorPara(const db::Recordset &destino, int campo, const QVariant &v) {
+  if (destino.FieldDef(campo).Type == db::adBoolean && !db::SinValor(v))
+    return QVariant(numeros::ANumero(v) != 0);
+  return v;
+}
+
+// Copies the named columns of the source's current row into the target's.
+void CopiarColumnas(const db::Recordset &origen, db::Recordset &destino, const QStringList &columnas) {
+  for (const QString &c : columnas) {
+    const int i = destino.FieldIndex(c);
+    if (i < 0) throw db::DbError("La tabla de destino no tiene la columna \"" + c + "\".");
+    destino.SetValue(i, ValorPara(destino, i, origen.Value(c)));
+  }
+}
+
+// The refusals checked before anything is written; empty when none.
+QString Rechazo(const OrigenDJS &o, int secuencia) {
+  if (secuencia > kSecuenciaMaxima)
+    return QString("La empresa %1 ya tiene una declaración del período %2 con la secuencia %3: "
+                   "no se puede agregar otra.")
+        .arg(o.Cuit(), o.Periodo())
+        .arg(kSecuenciaMaxima);
+  QSet<QString> vistos;
+  db::Recordset t = o.rsOrigenTitulares.Clone();
+  for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+    const QString cuil = t.Value("CUIL").toString().trimmed().toUpper();
+    if (vistos.contains(cuil))
+      return QString("El archivo tiene dos empleados con el CUIL %1: no se importó nada.").arg(cuil);
+    vistos.insert(cuil);
+  }
+  return QString();
+}
+
+void Empresa(SvrDatos &svr, const OrigenDJS &o) {
+  db::Recordset e = svr.ObtenerRecordset("SELECT * FROM Empresa WHERE idEmpresa = ?", false, db::adCmdText,
+                                         QVariantList{o.Cuit()});
+  if (e.RecordCount() > 0) return;
+  e.AddNew();
+  CopiarColumnas(o.rsOrigenEmpresa, e, ColumnasEmpresa());
+  e.Update();
+  Grabar(svr, e);
+}
+
+bool Korvel(const QString &cuit, const QString &periodo, const QVariant &situacion) {
+  if (periodo.isEmpty() || db::SinValor(situacion)) return false;
+  return empleados::AcuerdoEspecial(cuit, periodo) &&
+         numeros::ANumero(situacion) == empleados::kMarcaEmpleadorEspecial;
+}
+
+void Nomina(SvrDatos &svr, const OrigenDJS &o, int secuencia, CalcularAportes &calc, Avance &avance) {
+  const QString cuit = o.Cuit(), periodo = o.Periodo();
+  db::Recordset t = o.rsOrigenTitulares.Clone();
+  db::Recordset n = svr.ObtenerRecordset("SELECT * FROM Empleados WHERE 0 = 1", false, db::adCmdText);
+  avance.Maximo(t.RecordCount());
+  const int iZur = n.FieldIndex("RemuneracionZUR");
+  for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+    n.AddNew();
+    n.SetValue("CUIT", cuit);
+    n.SetValue("Periodo", periodo);
+    n.SetValue("Secuencia", QVariant::fromValue(quint8(secuencia)));
+    CopiarColumnas(t, n, ColumnasTitular());
+    n.SetValue(iZur, t.Value(o.zurDelArchivo ? "RemuneracionZUR" : "RemuneracionImponible4"));
+    empleados::OpcionesFila op;
+    op.korvel = Korvel(cuit, periodo, n.Value("idSituacionRevistaSSS"));
+    empleados::CalcularFilaEmpleado(n, calc, periodo, op);
+    n.Update();
+    avance.Avanzar();
+  }
+  avance.Vaciar();
+  Grabar(svr, n);
+}
+
+void Declaracion(SvrDatos &svr, const OrigenDJS &o, int secuencia, const QString &version,
+                 const QDate &hoy) {
+  db::Recordset d = svr.ObtenerRecordset("SELECT * FROM DeclaracionesJuradas WHERE 0 = 1", false,
+                                         db::adCmdText);
+  // Counted before the family members of this file are added.
+  const QVariantMap totales =
+      declaraciones::CalcularTotales(svr, o.Cuit(), o.Periodo(), qint16(secuencia), hoy);
+  d.AddNew();
+  d.SetValue("CUIT", o.Cuit());
+  d.SetValue("Periodo", o.Periodo());
+  d.SetValue("Secuencia", QVariant::fromValue(quint8(secuencia)));
+  for (auto it = totales.begin(); it != totales.end(); ++it)
+    if (it.key() != QLatin1String("ControlImportacionAFIP")) d.SetValue(it.key(), it.value());
+  d.SetValue("vTDJ", version);
+  d.Update();
+  Grabar(svr, d);
+}
+
+QString ClaveFamiliar(const QVariant &cuil, const QVariant &documento) {
+  if (db::SinValor(cuil) || db::SinValor(documento)) return QString();
+  return cuil.toString().trimmed().toUpper() + '|' + QString::number(qint64(numeros::ANumero(documento)));
+}
+
+void Familiares(SvrDatos &svr, const OrigenDJS &o, Avance &avance) {
+  db::Recordset f = o.rsOrigenFamiliares.Clone();
+  if (f.RecordCount() == 0) return;
+  QSet<QString> guardados;
+  {
+    db::Recordset k = svr.ObtenerRecordset("SELECT CUILTitular, NroDocumento FROM Familiares", false,
+                                           db::adCmdText);
+    for (; !k.Eof(); k.MoveNext()) guardados.insert(ClaveFamiliar(k.Value(0), k.Value(1)));
+  }
+  db::Recordset n = svr.ObtenerRecordset("SELECT * FROM Familiares WHERE 0 = 1", false, db::adCmdText);
+  avance.Maximo(f.RecordCount());
+  for (f.MoveFirst(); !f.Eof(); f.MoveNext()) {
+    const QString clave = ClaveFamiliar(f.Value("CUILTitular"), f.Value("NroDocumento"));
+    // A member without a key matches none, as the engine compares.
+    if (clave.isEmpty() || !guardados.contains(clave)) {
+      n.AddNew();
+      CopiarColumnas(f, n, ColumnasFamiliar());
+      n.Update();
+      if (!clave.isEmpty()) guardados.insert(clave);
+    }
+    avance.Avanzar();
+  }
+  avance.Vaciar();
+  Grabar(svr, n);
+}
+
+}  // namespace
+
+int SiguienteSecuencia(SvrDatos &svr, const QString &cuit, const QString &periodo) {
+  db::Recordset d = svr.ObtenerRecordset(
+      "SELECT MAX(Secuencia) FROM DeclaracionesJuradas WHERE CUIT = ? AND Periodo = ?", false,
+      db::adCmdText, QVariantList{cuit, periodo});
+  if (d.Eof() || db::SinValor(d.Value(0))) return 0;
+  return int(numeros::ANumero(d.Value(0))) + 1;
+}
+
+ResultadoImportacion ImportarDesdeDJS(SvrDatos &svr, const OrigenDJS &o, CalcularAportes &calc,
+                                      const QString &version, const QDate &hoy, Avance *avance) {
+  Avance nada;
+  Avance &a = avance ? *avance : nada;
+  ResultadoImportacion r;
+  try {
+    Transaccion t(svr);
+    const int secuencia = SiguienteSecuencia(svr, o.Cuit(), o.Periodo());
+    r.mensaje = Rechazo(o, secuencia);
+    if (!r.mensaje.isEmpty()) return r;
+    Empresa(svr, o);
+    a.EmpresaLista(true);
+    Nomina(svr, o, secuencia, calc, a);
+    a.EmpleadosListos(true);
+    Declaracion(svr, o, secuencia, version, hoy);
+    Familiares(svr, o, a);
+    t.Confirmar();
+    r.importada = true;
+    r.secuencia = secuencia;
+    r.mensaje = QString::fromUtf8(kMsgProcesoFinalizado);
+  } catch (const std::exception &e) {
+    a.EmpresaLista(false);
+    a.EmpleadosListos(false);
+    a.Vaciar();
+    const QString motivo =
+        dynamic_cast<const db::DbError *>(&e) ? static_cast<const db::DbError &>(e).Description
+                                              : QString::fromUtf8(e.what());
+    r.mensaje = "No se pudo importar la declaración jurada; no se grabó nada. " + motivo;
+  }
+  return r;
+}
+
+}  // namespace importaciones

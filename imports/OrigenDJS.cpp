@@ -1,0 +1,158 @@
+#include "imports/OrigenDJS.h"
+
+#include "platform/db/Ado.h"
+#include "platform/db/Conexion.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace importaciones {
+
+namespace {
+
+const char *const kMsgJet =
+    "El archivo es una base de datos Jet: este programa no puede leerla en esta plataforma.";
+
+// The tables, in the order they are read, and the columns each must have.
+struct TablaOrigen {
+  const char *nombre;
+  db::Recordset OrigenDJS::*destino;
+  QStringList exigidas;
+};
+
+QList<TablaOrigen> Tablas() {
+  return {
+      {"Empresa", &OrigenDJS::rsOrigenEmpresa, ColumnasEmpresa()},
+      {"EmpleadosDJ", &OrigenDJS::rsOrigenTitulares, ColumnasTitular()},
+      {"FamiliaresDJ", &OrigenDJS::rsOrigenFamiliares, ColumnasFamiliar()},
+      {"Parametros", &OrigenDJS::rsOrigenParametros, {"Version"}},
+      {"DeclaracionesJuradas", &OrigenDJS::rsOrigenDeclaraciones, {"Periodo", "Secuencia"}},
+  };
+}
+
+// What the first bytes say: empty when the file is SQLite, else the message.
+QString ReconocerCabecera(const QString &archivo) {
+  QFile f(archivo);
+  if (!f.open(QIODevice::ReadOnly)) return QString("No se puede leer el archivo \"%1\".").arg(archivo);
+  const QByteArray cabecera = f.read(32);
+  if (cabecera.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return QString();
+  const QByteArray jet = cabecera.mid(4, 15);
+  if (jet == "Standard Jet DB" || jet == "Standard ACE DB") return QString::fromUtf8(kMsgJet);
+  return QString("El archivo \"%1\" no es un archivo de declaración jurada.").arg(archivo);
+}
+
+QSet<QString> TablasDelArchivo(db::Conexion &cx) {
+  QSet<QString> tablas;
+  db::Recordset t = cx.OpenSchemaTables();
+  for (; !t.Eof(); t.MoveNext()) tablas.insert(t.Value("TABLE_NAME").toString().toLower());
+  return tablas;
+}
+
+bool LeerTablas(db::Conexion &cx, OrigenDJS *origen, QString *error) {
+  const QSet<QString> tablas = TablasDelArchivo(cx);
+  for (const TablaOrigen &t : Tablas()) {
+    if (!tablas.contains(QString::fromLatin1(t.nombre).toLower())) {
+      *error = QString("Al archivo de declaración jurada le falta la tabla \"%1\".").arg(t.nombre);
+      return false;
+    }
+    db::Comando c;
+    c.ActiveConnection = &cx;
+    c.CommandText = QString("SELECT * FROM %1").arg(t.nombre);
+    db::Recordset rs = c.Open();
+    for (const QString &col : t.exigidas)
+      if (rs.FieldIndex(col) < 0) {
+        *error = QString("Al archivo de declaración jurada le falta la columna \"%1\" de la tabla \"%2\".")
+                     .arg(col, t.nombre);
+        return false;
+      }
+    origen->*t.destino = rs;
+  }
+  return true;
+}
+
+// A source without its company or declaration row, or with a period that
+// is not one, is not imported.
+bool Completo(const OrigenDJS &o, QString *error) {
+  if (o.rsOrigenEmpresa.RecordCount() == 0 || o.Cuit().trimmed().isEmpty()) {
+    *error = "El archivo de declaración jurada no tiene los datos de la empresa.";
+    return false;
+  }
+  if (o.rsOrigenDeclaraciones.RecordCount() == 0) {
+    *error = "El archivo de declaración jurada no tiene la fila de la declaración.";
+    return false;
+  }
+  static const QRegularExpression periodo(QStringLiteral("^\\d{4}/(0[1-9]|1[0-2])$"));
+  if (!periodo.match(o.Periodo()).hasMatch()) {
+    *error = QString("El período \"%1\" del archivo de declaración jurada no es válido.").arg(o.Periodo());
+    return false;
+  }
+  return true;
+}
+
+QString Texto(const db::Recordset &rs, const char *campo) {
+  if (rs.State() != db::adStateOpen || rs.Bof() || rs.Eof()) return QString();
+  const QVariant v = rs.Value(QString::fromLatin1(campo));
+  return db::SinValor(v) ? QString() : v.toString();
+}
+
+}  // namespace
+
+const QStringList &ColumnasEmpresa() {
+  static const QStringList c{"idEmpresa", "Nombre",  "Domicilio", "Localidad",   "CodPostal",
+                             "Telefonos", "idART",   "NroKOLT",   "NroZUR",      "NroVortan",
+                             "ExportaAFIP", "PagaAsignaciones"};
+  return c;
+}
+
+const QStringList &ColumnasTitular() {
+  static const QStringList c{
+      "CUIL",           "idTipoDocumento",   "NroDocumento",        "Nombre",
+      "Sexo",           "idEstadoCivil",     "FechaNacimiento",     "idNacionalidad",
+      "Calle",          "NroPuerta",         "Piso",                "Depto",
+      "Localidad",      "CodigoPostal",      "Telefono",            "FechaAlta",
+      "FechaBaja",      "idMotivoBaja",      "CantidadHoras",       "Sindicato",
+      "idSituacionRevistaSSS", "Monotributo", "Incapacitado",       "Conyuge",
+      "CantidaddeHijos", "CodigodeSituacion", "CodigodeCondicion",  "CodigodeActividad",
+      "CodigodeModalidad", "CodigodeObraSocial", "CantidaddeAdherentes", "RemuneracionTotal",
+      "RemuneracionImponible4", "AporteAdicionaldeOS", "RemuneracionImponible5", "AumentoSalario"};
+  return c;
+}
+
+const QStringList &ColumnasFamiliar() {
+  static const QStringList c{"CUILTitular", "idTipoDocumento", "NroDocumento", "idParentesco",
+                             "Nombre",      "Sexo",            "IdEstadoCivil", "FechaNacimiento",
+                             "idNacionalidad", "FechaAlta"};
+  return c;
+}
+
+QString OrigenDJS::Cuit() const { return Texto(rsOrigenEmpresa, "idEmpresa"); }
+QString OrigenDJS::NombreEmpresa() const { return Texto(rsOrigenEmpresa, "Nombre"); }
+QString OrigenDJS::Periodo() const { return Texto(rsOrigenDeclaraciones, "Periodo"); }
+QString OrigenDJS::Secuencia() const { return Texto(rsOrigenDeclaraciones, "Secuencia"); }
+QString OrigenDJS::Version() const { return Texto(rsOrigenParametros, "Version"); }
+
+bool LeerOrigenDJS(const QString &archivo, OrigenDJS *origen, QString *error) {
+  *origen = OrigenDJS();
+  *error = ReconocerCabecera(archivo);
+  if (!error->isEmpty()) return false;
+  OrigenDJS leido;
+  try {
+    db::Conexion cx;
+    // Quoted, so that a ";" in a folder name stays part of the path.
+    cx.Open("Data Source='" + QString(archivo).replace('\'', "''") + "';Mode=Read");
+    if (!LeerTablas(cx, &leido, error)) return false;
+    cx.Close();
+  } catch (const db::DbError &e) {
+    *error = QString("No se pudo leer el archivo de declaración jurada \"%1\": %2").arg(archivo, e.Description);
+    return false;
+  }
+  for (db::Recordset *rs : {&leido.rsOrigenEmpresa, &leido.rsOrigenDeclaraciones, &leido.rsOrigenParametros})
+    if (rs->RecordCount() > 0) rs->MoveFirst();
+  leido.zurDelArchivo = leido.rsOrigenTitulares.FieldCount() >= kColumnasConZUR;
+  if (!Completo(leido, error)) return false;
+  *origen = leido;
+  return true;
+}
+
+}  // namespace importaciones

@@ -1,0 +1,52 @@
+// The declaration exchange file as the import reads it: an SQLite file
+// opened read-only (it is never changed), its five tables read whole into
+// disconnected recordsets and the file closed again.
+//
+// The file's first bytes decide: an SQLite file is read; a Jet file is
+// refused with its own message; anything else is not an exchange file.
+// Table and column names match without regard to letter case. A file that
+// lacks a table, a column the import copies, its company row or its
+// declaration row is refused with a message that names what is missing, so
+// the import never stops half-way for that reason.
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace importaciones {
+
+// The exchange file's work copy (and the older generation's fixed name).
+inline constexpr const char *kArchivoDJS = "DJTARVIN.DJS";
+
+// The columns the import copies by name from each source table.
+const QStringList &ColumnasEmpresa();    // 12, into Empresa
+const QStringList &ColumnasTitular();    // 36, into Empleados
+const QStringList &ColumnasFamiliar();   // 10, into Familiares
+
+// From this many columns on, the employee table carries RemuneracionZUR.
+inline constexpr int kColumnasConZUR = 37;
+
+struct OrigenDJS {
+  db::Recordset rsOrigenEmpresa;
+  db::Recordset rsOrigenTitulares;
+  db::Recordset rsOrigenFamiliares;
+  db::Recordset rsOrigenParametros;
+  db::Recordset rsOrigenDeclaraciones;
+  // The employee table has 37 or more columns: RemuneracionZUR comes from it.
+  bool zurDelArchivo = false;
+
+  // The values shown by the dialog, from the current rows.
+  QString Cuit() const;
+  QString NombreEmpresa() const;
+  QString Periodo() const;
+  QString Secuencia() const;
+  QString Version() const;
+};
+
+// Reads `archivo` into `origen`. False with the user's message in `error`
+// when the file cannot be read or is not a complete exchange file.
+bool LeerOrigenDJS(const QString &archivo, OrigenDJS *origen, QString *error);
+
+}  // namespace importaciones

@@ -1,0 +1,109 @@
+#include "imports/ReconocerDJS.h"
+
+#include "core/Library.h"
+#include "platform/archivos/Archivos.h"
+#include "platform/zip/Zip.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace importaciones {
+
+namespace {
+
+// The file `nombre` of folder `carpeta` in any letter case, when it can be
+// read; empty otherwise.
+QString Encontrar(const QString &carpeta, const QString &nombre) {
+  if (carpeta.isEmpty() || nombre.isEmpty()) return QString();
+  const QString ruta = archivos::ExistenteSinMayusculas(QDir::fromNativeSeparators(carpeta), nombre);
+  return ExisteArchivo(ruta) ? ruta : QString();
+}
+
+Reconocimiento Aviso(const QString &texto, bool icono = true) {
+  Reconocimiento r;
+  r.avisos.append({texto, icono});
+  return r;
+}
+
+Reconocimiento Leer(const QString &archivo) {
+  Reconocimiento r;
+  QString error;
+  if (!LeerOrigenDJS(archivo, &r.djs, &error)) return Aviso(error);
+  r.tipo = TipoOrigen::DJS;
+  r.archivo = archivo;
+  return r;
+}
+
+// The work copy "DJTARVIN.DJS" of `origen`, made through a temporary name,
+// then read.
+Reconocimiento CopiarYLeer(const QString &origen, const CarpetaTrabajoDJ &trabajo) {
+  const QString copia = trabajo.archivo(kArchivoDJS);
+  if (QFileInfo(origen).fileName() == QLatin1String(kArchivoDJS) &&
+      QFileInfo(origen).absolutePath() == QDir(trabajo.ruta()).absolutePath())
+    return Leer(copia);
+  QFile::remove(copia);
+  if (!archivos::CopiarSeguro(origen, copia))
+    return Aviso(QString("No se pudo copiar \"%1\" a la carpeta de trabajo.").arg(QDir::toNativeSeparators(origen)));
+  return Leer(copia);
+}
+
+}  // namespace
+
+CarpetaTrabajoDJ::CarpetaTrabajoDJ(const QString &carpetaPrograma)
+    : dir_(QDir(carpetaPrograma).filePath("ImportarDJ-XXXXXX")) {}
+
+QString RaizNombre(const QString &nombre) { return nombre.left(23); }
+
+bool DescomprimirDJZ(const QString &carpeta, const QString &nombre, const QString &destino,
+                     QList<AvisoImportacion> *avisos) {
+  const QString entrada = RaizNombre(nombre) + "DJS";
+  const QString extraido = QDir(destino).filePath(entrada);
+  QFile::remove(extraido);
+  zipsvc::ServicioZip &zip = gZip();
+  zip.ZipFileList = entrada;
+  zip.ZipKeepFolders = false;
+  zip.ZipTargetFolder = destino;
+  const QString archivo = Encontrar(carpeta, nombre);
+  zip.ZipArchivePath = archivo.isEmpty() ? QDir(QDir::fromNativeSeparators(carpeta)).filePath(nombre) : archivo;
+  const qint32 r = zip.ZipExtract();
+  if (r == zipsvc::kZipExito && ExisteArchivo(extraido)) return true;
+  if (r != zipsvc::kZipExito)
+    avisos->append({QString("Proceso de Generación Cancelado. Error # %1 a ocurrido. Descripcion: %2")
+                        .arg(r)
+                        .arg(zip.ZipResultText(0, r)),
+                    false});
+  avisos->append({QString::fromUtf8(kMsgSinExtraccion), true});
+  return false;
+}
+
+Reconocimiento ReconocerOrigen(const QString &carpeta, const QString &nombre,
+                               const CarpetaTrabajoDJ &trabajo) {
+  const QString n = nombre.toUpper();
+  if (n == QLatin1String("PMBENEF0.DBF")) {
+    const QString tabla = Encontrar(carpeta, kTablaDBF);
+    if (tabla.isEmpty()) return Aviso(QString::fromUtf8(kMsgSinOrigenDBF));
+    Reconocimiento r;
+    r.tipo = TipoOrigen::DBF;
+    r.archivo = tabla;
+    return r;
+  }
+  if (n == QLatin1String(kArchivoDJS)) {
+    const QString archivo = Encontrar(carpeta, kArchivoDJS);
+    if (archivo.isEmpty()) return Aviso(QString::fromUtf8(kMsgSinOrigen));
+    return Leer(archivo);
+  }
+  if (Encontrar(carpeta, nombre).isEmpty()) return Aviso(QString::fromUtf8(kMsgSinOrigen));
+  if (!trabajo.Valida())
+    return Aviso(QString("No se pudo crear la carpeta de trabajo en \"%1\".").arg(QDir::toNativeSeparators(trabajo.ruta())));
+  const QString entrada = RaizNombre(nombre) + "DJS";
+  if (n.endsWith(QLatin1String("DJZ"))) {
+    Reconocimiento r;
+    if (!DescomprimirDJZ(carpeta, nombre, trabajo.ruta(), &r.avisos)) return r;
+    return CopiarYLeer(trabajo.archivo(entrada), trabajo);
+  }
+  const QString origen = Encontrar(carpeta, entrada);
+  if (origen.isEmpty()) return Aviso(QString::fromUtf8(kMsgSinOrigen));
+  return CopiarYLeer(origen, trabajo);
+}
+
+}  // namespace importaciones

@@ -1,0 +1,179 @@
+// The two forms driven as a user does: the import dialog's two presses,
+// its states and messages, and its work folder; the copy form's grid, its
+// choice and its messages.
+#include "BaseImportar.h"
+#include "core/SvrDatos.h"
+#include "imports/FrmCopiarDJ.h"
+#include "imports/FrmImportarDJS.h"
+#include "platform/ui/Mensajes.h"
+#include "tests/zip/ArchivosZip.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using prueba::kAcme;
+
+namespace {
+
+class FormulariosTest : public prueba::BaseImportar {
+ protected:
+  template <typename T>
+  static T *Control(QWidget *f, const char *nombre) {
+    T *c = f->findChild<T *>(nombre);
+    EXPECT_TRUE(c) << nombre;
+    return c;
+  }
+  static QString Texto(QWidget *f, const char *nombre) { return Control<QLabel>(f, nombre)->text(); }
+  static void Clic(QWidget *f, const char *boton) {
+    QTest::mouseClick(Control<QPushButton>(f, boton), Qt::LeftButton);
+  }
+  // Chooses `ruta` with "&Examinar" ("" cancels the chooser).
+  static void Elegir(QWidget *f, const QString &ruta) {
+    ui::prueba::SiguienteArchivo(ruta);
+    Clic(f, "Command3");
+  }
+  static QString Separada(const QString &carpeta) {
+    return QDir::toNativeSeparators(carpeta) + QDir::separator();
+  }
+};
+
+TEST_F(FormulariosTest, ImportarDosPresionesYOtraEleccionVuelveAlInicio) {
+  ConDeclaracion();
+  const QString djz = Generar(origen.ruta(), true);
+  UsarOtraBase();
+  auto f = std::make_unique<FrmImportarDJS>();
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+  EXPECT_EQ(f->windowTitle(), "Importar DDJJ desde Disquette Generado");
+  EXPECT_EQ(Texto(f.get(), "LbOrigen"), Separada(QDir::homePath()));
+  EXPECT_EQ(Texto(f.get(), "LbArchivo"), "DJKOLT");
+  EXPECT_EQ(Control<QPushButton>(f.get(), "Aceptar")->text(), "&Aceptar");
+  const QString trabajo = f->CarpetaTrabajo();
+  EXPECT_EQ(QFileInfo(trabajo).absolutePath(), QFileInfo(carpeta.ruta()).absoluteFilePath());
+
+  // Nothing chosen: the default name in the home folder is not there.
+  ui::prueba::Limpiar();
+  Clic(f.get(), "Aceptar");
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "No Exite un Presentacion Valida En el Origen Señalado");
+  EXPECT_EQ(ui::prueba::Mensajes().first().Icono(), ui::vbInformation);
+
+  // The archive: recognised, unzipped into the work folder and summarised.
+  Elegir(f.get(), djz);
+  EXPECT_EQ(Texto(f.get(), "LbArchivo"), QFileInfo(djz).fileName());
+  EXPECT_EQ(Texto(f.get(), "LbOrigen"), Separada(origen.ruta()));
+  ui::prueba::Limpiar();
+  Clic(f.get(), "Aceptar");
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty()) << ui::prueba::UltimoMensaje().toStdString();
+  EXPECT_EQ(Control<QPushButton>(f.get(), "Aceptar")->text(), "&Procesar");
+  EXPECT_EQ(Texto(f.get(), "LbEmpresa"), QString(kAcme) + " - ACME SA");
+  EXPECT_EQ(Texto(f.get(), "LbPeriodo"), "2019/10-1");
+  EXPECT_EQ(Texto(f.get(), "LbSistema"), "Tarvine");
+  EXPECT_EQ(Texto(f.get(), "LbTitulares"), "3");
+  EXPECT_EQ(Texto(f.get(), "LbFamiliares"), "3");
+  EXPECT_EQ(Texto(f.get(), "LbRegistros"), "6");
+  EXPECT_TRUE(QFileInfo::exists(QDir(trabajo).filePath("DJTARVIN.DJS")));
+
+  // Another choice closes what was open: the next press reads it.
+  prueba::EscribirArchivo(origen.archivo("otra.txt"), "texto");
+  Elegir(f.get(), origen.archivo("otra.txt"));
+  EXPECT_EQ(Control<QPushButton>(f.get(), "Aceptar")->text(), "&Aceptar");
+  EXPECT_EQ(Texto(f.get(), "LbEmpresa"), "");
+  ui::prueba::Limpiar();
+  Clic(f.get(), "Aceptar");
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "No Exite un Presentacion Valida En el Origen Señalado");
+  EXPECT_EQ(Control<QPushButton>(f.get(), "Aceptar")->text(), "&Aceptar");
+
+  // A cancelled chooser leaves both labels.
+  Elegir(f.get(), djz);
+  Elegir(f.get(), "");
+  EXPECT_EQ(Texto(f.get(), "LbArchivo"), QFileInfo(djz).fileName());
+
+  // First and second press: the import.
+  Clic(f.get(), "Aceptar");
+  ui::prueba::Limpiar();
+  Clic(f.get(), "Aceptar");
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Proceso Finalizado !!!");
+  EXPECT_EQ(ui::prueba::Mensajes().last().Icono(), ui::vbInformation);
+  EXPECT_FALSE(Control<QPushButton>(f.get(), "Aceptar")->isEnabled());
+  EXPECT_EQ(Texto(f.get(), "lbOKEmpre"), "OK");
+  EXPECT_EQ(Texto(f.get(), "lbOKEMPLE"), "OK");
+  EXPECT_EQ(Texto(f.get(), "lbOKDecla"), "");
+  EXPECT_EQ(Control<QProgressBar>(f.get(), "Pbar")->value(), 0);
+  EXPECT_EQ(Filas("SELECT COUNT(*) FROM Empleados WHERE CUIT = '30-71234567-1' AND Secuencia = 0"),
+            QStringList{"3"});
+
+  // Closing removes the work folder.
+  f.reset();
+  EXPECT_FALSE(QFileInfo::exists(trabajo));
+}
+
+TEST_F(FormulariosTest, ElArchivoDbaseDelProgramaAnteriorNoSeAbreTodavia) {
+  prueba::EscribirArchivo(origen.archivo("PMBENEF0.DBF"), "dbase");
+  FrmImportarDJS f;
+  f.show();
+  Elegir(&f, origen.archivo("PMBENEF0.DBF"));
+  ui::prueba::Limpiar();
+  Clic(&f, "Aceptar");
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "No Exite un Presentacion DBF Valida En el Origen Señalado");
+  EXPECT_TRUE(f.lOrigenDBF);
+  EXPECT_EQ(Control<QPushButton>(&f, "Aceptar")->text(), "&Aceptar");
+}
+
+TEST_F(FormulariosTest, CopiarEligeEnLaGrillaYCopia) {
+  Sql(QString("INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('%1', 'ACME SA');"
+              "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2019/09', 0);"
+              "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2019/10', 0);"
+              "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2019/10', 1);")
+          .arg(kAcme) +
+      Empleado(kAcme, "2019/09", 0, "A", "Nombre, CodigodeSituacion", "'ANA', 1") +
+      Empleado(kAcme, "2019/09", 0, "B", "Nombre, CodigodeSituacion", "'BETO', 7") +
+      Empleado(kAcme, "2019/10", 1, "Z", "Nombre, CodigodeSituacion", "'VIEJO', 1"));
+  FrmCopiarDJ f;
+  f.cCuit = kAcme;
+  f.cNombre = "ACME SA";
+  f.cPeriodo = "2019/10";
+  f.nSecuencia = 1;
+  f.rsDecla = gSvrDatos().ObtenerRecordset(
+      QString("SELECT * FROM DeclaracionesJuradas WHERE CUIT = '%1' ORDER BY Periodo, Secuencia").arg(kAcme), false,
+      db::adCmdText);
+  f.Cargar();
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  EXPECT_EQ(f.windowTitle(), "Copiar  Declaración Jurada");
+  EXPECT_EQ(Texto(&f, "LbEmpresa"), QString(kAcme) + " ACME SA");
+  EXPECT_EQ(Texto(&f, "lbSecuencia"), "1");
+  auto *g = Control<QTableWidget>(&f, "MSH1");
+  EXPECT_EQ(g->horizontalHeaderItem(0)->text(), "Periodo");
+  EXPECT_EQ(g->horizontalHeaderItem(1)->text(), "Sec");
+  EXPECT_EQ(g->columnWidth(0), 60);
+  EXPECT_EQ(g->columnWidth(1), 30);
+  ASSERT_EQ(g->rowCount(), 2) << "the target is not offered";
+  EXPECT_EQ(Texto(&f, "LbDjCopiar"), "2019/09- 0");
+
+  // 2019/10-0 has no roster: the message, and Aceptar stays.
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(1, 0)).center());
+  EXPECT_EQ(Texto(&f, "LbDjCopiar"), "2019/10- 0");
+  ui::prueba::Limpiar();
+  Clic(&f, "Aceptar");
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "No existen Empleados en la Nómina para Copiar!!!");
+  EXPECT_TRUE(Control<QPushButton>(&f, "Aceptar")->isEnabled());
+  EXPECT_EQ(Filas("SELECT CUIL FROM Empleados WHERE Periodo = '2019/10'"), QStringList{"Z"});
+
+  // 2019/09-0: situation 7 stays out of another period.
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(0, 1)).center());
+  ui::prueba::Limpiar();
+  Clic(&f, "Aceptar");
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Proceso Finalizado !!!");
+  EXPECT_FALSE(Control<QPushButton>(&f, "Aceptar")->isEnabled());
+  EXPECT_EQ(Filas("SELECT CUIL, Nombre FROM Empleados WHERE Periodo = '2019/10' AND Secuencia = 1"),
+            QStringList{"A|ANA"});
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The import of an exchange file into the program's database: the company,
+// the next sequence, the recomputed roster, the declaration's row and the
+// family members, all in one transaction; the refusals before writing.
+#include "BaseImportar.h"
+#include "calculator/CalcularAportes.h"
+#include "core/SvrDatos.h"
+#include "imports/ImportarDJS.h"
+
+#include <QFile>
+
+using namespace importaciones;
+using prueba::kAcme;
+using prueba::kEspecial;
+using prueba::kVersion;
+
+namespace {
+
+const QDate kHoy(2026, 12, 14);
+
+// What the import told its form.
+struct AvanceVisto : Avance {
+  long maximo = -1, pasos = 0;
+  bool empresa = false, empleados = false, vaciado = false;
+  void Maximo(long f) override { maximo = f; }
+  void Avanzar() override { ++pasos; }
+  void Vaciar() override { vaciado = true; }
+  void EmpresaLista(bool l) override { empresa = l; }
+  void EmpleadosListos(bool l) override { empleados = l; }
+};
+
+class ImportarTest : public prueba::BaseImportar {
+ protected:
+  void SetUp() override {
+    BaseImportar::SetUp();
+    ConDeclaracion();
+    archivo_ = Generar(origen.ruta());
+  }
+  // The generated file, changed by `sql`, read as the import reads it.
+  OrigenDJS Fuente(const QString &sql = QString()) {
+    const QString f = origen.archivo(QString("variante%1.djs").arg(++variantes_));
+    QFile::copy(archivo_, f);
+    if (!sql.isEmpty()) prueba::CrearBase(f, sql);
+    OrigenDJS o;
+    QString error;
+    EXPECT_TRUE(LeerOrigenDJS(f, &o, &error)) << error.toStdString();
+    return o;
+  }
+  ResultadoImportacion Importar(const OrigenDJS &o, AvanceVisto *a = nullptr) {
+    gSvrDatos().Desconectar();
+    return ImportarDesdeDJS(gSvrDatos(), o, calc, kVersion, kHoy, a);
+  }
+  QString Uno(const QString &sql) {
+    const QStringList f = Filas(sql);
+    return f.isEmpty() ? QString() : f.first();
+  }
+  // Everything the import can write, as text.
+  QStringList Todo() {
+    return Filas("SELECT * FROM Empresa ORDER BY idEmpresa") + Filas("SELECT * FROM DeclaracionesJuradas ORDER BY 1, 2, 3") +
+           Filas("SELECT * FROM Empleados ORDER BY 1, 2, 3, 4") + Filas("SELECT * FROM Familiares ORDER BY 1");
+  }
+
+  CalcularAportes calc;
+  QString archivo_;
+  int variantes_ = 0;
+};
+
+TEST_F(ImportarTest, UnaDeclaracionNuevaEnOtraBase) {
+  const OrigenDJS o = Fuente();
+  UsarOtraBase();
+  AvanceVisto a;
+  const ResultadoImportacion r = Importar(o, &a);
+  ASSERT_TRUE(r.importada) << r.mensaje.toStdString();
+  EXPECT_EQ(r.mensaje, "Proceso Finalizado !!!");
+  EXPECT_EQ(r.secuencia, 0);
+  EXPECT_TRUE(a.empresa);
+  EXPECT_TRUE(a.empleados);
+  EXPECT_EQ(a.maximo, 3) << "the last loop: the family members";
+  EXPECT_EQ(a.pasos, 6);
+  EXPECT_TRUE(a.vaciado);
+
+  // The company with its twelve columns, and nothing more.
+  EXPECT_EQ(Uno("SELECT idEmpresa, Nombre, Domicilio, Localidad, NroKOLT, ExportaAFIP, PagaAsignaciones, "
+                "Web FROM Empresa WHERE idEmpresa = '30-71234567-1'"),
+            "30-71234567-1|ACME SA|Calle 1|Rosario|123|-1|0|NULL");
+  // The roster: the file's values, AumentoSalario and RemuneracionZUR kept,
+  // every row recomputed.
+  EXPECT_EQ(Filas("SELECT CUIL, Secuencia, Nombre, RemuneracionImponible4, RemuneracionZUR, AumentoSalario, "
+                  "Sindicato, ImpArt57 > 0, ImpArt58 > 0 FROM Empleados ORDER BY CUIL"),
+            (QStringList{"20-11111111-2|0|ANA|250000.0|240000.0|7.5|-1|1|1",
+                         "20-22222222-3|0|BETO|120000.0|110000.0|3.25|0|0|1",
+                         "20-33333333-4|0|CARLA|80000.0|80000.0|0.0|-1|1|1"}));
+  // The declaration: the running version, today, totals of the new roster;
+  // the family members this import adds are not counted.
+  EXPECT_EQ(Uno("SELECT CUIT, Periodo, Secuencia, vTDJ, date(FechaPresentacion), CantidaddeFamiliares, "
+                "AporteArt57 = (SELECT SUM(ImpArt57) FROM Empleados), "
+                "round(AporteOS_Contribuciones, 2) = round((SELECT SUM(ImpCOS) + SUM(ImpAdicOS) FROM Empleados), 2) "
+                "FROM DeclaracionesJuradas"),
+            QString("30-71234567-1|2019/10|0|%1|2026-12-14|0|1|1").arg(kVersion));
+  EXPECT_EQ(Filas("SELECT CUILTitular, NroDocumento, Nombre FROM Familiares ORDER BY NroDocumento"),
+            (QStringList{"20-11111111-2|1|HIJO A", "20-11111111-2|2|HIJA A", "20-33333333-4|3|HIJO C"}));
+
+  // A second import of the same file: sequence 1, the company unchanged,
+  // no member twice, and now the stored members are counted.
+  Sql("UPDATE Empresa SET Domicilio = 'Otra 2'");
+  const ResultadoImportacion r2 = Importar(o);
+  ASSERT_TRUE(r2.importada) << r2.mensaje.toStdString();
+  EXPECT_EQ(r2.secuencia, 1);
+  EXPECT_EQ(Filas("SELECT Domicilio FROM Empresa WHERE idEmpresa = '30-71234567-1'"), QStringList{"Otra 2"});
+  EXPECT_EQ(Uno("SELECT COUNT(*) FROM Familiares"), "3");
+  EXPECT_EQ(Uno("SELECT CantidaddeFamiliares FROM DeclaracionesJuradas WHERE Secuencia = 1"), "3");
+}
+
+TEST_F(ImportarTest, LaSecuenciaEsLaSiguienteLibreHasta255) {
+  const OrigenDJS o = Fuente();
+  // The source database already holds 2019/10-1; add 5.
+  Sql(QString("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2019/10', 5)").arg(kAcme));
+  ResultadoImportacion r = Importar(o);
+  ASSERT_TRUE(r.importada) << r.mensaje.toStdString();
+  EXPECT_EQ(r.secuencia, 6);
+  EXPECT_EQ(Uno("SELECT COUNT(*) FROM Empleados WHERE Secuencia = 6"), "3");
+
+  Sql(QString("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2019/10', 255)").arg(kAcme));
+  const QStringList antes = Todo();
+  r = Importar(o);
+  EXPECT_FALSE(r.importada);
+  EXPECT_EQ(r.mensaje, "La empresa 30-71234567-1 ya tiene una declaración del período 2019/10 con la "
+                       "secuencia 255: no se puede agregar otra.");
+  EXPECT_EQ(Todo(), antes);
+}
+
+TEST_F(ImportarTest, UnCuilRepetidoSeRechazaAntesDeGrabar) {
+  const OrigenDJS o = Fuente("UPDATE EmpleadosDJ SET CUIL = '20-11111111-2' WHERE Nombre = 'CARLA'");
+  UsarOtraBase();
+  const QStringList antes = Todo();
+  AvanceVisto a;
+  const ResultadoImportacion r = Importar(o, &a);
+  EXPECT_FALSE(r.importada);
+  EXPECT_EQ(r.mensaje, "El archivo tiene dos empleados con el CUIL 20-11111111-2: no se importó nada.");
+  EXPECT_FALSE(a.empresa);
+  EXPECT_EQ(Todo(), antes);
+}
+
+TEST_F(ImportarTest, UnaFallaAMitadNoDejaNadaYElReintentoTomaLaMismaSecuencia) {
+  const OrigenDJS o = Fuente();
+  UsarOtraBase();
+  for (const char *tabla : {"DeclaracionesJuradas", "Familiares"}) {
+    SCOPED_TRACE(tabla);
+    Sql(QString("CREATE TRIGGER falla BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END").arg(tabla));
+    const QStringList antes = Todo();
+    AvanceVisto a;
+    const ResultadoImportacion r = Importar(o, &a);
+    EXPECT_FALSE(r.importada);
+    EXPECT_TRUE(r.mensaje.startsWith("No se pudo importar la declaración jurada; no se grabó nada.")) << r.mensaje.toStdString();
+    EXPECT_TRUE(r.mensaje.contains("disco lleno")) << r.mensaje.toStdString();
+    EXPECT_FALSE(a.empresa) << "the OK labels are cleared";
+    EXPECT_FALSE(a.empleados);
+    EXPECT_EQ(Todo(), antes);
+    Sql("DROP TRIGGER falla");
+  }
+  const ResultadoImportacion r = Importar(o);
+  ASSERT_TRUE(r.importada) << r.mensaje.toStdString();
+  EXPECT_EQ(r.secuencia, 0);
+}
+
+TEST_F(ImportarTest, RemuneracionZURDelArchivoSoloConTreintaYSieteColumnas) {
+  const OrigenDJS o = Fuente("ALTER TABLE EmpleadosDJ DROP COLUMN RemuneracionZUR");
+  UsarOtraBase();
+  ASSERT_TRUE(Importar(o).importada);
+  EXPECT_EQ(Filas("SELECT RemuneracionZUR FROM Empleados ORDER BY CUIL"),
+            (QStringList{"250000.0", "120000.0", "80000.0"}));
+}
+
+// The special employer's row marked 98 is computed under its agreement up
+// to 2022/06 only: against the same row unmarked, Art. 58 differs there and
+// not a month later.
+TEST_F(ImportarTest, ElAcuerdoDelEmpleadorEspecialHasta202206) {
+  auto art58 = [&](const char *periodo, int situacion, const char *cuit) {
+    const OrigenDJS o = Fuente(QString("UPDATE Empresa SET idEmpresa = '%1';"
+                                       "UPDATE Declaracionesjuradas SET Periodo = '%2';"
+                                       "UPDATE EmpleadosDJ SET idSituacionRevistaSSS = %3")
+                                   .arg(cuit, periodo)
+                                   .arg(situacion));
+    UsarOtraBase();
+    const ResultadoImportacion r = Importar(o);
+    EXPECT_TRUE(r.importada) << r.mensaje.toStdString();
+    return Filas("SELECT ImpArt58 FROM Empleados ORDER BY CUIL");
+  };
+  EXPECT_NE(art58("2022/06", 98, kEspecial), art58("2022/06", 1, kEspecial));
+  EXPECT_EQ(art58("2022/07", 98, kEspecial), art58("2022/07", 1, kEspecial));
+  EXPECT_EQ(art58("2022/06", 98, kAcme), art58("2022/06", 1, kAcme));
+}
+
+}  // namespace
