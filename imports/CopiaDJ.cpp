@@ -9,7 +9,6 @@
 #include "platform/db/Ado.h"
 #include "platform/db/Recordset.h"
 #include "roster/CalculoFila.h"
-#include "roster/ReglasEmpleados.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -87,9 +86,7 @@ void NuevaFila(const db::Recordset &f, db::Recordset &n, const PedidoCopia &p, C
   }
   ReglasCopia(f, n, p, calc);
   empleados::OpcionesFila op;
-  const QVariant situacion = n.Value("idSituacionRevistaSSS");
-  op.korvel = !db::SinValor(situacion) && empleados::AcuerdoEspecial(p.cuit, p.periodoDestino) &&
-              numeros::ANumero(situacion) == empleados::kMarcaEmpleadorEspecial;
+  op.korvel = AcuerdoEnFila(p.cuit, p.periodoDestino, n.Value("idSituacionRevistaSSS"));
   if (Desde(p.periodoDestino, "2013/07"))
     op.aumentoSalario = [](const CalcularAportes &c) { return QVariant(c.IO_Aumento); };
   empleados::CalcularFilaEmpleado(n, calc, p.periodoDestino, op);

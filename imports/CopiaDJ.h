@@ -11,7 +11,7 @@
 // when anything fails.
 #pragma once
 
-#include "imports/Avance.h"
+#include "imports/Comun.h"
 
 #include <QString>
 #include <QVariant>

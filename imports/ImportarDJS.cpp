@@ -7,7 +7,6 @@
 #include "declarations/TotalesDJ.h"
 #include "platform/db/Ado.h"
 #include "roster/CalculoFila.h"
-#include "roster/ReglasEmpleados.h"
 
 #include <QSet>
 
@@ -59,12 +58,6 @@ void Empresa(SvrDatos &svr, const OrigenDJS &o) {
   Grabar(svr, e);
 }
 
-bool Korvel(const QString &cuit, const QString &periodo, const QVariant &situacion) {
-  if (periodo.isEmpty() || db::SinValor(situacion)) return false;
-  return empleados::AcuerdoEspecial(cuit, periodo) &&
-         numeros::ANumero(situacion) == empleados::kMarcaEmpleadorEspecial;
-}
-
 void Nomina(SvrDatos &svr, const OrigenDJS &o, int secuencia, CalcularAportes &calc, Avance &avance) {
   const QString cuit = o.Cuit(), periodo = o.Periodo();
   db::Recordset t = o.rsOrigenTitulares.Clone();
@@ -79,7 +72,7 @@ void Nomina(SvrDatos &svr, const OrigenDJS &o, int secuencia, CalcularAportes &c
     CopiarColumnas(t, n, ColumnasTitular());
     n.SetValue(iZur, t.Value(o.zurDelArchivo ? "RemuneracionZUR" : "RemuneracionImponible4"));
     empleados::OpcionesFila op;
-    op.korvel = Korvel(cuit, periodo, n.Value("idSituacionRevistaSSS"));
+    op.korvel = AcuerdoEnFila(cuit, periodo, n.Value("idSituacionRevistaSSS"));
     empleados::CalcularFilaEmpleado(n, calc, periodo, op);
     n.Update();
     avance.Avanzar();

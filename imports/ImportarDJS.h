@@ -10,7 +10,7 @@
 // written. Nothing stored is changed or deleted.
 #pragma once
 
-#include "imports/Avance.h"
+#include "imports/Comun.h"
 #include "imports/OrigenDJS.h"
 
 #include <QDate>

@@ -4,9 +4,13 @@
 #include "BaseImportar.h"
 #include "calculator/CalcularAportes.h"
 #include "core/SvrDatos.h"
+#include "declarations/TotalesDJ.h"
 #include "imports/ImportarDJS.h"
+#include "imports/ReconocerDJS.h"
+#include "roster/CalculoFila.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace importaciones;
 using prueba::kAcme;
@@ -188,6 +192,51 @@ TEST_F(ImportarTest, ElAcuerdoDelEmpleadorEspecialHasta202206) {
   EXPECT_NE(art58("2022/06", 98, kEspecial), art58("2022/06", 1, kEspecial));
   EXPECT_EQ(art58("2022/07", 98, kEspecial), art58("2022/07", 1, kEspecial));
   EXPECT_EQ(art58("2022/06", 98, kAcme), art58("2022/06", 1, kAcme));
+}
+
+// A ".DJZ" as "&Generar" writes it, of a roster computed and totalled as
+// the roster and declarations forms leave it, gives in another database the
+// same roster and the same totals (the family count apart: it counts the
+// members stored before the import).
+TEST_F(ImportarTest, UnDJZGeneradoDaLaMismaNominaYLosMismosTotalesEnOtraBase) {
+  gSvrDatos().Desconectar();
+  SvrDatos &svr = gSvrDatos();
+  {
+    db::Recordset rs = svr.ObtenerRecordset("SELECT * FROM Empleados", false, db::adCmdText);
+    CalcularAportes c;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+      empleados::CalcularFilaEmpleado(rs, c, "2019/10");
+      rs.Update();
+    }
+    Grabar(svr, rs);
+    const QVariantMap t = declaraciones::CalcularTotales(svr, kAcme, "2019/10", 1, kHoy);
+    db::Recordset d = svr.ObtenerRecordset("SELECT * FROM DeclaracionesJuradas", false, db::adCmdText);
+    for (auto it = t.begin(); it != t.end(); ++it) d.SetValue(it.key(), it.value());
+    d.Update();
+    Grabar(svr, d);
+  }
+  const QString roster =
+      "SELECT CUIT, Periodo, CUIL, Nombre, NroDocumento, FechaAlta, CantidadHoras, Sindicato, "
+      "idSituacionRevistaSSS, CodigodeSituacion, CodigodeCondicion, CodigodeActividad, CodigodeObraSocial, "
+      "RemuneracionTotal, RemuneracionImponible4, RemuneracionImponible5, RemuneracionZUR, AumentoSalario, "
+      "AporteAdicionaldeOS, ImpArt57, ImpArt58, ImpArt55, Imp1273, ImpApOS, ImpCOS, ImpAdicOS "
+      "FROM Empleados ORDER BY CUIL";
+  const QString totales =
+      "SELECT CUIT, Periodo, PersonalMJ, PersonalJC, PersonalOS, PersonalZUR, PersonalMonotributo, "
+      "RemuImponible, RemuImponibleOS, RemuImponibleZUR, RemuImponible1273, AporteOS_Personales, "
+      "AporteOS_Contribuciones, Aporte1273, AporteArt57, AporteArt58, AporteArt55, AporteEspecial "
+      "FROM DeclaracionesJuradas";
+  const QStringList nominaOrigen = Filas(roster), totalesOrigen = Filas(totales);
+  ASSERT_EQ(nominaOrigen.size(), 3);
+
+  const QString djz = Generar(origen.ruta(), true);
+  UsarOtraBase();
+  importaciones::CarpetaTrabajoDJ trabajo(carpeta.ruta());
+  const Reconocimiento r = ReconocerOrigen(origen.ruta(), QFileInfo(djz).fileName(), trabajo);
+  ASSERT_EQ(r.tipo, TipoOrigen::DJS);
+  ASSERT_TRUE(Importar(r.djs).importada);
+  EXPECT_EQ(Filas(roster), nominaOrigen);
+  EXPECT_EQ(Filas(totales), totalesOrigen);
 }
 
 }  // namespace

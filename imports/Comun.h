@@ -1,9 +1,15 @@
-// What the import and the copy tell their form while they work: the
-// progress bar's maximum and steps, and the steps passed. The defaults do
-// nothing, so a caller without a form passes none. And how both save.
+// What the import and the copy share: what they tell their form while
+// they work (the progress bar's maximum and steps, and the steps passed),
+// how they save, and the special employer's agreement on a row.
 #pragma once
 
+#include "core/Numeros.h"
 #include "core/SvrDatos.h"
+#include "platform/db/Ado.h"
+#include "roster/ReglasEmpleados.h"
+
+#include <QString>
+#include <QVariant>
 
 namespace importaciones {
 
@@ -13,6 +19,14 @@ inline void Grabar(SvrDatos &svr, db::Recordset &rs) {
   svr.ReconectarRs(rs);
   rs.UpdateBatch();
   svr.DesconectarRs(rs);
+}
+
+// I_Korvel of a row: the special employer's row marked 98 in a period its
+// agreement covers; a missing value in any of the three makes it false.
+inline bool AcuerdoEnFila(const QString &cuit, const QString &periodo, const QVariant &situacion) {
+  if (periodo.isEmpty() || db::SinValor(situacion)) return false;
+  return empleados::AcuerdoEspecial(cuit, periodo) &&
+         numeros::ANumero(situacion) == empleados::kMarcaEmpleadorEspecial;
 }
 
 class Avance {
