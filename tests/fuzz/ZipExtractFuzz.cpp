@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   zip.ZipFileList = "DBTarvine.mdb";
   zip.ZipTargetFolder = destino;
   const qint32 codigo = zip.ZipExtract();
-  if (codigo < zipsvc::kZipExito || codigo > zipsvc::kZipDemasiadoGrande) std::abort();
+  if (codigo < zipsvc::kZipExito || codigo > zipsvc::kZipEntradaRepetida) std::abort();
   // Only the requested file may appear, and only on success.
   const QStringList escritos = QDir(destino).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
   if (escritos != (codigo == zipsvc::kZipExito ? QStringList{"DBTarvine.mdb"} : QStringList{}))

@@ -1,0 +1,50 @@
+// Fuzz target: the exchange-file reader. Any bytes are written to a file,
+// opened through the data layer's read-only open and read as the import
+// reads them: the five tables, every value of every row, the summary.
+// The reader must answer with a message or a complete source, never crash,
+// and never change the file.
+#include "imports/OrigenDJS.h"
+#include "platform/db/Intercalacion.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void LeerTodo(db::Recordset rs) {
+  if (rs.State() != db::adStateOpen) return;
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+    for (int i = 0; i < rs.FieldCount(); ++i) (void)rs.Value(i).toString();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static QTemporaryDir dir;
+  static bool listo = (db::RegistrarIntercalacionGlobal(), true);
+  (void)listo;
+  const QString archivo = dir.filePath("DJTARVIN.DJS");
+  const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+  {
+    QFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+    f.write(bytes);
+  }
+  importaciones::OrigenDJS o;
+  QString error;
+  const bool ok = importaciones::LeerOrigenDJS(archivo, &o, &error);
+  if (ok != error.isEmpty()) std::abort();  // a source, or a message
+  if (ok) {
+    for (const db::Recordset *rs : {&o.rsOrigenEmpresa, &o.rsOrigenTitulares, &o.rsOrigenFamiliares,
+                                    &o.rsOrigenParametros, &o.rsOrigenDeclaraciones})
+      LeerTodo(rs->Clone());
+    (void)(o.Cuit() + o.NombreEmpresa() + o.Periodo() + o.Secuencia() + o.Version());
+  }
+  QFile f(archivo);
+  if (!f.open(QIODevice::ReadOnly) || f.readAll() != bytes) std::abort();  // read-only
+  QFile::remove(archivo + "-journal");
+  return 0;
+}
