@@ -216,7 +216,7 @@ TEST_F(ImportarTest, UnDJZGeneradoDaLaMismaNominaYLosMismosTotalesEnOtraBase) {
     Grabar(svr, d);
   }
   const QString roster =
-      "SELECT CUIT, Periodo, CUIL, Nombre, NroDocumento, FechaAlta, CantidadHoras, Sindicato, "
+      "SELECT CUIT, Periodo, CUIL, Nombre, NroDocumento, julianday(FechaAlta), CantidadHoras, Sindicato, "
       "idSituacionRevistaSSS, CodigodeSituacion, CodigodeCondicion, CodigodeActividad, CodigodeObraSocial, "
       "RemuneracionTotal, RemuneracionImponible4, RemuneracionImponible5, RemuneracionZUR, AumentoSalario, "
       "AporteAdicionaldeOS, ImpArt57, ImpArt58, ImpArt55, Imp1273, ImpApOS, ImpCOS, ImpAdicOS "
