@@ -1,6 +1,6 @@
 // Draws the two forms of the imports into PNG pictures, over a copy of the
 // program's database with a company and two declarations:
-//   captura_importar <DBTarvine.mdb> <DBExport.MDB> <importar.png> <copiar.png>
+//   captura_importar_dj <DBTarvine.mdb> <DBExport.MDB> <importar.png> <copiar.png>
 // The import dialog is shown after its first press on an exchange file the
 // program wrote; the copy form with the company's other declarations.
 // Run it on a display (a virtual one will do: xvfb-run).
@@ -22,7 +22,7 @@
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
   if (argc < 5) {
-    std::fprintf(stderr, "uso: captura_importar <DBTarvine.mdb> <DBExport.MDB> <importar.png> <copiar.png>\n");
+    std::fprintf(stderr, "uso: captura_importar_dj <DBTarvine.mdb> <DBExport.MDB> <importar.png> <copiar.png>\n");
     return 2;
   }
   CargarIdiomaEspanol(app);
