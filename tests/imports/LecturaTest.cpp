@@ -159,6 +159,21 @@ TEST_F(LecturaTest, ElArchivoComprimidoEntregaSoloSuEntradaEnLaCarpetaDeTrabajo)
   }
 }
 
+TEST_F(LecturaTest, UnaEntradaMasGrandeQueElLimiteSeRechaza) {
+  const QString nombre = "DJT3071234567120191001.DJZ";
+  prueba::CarpetaTemporal usuario, trabajo;
+  prueba::EscribirZip(usuario.archivo(nombre), {{"DJT3071234567120191001.DJS", QByteArray(4096, 'x')}});
+  zipsvc::FijarLimiteExtraccion(1024);
+  QList<AvisoImportacion> avisos;
+  const bool ok = DescomprimirDJZ(usuario.ruta(), nombre, trabajo.ruta(), &avisos);
+  zipsvc::FijarLimiteExtraccion(0);
+  EXPECT_FALSE(ok);
+  ASSERT_EQ(avisos.size(), 2);
+  EXPECT_TRUE(avisos[0].texto.startsWith(
+      QString("Proceso de Generación Cancelado. Error # %1 ").arg(zipsvc::kZipDemasiadoGrande)));
+  EXPECT_TRUE(Todo(trabajo.ruta()).isEmpty());
+}
+
 TEST_F(LecturaTest, UnaEntradaCifradaSeRechaza) {
   const QString nombre = "DJT3071234567120191001.DJZ";
   prueba::CarpetaTemporal usuario, trabajo;
