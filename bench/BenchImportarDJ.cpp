@@ -75,10 +75,10 @@ double BaseImportar(const QString &base, const QString &djs) {
           "NroZUR, NroVortan, ExportaAFIP, PagaAsignaciones) SELECT idEmpresa, Nombre, Domicilio, Localidad, "
           "CodPostal, Telefonos, idART, NroKOLT, NroZUR, NroVortan, ExportaAFIP, PagaAsignaciones FROM dj.Empresa");
   Sql(db, QByteArray("INSERT INTO Empleados (CUIT, Periodo, Secuencia, ") + kColumnas +
-              ") SELECT (SELECT idEmpresa FROM dj.Empresa), (SELECT Periodo FROM dj.Declaracionesjuradas), 1, " +
+              ") SELECT (SELECT idEmpresa FROM dj.Empresa), (SELECT Periodo FROM dj.Declaracionesjuradas), 0, " +
               kColumnas + " FROM dj.EmpleadosDJ");
   Sql(db, "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, FechaPresentacion, vTDJ) "
-          "SELECT CUIT, Periodo, 1, FechaPresentacion, vTDJ FROM dj.Declaracionesjuradas");
+          "SELECT CUIT, Periodo, 0, FechaPresentacion, vTDJ FROM dj.Declaracionesjuradas");
   Sql(db, QByteArray("INSERT INTO Familiares (") + kFamilia + ") SELECT " + kFamilia + " FROM dj.familiaresDJ");
   Sql(db, "COMMIT");
   Sql(db, "DETACH dj");
@@ -179,6 +179,14 @@ int main(int argc, char **argv) {
     if (!ok || filas != kFilas || familia < familiares) {
       std::fprintf(stderr, "importación: %ld empleados, %ld familiares\n", filas, familia);
       return 1;
+    }
+    // The synthetic rows carry no situation code, and a row without one is
+    // not copied: both sides get situation 1 first (not timed).
+    for (const QString &b : {base, otra}) {
+      sqlite3 *db;
+      sqlite3_open(b.toUtf8().constData(), &db);
+      Sql(db, "UPDATE Empleados SET CodigodeSituacion = 1");
+      sqlite3_close(db);
     }
     bCop = std::min(bCop, BaseCopiar(otra));
     long copiadas = 0;
