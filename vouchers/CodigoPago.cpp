@@ -1,5 +1,6 @@
 #include "CodigoPago.h"
 
+#include "platform/db/Ado.h"
 #include "core/Library.h"
 #include "core/Numeros.h"
 #include "platform/report/Code128.h"
@@ -12,14 +13,12 @@ namespace boletas {
 
 namespace {
 
-bool EsNulo(const QVariant &v) { return v.isNull() || !v.isValid(); }
-
 // A field of the record, Null when the record has no such field.
 QVariant Campo(const db::Recordset &r, const QString &nombre) {
   return r.FieldIndex(nombre) < 0 ? QVariant() : r.Value(nombre);
 }
 
-QString Texto(const QVariant &v) { return EsNulo(v) ? QString() : v.toString(); }
+QString Texto(const QVariant &v) { return db::SinValor(v) ? QString() : v.toString(); }
 
 // The 13-character CUIT without its hyphens: characters 1-2, 4-11 and 13.
 QString Cuit(const QVariant &v) {
@@ -32,7 +31,7 @@ QString Mes(const QString &periodo) { return periodo.mid(5, 2); }
 
 // The last digit of the sequence number (10, 11 and 12 give 0, 1 and 2).
 QString DigitoSecuencia(const QVariant &v) {
-  const QString t = QString::number(EsNulo(v) ? 0LL : std::llround(numeros::ANumero(v)));
+  const QString t = QString::number(db::SinValor(v) ? 0LL : std::llround(numeros::ANumero(v)));
   return t.right(1);
 }
 
@@ -42,7 +41,7 @@ QString Fecha(const QVariant &v) {
   QDate d;
   if (v.metaType().id() == QMetaType::QDateTime) d = v.toDateTime().date();
   else if (v.metaType().id() == QMetaType::QDate) d = v.toDate();
-  else if (!EsNulo(v)) d = QDate::fromString(v.toString().left(10), "dd/MM/yyyy");
+  else if (!db::SinValor(v)) d = QDate::fromString(v.toString().left(10), "dd/MM/yyyy");
   if (!d.isValid()) d = QDate::fromString(kFechaVacia, "dd/MM/yyyy");
   return d.toString("ddMMyyyy");
 }
@@ -118,7 +117,7 @@ QString FormatoImporte(const QVariant &importe, int ancho) {
 }
 
 QString FormatoEntero(const QVariant &valor, int ancho) {
-  const long long n = EsNulo(valor) ? 0 : std::llround(numeros::ANumero(valor));
+  const long long n = db::SinValor(valor) ? 0 : std::llround(numeros::ANumero(valor));
   const QString digitos = QStringLiteral("%1").arg(n < 0 ? -n : n, ancho, 10, QLatin1Char('0'));
   return n < 0 ? QLatin1Char('-') + digitos : digitos;
 }

@@ -26,8 +26,6 @@ const char *const kNoEntraEnCodigo =
 
 namespace {
 
-bool Vacio(const QVariant &v) { return db::SinValor(v); }
-
 QVariant Campo(const db::Recordset &r, const char *nombre) {
   return r.FieldIndex(nombre) < 0 ? QVariant() : r.Value(nombre);
 }
@@ -42,7 +40,7 @@ bool EntraImporte(double importe, int digitos) {
 bool EntraImporte(const QVariant &v, int digitos) { return EntraImporte(numeros::ANumero(v), digitos); }
 
 bool EntraEntero(const QVariant &v, long long minimo, long long maximo) {
-  const long long n = Vacio(v) ? 0 : std::llround(numeros::ANumero(v));
+  const long long n = db::SinValor(v) ? 0 : std::llround(numeros::ANumero(v));
   return n >= minimo && n <= maximo;
 }
 
@@ -52,7 +50,7 @@ bool EnBlanco(const QString &texto) { return texto.trimmed().isEmpty(); }
 QString Cuit(const db::Recordset &d) { return Campo(d, "CUIT").toString(); }
 QString Periodo(const db::Recordset &d) { return Campo(d, "Periodo").toString(); }
 
-bool NoPositivo(const QVariant &v) { return Vacio(v) || v.toDouble() <= 0; }
+bool NoPositivo(const QVariant &v) { return db::SinValor(v) || v.toDouble() <= 0; }
 
 }  // namespace
 
@@ -136,7 +134,7 @@ Extras ExtrasDeAportes(const db::Recordset &decla, const SumasNomina &sumas, con
 
   if (const VentanaExtraordinario *e = Extraordinario(periodo)) {
     const QVariant deposito =
-        Vacio(especial) ? QVariant(db::Null()) : QVariant(e->Tasa == 1.0 ? especial.toDouble() : e->Tasa * especial.toDouble());
+        db::SinValor(especial) ? QVariant(db::Null()) : QVariant(e->Tasa == 1.0 ? especial.toDouble() : e->Tasa * especial.toDouble());
     if (NoPositivo(deposito)) {
       if (e->Avisa) x.Mensajes.append(kExtraordinarioCero);
     } else {
@@ -152,10 +150,10 @@ Extras ExtrasDeAportes(const db::Recordset &decla, const SumasNomina &sumas, con
 
   if (const double tasa = TasaExtraordinarioObraSocial(periodo); tasa != 0) {
     const double a = sumas.AumentoSalario();
-    const QVariant deposito = Vacio(especial) ? QVariant(db::Null()) : QVariant(tasa * (especial.toDouble() - a));
+    const QVariant deposito = db::SinValor(especial) ? QVariant(db::Null()) : QVariant(tasa * (especial.toDouble() - a));
     // Printed with 0 when the fund's share is all of it, and with an empty
     // amount when the declaration has none.
-    if (!Vacio(especial) && a != especial.toDouble() && NoPositivo(deposito))
+    if (!db::SinValor(especial) && a != especial.toDouble() && NoPositivo(deposito))
       x.Mensajes.append(kExtraordinarioCero);
     else
       agregar("EO", deposito);

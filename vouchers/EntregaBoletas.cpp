@@ -1,5 +1,6 @@
 #include "EntregaBoletas.h"
 
+#include "platform/db/Ado.h"
 #include "core/Library.h"
 #include "core/SvrDatos.h"
 
@@ -12,13 +13,11 @@ const char *const kAvisoRectificativa =
 
 namespace {
 
-bool Vacio(const QVariant &v) { return v.isNull() || !v.isValid(); }
-
 // Own minus previous; the previous counts 0 when empty, an empty own amount
 // stays empty.
 QVariant Resta(const QVariant &propio, const QVariant &anterior) {
-  if (Vacio(propio)) return db::Null();
-  return propio.toDouble() - (Vacio(anterior) ? 0.0 : anterior.toDouble());
+  if (db::SinValor(propio)) return db::Null();
+  return propio.toDouble() - (db::SinValor(anterior) ? 0.0 : anterior.toDouble());
 }
 
 }  // namespace
@@ -40,7 +39,7 @@ CopiaDeclaracion CopiarParaBoletas(const db::Recordset &declaraciones, SvrDatos 
   for (const char *campo : {"AporteArt58", "AporteArt57", "AporteArt55"})
     d.SetValue(campo, Resta(d.Value(campo), anteriores.Value(campo)));
   const QVariant especialAnterior = anteriores.Value("AporteEspecial");
-  if (!Vacio(especialAnterior) && especialAnterior.toDouble() > 0)
+  if (!db::SinValor(especialAnterior) && especialAnterior.toDouble() > 0)
     d.SetValue("AporteEspecial", Resta(d.Value("AporteEspecial"), especialAnterior));
   d.Update();
   r.Diferencias = true;

@@ -1,5 +1,6 @@
 #include "FrmGenerarBoletas.h"
 
+#include "platform/db/Ado.h"
 #include "EntregaBoletas.h"
 #include "FrmConsultaBoletas.h"
 #include "Grilla.h"
@@ -129,8 +130,6 @@ QGroupBox *Marco(QWidget *padre, const char *nombre, const QString &titulo) {
   g->setGeometry(Twips(120, 2640, 10500, 3900));
   return g;
 }
-
-bool Vacio(const QVariant &v) { return v.isNull() || !v.isValid(); }
 
 }  // namespace
 
@@ -343,7 +342,7 @@ void FrmGenerarBoletas::MostrarDeclaracion() {
   // Sequences up to 12 all have their item.
   CboSecuencia->setCurrentIndex(Decla.Value("Secuencia").toInt());
 
-  if (Vacio(Decla.Value("AporteArt58"))) {
+  if (db::SinValor(Decla.Value("AporteArt58"))) {
     for (int i = 1; i <= 5; ++i) LbDatosDj[i]->clear();
     CmImprimir->setEnabled(false);
     return;
@@ -351,7 +350,7 @@ void FrmGenerarBoletas::MostrarDeclaracion() {
   const QVariant especial = Decla.Value("AporteEspecial");
   switch (AvisoDelPeriodo(periodo)) {
     case AvisoPeriodo::UnaBoleta:
-      LbMensaje->setText(!Vacio(especial) && especial.toDouble() > 0 ? kAvisoUnaBoleta : "");
+      LbMensaje->setText(!db::SinValor(especial) && especial.toDouble() > 0 ? kAvisoUnaBoleta : "");
       break;
     case AvisoPeriodo::DosBoletas: LbMensaje->setText(kAvisoDosBoletas); break;
     case AvisoPeriodo::Ninguno: break;
@@ -366,7 +365,7 @@ void FrmGenerarBoletas::MostrarDeclaracion() {
     total += numeros::Redondear(v, 2);
   }
   if (periodo == QLatin1String("2005/07")) {
-    LbDatosDj[4]->setText(Vacio(especial) ? QString() : numeros::ImporteMiles(especial.toDouble()));
+    LbDatosDj[4]->setText(db::SinValor(especial) ? QString() : numeros::ImporteMiles(especial.toDouble()));
     total += numeros::Redondear(numeros::ANumero(especial), 2);
   } else {
     LbDatosDj[4]->clear();
@@ -391,7 +390,7 @@ void FrmGenerarBoletas::CboPago_Click() {
   switch (concepto) {
     case kAportes:
       LbMensaje->setVisible(true);
-      CmImprimir->setEnabled(hayDecla && !Vacio(Decla.Value("AporteArt58")));
+      CmImprimir->setEnabled(hayDecla && !db::SinValor(Decla.Value("AporteArt58")));
       break;
     case kIntereses: {
       LbMensaje->setVisible(false);
@@ -434,7 +433,7 @@ void FrmGenerarBoletas::MensajeDiferencia(int concepto, const QString &periodo) 
   } else {
     const QVariant d = Diferencia(concepto == kDifArt55 ? "D" : "D2", periodo, Decla.Value("RemuImponible"));
     LbMensaje->setText(QStringLiteral("Importe de la diferencia = ") +
-                       (Vacio(d) ? QString() : numeros::ImporteMiles(d.toDouble())) +
+                       (db::SinValor(d) ? QString() : numeros::ImporteMiles(d.toDouble())) +
                        QStringLiteral("\r\n Presione imprimir para generar la boleta"));
   }
   CmImprimir->setEnabled(true);
