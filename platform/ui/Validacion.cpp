@@ -77,6 +77,18 @@ class Validador : public QObject {
   void Entregar(QObject *obj, QEvent *ev, bool cubierto);
   void Limpiar();
 
+  // The filter's steps, one for each kind of input; each returns whether the
+  // input is swallowed.
+  bool AlPresionarTecla(QWidget *w, QKeyEvent *k);
+  bool TeclaEnContenedor(QWidget *w, QKeyEvent *k);
+  bool AlGirarRueda(QWidget *w, QWheelEvent *rueda);
+  bool AlPresionarRaton(QWidget *w, QMouseEvent *me);
+  bool AlSoltarRaton(QEvent *ev);
+  bool AlMoverRaton(QMouseEvent *me);
+  bool AlAtajo(QObject *obj, QEvent *ev);
+  // Accepts `ev` when `tragar`, and returns `tragar`.
+  static bool Tragar(QEvent *ev, bool tragar);
+
   QHash<const QWidget *, QPointer<QWidget>> pendientes_;  // window -> its pending field
   QHash<const QWidget *, QPointer<QWidget>> vistos_;  // window -> its focus as last seen
   Debido debido_;
@@ -330,157 +342,128 @@ bool Validador::eventFilter(QObject *obj, QEvent *ev) {
   switch (ev->type()) {
     case QEvent::FocusIn:
       AlEntrar(w, static_cast<QFocusEvent *>(ev)->reason());
-      break;
-
-    case QEvent::KeyPress: {
-      if (envolviendo_ == 0) Sincronizar(w);
-      if (hayDebido_ && !EjecutarDebido()) {
-        ev->accept();
-        return true;
-      }
-      auto *k = static_cast<QKeyEvent *>(ev);
-      if (envolviendo_ > 0 && w != FocoDe(w)) {
-        // A key the focused field left unused reaches an enclosing widget:
-        // the keys that act there (Enter, Ctrl+Tab) are checked first.
-        QWidget *pendiente = PendienteConFoco(w);
-        if (!pendiente || Dentro(pendiente, w) || !TeclaQueActua(k)) break;
-        Limpiar();
-        if (!Verificar(pendiente, w)) {
-          ev->accept();
-          return true;
-        }
-        Entregar(w, ev, true);
-        ev->accept();
-        return true;
-      }
-      // A key the user types in a window with a pending field may take the
-      // focus out of it (Tab, or Enter and the arrows turned into Tab by the
-      // form): the key is delivered here and the check runs right after it
-      // moved the focus.
-      if (envolviendo_ == 0 && Pendiente(w->window())) {
-        QPointer<QWidget> ventana(w->window());
-        ++envolviendo_;
-        Entregar(w, ev, false);
-        --envolviendo_;
-        if (ventana) Sincronizar(ventana);
-        if (hayDebido_) EjecutarDebido();
-        ev->accept();
-        return true;
-      }
-      break;
-    }
-
-    case QEvent::KeyRelease:
-      if (hayDebido_ && !EjecutarDebido()) {
-        ev->accept();
-        return true;
-      }
-      break;
-
-    case QEvent::Wheel: {
-      Sincronizar(w);
-      // The wheel gives the focus to a control that takes it so, or turns a
-      // drop-down list, a spin box or a tab bar without it: the check runs
-      // first, and a refused field swallows the turn.
-      if (hayDebido_) {
-        if (!EjecutarDebido()) {
-          ev->accept();
-          return true;
-        }
-        break;
-      }
-      auto *rueda = static_cast<QWheelEvent *>(ev);
-      if (w->childAt(rueda->position().toPoint())) break;  // passed on by a child
-      QWidget *pendiente = PendienteConFoco(w);
-      if (pendiente && !VerificarAntes(pendiente, ControlQueActua(w, true))) {
-        ev->accept();
-        return true;
-      }
-      break;
-    }
-
+      return false;
+    case QEvent::KeyPress: return AlPresionarTecla(w, static_cast<QKeyEvent *>(ev));
+    case QEvent::KeyRelease: return Tragar(ev, hayDebido_ && !EjecutarDebido());
+    case QEvent::Wheel: return AlGirarRueda(w, static_cast<QWheelEvent *>(ev));
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-      tragarRaton_ = false;
-      // Qt gave the focus to what the press lands on before this point.
-      Sincronizar(w);
-      auto *me = static_cast<QMouseEvent *>(ev);
-      if (!hayDebido_) {
-        // A press on a control that acts without taking the focus (a tool
-        // button, a tab): the check runs before the control acts.
-        if (w->childAt(me->position().toPoint())) break;  // passed on by a child
-        QWidget *pendiente = PendienteConFoco(w);
-        if (pendiente && !VerificarAntes(pendiente, ControlQueActua(w, false))) {
-          tragarRaton_ = true;
-          ev->accept();
-          return true;
-        }
-        break;
-      }
-      QPointer<QWidget> destino = debido_.destino;
-      if (!EjecutarDebido()) {
-        // Refused: the press never reaches the control, nor its release.
-        tragarRaton_ = true;
-        ev->accept();
-        return true;
-      }
-      // Accepted after a check that waited for the user (a message box or a
-      // dialog of its own): the button was released meanwhile, so the click
-      // the user made is given to the button here.
-      auto *boton = qobject_cast<QAbstractButton *>(destino.data());
-      if (boton && boton->isEnabled() && ev->type() == QEvent::MouseButtonPress &&
-          !(QGuiApplication::mouseButtons() & me->button())) {
-        tragarRaton_ = true;
-        ev->accept();
-        boton->click();
-        return true;
-      }
-      break;
-    }
+    case QEvent::MouseButtonDblClick: return AlPresionarRaton(w, static_cast<QMouseEvent *>(ev));
+    case QEvent::MouseButtonRelease: return AlSoltarRaton(ev);
+    case QEvent::MouseMove: return AlMoverRaton(static_cast<QMouseEvent *>(ev));
+    case QEvent::Shortcut: return AlAtajo(obj, ev);
+    default: return false;
+  }
+}
 
-    case QEvent::MouseButtonRelease:
-      if (tragarRaton_) {
-        tragarRaton_ = false;
-        ev->accept();
-        return true;
-      }
-      break;
+bool Validador::Tragar(QEvent *ev, bool tragar) {
+  if (tragar) ev->accept();
+  return tragar;
+}
 
-    case QEvent::MouseMove:
-      if (tragarRaton_) {
-        // The release of a swallowed press may never come (a message box
-        // took it): once no button is held the mouse is free again.
-        if (static_cast<QMouseEvent *>(ev)->buttons() == Qt::NoButton) {
-          tragarRaton_ = false;
-          break;
-        }
-        ev->accept();
-        return true;
-      }
-      break;
-
-    case QEvent::Shortcut: {
-      // A shortcut acts at once (a button clicks itself, a tab comes to the
-      // front, a label gives its buddy the focus) without moving the focus
-      // first: the check runs before the event reaches the control.
-      QWidget *destino = DestinoDeAtajo(obj);
-      if (!destino) break;
-      Sincronizar(destino);
-      QWidget *pendiente = Pendiente(destino->window());
-      if (!pendiente || Dentro(pendiente, destino) || !CausaValidacion(destino)) break;
-      Limpiar();
-      if (!Verificar(pendiente, destino)) {
-        ev->accept();
-        return true;
-      }
-      Entregar(obj, ev, true);
-      return true;
-    }
-
-    default:
-      break;
+bool Validador::AlPresionarTecla(QWidget *w, QKeyEvent *k) {
+  if (envolviendo_ == 0) Sincronizar(w);
+  if (hayDebido_ && !EjecutarDebido()) return Tragar(k, true);
+  if (envolviendo_ > 0 && w != FocoDe(w)) return TeclaEnContenedor(w, k);
+  // A key the user types in a window with a pending field may take the
+  // focus out of it (Tab, or Enter and the arrows turned into Tab by the
+  // form): the key is delivered here and the check runs right after it
+  // moved the focus.
+  if (envolviendo_ == 0 && Pendiente(w->window())) {
+    QPointer<QWidget> ventana(w->window());
+    ++envolviendo_;
+    Entregar(w, k, false);
+    --envolviendo_;
+    if (ventana) Sincronizar(ventana);
+    if (hayDebido_) EjecutarDebido();
+    return Tragar(k, true);
   }
   return false;
+}
+
+bool Validador::TeclaEnContenedor(QWidget *w, QKeyEvent *k) {
+  // A key the focused field left unused reaches an enclosing widget: the
+  // keys that act there (Enter, Ctrl+Tab) are checked first.
+  QWidget *pendiente = PendienteConFoco(w);
+  if (!pendiente || Dentro(pendiente, w) || !TeclaQueActua(k)) return false;
+  Limpiar();
+  if (Verificar(pendiente, w)) Entregar(w, k, true);
+  return Tragar(k, true);
+}
+
+bool Validador::AlGirarRueda(QWidget *w, QWheelEvent *rueda) {
+  Sincronizar(w);
+  // The wheel gives the focus to a control that takes it so, or turns a
+  // drop-down list, a spin box or a tab bar without it: the check runs
+  // first, and a refused field swallows the turn.
+  if (hayDebido_) return Tragar(rueda, !EjecutarDebido());
+  if (w->childAt(rueda->position().toPoint())) return false;  // passed on by a child
+  QWidget *pendiente = PendienteConFoco(w);
+  return Tragar(rueda, pendiente && !VerificarAntes(pendiente, ControlQueActua(w, true)));
+}
+
+bool Validador::AlPresionarRaton(QWidget *w, QMouseEvent *me) {
+  tragarRaton_ = false;
+  // Qt gave the focus to what the press lands on before this point.
+  Sincronizar(w);
+  if (!hayDebido_) {
+    // A press on a control that acts without taking the focus (a tool
+    // button, a tab): the check runs before the control acts.
+    if (w->childAt(me->position().toPoint())) return false;  // passed on by a child
+    QWidget *pendiente = PendienteConFoco(w);
+    if (!pendiente || VerificarAntes(pendiente, ControlQueActua(w, false))) return false;
+    tragarRaton_ = true;
+    return Tragar(me, true);
+  }
+  QPointer<QWidget> destino = debido_.destino;
+  if (!EjecutarDebido()) {
+    // Refused: the press never reaches the control, nor its release.
+    tragarRaton_ = true;
+    return Tragar(me, true);
+  }
+  // Accepted after a check that waited for the user (a message box or a
+  // dialog of its own): the button was released meanwhile, so the click
+  // the user made is given to the button here.
+  auto *boton = qobject_cast<QAbstractButton *>(destino.data());
+  if (boton && boton->isEnabled() && me->type() == QEvent::MouseButtonPress &&
+      !(QGuiApplication::mouseButtons() & me->button())) {
+    tragarRaton_ = true;
+    me->accept();
+    boton->click();
+    return true;
+  }
+  return false;
+}
+
+bool Validador::AlSoltarRaton(QEvent *ev) {
+  const bool tragar = tragarRaton_;
+  tragarRaton_ = false;
+  return Tragar(ev, tragar);
+}
+
+bool Validador::AlMoverRaton(QMouseEvent *me) {
+  if (!tragarRaton_) return false;
+  // The release of a swallowed press may never come (a message box took
+  // it): once no button is held the mouse is free again.
+  if (me->buttons() == Qt::NoButton) {
+    tragarRaton_ = false;
+    return false;
+  }
+  return Tragar(me, true);
+}
+
+bool Validador::AlAtajo(QObject *obj, QEvent *ev) {
+  // A shortcut acts at once (a button clicks itself, a tab comes to the
+  // front, a label gives its buddy the focus) without moving the focus
+  // first: the check runs before the event reaches the control.
+  QWidget *destino = DestinoDeAtajo(obj);
+  if (!destino) return false;
+  Sincronizar(destino);
+  QWidget *pendiente = Pendiente(destino->window());
+  if (!pendiente || Dentro(pendiente, destino) || !CausaValidacion(destino)) return false;
+  Limpiar();
+  if (!Verificar(pendiente, destino)) return Tragar(ev, true);
+  Entregar(obj, ev, true);
+  return true;
 }
 
 }  // namespace
