@@ -61,7 +61,7 @@ void ConectarGanchos() {
   // form's hand-off buttons get their actions through RegistrarAccionDJ.
   declaraciones::GanchosDJ().ActualizarVersionDJ = versiondj::ActualizarVersionDJ;
   RegistrarAccionDJ("cmBoletas", [](FrmDeclaracionJurada &f) {
-    EntregarDeclaracionABoletas(&f, f.Modelo().EmpresaSeleccionada(), f.AvisoNomina(),
-                                f.Modelo().rsDeclaraciones());
+    EntregarDeclaracionABoletas(f.Modelo().Servidor(), &f, f.Modelo().EmpresaSeleccionada(),
+                                f.AvisoNomina(), f.Modelo().rsDeclaraciones());
   });
 }

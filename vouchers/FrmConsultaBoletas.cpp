@@ -37,7 +37,7 @@ QString Importe(const QVariant &v) {
 
 }  // namespace
 
-FrmConsultaBoletas::FrmConsultaBoletas(QWidget *owner) : QDialog(owner) {
+FrmConsultaBoletas::FrmConsultaBoletas(SvrDatos &svr, QWidget *owner) : QDialog(owner), svr_(svr) {
   setObjectName("FrmConsultaBoletas");
   setWindowTitle("Consulta- Seleccion de Boletas Impresas");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -96,8 +96,8 @@ void FrmConsultaBoletas::showEvent(QShowEvent *e) {
 void FrmConsultaBoletas::Form_Load() {
   LbEmpresa->setText(cEmpresa);
   try {
-    rs_ = gSvrDatos().ObtenerRecordset("SELECT * FROM Pagos WHERE Cuit = ? ORDER BY idPago DESC", true,
-                                       db::adCmdText, cEmpresa.left(13));
+    rs_ = svr_.ObtenerRecordset("SELECT * FROM Pagos WHERE Cuit = ? ORDER BY idPago DESC", true,
+                                  db::adCmdText, cEmpresa.left(13));
   } catch (const db::DbError &e) {
     rs_ = db::Recordset();
     ui::MsgBox(e.Description, ui::vbCritical);

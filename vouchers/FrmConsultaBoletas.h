@@ -14,6 +14,7 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class SvrDatos;
 
 inline constexpr const char *kMsgSinInformacion = "No Existe Informacion Para La Consulta";
 inline constexpr const char *kTituloAviso = "Aviso !! ";
@@ -22,7 +23,8 @@ class FrmConsultaBoletas : public QDialog {
   Q_OBJECT
 
  public:
-  explicit FrmConsultaBoletas(QWidget *owner = nullptr);
+  // The form reads the register through `svr`.
+  explicit FrmConsultaBoletas(SvrDatos &svr, QWidget *owner = nullptr);
 
   // The company: set before the form is shown.
   QString cEmpresa;
@@ -40,6 +42,7 @@ class FrmConsultaBoletas : public QDialog {
   void LlenarGrillaPagos();
   void CmImprimir_Click();
 
+  SvrDatos &svr_;
   db::Recordset rs_;
   bool cargada_ = false;
 };

@@ -21,12 +21,16 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
+class QWidget;
+class SvrDatos;
 
 class FrmGenerarBoletas : public QDialog {
   Q_OBJECT
 
  public:
-  explicit FrmGenerarBoletas(QWidget *owner = nullptr);
+  // The form reads and writes through `svr`.
+  explicit FrmGenerarBoletas(SvrDatos &svr, QWidget *owner = nullptr);
 
   // Set by the opener before the form is shown, read once by the load: the
   // company's position in the company list (1 for the first company; 0 is
@@ -91,6 +95,18 @@ class FrmGenerarBoletas : public QDialog {
   bool eventFilter(QObject *objeto, QEvent *evento) override;
 
  private:
+  // The controls, frame by frame (FrmGenerarBoletasControles.cpp).
+  void CrearEncabezado(QVBoxLayout *l);
+  void CrearMarcoPeriodo();
+  void CrearMarcoInteres();
+  void CrearMarcoActas();
+  void CrearMarcoInteresObraSocial();
+  void CrearPie(QVBoxLayout *l);
+  void OrdenarYConectar();
+  // The amount or period box TextDJ(i) in `marco`, at its designed width.
+  DrakmorText *CajaDeTexto(QWidget *marco, int i, int largo, int decimales, int anchoTwips,
+                           bool rojo = false);
+
   void TitulosGrillaIntereses();
   void Consulta_Click();
   void LlenarEmpresas();
@@ -108,12 +124,13 @@ class FrmGenerarBoletas : public QDialog {
   void EmitirInteresesObraSocial();
   void EmitirDiferencia(int concepto);
 
+  SvrDatos &svr_;
   QList<QWidget *> ordenBase_;
   bool cargada_ = false;
 };
 
 // The declarations form's "&Boletas": opens the voucher form modally over
-// `owner` for the shown declaration, the current row of `declaraciones`.
+// `owner`, on the data server `svr`, for the shown declaration, the current row of `declaraciones`.
 // `posicionEmpresa` is the company list's position (0 or less: none chosen)
 // and `lbOK` the incomplete-roster warning on show. Refuses, with an
 // information message, when no company is chosen, when the roster has rows
@@ -121,5 +138,5 @@ class FrmGenerarBoletas : public QDialog {
 // rectification whose amounts become differences it tells the user so
 // first; a failure reading the previous declarations is shown and nothing
 // opens. The stored declaration never changes. True when the form opened.
-bool EntregarDeclaracionABoletas(QWidget *owner, int posicionEmpresa, const QString &lbOK,
+bool EntregarDeclaracionABoletas(SvrDatos &svr, QWidget *owner, int posicionEmpresa, const QString &lbOK,
                                  const db::Recordset &declaraciones);

@@ -30,12 +30,12 @@ void Aviso(const QString &texto) { ui::MsgBox(texto, ui::vbOKOnly); }
 void Rechazar(const Rechazo &r) { ui::MsgBox(r.Texto, r.Critico ? ui::vbCritical : ui::vbOKOnly); }
 
 // Writes a register row; a failure is shown and the voucher is not printed.
-template <typename F> bool Grabar(F escribir) {
+template <typename F> bool Grabar(SvrDatos &svr, F escribir) {
   try {
     escribir();
     return true;
   } catch (const db::DbError &e) {
-    gSvrDatos().Desconectar();
+    svr.Desconectar();
     ui::MsgBox("No se pudo grabar la boleta en el registro de pagos; no se imprime.\n" + e.Description,
                ui::vbCritical);
     return false;
@@ -67,12 +67,12 @@ void FrmGenerarBoletas::EmitirAportes() {
     Aviso(kNoEntraEnCodigo);
     return;
   }
-  if (!Grabar([this] { GrabarPagoAportes(gSvrDatos(), Decla); })) return;
+  if (!Grabar(svr_, [this] { GrabarPagoAportes(svr_, Decla); })) return;
   Extras extras;
   try {
-    extras = ExtrasDeAportes(Decla, SumasDeLaNomina(gSvrDatos(), Decla), QDateTime::currentDateTime());
+    extras = ExtrasDeAportes(Decla, SumasDeLaNomina(svr_, Decla), QDateTime::currentDateTime());
   } catch (const db::DbError &e) {
-    gSvrDatos().Desconectar();
+    svr_.Desconectar();
     ui::MsgBox(e.Description, ui::vbCritical);
   }
   // Every message before the first voucher.
@@ -100,7 +100,7 @@ void FrmGenerarBoletas::EmitirIntereses() {
   if (const auto r = ControlarIntereses(d)) return Rechazar(*r);
   db::Recordset registro = RegistroIntereses("I", d);
   if (!EntraEnCodigo(registro, "I")) return Aviso(kNoEntraEnCodigo);
-  if (!Grabar([&registro] { GrabarPagoIntereses(gSvrDatos(), registro); })) return;
+  if (!Grabar(svr_, [this, &registro] { GrabarPagoIntereses(svr_, registro); })) return;
   Imprimir(int(Impresora::Intereses), registro);
 }
 
@@ -122,7 +122,7 @@ void FrmGenerarBoletas::EmitirInteresesObraSocial() {
     return Rechazar(*r);
   db::Recordset registro = RegistroIntereses("IO", d);
   if (!EntraEnCodigo(registro, "IO")) return Aviso(kNoEntraEnCodigo);
-  if (!Grabar([&registro] { GrabarPagoIntereses(gSvrDatos(), registro); })) return;
+  if (!Grabar(svr_, [this, &registro] { GrabarPagoIntereses(svr_, registro); })) return;
   Imprimir(int(Impresora::InteresesExtraordinarios), registro);
 }
 
@@ -138,7 +138,7 @@ void FrmGenerarBoletas::EmitirActas() {
     return Rechazar(*r);
   db::Recordset registro = RegistroActa(d);
   if (!EntraEnCodigo(registro, "A")) return Aviso(kNoEntraEnCodigo);
-  if (!Grabar([&registro] { GrabarPagoActas(gSvrDatos(), registro); })) return;
+  if (!Grabar(svr_, [this, &registro] { GrabarPagoActas(svr_, registro); })) return;
   Imprimir(int(Impresora::Actas), registro);
 }
 

@@ -28,8 +28,9 @@ T *Control(QWidget *formulario, const char *nombre) {
 
 }  // namespace
 
-MarcoIntereses::MarcoIntereses(QWidget *formulario, Hoy hoy)
+MarcoIntereses::MarcoIntereses(QWidget *formulario, SvrDatos &svr, Hoy hoy)
     : QObject(formulario),
+      svr_(svr),
       hoy_(hoy ? std::move(hoy) : Hoy([] { return QDate::currentDate(); })),
       mes_(Control<DrakmorText>(formulario, "TextDJ(2)")),
       anio_(Control<DrakmorText>(formulario, "TextDJ(3)")),
@@ -94,7 +95,7 @@ void MarcoIntereses::CalcularIntereses() {
 
   QList<intereses::TasaInteres> tasas;
   try {
-    tasas = intereses::LeerTasas(gSvrDatos());
+    tasas = intereses::LeerTasas(svr_);
   } catch (const db::DbError &e) {
     total_->setText(QString());
     ui::MsgBox(e.Description, ui::vbCritical);

@@ -25,6 +25,7 @@ class DrakmorText;
 class QLabel;
 class QTableWidget;
 class QWidget;
+class SvrDatos;
 
 // The messages of the frame.
 inline constexpr const char *kMsgMesIncorrecto = "Mes Incorrecto !! (01-12)";
@@ -44,9 +45,9 @@ class MarcoIntereses : public QObject {
   using Hoy = std::function<QDate()>;
 
   // Attaches to the frame's controls under `formulario`. `hoy` gives today's
-  // date (the clock by default). The rates are read through the program's
-  // data server at each computation.
-  explicit MarcoIntereses(QWidget *formulario, Hoy hoy = {});
+  // date (the clock by default). The rates are read through `svr` at each
+  // computation.
+  MarcoIntereses(QWidget *formulario, SvrDatos &svr, Hoy hoy = {});
 
   // Computes the interest from what the frame holds and shows it. The
   // issuing calls it before it takes the total to deposit.
@@ -73,6 +74,7 @@ class MarcoIntereses : public QObject {
   // Says, once for each payment date, that it lies after the last rate.
   void AvisarFinDeTasas(const QList<intereses::TasaInteres> &tasas, const QDate &pago);
 
+  SvrDatos &svr_;
   Hoy hoy_;
   DrakmorText *mes_, *anio_, *capital_, *total_;
   DrakmorFecha *fechaCapital_, *fechaPago_;

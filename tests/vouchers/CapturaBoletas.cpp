@@ -37,7 +37,7 @@ int main(int argc, char **argv) {
   m.especial = 9270.18;
   m.remu = 1854035.0;
 
-  FrmGenerarBoletas f;
+  FrmGenerarBoletas f(gSvrDatos());
   f.nEmpresa = 2;
   f.lDDJJ = true;
   f.Decla = boletas_prueba::Decla("2024/03", 0, m);

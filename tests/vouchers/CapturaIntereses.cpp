@@ -44,7 +44,7 @@ INSERT INTO Pagos (idTipoPago, Cuit, Periodo, Secuencia, Fecha, Deuda)
   gSvrDatos().cConexion = prueba::CadenaPara(base);
   {
     // The voucher form on the interest concept, with the worked example.
-    FrmGenerarBoletas f;
+    FrmGenerarBoletas f(gSvrDatos());
     f.nEmpresa = 1;
     f.lDDJJ = true;
     f.Decla = boletas_prueba::Decla("2019/03", 0, boletas_prueba::Montos(), "30-10000001-2");
@@ -60,7 +60,7 @@ INSERT INTO Pagos (idTipoPago, Cuit, Periodo, Secuencia, Fecha, Deuda)
     ok &= prueba::MostrarYGuardarCaptura(&f, destino.filePath("intereses.png"));
   }
   {
-    FrmConsultaBoletas f;
+    FrmConsultaBoletas f(gSvrDatos());
     f.cEmpresa = "30-10000001-2 Empresa de Ejemplo";
     ok &= prueba::MostrarYGuardarCaptura(&f, destino.filePath("consulta-boletas.png"));
   }

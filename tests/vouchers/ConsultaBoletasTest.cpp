@@ -63,7 +63,7 @@ INSERT INTO Pagos (idPago, idTipoPago, Cuit, Periodo, Secuencia, Fecha, Deuda)
       QTest::mouseClick(f->Cancelar, Qt::LeftButton);
       EXPECT_FALSE(f->isVisible());
     });
-    FrmConsultaBoletas f;
+    FrmConsultaBoletas f(gSvrDatos());
     f.cEmpresa = empresa;
     ui::EjecutarModal(&f);
     EXPECT_TRUE(abierta);
@@ -187,7 +187,7 @@ TEST_F(ConsultaTest, LaEmpresaEsUnParametro) {
 // the company of its list; when it closes, the sequence lists are back on
 // "0-Original".
 TEST_F(ConsultaTest, DesdeLaFormaDeBoletas) {
-  FrmGenerarBoletas boletas;
+  FrmGenerarBoletas boletas(gSvrDatos());
   boletas.nEmpresa = 1;
   boletas.lDDJJ = true;
   boletas.Decla = boletas_prueba::Decla("2024/03", 0, boletas_prueba::Montos(), "30-10000001-2");

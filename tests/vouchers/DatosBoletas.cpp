@@ -75,7 +75,7 @@ void AgregarAcme(const QString &base) {
 }
 
 std::unique_ptr<FrmGenerarBoletas> AbrirFormulario(const db::Recordset &decla) {
-  auto f = std::make_unique<FrmGenerarBoletas>();
+  auto f = std::make_unique<FrmGenerarBoletas>(gSvrDatos());
   f->nEmpresa = 2;
   f->lDDJJ = true;
   f->Decla = decla;

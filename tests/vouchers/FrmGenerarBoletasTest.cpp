@@ -49,7 +49,7 @@ class FrmGenerarBoletasTest : public BaseBoletas {
   }
 
   void Abrir(const db::Recordset &decla, int empresa = 2) {
-    f = std::make_unique<FrmGenerarBoletas>();
+    f = std::make_unique<FrmGenerarBoletas>(gSvrDatos());
     f->nEmpresa = qint16(empresa);
     f->lDDJJ = true;
     f->Decla = decla;
@@ -140,14 +140,14 @@ TEST_F(FrmGenerarBoletasTest, LaEmpresaPreseleccionadaYLaDeLaDeclaracion) {
     gSvrDatos().Desconectar();
     gSvrDatos().cConexion = prueba::CadenaPara(base);
     Empresas(c.agregadas);
-    FrmGenerarBoletas suelta;
+    FrmGenerarBoletas suelta(gSvrDatos());
     suelta.Form_Load();
     EXPECT_EQ(suelta.CboEmpresas->currentIndex(), c.sinDeclaracion);
     EXPECT_EQ(suelta.CboEmpresas->itemText(0), "Debe seleccionar una Empresa");
     EXPECT_TRUE(suelta.CboEmpresas->isEnabled());
 
     // From a declaration the declarations form's position wins.
-    FrmGenerarBoletas dj;
+    FrmGenerarBoletas dj(gSvrDatos());
     dj.lDDJJ = true;
     dj.nEmpresa = 1;
     dj.Decla = Decla("2024/03");
@@ -382,7 +382,7 @@ TEST_F(FrmGenerarBoletasTest, ElBotonBoletasDeLaDeclaracion) {
     ui::prueba::Limpiar();
     bool abierto = false;
     ui::prueba::SiguienteDialogo([&](QDialog *) { abierto = true; });
-    EXPECT_FALSE(EntregarDeclaracionABoletas(nullptr, r.empresa, r.lbOK, r.rs));
+    EXPECT_FALSE(EntregarDeclaracionABoletas(gSvrDatos(), nullptr, r.empresa, r.lbOK, r.rs));
     ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
     EXPECT_EQ(ui::prueba::Mensajes()[0].Texto, r.mensaje);
     EXPECT_EQ(ui::prueba::Mensajes()[0].Icono(), ui::vbInformation);
@@ -395,7 +395,7 @@ TEST_F(FrmGenerarBoletasTest, ElBotonBoletasDeLaDeclaracion) {
     prueba::CrearBase(base, "ALTER TABLE DeclaracionesJuradas RENAME TO Otra;");
     bool abierto = false;
     ui::prueba::SiguienteDialogo([&](QDialog *) { abierto = true; });
-    EXPECT_FALSE(EntregarDeclaracionABoletas(nullptr, 2, "", rs));
+    EXPECT_FALSE(EntregarDeclaracionABoletas(gSvrDatos(), nullptr, 2, "", rs));
     EXPECT_FALSE(abierto);
     ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
     EXPECT_EQ(ui::prueba::Mensajes()[0].Icono(), ui::vbCritical);
@@ -423,7 +423,7 @@ TEST_F(FrmGenerarBoletasTest, ElBotonBoletasDeLaDeclaracion) {
     EXPECT_DOUBLE_EQ(boletas->Decla.Value("AporteEspecial").toDouble(), 4.0);
     d->accept();
   });
-  EXPECT_TRUE(EntregarDeclaracionABoletas(nullptr, 2, "", rs));
+  EXPECT_TRUE(EntregarDeclaracionABoletas(gSvrDatos(), nullptr, 2, "", rs));
   EXPECT_TRUE(abierto);
   ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
   EXPECT_EQ(ui::prueba::Mensajes()[0].Texto, aviso);

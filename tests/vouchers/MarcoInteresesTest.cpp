@@ -7,6 +7,7 @@
 #include "vouchers/FrmGenerarBoletas.h"
 
 #include "core/Numeros.h"
+#include "core/SvrDatos.h"
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
@@ -43,7 +44,7 @@ class MarcoTest : public boletas_prueba::BaseBoletas {
   }
   void Abrir(const char *hoy) {
     hoy_ = F(hoy);
-    f = std::make_unique<FrmGenerarBoletas>();
+    f = std::make_unique<FrmGenerarBoletas>(gSvrDatos());
     f->nEmpresa = 1;
     f->lDDJJ = true;
     f->Decla = boletas_prueba::Decla("2024/03", 0, boletas_prueba::Montos(), "30-10000001-2");
