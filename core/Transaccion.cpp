@@ -20,3 +20,19 @@ void Transaccion::Confirmar() {
   svr_.Conexion().CommitTrans();
   abierta_ = false;
 }
+
+void EscribirLote(SvrDatos &svr, db::Recordset &rs, const std::function<void()> &antes) {
+  svr.ReconectarRs(rs);
+  try {
+    // The caller's checks and the batch see the file as one: no other
+    // program writes between them.
+    Transaccion t(svr);
+    if (antes) antes();
+    rs.UpdateBatch(db::adAffectAll);
+    t.Confirmar();
+  } catch (...) {
+    svr.DesconectarRs(rs);
+    throw;
+  }
+  svr.DesconectarRs(rs);
+}

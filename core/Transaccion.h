@@ -24,6 +24,8 @@
 
 #include "SvrDatos.h"
 
+#include <functional>
+
 class Transaccion {
  public:
   explicit Transaccion(SvrDatos &svr);
@@ -37,3 +39,10 @@ class Transaccion {
   SvrDatos &svr_;
   bool abierta_ = false;
 };
+
+// Writes a recordset's pending rows back through `svr` in one transaction:
+// the recordset is attached for the write and detached after it, also when
+// it fails. `antes` runs inside the transaction, before the batch: it may
+// throw to refuse the write, which then writes nothing. An error reaches the
+// caller with every row still pending.
+void EscribirLote(SvrDatos &svr, db::Recordset &rs, const std::function<void()> &antes = {});

@@ -490,20 +490,7 @@ void FormularioRegistro::Modificar_Click() {
 }
 
 void FormularioRegistro::EscribirLote(Recordset &rs, const std::function<void()> &antes) {
-  SvrDatos &svr = gSvrDatos();
-  svr.ReconectarRs(rs);
-  try {
-    // The form's own checks and the batch see the file as one: no other
-    // program writes between them.
-    Transaccion t(svr);
-    if (antes) antes();
-    rs.UpdateBatch(adAffectAll);
-    t.Confirmar();
-  } catch (...) {
-    svr.DesconectarRs(rs);
-    throw;
-  }
-  svr.DesconectarRs(rs);
+  ::EscribirLote(gSvrDatos(), rs, antes);
 }
 
 void FormularioRegistro::Grabar_Click() {
