@@ -1,0 +1,241 @@
+#include "platform/dbf/TablaDBF.h"
+
+#include "platform/archivos/Archivos.h"
+#include "platform/dbf/Decodificador.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <cstdio>
+#include <shapefil.h>
+
+namespace dbf {
+
+namespace {
+
+// What shapelib's hooks need to know while one table is opened and read:
+// the table's real path (shapelib only tries ".dbf" and ".DBF" after the
+// base name) and whether it reported an error.
+thread_local QByteArray tRuta;
+thread_local bool tError = false;
+
+SAFile AbrirHook(const char *nombre, const char *acceso) {
+  // The code-page file goes through the same hook: there is none, or the
+  // table itself would be read as one.
+  const QByteArray n(nombre);
+  if (n.size() >= 4 && n.right(4).toLower() == ".cpg") return nullptr;
+  return reinterpret_cast<SAFile>(std::fopen(tRuta.constData(), acceso));
+}
+
+void ErrorHook(const char *) { tError = true; }
+
+// The fixed part of the header, read before shapelib sees the file.
+struct Cabecera {
+  qint64 registros = 0;
+  qint64 largoCabecera = 0;
+  qint64 largoRegistro = 0;
+  int marca = 0;  // language mark, byte 29
+};
+
+QString Nombre(const QString &ruta) { return QDir::toNativeSeparators(ruta); }
+
+bool LeerCabecera(const QString &ruta, Cabecera *c, QString *error) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::ReadOnly)) {
+    *error = QString("No se puede abrir \"%1\".").arg(Nombre(ruta));
+    return false;
+  }
+  const QByteArray b = f.read(32);
+  if (b.size() < 32) {
+    *error = QString("\"%1\" no es una tabla dBASE: es demasiado corta.").arg(Nombre(ruta));
+    return false;
+  }
+  auto byte = [&b](int i) { return qint64(static_cast<unsigned char>(b[i])); };
+  c->registros = byte(4) | byte(5) << 8 | byte(6) << 16 | (byte(7) & 0x7f) << 24;
+  c->largoCabecera = byte(8) | byte(9) << 8;
+  c->largoRegistro = byte(10) | byte(11) << 8;
+  c->marca = int(byte(29));
+  if (c->largoRegistro == 0 || c->largoCabecera < 33 ||
+      f.size() < c->largoCabecera + c->registros * c->largoRegistro) {
+    *error = QString("\"%1\" está dañada: su cabecera no coincide con el tamaño del archivo.").arg(Nombre(ruta));
+    return false;
+  }
+  return true;
+}
+
+// The fields of an open table; false when they do not fit in its records.
+bool LeerCampos(DBFHandle h, qint64 largoRegistro, QList<Campo> *campos) {
+  qint64 ocupado = 1;  // the deletion flag
+  for (int i = 0; i < DBFGetFieldCount(h); ++i) {
+    char nombre[XBASE_FLDNAME_LEN_READ + 1] = {};
+    Campo c;
+    DBFGetFieldInfo(h, i, nombre, &c.ancho, &c.decimales);
+    c.nombre = QString::fromLatin1(nombre).trimmed();
+    c.tipo = DBFGetNativeFieldType(h, i);
+    ocupado += c.ancho;
+    campos->append(c);
+  }
+  return ocupado <= largoRegistro;
+}
+
+bool EsNulo(char tipo, const QByteArray &t) {
+  switch (tipo) {
+    case 'N': case 'F': return t.isEmpty() || t.startsWith('*');
+    case 'D': return t.isEmpty() || t == "00000000";
+    case 'L': return t.isEmpty() || t == "?";
+    default: return false;
+  }
+}
+
+// The value of a number, date or logical text that is not empty; an
+// invalid QVariant when it does not read as one.
+QVariant Convertir(const Campo &c, const QByteArray &t) {
+  bool ok = false;
+  switch (c.tipo) {
+    case 'N': case 'F': {
+      if (c.decimales == 0 && !t.contains('.')) {
+        const qlonglong n = t.toLongLong(&ok);
+        if (ok) return n;
+      }
+      // QByteArray reads numbers in the C locale, whatever the process's is.
+      const double d = t.toDouble(&ok);
+      return ok && std::isfinite(d) ? QVariant(d) : QVariant();
+    }
+    case 'D': {
+      const QDate fecha = t.size() == 8 ? QDate::fromString(QString::fromLatin1(t), "yyyyMMdd") : QDate();
+      return fecha.isValid() ? QVariant(fecha) : QVariant();
+    }
+    case 'L':
+      if (t.size() == 1 && QByteArray("TtYy").contains(t[0])) return true;
+      if (t.size() == 1 && QByteArray("FfNn").contains(t[0])) return false;
+      return QVariant();
+    default:
+      return QVariant();
+  }
+}
+
+struct Apertura {
+  explicit Apertura(const QString &ruta) {
+    tRuta = QFile::encodeName(ruta);
+    tError = false;
+    SASetupDefaultHooks(&hooks);
+    hooks.FOpen = AbrirHook;
+    hooks.Error = ErrorHook;
+    h = DBFOpenLL(tRuta.constData(), "rb", &hooks);
+  }
+  ~Apertura() {
+    if (h) DBFClose(h);
+  }
+  SAHooks hooks{};
+  DBFHandle h = nullptr;
+};
+
+}  // namespace
+
+// Fills a table from its file; on failure the table is dropped by the
+// caller, so no half-read table is ever seen.
+struct Lector {
+  static bool Leer(const QString &ruta, Tabla *tabla, QString *error);
+  static bool Registro(DBFHandle h, int r, const QString &ruta, Decodificador &texto, Tabla *tabla,
+                       QString *error);
+};
+
+bool Lector::Registro(DBFHandle h, int r, const QString &ruta, Decodificador &texto, Tabla *tabla,
+                      QString *error) {
+  QVariantList fila;
+  fila.reserve(tabla->campos_.size());
+  for (int i = 0; i < tabla->campos_.size(); ++i) {
+    const char *v = DBFReadStringAttribute(h, r, i);
+    if (!v || tError) return false;
+    const Campo &c = tabla->campos_[i];
+    const QByteArray t(v);
+    if (EsNulo(c.tipo, t)) {
+      fila.append(QVariant::fromValue(nullptr));
+    } else if (QByteArray("NFDL").contains(c.tipo)) {
+      const QVariant valor = Convertir(c, t);
+      if (!valor.isValid()) {
+        *error = QString("\"%1\", registro %2: el campo %3 tiene un valor que no se puede leer (\"%4\").")
+                     .arg(Nombre(ruta)).arg(r + 1).arg(c.nombre, QString::fromLatin1(t));
+        return false;
+      }
+      fila.append(valor);
+    } else {
+      fila.append(texto(t));
+    }
+  }
+  tabla->registros_.append(fila);
+  return true;
+}
+
+bool Lector::Leer(const QString &ruta, Tabla *tabla, QString *error) {
+  Cabecera cab;
+  if (!LeerCabecera(ruta, &cab, error)) return false;
+  const QString danada = QString("\"%1\" está dañada o no es una tabla dBASE.").arg(Nombre(ruta));
+  Apertura a(ruta);
+  if (!a.h || tError || !LeerCampos(a.h, cab.largoRegistro, &tabla->campos_)) {
+    *error = danada;
+    return false;
+  }
+  tabla->pagina_ = PaginaDeMarca(cab.marca);
+  Decodificador texto(tabla->pagina_);
+  if (!texto.Valido()) {
+    *error = QString("No se pueden leer los textos de \"%1\" (página de códigos %2).").arg(Nombre(ruta), tabla->pagina_);
+    return false;
+  }
+  const int n = DBFGetRecordCount(a.h);
+  for (int r = 0; r < n; ++r) {
+    const bool borrado = DBFIsRecordDeleted(a.h, r);
+    if (tError) break;
+    if (borrado) continue;
+    if (!Registro(a.h, r, ruta, texto, tabla, error)) {
+      if (error->isEmpty()) *error = danada;
+      return false;
+    }
+  }
+  if (tError) {
+    *error = danada;
+    return false;
+  }
+  return true;
+}
+
+int Tabla::Indice(const QString &campo) const {
+  for (int i = 0; i < campos_.size(); ++i)
+    if (campos_[i].nombre.compare(campo, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QVariant Tabla::Valor(qsizetype registro, int campo) const {
+  if (registro < 0 || registro >= registros_.size() || campo < 0 || campo >= campos_.size()) return {};
+  return registros_[registro][campo];
+}
+
+QVariant Tabla::Valor(qsizetype registro, const QString &campo) const {
+  return Valor(registro, Indice(campo));
+}
+
+QString Encontrar(const QString &carpeta, const QString &nombre) {
+  if (carpeta.isEmpty() || nombre.isEmpty()) return QString();
+  return archivos::ExistenteSinMayusculas(QDir::fromNativeSeparators(carpeta), nombre);
+}
+
+QString PaginaDeMarca(int marca) {
+  switch (marca) {
+    case 0x57: case 0x03: return "CP1252";
+    case 0x01: return "CP437";
+    default: return "CP850";
+  }
+}
+
+bool Leer(const QString &ruta, Tabla *tabla, QString *error) {
+  *tabla = Tabla();
+  error->clear();
+  Tabla t;
+  if (!Lector::Leer(ruta, &t, error)) return false;
+  *tabla = std::move(t);
+  return true;
+}
+
+}  // namespace dbf

@@ -1,0 +1,144 @@
+// The dBASE reader on tables written byte by byte, all under a decimal-comma
+// locale (the C library's own number reading would cut "1234.56" to 1234):
+// values by type, deleted records, empty values, code pages, names in any
+// letter case, and damaged files refused with a reason.
+#include "platform/dbf/TablaDBF.h"
+#include "tests/dbf/ArchivoDBF.h"
+#include "tests/support/ComaDecimal.h"
+#include "tests/support/Prueba.h"
+
+#include <QDate>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using prueba::CampoDBF;
+using prueba::TablaDBF;
+
+namespace {
+
+class TablaDBFTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(coma.Activa()) << "no decimal-comma locale could be set"; }
+
+  QString Escribir(const QString &nombre, const QByteArray &bytes) {
+    const QString ruta = carpeta.archivo(nombre);
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return ruta;
+  }
+  // A table with a text, a number with decimals, a whole number and a date.
+  static TablaDBF Tipos() {
+    TablaDBF t;
+    t.campos = {{"NOMBRE", 'C', 10}, {"IMPORTE", 'N', 10, 2}, {"CANTIDAD", 'N', 3}, {"FECHA", 'D', 8}};
+    t.registros = {{{"PEREZ", "1234.56", "12", "20240315"}},
+                   {{"BORRADO", "1.00", "1", "20240101"}, true},
+                   {{"  GOMEZ  ", "", "", ""}},
+                   {{"", "-0.50", "0", "00000000"}}};
+    return t;
+  }
+
+  prueba::ComaDecimal coma;
+  prueba::CarpetaTemporal carpeta;
+};
+
+TEST_F(TablaDBFTest, ValoresPorTipoSinBorradosYVaciosComoNulos) {
+  dbf::Tabla t;
+  QString error;
+  ASSERT_TRUE(dbf::Leer(Escribir("T.DBF", prueba::BytesDBF(Tipos())), &t, &error)) << error.toStdString();
+  ASSERT_EQ(t.Campos().size(), 4);
+  EXPECT_EQ(t.Campos()[1].tipo, 'N');
+  EXPECT_EQ(t.Campos()[1].decimales, 2);
+  ASSERT_EQ(t.Registros(), 3) << "the deleted record is left out";
+  EXPECT_EQ(t.Valor(0, "nombre"), QVariant("PEREZ")) << "fields by name in any case";
+  EXPECT_EQ(t.Valor(0, "IMPORTE").toDouble(), 1234.56);
+  EXPECT_EQ(t.Valor(0, "Cantidad").toLongLong(), 12);
+  EXPECT_EQ(t.Valor(0, "FECHA").toDate(), QDate(2024, 3, 15));
+  EXPECT_EQ(t.Valor(1, "NOMBRE"), QVariant("GOMEZ")) << "texts trimmed on both sides";
+  for (const char *campo : {"IMPORTE", "CANTIDAD", "FECHA"}) {
+    const QVariant v = t.Valor(1, campo);
+    EXPECT_TRUE(v.isValid() && v.isNull()) << campo << ": a blank number or date is Null";
+  }
+  EXPECT_EQ(t.Valor(2, "NOMBRE"), QVariant(QString())) << "an empty text is an empty text";
+  EXPECT_EQ(t.Valor(2, "IMPORTE").toDouble(), -0.5);
+  EXPECT_TRUE(t.Valor(2, "FECHA").isNull()) << "00000000 is Null";
+  EXPECT_EQ(t.Indice("falta"), -1);
+  EXPECT_FALSE(t.Valor(0, "falta").isValid());
+  EXPECT_FALSE(t.Valor(3, 0).isValid());
+}
+
+TEST_F(TablaDBFTest, LosTextosSeLeenEnLaPaginaDeSuMarca) {
+  struct Caso {
+    quint8 marca;
+    char enie;  // the byte of "Ñ" in that page
+    const char *pagina;
+  } casos[] = {{0x57, '\xD1', "CP1252"}, {0x03, '\xD1', "CP1252"}, {0x02, '\xA5', "CP850"},
+               {0x01, '\xA5', "CP437"},  {0x00, '\xA5', "CP850"}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.pagina);
+    TablaDBF t;
+    t.marca = c.marca;
+    t.campos = {{"NOMBRE", 'C', 10}};
+    t.registros = {{{QByteArray("PE") + c.enie + "A"}}};
+    dbf::Tabla leida;
+    QString error;
+    ASSERT_TRUE(dbf::Leer(Escribir("P.DBF", prueba::BytesDBF(t)), &leida, &error)) << error.toStdString();
+    EXPECT_EQ(leida.PaginaCodigos(), c.pagina);
+    EXPECT_EQ(leida.Valor(0, "NOMBRE").toString(), QString::fromUtf8("PEÑA"));
+  }
+}
+
+TEST_F(TablaDBFTest, ElNombreSeEncuentraSinMayusculasYSeAbrePorElReal) {
+  // shapelib alone only tries ".dbf" and ".DBF" after the base name.
+  const QString real = Escribir("Pmbenef0.Dbf", prueba::BytesDBF(Tipos()));
+  EXPECT_EQ(dbf::Encontrar(carpeta.ruta(), "PMBENEF0.DBF"), real);
+  EXPECT_EQ(dbf::Encontrar(carpeta.ruta(), "pmbenef0.dbf"), real);
+  EXPECT_EQ(dbf::Encontrar(carpeta.ruta(), "PMEMPRE0.DBF"), QString());
+  // A code-page file beside it is not read as the table's page.
+  Escribir("Pmbenef0.cpg", "UTF-8");
+  dbf::Tabla t;
+  QString error;
+  ASSERT_TRUE(dbf::Leer(real, &t, &error)) << error.toStdString();
+  EXPECT_EQ(t.Registros(), 3);
+  EXPECT_EQ(t.PaginaCodigos(), "CP1252");
+}
+
+TEST_F(TablaDBFTest, LosArchivosDanadosSeRechazanConSuMotivo) {
+  const QByteArray buena = prueba::BytesDBF(Tipos());
+  TablaDBF mas = Tipos();
+  mas.registrosDeclarados = 9;
+  TablaDBF ancha = Tipos();
+  QByteArray anchos = prueba::BytesDBF(ancha);
+  anchos[32 + 16] = char(200);  // the first field wider than the record
+  TablaDBF numero = Tipos();
+  numero.registros[0].valores[1] = "12a4.00";
+  TablaDBF fecha = Tipos();
+  fecha.registros[0].valores[3] = "20241341";
+  struct Caso {
+    const char *que;
+    QByteArray bytes;
+  } casos[] = {
+      {"vacío", QByteArray()},
+      {"basura", QByteArray("esto no es una tabla dBASE, sólo texto suelto para probar")},
+      {"más registros que los que tiene", prueba::BytesDBF(mas)},
+      {"descriptor cortado", buena.left(32 + 32 + 20)},
+      {"registro cortado", buena.left(buena.size() - 10)},
+      {"campos más anchos que el registro", anchos},
+      {"número ilegible", prueba::BytesDBF(numero)},
+      {"fecha inexistente", prueba::BytesDBF(fecha)},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.que);
+    dbf::Tabla t;
+    QString error;
+    EXPECT_FALSE(dbf::Leer(Escribir("D.DBF", c.bytes), &t, &error));
+    EXPECT_TRUE(error.contains("D.DBF")) << error.toStdString();
+    EXPECT_EQ(t.Registros(), 0);
+  }
+  dbf::Tabla t;
+  QString error;
+  EXPECT_FALSE(dbf::Leer(carpeta.archivo("NOESTA.DBF"), &t, &error));
+  EXPECT_TRUE(error.contains("NOESTA.DBF")) << error.toStdString();
+}
+
+}  // namespace
