@@ -59,8 +59,18 @@ double SacaImporteExpediente(SvrDatos &svr, const QString &periodo, const QStrin
   return Suma(svr, kSql, {QString(kEmpleadorEspecial), periodo, Secuencia(secuencia)});
 }
 
-QVariantMap CalcularTotales(SvrDatos &svr, const QString &cuit, const QString &periodo,
-                            qint16 secuencia, const QDate &hoy) {
+namespace {
+
+// What the two stored queries give, and the two values of CalcularDJ that
+// only the declarations form's own totals take.
+struct Consultado {
+  QVariantMap totales;
+  bool conNomina = false;
+  QVariant control, aumento;
+};
+
+Consultado Consultar(SvrDatos &svr, const QString &cuit, const QString &periodo, qint16 secuencia,
+                     const QDate &hoy) {
   // The stored queries take their declared parameters by position.
   const QVariantList args{cuit, periodo, QVariant::fromValue(secuencia)};
 
@@ -71,24 +81,25 @@ QVariantMap CalcularTotales(SvrDatos &svr, const QString &cuit, const QString &p
     f.Close();
   }
 
-  QVariantMap t;
+  Consultado c;
+  QVariantMap &t = c.totales;
   t["FechaPresentacion"] = hoy;
+  t["CantidaddeFamiliares"] = familiares;
   db::Recordset dj = svr.ObtenerRecordset("CalcularDJ", false, db::adCmdStoredProc, args);
   if (dj.Eof()) {
     // An empty roster: every total 0, whatever the period.
-    for (const char *c : {"CantidaddeFamiliares", "PersonalMJ", "PersonalJC", "PersonalOS",
-                          "PersonalZUR", "AporteArt57", "AporteArt58", "AporteArt55",
-                          "AporteOS_Personales", "AporteOS_Contribuciones", "Aporte1273",
-                          "RemuImponible", "RemuImponibleOS", "RemuImponibleZUR",
-                          "RemuImponible1273", "ControlImportacionAFIP", "AporteEspecial"})
-      t[c] = 0;
+    for (const char *k : {"PersonalMJ", "PersonalJC", "PersonalOS", "PersonalZUR", "AporteArt57",
+                          "AporteArt58", "AporteArt55", "AporteOS_Personales",
+                          "AporteOS_Contribuciones", "Aporte1273", "RemuImponible", "RemuImponibleOS",
+                          "RemuImponibleZUR", "RemuImponible1273"})
+      t[k] = 0;
     t["PersonalMonotributo"] = QStringLiteral("0");
   } else {
-    t["CantidaddeFamiliares"] = familiares;
-    for (const char *c : {"PersonalMJ", "PersonalJC", "PersonalOS", "PersonalZUR", "AporteArt57",
+    c.conNomina = true;
+    for (const char *k : {"PersonalMJ", "PersonalJC", "PersonalOS", "PersonalZUR", "AporteArt57",
                           "AporteArt58", "AporteArt55", "Aporte1273", "RemuImponible",
-                          "RemuImponibleOS", "RemuImponible1273"})
-      t[c] = Valor(dj.Value(c));
+                          "RemuImponibleOS", "RemuImponible1273", "RemuImponibleZUR"})
+      t[k] = Valor(dj.Value(k));
     // A text column that holds the count's digits.
     const QVariant mono = dj.Value("PersonalMonotributo");
     t["PersonalMonotributo"] =
@@ -96,15 +107,33 @@ QVariantMap CalcularTotales(SvrDatos &svr, const QString &cuit, const QString &p
     t["AporteOS_Personales"] = Valor(dj.Value("AportesOS_Personales"));
     t["AporteOS_Contribuciones"] =
         Sumar(dj.Value("AportesOS_Contribuciones"), dj.Value("AporteAdicional"));
-    t["ControlImportacionAFIP"] = Valor(dj.Value("Control"));
-    t["AporteEspecial"] = Valor(dj.Value("aumento"));
-    t["RemuImponibleZUR"] =
-        periodosdj::En(periodosdj::VentanaDJ::BaseSindicalPorSuma, periodo)
-            ? QVariant(SacaRemuImponibleSindicato(svr, periodo, QString::number(secuencia), cuit))
-            : Valor(dj.Value("RemuImponibleZUR"));
+    c.control = dj.Value("Control");
+    c.aumento = dj.Value("aumento");
   }
   dj.Close();
+  return c;
+}
+
+}  // namespace
+
+QVariantMap CalcularTotales(SvrDatos &svr, const QString &cuit, const QString &periodo,
+                            qint16 secuencia, const QDate &hoy) {
+  Consultado c = Consultar(svr, cuit, periodo, secuencia, hoy);
+  QVariantMap &t = c.totales;
+  if (!c.conNomina) {
+    for (const char *k : {"CantidaddeFamiliares", "ControlImportacionAFIP", "AporteEspecial"}) t[k] = 0;
+    return t;
+  }
+  t["ControlImportacionAFIP"] = Valor(c.control);
+  t["AporteEspecial"] = Valor(c.aumento);
+  if (periodosdj::En(periodosdj::VentanaDJ::BaseSindicalPorSuma, periodo))
+    t["RemuImponibleZUR"] = SacaRemuImponibleSindicato(svr, periodo, QString::number(secuencia), cuit);
   return t;
+}
+
+QVariantMap TotalesDeConsultas(SvrDatos &svr, const QString &cuit, const QString &periodo,
+                               qint16 secuencia, const QDate &hoy) {
+  return Consultar(svr, cuit, periodo, secuencia, hoy).totales;
 }
 
 }  // namespace declaraciones

@@ -40,4 +40,11 @@ double SacaImporteExpediente(SvrDatos &svr, const QString &periodo, const QStrin
 QVariantMap CalcularTotales(SvrDatos &svr, const QString &cuit, const QString &periodo,
                             qint16 secuencia, const QDate &hoy);
 
+// The same totals as the two stored queries give them, without the
+// declarations form's own rules: the family count of CalcularFamiliares,
+// RemuImponibleZUR as CalcularDJ sums it in every period, and neither
+// ControlImportacionAFIP nor AporteEspecial.
+QVariantMap TotalesDeConsultas(SvrDatos &svr, const QString &cuit, const QString &periodo,
+                               qint16 secuencia, const QDate &hoy);
+
 }  // namespace declaraciones

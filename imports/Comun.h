@@ -1,6 +1,8 @@
-// What the import and the copy share: what they tell their form while
+// What the imports and the copy share: what they tell their form while
 // they work (the progress bar's maximum and steps, and the steps passed),
-// how they save, and the special employer's agreement on a row.
+// how they save, the special employer's agreement on a row, and what the
+// two declaration imports check before they write: the next sequence, the
+// same CUIL twice, the family members already stored.
 #pragma once
 
 #include "core/Numeros.h"
@@ -8,8 +10,11 @@
 #include "platform/db/Ado.h"
 #include "roster/ReglasEmpleados.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <exception>
 
 namespace importaciones {
 
@@ -28,6 +33,44 @@ inline bool AcuerdoEnFila(const QString &cuit, const QString &periodo, const QVa
   return empleados::AcuerdoEspecial(cuit, periodo) &&
          numeros::ANumero(situacion) == empleados::kMarcaEmpleadorEspecial;
 }
+
+inline constexpr const char *kMsgProcesoFinalizado = "Proceso Finalizado !!!";
+// The largest sequence a declaration can have (the column holds a byte).
+inline constexpr int kSecuenciaMaxima = 255;
+
+struct ResultadoImportacion {
+  bool importada = false;
+  QString mensaje;     // what the user is told
+  int secuencia = -1;  // the new declaration's sequence
+};
+
+// The next free sequence of the company and period: 0 when the period has
+// none, else the largest plus 1 (which may pass 255: see RechazoSecuencia).
+int SiguienteSecuencia(SvrDatos &svr, const QString &cuit, const QString &periodo);
+
+// The refusal of a sequence past 255; empty when it fits.
+QString RechazoSecuencia(const QString &cuit, const QString &periodo, int secuencia);
+// The refusal of a roster that holds a CUIL twice (compared trimmed, in
+// upper case); empty when every CUIL is there once.
+QString RechazoCuilRepetido(const QStringList &cuils);
+
+// What the user is told when an import fails while it writes: nothing was
+// saved, and the reason.
+QString MensajeFallaImportacion(const std::exception &e);
+
+// The family members stored (holder CUIL and document number), read once
+// and kept up to date with the members an import adds, so that a look-up
+// sees this import's rows too. A member without CUIL or document matches
+// none, as the engine compares.
+class FamiliaresGuardados {
+ public:
+  explicit FamiliaresGuardados(SvrDatos &svr);
+  // True when the member is not stored yet; it then counts as stored.
+  bool Anotar(const QVariant &cuilTitular, const QVariant &documento);
+
+ private:
+  QSet<QString> claves_;
+};
 
 class Avance {
  public:

@@ -4,6 +4,7 @@
 #include "core/CarpetaDatos.h"
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
+#include "imports/ImportarDBF.h"
 #include "imports/ImportarDJS.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Validacion.h"
@@ -206,6 +207,7 @@ QString FrmImportarDJS::CarpetaTrabajo() const { return trabajo_ ? trabajo_->rut
 
 void FrmImportarDJS::VolverAlInicio() {
   origen_ = OrigenDJS();
+  origenDBF_ = OrigenDBF();
   lOrigenDBF = false;
   for (QLabel *l : {LbEmpresa, LbPeriodo, LbSistema, LbVersion, LbRegistros, LbTitulares, LbFamiliares})
     l->clear();
@@ -241,7 +243,7 @@ void FrmImportarDJS::PrimeraPresion() {
   }
   for (const AvisoImportacion &a : r.avisos) Avisar(a);
   if (r.tipo == TipoOrigen::DBF) {
-    AbrirOrigenDBF(r.archivo);
+    AbrirOrigenDBF();
     lOrigenDBF = true;  // whatever the opening gave
   } else if (r.tipo == TipoOrigen::DJS) {
     Mostrar(r);
@@ -262,21 +264,42 @@ void FrmImportarDJS::Mostrar(const Reconocimiento &r) {
   Aceptar->setText(kProcesar);
 }
 
-bool FrmImportarDJS::AbrirOrigenDBF(const QString &) {
-  // The older program's dBASE pair is read by its own import; until it is
-  // there the pair cannot be opened and the dialog stays in its first state.
-  Avisar({QString::fromUtf8(kMsgSinOrigenDBF), true});
-  return false;
+bool FrmImportarDJS::AbrirOrigenDBF() {
+  AperturaDBF a;
+  {
+    RelojArena reloj;
+    a = LeerOrigenDBF(QDir::fromNativeSeparators(LbOrigen->text()), &origenDBF_);
+  }
+  if (a.falla != FallaDBF::Ninguna) {
+    origenDBF_ = OrigenDBF();
+    if (a.falla == FallaDBF::Apertura)
+      ui::MsgBox(a.mensaje, ui::vbCritical, QString::fromUtf8(kTituloAvisoDBF));
+    else
+      ui::MsgBox(a.mensaje, ui::vbExclamation);
+    return false;
+  }
+  const long titulares = long(origenDBF_.titulares.size());
+  const long familiares = long(origenDBF_.familiares.size());
+  LbSistema->setText(kSistemaDBF);
+  LbVersion->setText(origenDBF_.Version());
+  LbEmpresa->setText(origenDBF_.Cuit() + " - " + origenDBF_.RazonSocial());
+  LbPeriodo->setText(origenDBF_.periodo);
+  LbTitulares->setText(QString::number(titulares));
+  LbFamiliares->setText(QString::number(familiares));
+  LbRegistros->setText(QString::number(titulares + familiares));
+  Aceptar->setText(kProcesar);
+  return true;
 }
 
 void FrmImportarDJS::SegundaPresion() {
   Aceptar->setEnabled(false);
-  if (lOrigenDBF) return;
   AvanceFormulario avance(*this);
   ResultadoImportacion r;
   {
     RelojArena reloj;
-    r = ImportarDesdeDJS(gSvrDatos(), origen_, *calc_, gEntorno().Version, QDate::currentDate(), &avance);
+    r = lOrigenDBF ? ImportarDesdeDBF(gSvrDatos(), origenDBF_, *calc_, QDate::currentDate(), &avance)
+                   : ImportarDesdeDJS(gSvrDatos(), origen_, *calc_, gEntorno().Version,
+                                      QDate::currentDate(), &avance);
   }
   ui::MsgBox(r.mensaje, r.importada ? ui::vbInformation : ui::vbExclamation);
 }

@@ -4,6 +4,7 @@
 // it. Modeless; the rules are in ReconocerDJS.h and ImportarDJS.h.
 #pragma once
 
+#include "imports/OrigenDBF.h"
 #include "imports/ReconocerDJS.h"
 
 #include <QWidget>
@@ -44,13 +45,15 @@ class FrmImportarDJS : public QWidget {
   void PrimeraPresion();
   void SegundaPresion();
   void Mostrar(const importaciones::Reconocimiento &r);
-  // The older program's dBASE pair, found by rule a.
-  bool AbrirOrigenDBF(const QString &tabla);
+  // The older program's dBASE pair in the folder of LbOrigen, found by
+  // rule a: read and summarised, or a message and the first state.
+  bool AbrirOrigenDBF();
   void VolverAlInicio();
 
   std::unique_ptr<CalcularAportes> calc_;
   std::unique_ptr<importaciones::CarpetaTrabajoDJ> trabajo_;
   importaciones::OrigenDJS origen_;
+  importaciones::OrigenDBF origenDBF_;
 };
 
 // The window registry's factory (modeless, owned by `owner`).

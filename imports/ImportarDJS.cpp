@@ -8,7 +8,6 @@
 #include "platform/db/Ado.h"
 #include "roster/CalculoFila.h"
 
-#include <QSet>
 
 namespace importaciones {
 
@@ -32,20 +31,12 @@ void CopiarColumnas(const db::Recordset &origen, db::Recordset &destino, const Q
 
 // The refusals checked before anything is written; empty when none.
 QString Rechazo(const OrigenDJS &o, int secuencia) {
-  if (secuencia > kSecuenciaMaxima)
-    return QString("La empresa %1 ya tiene una declaración del período %2 con la secuencia %3: "
-                   "no se puede agregar otra.")
-        .arg(o.Cuit(), o.Periodo())
-        .arg(kSecuenciaMaxima);
-  QSet<QString> vistos;
+  const QString r = RechazoSecuencia(o.Cuit(), o.Periodo(), secuencia);
+  if (!r.isEmpty()) return r;
+  QStringList cuils;
   db::Recordset t = o.rsOrigenTitulares.Clone();
-  for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-    const QString cuil = t.Value("CUIL").toString().trimmed().toUpper();
-    if (vistos.contains(cuil))
-      return QString("El archivo tiene dos empleados con el CUIL %1: no se importó nada.").arg(cuil);
-    vistos.insert(cuil);
-  }
-  return QString();
+  for (t.MoveFirst(); !t.Eof(); t.MoveNext()) cuils.append(t.Value("CUIL").toString());
+  return RechazoCuilRepetido(cuils);
 }
 
 void Empresa(SvrDatos &svr, const OrigenDJS &o) {
@@ -99,30 +90,17 @@ void Declaracion(SvrDatos &svr, const OrigenDJS &o, int secuencia, const QString
   Grabar(svr, d);
 }
 
-QString ClaveFamiliar(const QVariant &cuil, const QVariant &documento) {
-  if (db::SinValor(cuil) || db::SinValor(documento)) return QString();
-  return cuil.toString().trimmed().toUpper() + '|' + QString::number(qint64(numeros::ANumero(documento)));
-}
-
 void Familiares(SvrDatos &svr, const OrigenDJS &o, Avance &avance) {
   db::Recordset f = o.rsOrigenFamiliares.Clone();
   if (f.RecordCount() == 0) return;
-  QSet<QString> guardados;
-  {
-    db::Recordset k = svr.ObtenerRecordset("SELECT CUILTitular, NroDocumento FROM Familiares", false,
-                                           db::adCmdText);
-    for (; !k.Eof(); k.MoveNext()) guardados.insert(ClaveFamiliar(k.Value(0), k.Value(1)));
-  }
+  FamiliaresGuardados guardados(svr);
   db::Recordset n = svr.ObtenerRecordset("SELECT * FROM Familiares WHERE 0 = 1", false, db::adCmdText);
   avance.Maximo(f.RecordCount());
   for (f.MoveFirst(); !f.Eof(); f.MoveNext()) {
-    const QString clave = ClaveFamiliar(f.Value("CUILTitular"), f.Value("NroDocumento"));
-    // A member without a key matches none, as the engine compares.
-    if (clave.isEmpty() || !guardados.contains(clave)) {
+    if (guardados.Anotar(f.Value("CUILTitular"), f.Value("NroDocumento"))) {
       n.AddNew();
       CopiarColumnas(f, n, ColumnasFamiliar());
       n.Update();
-      if (!clave.isEmpty()) guardados.insert(clave);
     }
     avance.Avanzar();
   }
@@ -131,14 +109,6 @@ void Familiares(SvrDatos &svr, const OrigenDJS &o, Avance &avance) {
 }
 
 }  // namespace
-
-int SiguienteSecuencia(SvrDatos &svr, const QString &cuit, const QString &periodo) {
-  db::Recordset d = svr.ObtenerRecordset(
-      "SELECT MAX(Secuencia) FROM DeclaracionesJuradas WHERE CUIT = ? AND Periodo = ?", false,
-      db::adCmdText, QVariantList{cuit, periodo});
-  if (d.Eof() || db::SinValor(d.Value(0))) return 0;
-  return int(numeros::ANumero(d.Value(0))) + 1;
-}
 
 ResultadoImportacion ImportarDesdeDJS(SvrDatos &svr, const OrigenDJS &o, CalcularAportes &calc,
                                       const QString &version, const QDate &hoy, Avance *avance) {
@@ -164,10 +134,7 @@ ResultadoImportacion ImportarDesdeDJS(SvrDatos &svr, const OrigenDJS &o, Calcula
     a.EmpresaLista(false);
     a.EmpleadosListos(false);
     a.Vaciar();
-    const QString motivo =
-        dynamic_cast<const db::DbError *>(&e) ? static_cast<const db::DbError &>(e).Description
-                                              : QString::fromUtf8(e.what());
-    r.mensaje = "No se pudo importar la declaración jurada; no se grabó nada. " + motivo;
+    r.mensaje = MensajeFallaImportacion(e);
   }
   return r;
 }

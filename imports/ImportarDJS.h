@@ -21,20 +21,6 @@ class SvrDatos;
 
 namespace importaciones {
 
-inline constexpr const char *kMsgProcesoFinalizado = "Proceso Finalizado !!!";
-// The largest sequence a declaration can have (the column holds a byte).
-inline constexpr int kSecuenciaMaxima = 255;
-
-struct ResultadoImportacion {
-  bool importada = false;
-  QString mensaje;     // what the user is told
-  int secuencia = -1;  // the new declaration's sequence
-};
-
-// The next free sequence of the company and period: 0 when the period has
-// none, else the largest plus 1 (which may pass 255: the caller refuses it).
-int SiguienteSecuencia(SvrDatos &svr, const QString &cuit, const QString &periodo);
-
 // Imports `origen` with the one calculator `calc`; `version` is the running
 // program's stamp, `hoy` the presentation date.
 ResultadoImportacion ImportarDesdeDJS(SvrDatos &svr, const OrigenDJS &origen, CalcularAportes &calc,

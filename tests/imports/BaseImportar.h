@@ -28,6 +28,12 @@ class BaseImportar : public BaseDJ {
   // The data server on a second, fresh program database (the "other" one).
   void UsarOtraBase();
   QStringList Filas(const QString &sql) { return FilasDe(base, sql); }
+  // Everything an import can write, as text.
+  QStringList Todo() {
+    return Filas("SELECT * FROM Empresa ORDER BY idEmpresa") +
+           Filas("SELECT * FROM DeclaracionesJuradas ORDER BY 1, 2, 3") +
+           Filas("SELECT * FROM Empleados ORDER BY 1, 2, 3, 4") + Filas("SELECT * FROM Familiares ORDER BY 1");
+  }
 
   CarpetaTemporal origen;    // where the user's files lie
   CarpetaTemporal temporal;  // the writer's temporary folder

@@ -2,12 +2,18 @@
 // its states and messages, and its work folder; the copy form's grid, its
 // choice and its messages.
 #include "BaseImportar.h"
+#include "ParDBF.h"
+#include "app/Formularios.h"
+#include "declarations/FrmDeclaracionJurada.h"
+#include "declarations/ModeloDJ.h"
 #include "core/SvrDatos.h"
 #include "imports/FrmCopiarDJ.h"
 #include "imports/FrmImportarDJS.h"
 #include "platform/ui/Mensajes.h"
+#include "tests/support/ComaDecimal.h"
 #include "tests/zip/ArchivosZip.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -18,6 +24,7 @@
 #include <QTest>
 
 using prueba::kAcme;
+using importaciones::kMsgUsoExclusivo;
 
 namespace {
 
@@ -114,16 +121,112 @@ TEST_F(FormulariosTest, ImportarDosPresionesYOtraEleccionVuelveAlInicio) {
   EXPECT_FALSE(QFileInfo::exists(trabajo));
 }
 
-TEST_F(FormulariosTest, ElArchivoDbaseDelProgramaAnteriorNoSeAbreTodavia) {
-  prueba::EscribirArchivo(origen.archivo("PMBENEF0.DBF"), "dbase");
+// A new user's way: the pair with its names in mixed case, in a folder
+// whose name holds ";" and "=", chosen as "pmbenef0.dbf"; summarised,
+// imported, and shown by the declarations form, which stamps it.
+TEST_F(FormulariosTest, ElParDbaseSeResumeSeImportaYLasDeclaracionesLoActualizan) {
+  prueba::ComaDecimal coma;
+  ASSERT_TRUE(coma.Activa());
+  const QString dir = QDir(origen.ruta()).filePath("DSN=x;DBQ=y");
+  ASSERT_TRUE(QDir().mkpath(dir));
+  prueba::ParDBF().Escribir(dir, "Pmempre0.DBF", "PMBENEF0.Dbf");
+  gSvrDatos().Desconectar();
+  auto f = std::make_unique<FrmImportarDJS>();
+  f->show();
+  Elegir(f.get(), QDir(dir).filePath("pmbenef0.dbf"));
+  ui::prueba::Limpiar();
+  Clic(f.get(), "Aceptar");
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty()) << ui::prueba::UltimoMensaje().toStdString();
+  EXPECT_TRUE(f->lOrigenDBF);
+  EXPECT_EQ(Control<QPushButton>(f.get(), "Aceptar")->text(), "&Procesar");
+  EXPECT_EQ(Texto(f.get(), "LbSistema"), "DJKOLT");
+  EXPECT_EQ(Texto(f.get(), "LbVersion"), "3.07");
+  EXPECT_EQ(Texto(f.get(), "LbEmpresa"), QString::fromUtf8("30-71234567-1 - PEÑA HNOS"));
+  EXPECT_EQ(Texto(f.get(), "LbPeriodo"), "2005/01");
+  EXPECT_EQ(Texto(f.get(), "LbTitulares"), "2");
+  EXPECT_EQ(Texto(f.get(), "LbFamiliares"), "2");
+  EXPECT_EQ(Texto(f.get(), "LbRegistros"), "4");
+
+  ui::prueba::Limpiar();
+  Clic(f.get(), "Aceptar");
+  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Proceso Finalizado !!!");
+  EXPECT_EQ(ui::prueba::Mensajes().last().Icono(), ui::vbInformation);
+  EXPECT_FALSE(Control<QPushButton>(f.get(), "Aceptar")->isEnabled());
+  EXPECT_EQ(Texto(f.get(), "lbOKEmpre"), "OK");
+  EXPECT_EQ(Texto(f.get(), "lbOKEMPLE"), "OK");
+  EXPECT_EQ(Filas("SELECT Periodo, Secuencia, vTDJ FROM DeclaracionesJuradas WHERE CUIT = '30-71234567-1'"),
+            QStringList{"2005/01|0|NULL"});
+  f.reset();
+
+  // The declarations form shows it: the upgrade's last stage stamps it.
+  ConectarGanchos();
+  std::unique_ptr<FrmDeclaracionJurada> dj;
+  ASSERT_TRUE(AbrirFormulario(dj));
+  auto *empresas = Control<QComboBox>(dj.get(), "CboEmpresas");
+  const int acme = empresas->findText(QString::fromUtf8("PEÑA HNOS"), Qt::MatchContains);
+  ASSERT_GE(acme, 0) << "the company's name with its accent";
+  empresas->setCurrentIndex(acme);
+  EXPECT_EQ(Filas("SELECT vTDJ FROM DeclaracionesJuradas WHERE CUIT = '30-71234567-1'"),
+            QStringList{prueba::kVersion});
+  dj.reset();
+  declaraciones::GanchosDJ() = {};
+}
+
+// What cannot be opened: the message (the opening's, critical, with its
+// title; or the period's), the first state, nothing written; a press once
+// the files are right opens them.
+TEST_F(FormulariosTest, UnParQueNoSeAbreDejaElPrimerEstado) {
+  prueba::ComaDecimal coma;
+  prueba::ParDBF periodo;
+  periodo.empresa["PERIODO"] = "1300";
+  struct Caso {
+    const char *que;
+    QByteArray empresa, personas;
+    const char *mensaje;
+    int icono;
+  } casos[] = {
+      {"basura", prueba::ParDBF().BytesEmpresa(), "dbase", kMsgUsoExclusivo, ui::vbCritical},
+      {"PMEMPRE0 sin registros", QByteArray(), prueba::ParDBF().BytesPersonas(), kMsgUsoExclusivo,
+       ui::vbCritical},
+      {"PERIODO 1300", periodo.BytesEmpresa(), periodo.BytesPersonas(), nullptr, ui::vbExclamation},
+  };
+  {
+    prueba::TablaDBF t;
+    t.campos = prueba::CamposEmpresaDBF();
+    casos[1].empresa = prueba::BytesDBF(t);
+  }
+  const QStringList antes = Todo();
   FrmImportarDJS f;
   f.show();
-  Elegir(&f, origen.archivo("PMBENEF0.DBF"));
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.que);
+    prueba::EscribirArchivo(origen.archivo("PMEMPRE0.DBF"), c.empresa);
+    prueba::EscribirArchivo(origen.archivo("PMBENEF0.DBF"), c.personas);
+    Elegir(&f, origen.archivo("PMBENEF0.DBF"));
+    ui::prueba::Limpiar();
+    Clic(&f, "Aceptar");
+    ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+    const ui::MensajeMostrado m = ui::prueba::Mensajes().first();
+    if (c.mensaje) {
+      EXPECT_EQ(m.Texto, QString::fromUtf8(c.mensaje));
+      EXPECT_EQ(m.Titulo, "Aviso !! ");
+    } else {
+      EXPECT_TRUE(m.Texto.contains("\"1300\"")) << m.Texto.toStdString();
+    }
+    EXPECT_EQ(m.Icono(), c.icono);
+    EXPECT_TRUE(f.lOrigenDBF);
+    EXPECT_EQ(Control<QPushButton>(&f, "Aceptar")->text(), "&Aceptar");
+    EXPECT_EQ(Texto(&f, "LbEmpresa"), "");
+    ui::prueba::Limpiar();
+    Clic(&f, "Aceptar");  // still the first press
+    EXPECT_EQ(ui::prueba::Mensajes().size(), 1);
+  }
+  EXPECT_EQ(Todo(), antes);
+  prueba::ParDBF().Escribir(origen.ruta());
   ui::prueba::Limpiar();
   Clic(&f, "Aceptar");
-  EXPECT_EQ(ui::prueba::UltimoMensaje(), "No Exite un Presentacion DBF Valida En el Origen Señalado");
-  EXPECT_TRUE(f.lOrigenDBF);
-  EXPECT_EQ(Control<QPushButton>(&f, "Aceptar")->text(), "&Aceptar");
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty()) << ui::prueba::UltimoMensaje().toStdString();
+  EXPECT_EQ(Control<QPushButton>(&f, "Aceptar")->text(), "&Procesar");
 }
 
 TEST_F(FormulariosTest, CopiarEligeEnLaGrillaYCopia) {

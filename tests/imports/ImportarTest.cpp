@@ -57,11 +57,6 @@ class ImportarTest : public prueba::BaseImportar {
     const QStringList f = Filas(sql);
     return f.isEmpty() ? QString() : f.first();
   }
-  // Everything the import can write, as text.
-  QStringList Todo() {
-    return Filas("SELECT * FROM Empresa ORDER BY idEmpresa") + Filas("SELECT * FROM DeclaracionesJuradas ORDER BY 1, 2, 3") +
-           Filas("SELECT * FROM Empleados ORDER BY 1, 2, 3, 4") + Filas("SELECT * FROM Familiares ORDER BY 1");
-  }
 
   CalcularAportes calc;
   QString archivo_;

@@ -1,0 +1,63 @@
+#include "imports/Comun.h"
+
+#include "platform/db/Recordset.h"
+
+namespace importaciones {
+
+namespace {
+
+QString ClaveFamiliar(const QVariant &cuil, const QVariant &documento) {
+  if (db::SinValor(cuil) || db::SinValor(documento)) return QString();
+  return cuil.toString().trimmed().toUpper() + '|' + QString::number(qint64(numeros::ANumero(documento)));
+}
+
+}  // namespace
+
+int SiguienteSecuencia(SvrDatos &svr, const QString &cuit, const QString &periodo) {
+  db::Recordset d = svr.ObtenerRecordset(
+      "SELECT MAX(Secuencia) FROM DeclaracionesJuradas WHERE CUIT = ? AND Periodo = ?", false,
+      db::adCmdText, QVariantList{cuit, periodo});
+  if (d.Eof() || db::SinValor(d.Value(0))) return 0;
+  return int(numeros::ANumero(d.Value(0))) + 1;
+}
+
+QString RechazoSecuencia(const QString &cuit, const QString &periodo, int secuencia) {
+  if (secuencia <= kSecuenciaMaxima) return QString();
+  return QString("La empresa %1 ya tiene una declaración del período %2 con la secuencia %3: "
+                 "no se puede agregar otra.")
+      .arg(cuit, periodo)
+      .arg(kSecuenciaMaxima);
+}
+
+QString RechazoCuilRepetido(const QStringList &cuils) {
+  QSet<QString> vistos;
+  for (const QString &c : cuils) {
+    const QString cuil = c.trimmed().toUpper();
+    if (vistos.contains(cuil))
+      return QString("El archivo tiene dos empleados con el CUIL %1: no se importó nada.").arg(cuil);
+    vistos.insert(cuil);
+  }
+  return QString();
+}
+
+QString MensajeFallaImportacion(const std::exception &e) {
+  const auto *error = dynamic_cast<const db::DbError *>(&e);
+  const QString motivo = error ? error->Description : QString::fromUtf8(e.what());
+  return "No se pudo importar la declaración jurada; no se grabó nada. " + motivo;
+}
+
+FamiliaresGuardados::FamiliaresGuardados(SvrDatos &svr) {
+  db::Recordset k =
+      svr.ObtenerRecordset("SELECT CUILTitular, NroDocumento FROM Familiares", false, db::adCmdText);
+  for (; !k.Eof(); k.MoveNext()) claves_.insert(ClaveFamiliar(k.Value(0), k.Value(1)));
+}
+
+bool FamiliaresGuardados::Anotar(const QVariant &cuilTitular, const QVariant &documento) {
+  const QString clave = ClaveFamiliar(cuilTitular, documento);
+  if (clave.isEmpty()) return true;
+  if (claves_.contains(clave)) return false;
+  claves_.insert(clave);
+  return true;
+}
+
+}  // namespace importaciones

@@ -1,0 +1,137 @@
+#include "imports/ImportarDBF.h"
+
+#include "calculator/CalcularAportes.h"
+#include "core/Library.h"
+#include "core/SvrDatos.h"
+#include "core/Transaccion.h"
+#include "declarations/TotalesDJ.h"
+#include "platform/db/Ado.h"
+#include "roster/CalculoFila.h"
+
+namespace importaciones {
+
+namespace {
+
+void Asignar(db::Recordset &rs, const QVariantMap &columnas) {
+  for (auto it = columnas.begin(); it != columnas.end(); ++it) rs.SetValue(it.key(), it.value());
+}
+
+// The employees whose CUIL has a right check digit, in file order.
+QList<qsizetype> Importables(const OrigenDBF &o) {
+  QList<qsizetype> r;
+  for (qsizetype i = 0; i < o.titulares.size(); ++i)
+    if (VerificarDigitoCuit(o.Titular(i)("CUILTITU"))) r.append(i);
+  return r;
+}
+
+QString Rechazo(const OrigenDBF &o, const QList<qsizetype> &importables, int secuencia) {
+  const QString r = RechazoSecuencia(o.Cuit(), o.periodo, secuencia);
+  if (!r.isEmpty()) return r;
+  QStringList cuils;
+  for (qsizetype i : importables) cuils.append(o.Titular(i)("CUILTITU").toString());
+  return RechazoCuilRepetido(cuils);
+}
+
+void Empresa(SvrDatos &svr, const OrigenDBF &o) {
+  db::Recordset e = svr.ObtenerRecordset("SELECT * FROM Empresa WHERE idEmpresa = ?", false, db::adCmdText,
+                                         QVariantList{o.Cuit()});
+  if (e.RecordCount() > 0) return;  // a stored company is left as it is
+  e.AddNew();
+  Asignar(e, ColumnasEmpresaDBF(o.Empresa()));
+  e.Update();
+  Grabar(svr, e);
+}
+
+QVariant Byte(int secuencia) { return QVariant::fromValue(quint8(secuencia)); }
+
+void Nomina(SvrDatos &svr, const OrigenDBF &o, const QList<qsizetype> &importables, int secuencia,
+            CalcularAportes &calc, Avance &avance) {
+  db::Recordset n = svr.ObtenerRecordset("SELECT * FROM Empleados WHERE 0 = 1", false, db::adCmdText);
+  avance.Maximo(o.titulares.size());
+  qsizetype siguiente = 0;
+  for (qsizetype i = 0; i < o.titulares.size(); ++i) {
+    if (siguiente < importables.size() && importables[siguiente] == i) {
+      ++siguiente;
+      n.AddNew();
+      n.SetValue("CUIT", o.Cuit());
+      n.SetValue("Periodo", o.periodo);
+      n.SetValue("Secuencia", Byte(secuencia));
+      Asignar(n, ColumnasTitularDBF(o.Titular(i)));
+      // The standard step: no agreement, AumentoSalario not written.
+      empleados::CalcularFilaEmpleado(n, calc, o.periodo);
+      n.Update();
+    }
+    avance.Avanzar();
+  }
+  avance.Vaciar();
+  Grabar(svr, n);
+}
+
+// Family members not stored yet and with a birth date; the bar is left as
+// the loop ends.
+void Familiares(SvrDatos &svr, const OrigenDBF &o, Avance &avance) {
+  if (o.familiares.isEmpty()) return;
+  FamiliaresGuardados guardados(svr);
+  db::Recordset n = svr.ObtenerRecordset("SELECT * FROM Familiares WHERE 0 = 1", false, db::adCmdText);
+  avance.Maximo(o.familiares.size());
+  for (qsizetype i = 0; i < o.familiares.size(); ++i) {
+    const RegistroDBF r = o.Familiar(i);
+    if (!db::SinValor(r("FEC_NAC")) && guardados.Anotar(r("CUILTITU"), r("NRODOC"))) {
+      n.AddNew();
+      Asignar(n, ColumnasFamiliarDBF(r));
+      n.Update();
+    }
+    avance.Avanzar();
+  }
+  Grabar(svr, n);
+}
+
+// The declaration's row, last: the totals of the stored queries (the family
+// count includes the members just added), no version stamp.
+void Declaracion(SvrDatos &svr, const OrigenDBF &o, int secuencia, const QDate &hoy) {
+  const QVariantMap totales =
+      declaraciones::TotalesDeConsultas(svr, o.Cuit(), o.periodo, qint16(secuencia), hoy);
+  db::Recordset d = svr.ObtenerRecordset("SELECT * FROM DeclaracionesJuradas WHERE 0 = 1", false,
+                                         db::adCmdText);
+  d.AddNew();
+  d.SetValue("CUIT", o.Cuit());
+  d.SetValue("Periodo", o.periodo);
+  d.SetValue("Secuencia", Byte(secuencia));
+  Asignar(d, totales);
+  d.Update();
+  Grabar(svr, d);
+}
+
+}  // namespace
+
+ResultadoImportacion ImportarDesdeDBF(SvrDatos &svr, const OrigenDBF &o, CalcularAportes &calc,
+                                      const QDate &hoy, Avance *avance) {
+  Avance nada;
+  Avance &a = avance ? *avance : nada;
+  ResultadoImportacion r;
+  try {
+    Transaccion t(svr);
+    const int secuencia = SiguienteSecuencia(svr, o.Cuit(), o.periodo);
+    const QList<qsizetype> importables = Importables(o);
+    r.mensaje = Rechazo(o, importables, secuencia);
+    if (!r.mensaje.isEmpty()) return r;
+    Empresa(svr, o);
+    a.EmpresaLista(true);
+    Nomina(svr, o, importables, secuencia, calc, a);
+    a.EmpleadosListos(true);
+    Familiares(svr, o, a);
+    Declaracion(svr, o, secuencia, hoy);
+    t.Confirmar();
+    r.importada = true;
+    r.secuencia = secuencia;
+    r.mensaje = QString::fromUtf8(kMsgProcesoFinalizado);
+  } catch (const std::exception &e) {
+    a.EmpresaLista(false);
+    a.EmpleadosListos(false);
+    a.Vaciar();
+    r.mensaje = MensajeFallaImportacion(e);
+  }
+  return r;
+}
+
+}  // namespace importaciones
