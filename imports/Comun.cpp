@@ -1,6 +1,9 @@
 #include "imports/Comun.h"
 
+#include "core/Transaccion.h"
 #include "platform/db/Recordset.h"
+
+#include <exception>
 
 namespace importaciones {
 
@@ -40,10 +43,27 @@ QString RechazoCuilRepetido(const QStringList &cuils) {
   return QString();
 }
 
-QString MensajeFallaImportacion(const std::exception &e) {
-  const auto *error = dynamic_cast<const db::DbError *>(&e);
-  const QString motivo = error ? error->Description : QString::fromUtf8(e.what());
-  return "No se pudo importar la declaración jurada; no se grabó nada. " + motivo;
+ResultadoImportacion ImportarEnTransaccion(SvrDatos &svr, const QString &cuit, const QString &periodo,
+                                           Avance &avance, const std::function<QString(int)> &pasos) {
+  ResultadoImportacion r;
+  try {
+    Transaccion t(svr);
+    const int secuencia = SiguienteSecuencia(svr, cuit, periodo);
+    r.mensaje = pasos(secuencia);
+    if (!r.mensaje.isEmpty()) return r;
+    t.Confirmar();
+    r.importada = true;
+    r.secuencia = secuencia;
+    r.mensaje = QString::fromUtf8(kMsgProcesoFinalizado);
+  } catch (const std::exception &e) {
+    avance.EmpresaLista(false);
+    avance.EmpleadosListos(false);
+    avance.Vaciar();
+    const auto *error = dynamic_cast<const db::DbError *>(&e);
+    r.mensaje = "No se pudo importar la declaración jurada; no se grabó nada. " +
+                (error ? error->Description : QString::fromUtf8(e.what()));
+  }
+  return r;
 }
 
 FamiliaresGuardados::FamiliaresGuardados(SvrDatos &svr) {

@@ -14,7 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <exception>
+#include <functional>
 
 namespace importaciones {
 
@@ -54,9 +54,6 @@ QString RechazoSecuencia(const QString &cuit, const QString &periodo, int secuen
 // upper case); empty when every CUIL is there once.
 QString RechazoCuilRepetido(const QStringList &cuils);
 
-// What the user is told when an import fails while it writes: nothing was
-// saved, and the reason.
-QString MensajeFallaImportacion(const std::exception &e);
 
 // The family members stored (holder CUIL and document number), read once
 // and kept up to date with the members an import adds, so that a look-up
@@ -71,6 +68,18 @@ class FamiliaresGuardados {
  private:
   QSet<QString> claves_;
 };
+
+class Avance;
+
+// The steps of a declaration import, in one transaction on `svr`. `pasos`
+// gets the next free sequence of the company and period; it returns a
+// refusal (checked before it writes anything) or an empty text once it has
+// written everything. The result: "Proceso Finalizado !!!" when the
+// transaction was committed; the refusal; or, when a step throws, the
+// transaction rolled back, the form's step labels and bar cleared, and a
+// message that says nothing was saved and why.
+ResultadoImportacion ImportarEnTransaccion(SvrDatos &svr, const QString &cuit, const QString &periodo,
+                                           Avance &avance, const std::function<QString(int)> &pasos);
 
 class Avance {
  public:

@@ -3,7 +3,6 @@
 #include "calculator/CalcularAportes.h"
 #include "core/Library.h"
 #include "core/SvrDatos.h"
-#include "core/Transaccion.h"
 #include "declarations/TotalesDJ.h"
 #include "platform/db/Ado.h"
 #include "roster/CalculoFila.h"
@@ -108,30 +107,18 @@ ResultadoImportacion ImportarDesdeDBF(SvrDatos &svr, const OrigenDBF &o, Calcula
                                       const QDate &hoy, Avance *avance) {
   Avance nada;
   Avance &a = avance ? *avance : nada;
-  ResultadoImportacion r;
-  try {
-    Transaccion t(svr);
-    const int secuencia = SiguienteSecuencia(svr, o.Cuit(), o.periodo);
+  return ImportarEnTransaccion(svr, o.Cuit(), o.periodo, a, [&](int secuencia) {
     const QList<qsizetype> importables = Importables(o);
-    r.mensaje = Rechazo(o, importables, secuencia);
-    if (!r.mensaje.isEmpty()) return r;
+    const QString rechazo = Rechazo(o, importables, secuencia);
+    if (!rechazo.isEmpty()) return rechazo;
     Empresa(svr, o);
     a.EmpresaLista(true);
     Nomina(svr, o, importables, secuencia, calc, a);
     a.EmpleadosListos(true);
     Familiares(svr, o, a);
     Declaracion(svr, o, secuencia, hoy);
-    t.Confirmar();
-    r.importada = true;
-    r.secuencia = secuencia;
-    r.mensaje = QString::fromUtf8(kMsgProcesoFinalizado);
-  } catch (const std::exception &e) {
-    a.EmpresaLista(false);
-    a.EmpleadosListos(false);
-    a.Vaciar();
-    r.mensaje = MensajeFallaImportacion(e);
-  }
-  return r;
+    return QString();
+  });
 }
 
 }  // namespace importaciones

@@ -3,7 +3,6 @@
 #include "calculator/CalcularAportes.h"
 #include "core/Numeros.h"
 #include "core/SvrDatos.h"
-#include "core/Transaccion.h"
 #include "declarations/TotalesDJ.h"
 #include "platform/db/Ado.h"
 #include "roster/CalculoFila.h"
@@ -114,29 +113,17 @@ ResultadoImportacion ImportarDesdeDJS(SvrDatos &svr, const OrigenDJS &o, Calcula
                                       const QString &version, const QDate &hoy, Avance *avance) {
   Avance nada;
   Avance &a = avance ? *avance : nada;
-  ResultadoImportacion r;
-  try {
-    Transaccion t(svr);
-    const int secuencia = SiguienteSecuencia(svr, o.Cuit(), o.Periodo());
-    r.mensaje = Rechazo(o, secuencia);
-    if (!r.mensaje.isEmpty()) return r;
+  return ImportarEnTransaccion(svr, o.Cuit(), o.Periodo(), a, [&](int secuencia) {
+    const QString rechazo = Rechazo(o, secuencia);
+    if (!rechazo.isEmpty()) return rechazo;
     Empresa(svr, o);
     a.EmpresaLista(true);
     Nomina(svr, o, secuencia, calc, a);
     a.EmpleadosListos(true);
     Declaracion(svr, o, secuencia, version, hoy);
     Familiares(svr, o, a);
-    t.Confirmar();
-    r.importada = true;
-    r.secuencia = secuencia;
-    r.mensaje = QString::fromUtf8(kMsgProcesoFinalizado);
-  } catch (const std::exception &e) {
-    a.EmpresaLista(false);
-    a.EmpleadosListos(false);
-    a.Vaciar();
-    r.mensaje = MensajeFallaImportacion(e);
-  }
-  return r;
+    return QString();
+  });
 }
 
 }  // namespace importaciones

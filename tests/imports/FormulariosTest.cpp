@@ -45,6 +45,16 @@ class FormulariosTest : public prueba::BaseImportar {
     ui::prueba::SiguienteArchivo(ruta);
     Clic(f, "Command3");
   }
+  // The second press: the import runs and ends as a user sees it.
+  static void Procesar(QWidget *f) {
+    ui::prueba::Limpiar();
+    Clic(f, "Aceptar");
+    EXPECT_EQ(ui::prueba::UltimoMensaje(), "Proceso Finalizado !!!");
+    EXPECT_EQ(ui::prueba::Mensajes().last().Icono(), ui::vbInformation);
+    EXPECT_FALSE(Control<QPushButton>(f, "Aceptar")->isEnabled());
+    EXPECT_EQ(Texto(f, "lbOKEmpre"), "OK");
+    EXPECT_EQ(Texto(f, "lbOKEMPLE"), "OK");
+  }
   static QString Separada(const QString &carpeta) {
     return QDir::toNativeSeparators(carpeta) + QDir::separator();
   }
@@ -104,13 +114,7 @@ TEST_F(FormulariosTest, ImportarDosPresionesYOtraEleccionVuelveAlInicio) {
 
   // First and second press: the import.
   Clic(f.get(), "Aceptar");
-  ui::prueba::Limpiar();
-  Clic(f.get(), "Aceptar");
-  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Proceso Finalizado !!!");
-  EXPECT_EQ(ui::prueba::Mensajes().last().Icono(), ui::vbInformation);
-  EXPECT_FALSE(Control<QPushButton>(f.get(), "Aceptar")->isEnabled());
-  EXPECT_EQ(Texto(f.get(), "lbOKEmpre"), "OK");
-  EXPECT_EQ(Texto(f.get(), "lbOKEMPLE"), "OK");
+  Procesar(f.get());
   EXPECT_EQ(Texto(f.get(), "lbOKDecla"), "");
   EXPECT_EQ(Control<QProgressBar>(f.get(), "Pbar")->value(), 0);
   EXPECT_EQ(Filas("SELECT COUNT(*) FROM Empleados WHERE CUIT = '30-71234567-1' AND Secuencia = 0"),
@@ -147,13 +151,7 @@ TEST_F(FormulariosTest, ElParDbaseSeResumeSeImportaYLasDeclaracionesLoActualizan
   EXPECT_EQ(Texto(f.get(), "LbFamiliares"), "2");
   EXPECT_EQ(Texto(f.get(), "LbRegistros"), "4");
 
-  ui::prueba::Limpiar();
-  Clic(f.get(), "Aceptar");
-  EXPECT_EQ(ui::prueba::UltimoMensaje(), "Proceso Finalizado !!!");
-  EXPECT_EQ(ui::prueba::Mensajes().last().Icono(), ui::vbInformation);
-  EXPECT_FALSE(Control<QPushButton>(f.get(), "Aceptar")->isEnabled());
-  EXPECT_EQ(Texto(f.get(), "lbOKEmpre"), "OK");
-  EXPECT_EQ(Texto(f.get(), "lbOKEMPLE"), "OK");
+  Procesar(f.get());
   EXPECT_EQ(Filas("SELECT Periodo, Secuencia, vTDJ FROM DeclaracionesJuradas WHERE CUIT = '30-71234567-1'"),
             QStringList{"2005/01|0|NULL"});
   f.reset();
