@@ -6,6 +6,7 @@
 #include "core/Actualizacion.h"
 #include "core/Arranque.h"
 #include "core/ServicioWeb.h"
+#include "core/SvrDatos.h"
 #include "core/VerificaCR.h"
 #include "declarations/FrmDeclaracionJurada.h"
 #include "declarations/TraspasosDJ.h"
@@ -37,8 +38,8 @@ void RegistrarFormularios() {
   RegistrarTraspasosDJ();
   RegistrarDestinoDJ(ventanas::FrmEmpleados, [](QWidget *owner, const ContextoDJ &c,
                                                 const std::function<void()> &alCerrar) {
-    MostrarFrmEmpleados(owner, c.ExportaAFIP, c.SistemaUnico, c.cCuit, c.cNombre, c.cPeriodo,
-                        c.nSecuencia, alCerrar);
+    MostrarFrmEmpleados(gSvrDatos(), owner, c.ExportaAFIP, c.SistemaUnico, c.cCuit, c.cNombre,
+                        c.cPeriodo, c.nSecuencia, alCerrar);
   });
   RegistrarFrmImportarDJXXX();
   // The tax agency's roster file: its export and the payroll import.

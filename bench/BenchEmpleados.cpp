@@ -119,7 +119,7 @@ Tiempos Formulario(const char *periodo, int vuelta) {
   Tiempos r;
   QElapsedTimer t;
   t.start();
-  FrmEmpleados f;
+  FrmEmpleados f(gSvrDatos());
   f.ExportaAFIP = true;
   f.cCuit = kCuit;
   f.cNombre = "EMPRESA EJEMPLO";

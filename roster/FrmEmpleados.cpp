@@ -1,7 +1,6 @@
 #include "FrmEmpleados.h"
 
 #include "core/Library.h"
-#include "core/SvrDatos.h"
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
@@ -22,25 +21,7 @@
 using namespace db;
 using namespace empleados;
 
-namespace {
-
-// The lookups every roster opens: the tax agency's take the period as six
-// digits, the program's own take nothing.
-const char *const kAuxiliaresPeriodo[] = {"AF_Actividades_TT", "AF_ObraSociales_TT",
-                                          "AF_SituaciondeRevista_TT",
-                                          "AF_ModalidaddeContratacion_TT", "AF_Condicion_TT"};
-const char *const kAuxiliaresPropias[] = {"PM_MotivoBaja_TT", "PM_Nacionalidad_TT",
-                                          "PM_Parentesco_TT", "PM_EstadoCivil_TT",
-                                          "PM_TipoDocumento_TT"};
-// The lists of tab 3's drop-down lists, opened only for a company that
-// exports to the tax agency.
-const char *const kAuxiliaresAFIP[] = {"AF_SituaciondeRevista_TT_CBO",
-                                       "AF_LocalidadesGeograficas_TT", "AF_Regimen_TT",
-                                       "AF_Siniestrados_TT", "AF_TiposEmpleador_TT"};
-
-}  // namespace
-
-FrmEmpleados::FrmEmpleados(QWidget *owner) : FormularioRegistro(owner) {
+FrmEmpleados::FrmEmpleados(SvrDatos &svr, QWidget *owner) : FormularioRegistro(owner), modelo_(svr) {
   setObjectName("FrmEmpleados");
   setWindowTitle("Actualizar Nómina de Empleados");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -58,14 +39,16 @@ FrmEmpleados::FrmEmpleados(QWidget *owner) : FormularioRegistro(owner) {
   SSTab1->addTab(familia, "Familares");
   SSTab1->addTab(afip, " Exportación AFIP");
   connect(SSTab1, &QTabWidget::currentChanged, this, [this](int i) { SolapaCambiada(i); });
+  MarcarRequeridos();
 
   // Leaving the union member, disabled or self-employed box computes the
   // row again once there is a health-fund base.
-  for (int i : {0, 1, 4})
+  for (int i : {campos::kSindicato, campos::kIncapacitado, campos::kMonotributo})
     ui::AlValidar(chkCampos.value(i), [this](bool &) {
-      if (modo_ != Consultando && ValorBase(28) > 0) CalcularAportesEmpleado();
+      if (modo_ != Consultando && ValorBase(campos::kBaseObraSocial) > 0) CalcularAportesEmpleado();
     });
-  for (int i : {0, 1}) cboCampos.value(i)->installEventFilter(this);
+  for (int i : {campos::kCantidadHoras, campos::kTipoOperacion})
+    cboCampos.value(i)->installEventFilter(this);
 
   auto *botones = new QGroupBox(this);
   botones->setObjectName("Frame3");
@@ -79,24 +62,17 @@ FrmEmpleados::FrmEmpleados(QWidget *owner) : FormularioRegistro(owner) {
   l->addWidget(botones);
 }
 
-void FrmEmpleados::Cargar() { Form_Load(); }
+void FrmEmpleados::Cargar() {
+  modelo_.Declaracion = {cCuit, cPeriodo, nSecuencia, ExportaAFIP};
+  Form_Load();
+}
 
 // ---------------------------------------------------------------------------
 // Opening
 
 void FrmEmpleados::AbrirTablasAuxiliares() {
-  SvrDatos &svr = gSvrDatos();
-  const QString periodo6 = cPeriodo.left(4) + cPeriodo.right(2);
-  auxiliares_.clear();
-  for (const char *c : kAuxiliaresPeriodo)
-    auxiliares_.insert(c, svr.ObtenerRecordset(c, false, adCmdStoredProc, periodo6));
-  for (const char *c : kAuxiliaresPropias)
-    auxiliares_.insert(c, svr.ObtenerRecordset(c, false, adCmdStoredProc));
-  if (ExportaAFIP) {
-    for (const char *c : kAuxiliaresAFIP)
-      auxiliares_.insert(c, svr.ObtenerRecordset(c, false, adCmdStoredProc, periodo6));
-    CargarCombosAFIP();
-  }
+  modelo_.AbrirAuxiliares();
+  if (ExportaAFIP) CargarCombosAFIP();
 }
 
 QList<EntradaBusqueda> FrmEmpleados::EntradasBusqueda() const {
@@ -105,15 +81,9 @@ QList<EntradaBusqueda> FrmEmpleados::EntradasBusqueda() const {
 }
 
 Recordset FrmEmpleados::LeerLista() {
-  // The form's one calculator: its inputs persist from one computation to
-  // the next, for the form's life.
-  calc_ = CalcularAportes();
-  static const QString kSql = QStringLiteral(
-      "SELECT * FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ? ORDER BY CUIL");
-  Recordset rs = gSvrDatos().ObtenerRecordset(
-      kSql, false, adCmdText, QVariantList{cCuit, cPeriodo, QVariant::fromValue(nSecuencia)});
   // An empty roster has no row: the form shows its empty state (Modificar
   // and Borrar off) and nothing blank can reach the database.
+  Recordset rs = modelo_.Leer();
 
   LbEmpresa->setText(cCuit + " " + cNombre);
   lbPeriodo->setText(cPeriodo);
@@ -131,31 +101,23 @@ Recordset FrmEmpleados::LeerLista() {
 
 void FrmEmpleados::AplicarDisenoPeriodo() {
   const DisenoPeriodo d = DisenoDelPeriodo(cPeriodo);
-  txtCampos.value(11)->setVisible(d.zurVisible);
+  txtCampos.value(campos::kRemuneracionZUR)->setVisible(d.zurVisible);
   Label2.value(34)->setVisible(d.zurVisible);
   Label2.value(1)->setText(d.rotuloBaseOS);
   lbDecreto14->setVisible(d.decretoVisible);
   lbDecreto14->setText(d.rotuloDecreto);
-  txtCampos.value(34)->setVisible(d.campo34);
-  txtCampos.value(9)->setVisible(d.campo9);
-  lbDecreto14->setBuddy(d.campo9 ? txtCampos.value(9) : txtCampos.value(34));
+  txtCampos.value(campos::kDecreto)->setVisible(d.campo34);
+  txtCampos.value(campos::kAumentoSalario)->setVisible(d.campo9);
+  lbDecreto14->setBuddy(txtCampos.value(d.campo9 ? campos::kAumentoSalario : campos::kDecreto));
   const RotulosTasas r = RotulosDelPeriodo(cPeriodo);
   Label2.value(4)->setText(r.art57);
   Label2.value(5)->setText(r.art58);
   Label2.value(6)->setText(r.art55);
 }
 
-Recordset FrmEmpleados::TablaAuxiliar(const QString &nombre) {
-  // A list by its query's name or by its table's ("PM_Parentesco" is the
-  // list "PM_Parentesco_TT"), in any letter case.
-  for (auto it = auxiliares_.cbegin(); it != auxiliares_.cend(); ++it)
-    if (it.key().compare(nombre, Qt::CaseInsensitive) == 0 ||
-        it.key().compare(nombre + "_TT", Qt::CaseInsensitive) == 0)
-      return it.value();
-  return {};
-}
+Recordset FrmEmpleados::TablaAuxiliar(const QString &nombre) { return modelo_.Auxiliar(nombre); }
 
-QWidget *FrmEmpleados::CampoClave() const { return txtCampos.value(12); }
+QWidget *FrmEmpleados::CampoClave() const { return txtCampos.value(campos::kCuil); }
 
 QString FrmEmpleados::ColumnaBuscador(int) const { return "Nombre"; }
 
@@ -170,7 +132,7 @@ void FrmEmpleados::AlMostrarRegistro() {
     const QVariant marca = hay ? Lista().Value("idSituacionRevistaSSS") : Null();
     chkKorvel->setChecked(!SinValor(marca) && marca.toInt() == kMarcaEmpleadorEspecial);
   }
-  lbSexo->setText(txtCampos.value(17)->Text() == "M" ? "MASCULINO" : "FEMENINO");
+  lbSexo->setText(txtCampos.value(campos::kSexo)->Text() == "M" ? "MASCULINO" : "FEMENINO");
   if (SSTab1->currentIndex() == 2) CargarFamiliares();
 }
 
@@ -215,15 +177,7 @@ void FrmEmpleados::Grabar_Click() {
   else FormularioRegistro::Grabar_Click();
 }
 
-void FrmEmpleados::AntesDeEscribirLista() {
-  // The roster's rows belong to its declaration: another program may have
-  // deleted it (and its roster) since the form read them.
-  Recordset n = gSvrDatos().ObtenerRecordset(
-      "SELECT COUNT(*) AS n FROM DeclaracionesJuradas WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?",
-      false, adCmdText, QVariantList{cCuit, cPeriodo, QVariant::fromValue(nSecuencia)});
-  if (n.Value("n").toLongLong() == 0)
-    throw DbError(kMsgDeclaracionEliminada);
-}
+void FrmEmpleados::AntesDeEscribirLista() { modelo_.ControlarDeclaracion(); }
 
 void FrmEmpleados::Borrar_Click() {
   // Only the roster row goes: the family members belong to the CUIL and
@@ -244,31 +198,13 @@ void FrmEmpleados::AntesDeNuevo() {
 
 void FrmEmpleados::TrasInicializarValidados() {
   // The health fund, the situation and the activity start with defaults.
-  for (int i : {26, 30, 32}) txtCampos.value(i)->setValidado(true);
+  for (int i : {campos::kObraSocial, campos::kSituacion, campos::kActividad})
+    txtCampos.value(i)->setValidado(true);
 }
 
 void FrmEmpleados::AntesDeMostrarNuevo() {
-  Recordset &l = Lista();
-  l.SetValue("CUIT", cCuit);
-  l.SetValue("Periodo", cPeriodo);
-  l.SetValue("Secuencia", nSecuencia);
-  l.SetValue("CodigodeActividad", 49);
-  l.SetValue("CodigodeSituacion", 1);
-  l.SetValue("CodigodeObraSocial", "104356");
-  l.SetValue("FechaAlta", QDate::currentDate());
-  // A new row starts half day, with the part-time extraordinary amount of
-  // the periods that have one.
-  if (ExtraordinarioEnAlta(cPeriodo))
-    l.SetValue("AumentoSalario", calc_.SacaImporteExtraordinario2008(cPeriodo, false));
+  modelo_.ValoresNuevos();
   nuevoEnCurso_ = true;
-  if (ExportaAFIP) {
-    l.SetValue("AF_Situacion1", 1);
-    l.SetValue("AF_Dia1", 1);
-    l.SetValue("AF_ProvinciaLocalidad", 0);
-    l.SetValue("AF_CodigodeSiniestrado", 0);
-    l.SetValue("AF_TipoEmpresa", 1);
-    l.SetValue("AF_Regimen", 1);
-  }
 }
 
 void FrmEmpleados::DespuesDeMostrarNuevo() { nuevoEnCurso_ = false; }
@@ -300,8 +236,8 @@ bool FrmEmpleados::ValidarAntesDeGrabar() {
   if (lAlta) return ValidarRequeridos();
   if (!MarcadoComoImportado(Lista())) return true;
   // The import filled the CUIL and tab 1; the check asks for the rest.
-  txtCampos.value(12)->setValidado(true);
-  for (int i = 25; i <= 34; ++i)
+  txtCampos.value(campos::kCuil)->setValidado(true);
+  for (int i = campos::kAdherentes; i <= campos::kDecreto; ++i)
     if (DrakmorText *t = txtCampos.value(i)) t->setValidado(true);
   if (!ValidarRequeridos()) return false;
   limpiarMarca_ = true;
@@ -311,7 +247,8 @@ bool FrmEmpleados::ValidarAntesDeGrabar() {
 bool FrmEmpleados::eventFilter(QObject *obj, QEvent *ev) {
   // Enter and the arrows move between fields in both drop-down lists.
   if (ev->type() == QEvent::KeyPress &&
-      (obj == cboCampos.value(0) || obj == cboCampos.value(1)) &&
+      (obj == cboCampos.value(campos::kCantidadHoras) ||
+       obj == cboCampos.value(campos::kTipoOperacion)) &&
       TeclaComoTabEvento(static_cast<QKeyEvent *>(ev)))
     return true;
   return FormularioRegistro::eventFilter(obj, ev);
@@ -319,10 +256,10 @@ bool FrmEmpleados::eventFilter(QObject *obj, QEvent *ev) {
 
 // ---------------------------------------------------------------------------
 
-void MostrarFrmEmpleados(QWidget *owner, bool ExportaAFIP, bool SistemaUnico, const QString &cCuit,
-                         const QString &cNombre, const QString &cPeriodo, quint8 nSecuencia,
-                         const std::function<void()> &alCerrar) {
-  std::unique_ptr<FrmEmpleados> f = std::make_unique<FrmEmpleados>(owner);
+void MostrarFrmEmpleados(SvrDatos &svr, QWidget *owner, bool ExportaAFIP, bool SistemaUnico,
+                         const QString &cCuit, const QString &cNombre, const QString &cPeriodo,
+                         quint8 nSecuencia, const std::function<void()> &alCerrar) {
+  std::unique_ptr<FrmEmpleados> f = std::make_unique<FrmEmpleados>(svr, owner);
   f->ExportaAFIP = ExportaAFIP;
   f->SistemaUnico = SistemaUnico;
   f->cCuit = cCuit;

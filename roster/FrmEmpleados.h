@@ -9,25 +9,24 @@
 // form has closed the declarations form recomputes its totals from the
 // stored rows. Nothing is handed back.
 //
-// The rules that need no window (period layout, captions, the special
-// employer, the drop-down lists' codes, the calculator's inputs) live in
-// ReglasEmpleados.h.
+// The rows, their lookups, a new row's defaults, the computation and the
+// save are the roster model's (ModeloEmpleados.h), which the form holds; the
+// rules that need no window (period layout, captions, the special employer,
+// the drop-down lists' codes, the calculator's inputs) live in
+// ReglasEmpleados.h, and the data controls' indexes in CamposEmpleados.h.
 #pragma once
 
+#include "CamposEmpleados.h"
 #include "FormularioRegistro.h"
+#include "ModeloEmpleados.h"
 #include "ReglasEmpleados.h"
-#include "calculator/CalcularAportes.h"
 
 #include <QMap>
 #include <functional>
 
 class QTabWidget;
 class QTableWidget;
-
-// A save of the roster whose declaration another program deleted meanwhile.
-inline constexpr const char *kMsgDeclaracionEliminada =
-    "La declaración jurada fue eliminada por otro usuario o programa; no se grabó la nómina. "
-    "Cierre la nómina y vuelva a abrir la declaración.";
+class SvrDatos;
 
 class FrmEmpleados : public FormularioRegistro {
   Q_OBJECT
@@ -41,8 +40,8 @@ class FrmEmpleados : public FormularioRegistro {
   QString cPeriodo;
   quint8 nSecuencia = 0;
 
-  // Builds the controls; nothing is read until Cargar.
-  explicit FrmEmpleados(QWidget *owner = nullptr);
+  // Builds the controls; nothing is read until Cargar, through `svr`.
+  explicit FrmEmpleados(SvrDatos &svr, QWidget *owner = nullptr);
 
   // Opens the lookups and the roster and shows the first row, browsing. An
   // error reaches the caller.
@@ -140,6 +139,9 @@ class FrmEmpleados : public FormularioRegistro {
   QWidget *CrearSolapaAFIP();
   QComboBox *CrearComboAFIP(QWidget *padre, int indice, int ancho);
   void CrearAportes(QWidget *padre, class QGridLayout *g, int fila);
+  // Marks the data controls of the model's required columns, with their
+  // descriptions.
+  void MarcarRequeridos();
 
   // Opening.
   void AplicarDisenoPeriodo();
@@ -190,17 +192,16 @@ class FrmEmpleados : public FormularioRegistro {
   bool acuerdoEspecial_ = false;
   bool limpiarMarca_ = false;
   bool nuevoEnCurso_ = false;  // the new row's defaults are being shown
-  CalcularAportes calc_;
-  QMap<QString, db::Recordset> auxiliares_;
+  empleados::ModeloEmpleados modelo_;
   QMap<int, empleados::ListaCombo> listasAF_;
   QMap<int, QVariant> ajenosAF_;  // a stored code the list lacks, per combo
   QList<QVariant> zonas_;         // the zone of each locality of cboCamposAF(2)
 };
 
-// The declarations form's way in: loads the roster form of one declaration
-// with `owner` as owner, shows it modal and, once it has closed, runs
-// `alCerrar`. An error of the load is shown (its description) and nothing
-// runs.
-void MostrarFrmEmpleados(QWidget *owner, bool ExportaAFIP, bool SistemaUnico, const QString &cCuit,
-                         const QString &cNombre, const QString &cPeriodo, quint8 nSecuencia,
-                         const std::function<void()> &alCerrar);
+// The declarations form's way in: loads the roster form of one declaration,
+// on the data server `svr`, with `owner` as owner, shows it modal and, once
+// it has closed, runs `alCerrar`. An error of the load is shown (its
+// description) and nothing runs.
+void MostrarFrmEmpleados(SvrDatos &svr, QWidget *owner, bool ExportaAFIP, bool SistemaUnico,
+                         const QString &cCuit, const QString &cNombre, const QString &cPeriodo,
+                         quint8 nSecuencia, const std::function<void()> &alCerrar);

@@ -56,29 +56,28 @@ void FrmEmpleados::PonerNumero(int indice, double valor) {
 
 void FrmEmpleados::CalcularAportesEmpleado() {
   if (!HayFilaActual()) return;
+  using namespace campos;
   CamposAportes c;
-  c.actividad = txtCampos.value(32)->Text();
-  c.adherentes = txtCampos.value(25)->Text();
-  c.obraSocial = txtCampos.value(26)->Text();
-  c.condicion = txtCampos.value(31)->Text();
-  c.incapacitado = chkCampos.value(1)->isChecked();
-  c.monotributo = chkCampos.value(4)->isChecked();
-  c.sindicato = chkCampos.value(0)->isChecked();
+  c.actividad = txtCampos.value(kActividad)->Text();
+  c.adherentes = txtCampos.value(kAdherentes)->Text();
+  c.obraSocial = txtCampos.value(kObraSocial)->Text();
+  c.condicion = txtCampos.value(kCondicion)->Text();
+  c.incapacitado = chkCampos.value(kIncapacitado)->isChecked();
+  c.monotributo = chkCampos.value(kMonotributo)->isChecked();
+  c.sindicato = chkCampos.value(kSindicato)->isChecked();
   c.korvel = acuerdoEspecial_ && chkKorvel->isChecked();
-  c.baseOS = ValorBase(28);
-  c.baseZUR = ValorBase(11);
-  c.decreto = ValorBase(34);
-  c.adicional = ValorBase(29);
-  CargarEntradas(calc_, c, cPeriodo);
-  calc_.Calcular();
-
-  EscribirAportes(Lista(), calc_);
-  // The rest of the outputs go to the fields, which the save stores.
-
-  if (AumentoCalculado(cPeriodo)) PonerNumero(9, calc_.IO_Aumento);
-  if (DecretoCalculado(cPeriodo)) PonerNumero(34, calc_.IO_Decreto);
-  PonerNumero(29, calc_.IO_ImpAdicional);
-  txtCampos.value(26)->setText(calc_.I_CodOS);
+  c.baseOS = ValorBase(kBaseObraSocial);
+  c.baseZUR = ValorBase(kRemuneracionZUR);
+  c.decreto = ValorBase(kDecreto);
+  c.adicional = ValorBase(kAdicionalObraSocial);
+  // The computed contributions go into the row; the rest of the outputs go
+  // to the fields, which the save stores.
+  modelo_.Calcular(c);
+  const CalcularAportes &calc = modelo_.Calculadora();
+  if (AumentoCalculado(cPeriodo)) PonerNumero(kAumentoSalario, calc.IO_Aumento);
+  if (DecretoCalculado(cPeriodo)) PonerNumero(kDecreto, calc.IO_Decreto);
+  PonerNumero(kAdicionalObraSocial, calc.IO_ImpAdicional);
+  txtCampos.value(kObraSocial)->setText(calc.I_CodOS);
   MostrarAportes();
 }
 
@@ -91,42 +90,48 @@ void FrmEmpleados::MostrarAportes() {
   lbImp1273->setText(TextoAporte(valor("Imp1273")));
   lbImpAPOS->setText(TextoAporte(valor("ImpApOS")));
   lbImpCos->setText(TextoAporte(valor("ImpCOS")));
-  lbAporteAdicionaldeOS->setText(txtCampos.value(29)->Text());
+  lbAporteAdicionaldeOS->setText(txtCampos.value(campos::kAdicionalObraSocial)->Text());
   LbTotalAPOS->setText(TextoAporte(valor("ImpApOS")));
   lbTotalCOS->setText(TextoTotalCOS(valor("ImpCOS"), valor("Imp1273"), valor("ImpAdicOS")));
 }
 
 void FrmEmpleados::SumarRemuneracionesAFIP() {
   if (!HayFilaActual()) return;
+  using namespace campos;
   QList<double> partes;
-  for (int i : {40, 41, 42, 43, 44, 53, 55}) partes << ValorBase(i);
-  const SumaAFIP r = SumarPartesAFIP(partes, ValorBase(20), cboCampos.value(0)->currentIndex() == 0,
-                                     ValorMostrado(50), cPeriodo);
+  for (int i : {kSueldo, kSAC, kHorasExtras, kZonaDesfavorable, kVacaciones, kAdicionales, kPremios})
+    partes << ValorBase(i);
+  const SumaAFIP r = SumarPartesAFIP(partes, ValorBase(kNoRemunerativo),
+                                     cboCampos.value(kCantidadHoras)->currentIndex() == 0,
+                                     ValorMostrado(kRemuneracion4), cPeriodo);
   Recordset &l = Lista();
   l.SetValue("RemuneracionTotal", r.T);
   l.SetValue("AF_RemuneracionImponibleAportes", r.S);
   // The health-fund base is not set to S here: the save stores what its
   // fields show, and field 28 takes remuneration 4 as it was.
   // The health-fund base of tab 1 takes remuneration 4 as it was before.
-  const QString anterior50 = txtCampos.value(50)->Text();
-  PonerNumero(27, r.T);
-  txtCampos.value(28)->setText(anterior50);
-  for (int i : {47, 48, 49, 51, 57}) PonerNumero(i, r.S);
-  PonerNumero(46, r.T);
-  PonerNumero(11, r.S);
-  PonerNumero(23, r.T);
-  PonerNumero(50, r.X);
-  PonerNumero(56, r.X);
+  const QString anterior50 = txtCampos.value(kRemuneracion4)->Text();
+  PonerNumero(kRemuneracionTotal, r.T);
+  txtCampos.value(kBaseObraSocial)->setText(anterior50);
+  for (int i : {kRemuneracion1, kRemuneracion2, kRemuneracion3, kRemuneracion5, kRemuneracion7})
+    PonerNumero(i, r.S);
+  PonerNumero(kRemuneracionTotalAFIP, r.T);
+  PonerNumero(kRemuneracionZUR, r.S);
+  PonerNumero(kRemuneracion9, r.T);
+  PonerNumero(kRemuneracion4, r.X);
+  PonerNumero(kRemuneracion8, r.X);
 }
 
 void FrmEmpleados::cboCampos_Click(int Index) {
+  using namespace campos;
   // Only a change made while the row is added or modified counts.
-  if (Index != 0 || modo_ == Consultando) return;
-  const bool jornadaCompleta = cboCampos.value(0)->currentIndex() != 0;
+  if (Index != kCantidadHoras || modo_ == Consultando) return;
+  const bool jornadaCompleta = cboCampos.value(kCantidadHoras)->currentIndex() != 0;
   if (ExtraordinarioPorJornada(cPeriodo))
-    PonerNumero(9, calc_.SacaImporteExtraordinario2008(cPeriodo, jornadaCompleta));
-  if (BaseMinimaPorJornada(cPeriodo) && ValorMostrado(28) < 1)
-    PonerNumero(28, SacaRemuneracionMinima(cPeriodo));
+    PonerNumero(kAumentoSalario,
+                modelo_.Calculadora().SacaImporteExtraordinario2008(cPeriodo, jornadaCompleta));
+  if (BaseMinimaPorJornada(cPeriodo) && ValorMostrado(kBaseObraSocial) < 1)
+    PonerNumero(kBaseObraSocial, SacaRemuneracionMinima(cPeriodo));
 }
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace empleados::campos;
+
 namespace {
 
 // The placing of captions and fields on one grid: a caption and its field
@@ -50,11 +52,6 @@ void Formato(DrakmorText *t, Entrada e, int largo) {
       break;
   }
   t->setMaximumWidth(e == Texto && largo > 13 ? 16777215 : 110);
-}
-
-void Requerir(DrakmorText *t, const QString &descripcion) {
-  t->setRequerido(true);
-  t->setDescripcion(descripcion);
 }
 
 }  // namespace
@@ -109,12 +106,12 @@ QWidget *FrmEmpleados::CrearSolapaAFIP() {
   combo(1, 1, 1, "Codigo Siniestro:");
   combo(2, 2, 0, "Localidad :");
   combo(3, 2, 1, "Régimen :");
-  g.Poner(CrearCheck(arriba, 3, "AF_MarcaConvencionado", "Trabajador en convenio"), 3, 0);
-  DrakmorText *hijos = CrearTexto(arriba, 8, "CantidaddeHijos");
+  g.Poner(CrearCheck(arriba, kConvencionado, "AF_MarcaConvencionado", "Trabajador en convenio"), 3, 0);
+  DrakmorText *hijos = CrearTexto(arriba, kCantidadHijos, "CantidaddeHijos");
   Formato(hijos, Digitos, 2);
   g.Rotulo(3, 1, "Cant.Hijos :", hijos);
   g.Poner(hijos, 3, 1);
-  QComboBox *operacion = CrearCombo(arriba, 1, "AF_TipoOperacion");
+  QComboBox *operacion = CrearCombo(arriba, kTipoOperacion, "AF_TipoOperacion");
   operacion->addItems({"N.Completa", "Novedades"});
   g.Rotulo(4, 0, "Tipo Operación:", operacion);
   g.Poner(operacion, 4, 0);
@@ -124,7 +121,8 @@ QWidget *FrmEmpleados::CrearSolapaAFIP() {
   auto *gs = new QGridLayout(situaciones);
   int fila = 0;
   for (const auto &[combo, dia, campoDia] :
-       {std::tuple{7, 37, "AF_Dia1"}, std::tuple{5, 38, "AF_Dia2"}, std::tuple{6, 39, "AF_Dia3"}}) {
+       {std::tuple{7, kDia1, "AF_Dia1"}, std::tuple{5, kDia2, "AF_Dia2"},
+        std::tuple{6, kDia3, "AF_Dia3"}}) {
     QComboBox *c = CrearComboAFIP(situaciones, combo, 30);
     DrakmorText *d = CrearTexto(situaciones, dia, campoDia);
     Formato(d, Digitos, 2);
@@ -143,17 +141,17 @@ QWidget *FrmEmpleados::CrearSolapaAFIP() {
   Grilla gp{partes, new QGridLayout(partes)};
   fila = 0;
   for (const auto &[indice, campo, rotulo, entrada] :
-       {std::tuple{40, "AF_SueldoAdic", "Sueldo :", Importe},
-        std::tuple{53, "AF_Adicionales", "Adicionales :", Importe},
-        std::tuple{41, "AF_SAC", "SAC :", Importe},
-        std::tuple{42, "AF_HsExtra", "Imp.Horas Extras:", Importe},
-        std::tuple{54, "AF_CantidadHorasExtras", "Cant.H.Extras.", Digitos},
-        std::tuple{55, "AF_Premios", "Premios.", Importe},
-        std::tuple{44, "AF_Vacaciones", "Vacaciones :", Importe},
-        std::tuple{45, "AF_DiasTrabajados", "Dias :", Digitos},
-        std::tuple{24, "AF_HorasTrabajadas", "Hs:", Digitos},
-        std::tuple{43, "AF_ZonaD", "Plus Zona Des.", Importe},
-        std::tuple{20, "AF_ConceptoNoRemunerativo", "No Remunerativo.", Importe}}) {
+       {std::tuple{kSueldo, "AF_SueldoAdic", "Sueldo :", Importe},
+        std::tuple{kAdicionales, "AF_Adicionales", "Adicionales :", Importe},
+        std::tuple{kSAC, "AF_SAC", "SAC :", Importe},
+        std::tuple{kHorasExtras, "AF_HsExtra", "Imp.Horas Extras:", Importe},
+        std::tuple{kCantidadHorasExtras, "AF_CantidadHorasExtras", "Cant.H.Extras.", Digitos},
+        std::tuple{kPremios, "AF_Premios", "Premios.", Importe},
+        std::tuple{kVacaciones, "AF_Vacaciones", "Vacaciones :", Importe},
+        std::tuple{kDiasTrabajados, "AF_DiasTrabajados", "Dias :", Digitos},
+        std::tuple{kHorasTrabajadas, "AF_HorasTrabajadas", "Hs:", Digitos},
+        std::tuple{kZonaDesfavorable, "AF_ZonaD", "Plus Zona Des.", Importe},
+        std::tuple{kNoRemunerativo, "AF_ConceptoNoRemunerativo", "No Remunerativo.", Importe}}) {
     DrakmorText *t = CrearTexto(partes, indice, campo);
     Formato(t, entrada, 2);
     gp.Rotulo(fila % 3, fila / 3, rotulo, t);
@@ -166,20 +164,21 @@ QWidget *FrmEmpleados::CrearSolapaAFIP() {
   Grilla gr{remuneraciones, new QGridLayout(remuneraciones)};
   int i = 0;
   for (const auto &[indice, campo, rotulo] :
-       {std::tuple{46, "RemuneracionTotal", "Remuneración Total :"},
-        std::tuple{47, "AF_RemuneracionImponibleAportes", "Remuneración 1 :"},
-        std::tuple{48, "AF_RemuneracionImponibleContribuciones", "Remuneración 2 :"},
-        std::tuple{49, "AF_Remuneracionimponible3", "Remuneración 3 :"},
-        std::tuple{50, "RemuneracionImponible4", "Remuneración 4 :"},
-        std::tuple{51, "RemuneracionImponible5", "Remuneración 5 :"},
-        std::tuple{10, "Remuneracionimponible6", "Remuneración 6 :"},
-        std::tuple{57, "AF_Remuneracion7", "Remuneración 7 :"},
-        std::tuple{56, "AF_Rem788_05", "Rem.Dec.788/05 Remuneración  8 :"},
-        std::tuple{23, "AF_Remuneracion9", "Remuneración 9 :"},
-        std::tuple{21, "AF_Maternidad", "Maternidad :"},
-        std::tuple{22, "AF_RetificaRemuneracion", "Ret. Remuneración :"},
-        std::tuple{52, "AporteAdicionaldeOS", "Imp. Adicional OS:"},
-        std::tuple{7, "AF_AsignacionesFamiliaresPagadas", "Asignaciones Fam. :"}}) {
+       {std::tuple{kRemuneracionTotalAFIP, "RemuneracionTotal", "Remuneración Total :"},
+        std::tuple{kRemuneracion1, "AF_RemuneracionImponibleAportes", "Remuneración 1 :"},
+        std::tuple{kRemuneracion2, "AF_RemuneracionImponibleContribuciones", "Remuneración 2 :"},
+        std::tuple{kRemuneracion3, "AF_Remuneracionimponible3", "Remuneración 3 :"},
+        std::tuple{kRemuneracion4, "RemuneracionImponible4", "Remuneración 4 :"},
+        std::tuple{kRemuneracion5, "RemuneracionImponible5", "Remuneración 5 :"},
+        std::tuple{kRemuneracion6, "Remuneracionimponible6", "Remuneración 6 :"},
+        std::tuple{kRemuneracion7, "AF_Remuneracion7", "Remuneración 7 :"},
+        std::tuple{kRemuneracion8, "AF_Rem788_05", "Rem.Dec.788/05 Remuneración  8 :"},
+        std::tuple{kRemuneracion9, "AF_Remuneracion9", "Remuneración 9 :"},
+        std::tuple{kMaternidad, "AF_Maternidad", "Maternidad :"},
+        std::tuple{kRectificaRemuneracion, "AF_RetificaRemuneracion", "Ret. Remuneración :"},
+        std::tuple{kAdicionalObraSocialAFIP, "AporteAdicionaldeOS", "Imp. Adicional OS:"},
+        std::tuple{kAsignacionesFamiliares, "AF_AsignacionesFamiliaresPagadas",
+                   "Asignaciones Fam. :"}}) {
     DrakmorText *t = CrearTexto(remuneraciones, indice, campo);
     Formato(t, Importe, 10);
     gr.Rotulo(i % 5, i / 5, rotulo, t);
@@ -208,39 +207,36 @@ QWidget *FrmEmpleados::CrearSolapaDeclaracion() {
   g.Poner(CrearEtiquetaCampo(p, 0, "CUIL"), 0, 0);
   g.Poner(CrearEtiquetaCampo(p, 7, "Nombre"), 0, 1, 3);
 
-  DrakmorText *os = CrearTexto(p, 26, "CodigodeObraSocial");
+  DrakmorText *os = CrearTexto(p, kObraSocial, "CodigodeObraSocial");
   Formato(os, Digitos, 6);
-  Requerir(os, "Obra Social");
   os->setBaseasociada("AF_ObraSociales_TT");
   os->setCampoasociado("idObraSocial");
   g.Rotulo(1, 0, "Código Obra Social :", os);
   g.Poner(os, 1, 0);
-  g.Poner(CrearDescripcion(p, 26, "Descripcion"), 1, 1, 3);
+  g.Poner(CrearDescripcion(p, kObraSocial, "Descripcion"), 1, 1, 3);
 
-  QComboBox *horas = CrearCombo(p, 0, "CantidadHoras");
+  QComboBox *horas = CrearCombo(p, kCantidadHoras, "CantidadHoras");
   horas->addItems({"4- Horas (Media Jormada)", "8- Horas (Jornada Completa)"});
   g.Rotulo(2, 0, "Cant. Horas :", horas);
   g.Poner(horas, 2, 0);
-  connect(horas, &QComboBox::activated, this, [this] { cboCampos_Click(0); });
-  DrakmorText *adherentes = CrearTexto(p, 25, "CantidaddeAdherentes");
+  connect(horas, &QComboBox::activated, this, [this] { cboCampos_Click(kCantidadHoras); });
+  DrakmorText *adherentes = CrearTexto(p, kAdherentes, "CantidaddeAdherentes");
   Formato(adherentes, Digitos, 2);
   g.Rotulo(2, 1, "Cant. Adherentes :", adherentes);
   g.Poner(adherentes, 2, 1);
 
   int fila = 3;
-  for (const auto &[indice, campo, rotulo, descripcion, consulta, clave] :
-       {std::tuple{30, "CodigodeSituacion", "Situación :", "Situacion de Revista",
-                   "AF_SituaciondeRevista_TT", "CodigodeSituacion"},
-        std::tuple{31, "CodigodeCondicion", "Condición :", "Condición", "AF_Condicion_TT",
+  for (const auto &[indice, campo, rotulo, consulta, clave] :
+       {std::tuple{kSituacion, "CodigodeSituacion", "Situación :", "AF_SituaciondeRevista_TT",
+                   "CodigodeSituacion"},
+        std::tuple{kCondicion, "CodigodeCondicion", "Condición :", "AF_Condicion_TT",
                    "idCondicion"},
-        std::tuple{32, "CodigodeActividad", "Actividad :", "Actividades", "AF_Actividades_TT",
+        std::tuple{kActividad, "CodigodeActividad", "Actividad :", "AF_Actividades_TT",
                    "idActividad"},
-        std::tuple{33, "CodigodeModalidad", "Modalidad de  : Contratación      ",
-                   "Modalidad de Contratación", "AF_ModalidaddeContratacion_TT",
-                   "idModalidaddeContratacion"}}) {
+        std::tuple{kModalidad, "CodigodeModalidad", "Modalidad de  : Contratación      ",
+                   "AF_ModalidaddeContratacion_TT", "idModalidaddeContratacion"}}) {
     DrakmorText *t = CrearTexto(p, indice, campo);
     Formato(t, Digitos, 3);
-    Requerir(t, descripcion);
     t->setBaseasociada(consulta);
     t->setCampoasociado(clave);
     g.Rotulo(fila, 0, rotulo, t);
@@ -248,8 +244,8 @@ QWidget *FrmEmpleados::CrearSolapaDeclaracion() {
     g.Poner(CrearDescripcion(p, indice, "Descripcion"), fila, 1, 3);
     ++fila;
   }
-  g.Poner(CrearCheck(p, 1, "Incapacitado", "Incapacitado"), fila, 0);
-  g.Poner(CrearCheck(p, 4, "Monotributo", "Empleado Monotributista"), fila, 1);
+  g.Poner(CrearCheck(p, kIncapacitado, "Incapacitado", "Incapacitado"), fila, 0);
+  g.Poner(CrearCheck(p, kMonotributo, "Monotributo", "Empleado Monotributista"), fila, 1);
   ++fila;
 
   auto importe = [&](int indice, const QString &campo) {
@@ -257,25 +253,25 @@ QWidget *FrmEmpleados::CrearSolapaDeclaracion() {
     Formato(t, Importe, 10);
     return t;
   };
-  DrakmorText *total = importe(27, "RemuneracionTotal");
+  DrakmorText *total = importe(kRemuneracionTotal, "RemuneracionTotal");
   g.Rotulo(fila, 0, "Remuneración Total :", total);
   g.Poner(total, fila, 0);
-  g.Poner(CrearCheck(p, 0, "Sindicato", "Cuota Sindical (Art. 57)"), fila, 1);
+  g.Poner(CrearCheck(p, kSindicato, "Sindicato", "Cuota Sindical (Art. 57)"), fila, 1);
   ++fila;
-  DrakmorText *zur = importe(11, "RemuneracionZUR");
+  DrakmorText *zur = importe(kRemuneracionZUR, "RemuneracionZUR");
   label2(34, fila, 0, "Remuneración ZUR :", zur);
   g.Poner(zur, fila, 0);
-  DrakmorText *decreto = importe(34, "RemuneracionImponible5");
-  DrakmorText *aumento = importe(9, "AumentoSalario");
+  DrakmorText *decreto = importe(kDecreto, "RemuneracionImponible5");
+  DrakmorText *aumento = importe(kAumentoSalario, "AumentoSalario");
   lbDecreto14 = g.Rotulo(fila, 1, "Rem.Dto. 1273/2641:", decreto);
   lbDecreto14->setObjectName(NombreArreglo("lbDecreto", 14));
   g.Poner(decreto, fila, 1);
   g.Poner(aumento, fila, 1);
   ++fila;
-  DrakmorText *baseOS = importe(28, "RemuneracionImponible4");
+  DrakmorText *baseOS = importe(kBaseObraSocial, "RemuneracionImponible4");
   label2(1, fila, 0, "Rem. Imponible Obra Social :", baseOS);
   g.Poner(baseOS, fila, 0);
-  DrakmorText *adicional = importe(29, "AporteAdicionaldeOS");
+  DrakmorText *adicional = importe(kAdicionalObraSocial, "AporteAdicionaldeOS");
   label2(2, fila, 1, "Importe Adicional OS:", adicional)->setVisible(false);
   g.Poner(adicional, fila, 1);
   adicional->setVisible(false);
@@ -357,37 +353,33 @@ QWidget *FrmEmpleados::CrearSolapaGeneral() {
     Formato(t, e, largo);
     return t;
   };
-  DrakmorText *cuil = texto(12, "CUIL", Texto, 13);
+  DrakmorText *cuil = texto(kCuil, "CUIL", Texto, 13);
   cuil->setMascara("XX-XXXXXXXX-X");
   cuil->setTipoCaracteres(CampoDrakmor::SoloNumeros);
-  Requerir(cuil, "Cuil Titular");
   g.Rotulo(0, 0, "CUIL :", cuil);
   g.Poner(cuil, 0, 0);
-  DrakmorText *nombre = texto(2, "Nombre", Texto, 30);
+  DrakmorText *nombre = texto(kNombre, "Nombre", Texto, 30);
   nombre->setConversion(CampoDrakmor::Mayusculas);
-  Requerir(nombre, "Nombre");
   g.Rotulo(1, 0, "Nombre :", nombre);
   g.Poner(nombre, 1, 0, 3);
-  DrakmorText *tipo = texto(0, "idTipoDocumento", Texto, 2);
+  DrakmorText *tipo = texto(kTipoDocumento, "idTipoDocumento", Texto, 2);
   tipo->setConversion(CampoDrakmor::Mayusculas);
-  Requerir(tipo, "Tipo Documento");
   tipo->setBaseasociada("PM_TipoDocumento_TT");
   tipo->setCampoasociado("idTipoDocumento");
   g.Rotulo(2, 0, "T. Documento :", tipo);
   auto *doc = new QHBoxLayout;
   doc->addWidget(tipo);
-  DrakmorText *numero = texto(1, "NroDocumento", Digitos, 8);
-  Requerir(numero, "Número de Documento");
+  DrakmorText *numero = texto(kNroDocumento, "NroDocumento", Digitos, 8);
   doc->addWidget(numero);
   g.g->addLayout(doc, 2, 1);
-  DrakmorText *calle = texto(13, "Calle", Texto, 30);
-  Requerir(calle, "Domicilio");
+  DrakmorText *calle = texto(kCalle, "Calle", Texto, 30);
   g.Rotulo(3, 0, "Domicilio :", calle);
   g.Poner(calle, 3, 0);
   auto *puerta = new QHBoxLayout;
   for (const auto &[indice, campo, rotulo, entrada, largo] :
-       {std::tuple{14, "NroPuerta", "Nro.Pta :", Digitos, 5}, std::tuple{15, "Piso", "Piso:", Texto, 4},
-        std::tuple{16, "Depto", "Dto :", Texto, 4}}) {
+       {std::tuple{kNroPuerta, "NroPuerta", "Nro.Pta :", Digitos, 5},
+        std::tuple{kPiso, "Piso", "Piso:", Texto, 4},
+        std::tuple{kDepto, "Depto", "Dto :", Texto, 4}}) {
     DrakmorText *t = texto(indice, campo, entrada, largo);
     auto *l = new QLabel(rotulo, p);
     l->setBuddy(t);
@@ -395,21 +387,18 @@ QWidget *FrmEmpleados::CrearSolapaGeneral() {
     puerta->addWidget(t);
   }
   g.g->addLayout(puerta, 3, 2, 1, 2);
-  DrakmorText *localidad = texto(3, "Localidad", Texto, 20);
-  Requerir(localidad, "Localidad");
+  DrakmorText *localidad = texto(kLocalidad, "Localidad", Texto, 20);
   g.Rotulo(4, 0, "Localidad :", localidad);
   g.Poner(localidad, 4, 0);
-  DrakmorText *postal = texto(4, "CodigoPostal", Texto, 4);
-  Requerir(postal, "Codigo Postal");
+  DrakmorText *postal = texto(kCodigoPostal, "CodigoPostal", Texto, 4);
   g.Rotulo(4, 1, "Cod.Postal :", postal);
   g.Poner(postal, 4, 1);
-  DrakmorText *telefono = texto(6, "Telefono", Texto, 15);
+  DrakmorText *telefono = texto(kTelefono, "Telefono", Texto, 15);
   g.Rotulo(5, 0, "Telefonos :", telefono);
   g.Poner(telefono, 5, 0);
-  DrakmorText *sexo = texto(17, "Sexo", Texto, 1);
+  DrakmorText *sexo = texto(kSexo, "Sexo", Texto, 1);
   sexo->setTipoCaracteres(CampoDrakmor::SoloLetras);
   sexo->setConversion(CampoDrakmor::Mayusculas);
-  Requerir(sexo, "Sexo");
   g.Rotulo(6, 0, "Sexo :", sexo);
   auto *s = new QHBoxLayout;
   s->addWidget(sexo);
@@ -417,21 +406,17 @@ QWidget *FrmEmpleados::CrearSolapaGeneral() {
   lbSexo->setObjectName("lbSexo");
   s->addWidget(lbSexo, 1);
   g.g->addLayout(s, 6, 1);
-  g.Poner(CrearCheck(p, 2, "Conyuge", "Cónyuge"), 6, 1);
-  DrakmorFecha *nacimiento = CrearFecha(p, 0, "FechaNacimiento");
-  nacimiento->setRequerido(true);
-  nacimiento->setDescripcion("Fecha de Nacimiento");
+  g.Poner(CrearCheck(p, kConyuge, "Conyuge", "Cónyuge"), 6, 1);
+  DrakmorFecha *nacimiento = CrearFecha(p, kFechaNacimiento, "FechaNacimiento");
   g.Rotulo(7, 0, "Fecha Nacimiento:", nacimiento);
   g.Poner(nacimiento, 7, 0);
   int fila = 8;
-  for (const auto &[indice, campo, rotulo, descripcion, largo, consulta, clave, requerido] :
-       {std::tuple{18, "idEstadoCivil", "Estado Civil :", "Estado  Civil", 1, "PM_EstadoCivil_TT",
-                   "idEstadoCivil", true},
-        std::tuple{19, "idNacionalidad", "Nacionalidad :", "Nacionalidad", 3, "PM_Nacionalidad_TT",
-                   "idNacionalidad", true}}) {
+  for (const auto &[indice, campo, rotulo, largo, consulta, clave] :
+       {std::tuple{kEstadoCivil, "idEstadoCivil", "Estado Civil :", 1, "PM_EstadoCivil_TT",
+                   "idEstadoCivil"},
+        std::tuple{kNacionalidad, "idNacionalidad", "Nacionalidad :", 3, "PM_Nacionalidad_TT",
+                   "idNacionalidad"}}) {
     DrakmorText *t = texto(indice, campo, Digitos, largo);
-    Requerir(t, descripcion);
-    t->setRequerido(requerido);
     t->setBaseasociada(consulta);
     t->setCampoasociado(clave);
     g.Rotulo(fila, 0, rotulo, t);
@@ -439,23 +424,37 @@ QWidget *FrmEmpleados::CrearSolapaGeneral() {
     g.Poner(CrearDescripcion(p, indice, "Nombre"), fila, 1, 3);
     ++fila;
   }
-  DrakmorFecha *alta = CrearFecha(p, 2, "FechaAlta");
-  alta->setRequerido(true);
-  alta->setDescripcion("Fecha de Inicio");
+  DrakmorFecha *alta = CrearFecha(p, kFechaAlta, "FechaAlta");
   g.Rotulo(fila, 0, "Fecha Ingreso:", alta);
   g.Poner(alta, fila, 0);
-  DrakmorFecha *baja = CrearFecha(p, 3, "FechaBaja");
+  DrakmorFecha *baja = CrearFecha(p, kFechaBaja, "FechaBaja");
   g.Rotulo(fila, 1, "Fecha Baja :", baja);
   g.Poner(baja, fila, 1);
   ++fila;
-  DrakmorText *motivo = texto(5, "idMotivoBaja", Digitos, 1);
+  DrakmorText *motivo = texto(kMotivoBaja, "idMotivoBaja", Digitos, 1);
   motivo->setDescripcion("Motivo de Baja");
   motivo->setBaseasociada("PM_MotivoBaja_TT");
   motivo->setCampoasociado("idMotivoBaja");
   g.Rotulo(fila, 0, "Motivo :", motivo);
   g.Poner(motivo, fila, 0);
-  g.Poner(CrearDescripcion(p, 5, "Nombre"), fila, 1, 3);
+  g.Poner(CrearDescripcion(p, kMotivoBaja, "Nombre"), fila, 1, 3);
   g.g->setRowStretch(fila + 1, 1);
   g.g->setColumnStretch(3, 1);
   return p;
+}
+
+void FrmEmpleados::MarcarRequeridos() {
+  // The model's required columns: each is held by one data control, whose
+  // check must pass before a new row is saved.
+  for (const empleados::CampoRequerido &r : empleados::ModeloEmpleados::Requeridos()) {
+    CampoDrakmor *campo = nullptr;
+    for (DrakmorText *t : std::as_const(txtCampos))
+      if (!campo && t->DataField() == QLatin1String(r.columna)) campo = t;
+    for (DrakmorFecha *d : std::as_const(dtpCampos))
+      if (!campo && d->DataField() == QLatin1String(r.columna)) campo = d;
+    Q_ASSERT_X(campo, "MarcarRequeridos", r.columna);
+    if (!campo) continue;
+    campo->setRequerido(true);
+    campo->setDescripcion(r.descripcion);
+  }
 }

@@ -63,7 +63,7 @@ int main(int argc, char **argv) {
       " ('20-28765432-7', 'DU', 52333555, 'SOSA TOMAS', 2, '2012-04-09', 'M', 1, 1, '2015-08-01')",
       db::adCmdText);
 
-  FrmEmpleados f;
+  FrmEmpleados f(gSvrDatos());
   f.ExportaAFIP = true;
   f.cCuit = "30-10000001-2";
   f.cNombre = "EMPRESA EJEMPLO";

@@ -96,8 +96,8 @@ bool EmpleadosTest::Abrir(const Declaracion &d, const std::function<void()> &pru
     }
     cerrado = !f->isVisible();
   });
-  MostrarFrmEmpleados(declaraciones, d.exportaAFIP, d.sistemaUnico, d.cuit, d.nombre, d.periodo,
-                      d.secuencia, [&] { despuesDeCerrar = cerrado; });
+  MostrarFrmEmpleados(gSvrDatos(), declaraciones, d.exportaAFIP, d.sistemaUnico, d.cuit, d.nombre,
+                      d.periodo, d.secuencia, [&] { despuesDeCerrar = cerrado; });
   f = nullptr;
   return despuesDeCerrar;
 }

@@ -329,8 +329,8 @@ TEST_F(EmpleadosTest, ErrorAlAbrirSeMuestraYNoCorreElAviso) {
   gSvrDatos().Desconectar();
   gSvrDatos().cConexion = CadenaPara(config.archivo("no-existe.mdb"));
   bool corrio = false;
-  MostrarFrmEmpleados(FormularioAbierto("FrmDeclaracionJurada"), true, false, kAcme, "ACME SA",
-                      "2024/05", 0, [&] { corrio = true; });
+  MostrarFrmEmpleados(gSvrDatos(), FormularioAbierto("FrmDeclaracionJurada"), true, false, kAcme,
+                      "ACME SA", "2024/05", 0, [&] { corrio = true; });
   EXPECT_FALSE(corrio);
   ASSERT_EQ(Textos().size(), 1);
   EXPECT_FALSE(Textos().front().isEmpty());
