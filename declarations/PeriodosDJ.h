@@ -1,5 +1,5 @@
-// The period windows of the declarations: in which periods each period-bound
-// rule of the declarations form, its totals and its reports applies.
+// The period windows: in which periods each period-bound rule of the
+// declarations (form, totals, reports), the roster and the vouchers applies.
 //
 // One table holds them all: a window is the union of its rows, and each row
 // is a range of periods compared as whole texts (calculator/Periodos.h). A
@@ -61,18 +61,81 @@ enum class VentanaDJ {
   // The stored roster's recomputation writes the period's extraordinary
   // amount into AumentoSalario (the version upgrade's rule A).
   ExtraordinarioRecalculo,
+  // The contributions voucher adds AporteEspecial to its total and prints
+  // its line (the code, the issuing, the form, the payment's debt, the
+  // report).
+  AporteEspecialEnBoleta,
+  // ---- the roster form and its rules ----
+  // Before 2009/02 the health-fund base also serves as the union base and the
+  // union base field is hidden.
+  BaseOSComoZUR,
+  // The decree 1273/2641 amount (field 34) is shown.
+  NominaDecreto,
+  // The line above field 34 names the ZUR-Brusa non-remunerative amount, the
+  // DNU 665/2019 amount; over field 9 the extraordinary remuneration, the
+  // non-remunerative allowance, Expediente 1.518.947/12.
+  NominaZurBrusa,
+  NominaDnu665,
+  NominaRemExtraordinaria,
+  NominaAsigNoRemunerativa,
+  NominaExpediente2012,
+  // Field 9 is the extraordinary contribution of Exp. 1267214/08, Res.
+  // 779/09, Exp. 1109343/05 and Res. 435/06.
+  NominaAporteExp2008,
+  NominaAporteRes2009,
+  NominaAporteExp2005,
+  NominaAporteRes2006,
+  // The rate labels: Art. 55 at 0.3% and at 1%, Art. 58 at 1.5% and at 2.5%,
+  // Art. 57 at 2.5% (each in this order: the first window that holds the
+  // period decides).
+  RotuloArt55Al03,
+  RotuloArt55Al1,
+  RotuloArt58Al15,
+  RotuloArt58Al25,
+  RotuloArt57Al25,
+  // New rows start with the part-time extraordinary amount; with
+  // NominaAporteRes2009 also, field 9 follows the working time.
+  ExtraordinarioEnAlta,
+  // A health-fund base below 1 takes the reference remuneration when the
+  // working time changes.
+  BaseMinimaPorJornada,
+  // The computation writes the solidarity contribution into field 9, and
+  // the decree amount back into field 34.
+  AumentoCalculado,
+  DecretoCalculado,
+  // The union base may not be below the agreement amount (field 34).
+  AcuerdoNomina,
+  // ---- the voucher record ----
+  // The union's extraordinary voucher of the contributions concept carries
+  // no staff counts.
+  ExtraordinarioSinPersonal,
+  // ---- the roster's imports, copies and recomputations ----
+  // Up to 2019/09 the decree field of an imported or copied row may take the
+  // extraordinary amount; from 2020/04 it holds the agreement 223 amount.
+  ExtraordinarioPrevioDnu665,
+  Acuerdo223,
+  // AumentoSalario is the extraordinary amount: of a row read from a payroll
+  // file, of a row read from a tax-agency file.
+  AumentoExtraordinarioImportado,
+  AumentoExtraordinarioAFIP,
+  // A copied row keeps the source's AumentoSalario, or takes the
+  // destination period's extraordinary amount.
+  AumentoDeLaFuente,
+  AumentoExtraordinarioCopia,
   // Not in the table: the tag of the version steps' period ranges, which
   // their own step table holds as rows of this form.
   PasoDeVersion,
 };
 
 // One row of the table: the periods from `desde` to `hasta` ("" leaves that
-// end open); `hasta` is included unless `hastaExcluido`.
+// end open); `hasta` is included unless `hastaExcluido`, `desde` unless
+// `desdeExcluido`.
 struct TramoDJ {
   VentanaDJ ventana;
   const char *desde;
   const char *hasta;
   bool hastaExcluido = false;
+  bool desdeExcluido = false;
   bool Contiene(QStringView periodo) const noexcept;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Teclas.h"
 #include "platform/ui/Validacion.h"
+#include "platform/valores/TextoDeValor.h"
 #include "shell/Visualite.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <iterator>
 
 using namespace db;
+using valores::TextoDeValor;
 
 namespace {
 
@@ -43,23 +45,6 @@ class Reloj {
   Reloj(const Reloj &) = delete;
   Reloj &operator=(const Reloj &) = delete;
 };
-
-// A column's value as a data control shows it.
-QString TextoDeValor(const QVariant &v) {
-  if (SinValor(v)) return QString();
-  switch (v.metaType().id()) {
-    case QMetaType::QDate: return v.toDate().toString("dd/MM/yyyy");
-    case QMetaType::QDateTime: {
-      const QDateTime dt = v.toDateTime();
-      return dt.time() == QTime(0, 0) ? dt.date().toString("dd/MM/yyyy")
-                                      : dt.toString("dd/MM/yyyy HH:mm:ss");
-    }
-    case QMetaType::Double:
-    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
-    case QMetaType::Bool: return v.toBool() ? "1" : "0";
-    default: return v.toString();
-  }
-}
 
 bool EsVerdadero(const QVariant &v) {
   if (SinValor(v)) return false;

@@ -16,6 +16,8 @@
 #include "platform/ui/EtiquetaRecortada.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Teclas.h"
+#include "platform/valores/Fechas.h"
+#include "platform/valores/TextoDeValor.h"
 #include "shell/BuscarCodigo.h"
 
 #include <QDate>
@@ -32,6 +34,7 @@
 
 using namespace db;
 using namespace empleados;
+using valores::TextoDeValor;
 
 namespace {
 
@@ -55,23 +58,10 @@ constexpr int kTwipsPorPixel = 15;
 // the date (-1) and then the text fields.
 constexpr int kOrdenRequeridos[] = {-1, 0, 1, 2, 5, 6, 4, 3};
 
-QString TextoDeValor(const QVariant &v) {
-  if (SinValor(v)) return QString();
-  if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
-    return QString::number(v.toDouble(), 'g', 15);
-  return v.toString();
-}
-
 // A date column as the short date format shows it.
 QString TextoDeFecha(const QVariant &v) {
-  if (SinValor(v)) return QString();
-  QDate d;
-  switch (v.metaType().id()) {
-    case QMetaType::QDate: d = v.toDate(); break;
-    case QMetaType::QDateTime: d = v.toDateTime().date(); break;
-    default: d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-  }
-  return d.isValid() ? d.toString(FormatoFechaCorta()) : v.toString();
+  const QDate d = fechas::ComoFecha(v);
+  return d.isValid() ? d.toString(FormatoFechaCorta()) : TextoDeValor(v);
 }
 
 // A code shown in the detail: Null shows "0".

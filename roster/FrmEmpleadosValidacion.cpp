@@ -10,6 +10,7 @@
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Teclas.h"
+#include "platform/valores/TextoDeValor.h"
 #include "shell/BuscarCodigo.h"
 
 #include <QLabel>
@@ -19,14 +20,6 @@ using namespace db;
 using namespace empleados;
 
 namespace {
-
-// A code as the field shows it: a number picked in the finder without its
-// decimals.
-QString TextoCodigo(const QVariant &v) {
-  if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
-    return QString::number(v.toDouble(), 'g', 15);
-  return v.toString();
-}
 
 // The fields whose check sums the tax agency's remuneration parts.
 bool EsParteAFIP(int i) { return i == 20 || (i >= 40 && i <= 44) || i == 53 || i == 55; }
@@ -49,7 +42,7 @@ bool FrmEmpleados::BuscarCodigoCampo(int Index) {
     if (descripcion) descripcion->clear();
     return false;
   }
-  t->setText(TextoCodigo(r[0]));
+  t->setText(valores::TextoDeValor(r[0]));
   if (descripcion) descripcion->setText(SinValor(r[1]) ? QString() : r[1].toString());
   return true;
 }

@@ -1,40 +1,33 @@
 #include "ReglasEmpleados.h"
 
 #include "calculator/CalcularAportes.h"
-#include "calculator/Periodos.h"
 #include "calculator/RemuneracionMinima.h"
+#include "declarations/PeriodosDJ.h"
 #include "core/Numeros.h"
 #include "platform/db/Recordset.h"
 
 #include <initializer_list>
 
-using namespace periodos;
-
 namespace empleados {
 
 namespace {
 
-bool UnoDe(const QString &p, std::initializer_list<const char *> periodos) {
-  for (const char *x : periodos)
-    if (Igual(p, x)) return true;
-  return false;
-}
-
-bool Despues(const QString &p, const char *limite) { return Comparar(p, limite) > 0; }
+bool En(periodosdj::VentanaDJ ventana, const QString &p) { return periodosdj::En(ventana, p); }
 
 }  // namespace
 
 DisenoPeriodo DisenoDelPeriodo(const QString &p) {
+  using periodosdj::VentanaDJ;
   DisenoPeriodo d;
   d.rotuloBaseOS = "Rem. Imponible Obra Social :";
   d.rotuloDecreto = "Rem.Dto. 1273/2641:";
   // The steps run in this order, later ones overriding earlier ones.
-  if (Antes(p, "2009/02")) {
+  if (En(VentanaDJ::BaseOSComoZUR, p)) {
     d.zurVisible = false;
     d.rotuloBaseOS = "Rem. Imponible OS /ZUR :";
   }
   d.campo9 = false;
-  if (!(Hasta(p, "2004/02") || UnoDe(p, {"2005/07", "2006/07", "2006/08", "2006/09", "2006/10"}))) {
+  if (!En(VentanaDJ::NominaDecreto, p)) {
     d.decretoVisible = false;
     d.campo34 = false;
   }
@@ -48,20 +41,20 @@ DisenoPeriodo DisenoDelPeriodo(const QString &p) {
     d.campo9 = true;
     d.rotuloDecreto = rotulo;
   };
-  if (Entre(p, "2020/04", "2021/06")) decreto("No Remumerativo Acuerdo ZUR-BRUSA:");
-  if (UnoDe(p, {"2019/10", "2019/12", "2020/01"})) decreto(" DNU 665/2019:");
-  if (Despues(p, "2010/04") && Antes(p, "2011/03")) extraordinario("Rem.Extraordinaria:");
-  if (Desde(p, "2011/04") && Antes(p, "2012/03")) extraordinario("Asig.No.Remumerativa:");
-  if (Igual(p, "2012/07")) extraordinario(" Exp 1.518.947/12: ");
+  if (En(VentanaDJ::NominaZurBrusa, p)) decreto("No Remumerativo Acuerdo ZUR-BRUSA:");
+  if (En(VentanaDJ::NominaDnu665, p)) decreto(" DNU 665/2019:");
+  if (En(VentanaDJ::NominaRemExtraordinaria, p)) extraordinario("Rem.Extraordinaria:");
+  if (En(VentanaDJ::NominaAsigNoRemunerativa, p)) extraordinario("Asig.No.Remumerativa:");
+  if (En(VentanaDJ::NominaExpediente2012, p)) extraordinario(" Exp 1.518.947/12: ");
 
   const char *aporte = nullptr;
-  if (UnoDe(p, {"2008/05", "2008/06", "2008/07", "2008/08"}))
+  if (En(VentanaDJ::NominaAporteExp2008, p))
     aporte = "Aporte Extraordinario: Exp.1267214/08";
-  else if (Entre(p, "2009/07", "2009/09"))
+  else if (En(VentanaDJ::NominaAporteRes2009, p))
     aporte = "Aporte Extraordinario: Res.779/09";
-  else if (Igual(p, "2005/07"))
+  else if (En(VentanaDJ::NominaAporteExp2005, p))
     aporte = "Aporte Extraordinario: Exp.1109343/05";
-  else if (UnoDe(p, {"2006/07", "2006/08", "2006/09", "2006/10"}))
+  else if (En(VentanaDJ::NominaAporteRes2006, p))
     aporte = "Aporte Extraordinario: Res.435/06";
   if (aporte) {
     d.campo34 = false;
@@ -71,33 +64,32 @@ DisenoPeriodo DisenoDelPeriodo(const QString &p) {
 }
 
 RotulosTasas RotulosDelPeriodo(const QString &p) {
+  using periodosdj::VentanaDJ;
   RotulosTasas r;
-  if (Antes(p, "2008/05")) r.art55 = "Contribución Art. 55 (0,3 %) :";
-  else if (Hasta(p, "2014/06")) r.art55 = "Contribución Art. 55 (1 %) :";
+  if (En(VentanaDJ::RotuloArt55Al03, p)) r.art55 = "Contribución Art. 55 (0,3 %) :";
+  else if (En(VentanaDJ::RotuloArt55Al1, p)) r.art55 = "Contribución Art. 55 (1 %) :";
   else r.art55 = "Contribución Art. 55 (2 %) :";
-  if (Hasta(p, "2012/07")) r.art58 = "Contribución Art. 58 (1,5 %) :";
-  else if (Hasta(p, "2013/06")) r.art58 = "Contribución Art. 58 (2,5 %) :";
+  if (En(VentanaDJ::RotuloArt58Al15, p)) r.art58 = "Contribución Art. 58 (1,5 %) :";
+  else if (En(VentanaDJ::RotuloArt58Al25, p)) r.art58 = "Contribución Art. 58 (2,5 %) :";
   else r.art58 = "Contribución Art. 58 (3,5 %) :";
-  r.art57 = Hasta(p, "2015/06") ? "Aporte Art. 57 (2,5 %) :" : "Aporte Art. 57 (3,0 %) :";
+  r.art57 = En(VentanaDJ::RotuloArt57Al25, p) ? "Aporte Art. 57 (2,5 %) :" : "Aporte Art. 57 (3,0 %) :";
   return r;
 }
 
-bool ExtraordinarioEnAlta(const QString &p) {
-  return Entre(p, "2008/05", "2008/08") || Entre(p, "2010/05", "2011/02") ||
-         Entre(p, "2011/04", "2012/02") || Igual(p, "2012/07");
-}
+bool ExtraordinarioEnAlta(const QString &p) { return En(periodosdj::VentanaDJ::ExtraordinarioEnAlta, p); }
 
 bool ExtraordinarioPorJornada(const QString &p) {
-  return ExtraordinarioEnAlta(p) || Entre(p, "2009/07", "2009/09");
+  return ExtraordinarioEnAlta(p) || En(periodosdj::VentanaDJ::NominaAporteRes2009, p);
 }
 
-bool BaseMinimaPorJornada(const QString &p) { return Desde(p, "2010/05"); }
-bool AumentoCalculado(const QString &p) { return Desde(p, "2013/07"); }
-bool DecretoCalculado(const QString &p) { return Antes(p, "2007/01"); }
-bool BaseOSComoZUR(const QString &p) { return Antes(p, "2009/02"); }
+bool BaseMinimaPorJornada(const QString &p) { return En(periodosdj::VentanaDJ::BaseMinimaPorJornada, p); }
+bool AumentoCalculado(const QString &p) { return En(periodosdj::VentanaDJ::AumentoCalculado, p); }
+bool DecretoCalculado(const QString &p) { return En(periodosdj::VentanaDJ::DecretoCalculado, p); }
+bool BaseOSComoZUR(const QString &p) { return En(periodosdj::VentanaDJ::BaseOSComoZUR, p); }
 
 bool AcuerdoEspecial(const QString &cuit, const QString &periodo) {
-  return cuit == QLatin1String(kCuitEmpleadorEspecial) && Hasta(periodo, "2022/06");
+  return cuit == QLatin1String(kCuitEmpleadorEspecial) &&
+         En(periodosdj::VentanaDJ::Expediente, periodo);
 }
 
 // ---------------------------------------------------------------------------

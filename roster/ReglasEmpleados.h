@@ -60,7 +60,7 @@ bool BaseOSComoZUR(const QString &periodo);
 inline constexpr const char *kCuitEmpleadorEspecial = "30-70418263-1";
 inline constexpr int kMarcaEmpleadorEspecial = 98;
 
-// The agreement applies to that CUIT up to "2022/06" included.
+// The agreement applies to that CUIT in the Expediente line's periods.
 bool AcuerdoEspecial(const QString &cuit, const QString &periodo);
 
 // ---- the tax agency's drop-down lists --------------------------------------

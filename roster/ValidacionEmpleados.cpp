@@ -3,6 +3,7 @@
 #include "core/Library.h"
 #include "core/Numeros.h"
 #include "core/SvrDatos.h"
+#include "declarations/PeriodosDJ.h"
 #include "platform/ui/Mensajes.h"
 
 #include <QVariantList>
@@ -86,7 +87,7 @@ bool DiasValidos(const QString &texto) {
 }
 
 bool VentanaAcuerdo(const QString &periodo) {
-  return periodo >= QLatin1String("2020/03") && periodo <= QLatin1String("2021/07");
+  return periodosdj::En(periodosdj::VentanaDJ::AcuerdoNomina, periodo);
 }
 
 Fecha CompararFecha(const QString &texto, const QDate &limite) {

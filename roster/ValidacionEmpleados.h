@@ -53,7 +53,7 @@ inline constexpr const char *kMensajeDias = "El valor permitido es de 0 a 31 Dia
 inline constexpr const char *kTituloDias = "ERROR Ingreso de Datos.";
 
 // The periods in which the union base may not be below the agreement amount
-// (field 34), from "2020/03" to "2021/07".
+// (field 34): VentanaDJ::AcuerdoNomina.
 bool VentanaAcuerdo(const QString &periodo);
 inline constexpr const char *kMensajeAcuerdo =
     "El Valor de la remuneracion Zur no puede ser menor al acuerdo";

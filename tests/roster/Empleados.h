@@ -45,7 +45,7 @@ class EmpleadosTest : public ::testing::Test {
   // Opens the roster of `d` from the declarations form and runs `prueba`
   // with it shown; the form is closed with "&Salir" afterwards (unless the
   // test closed it). Answers whether the callback ran after the close.
-  bool Abrir(const Declaracion &d, const std::function<void()> &prueba);
+  [[nodiscard]] bool Abrir(const Declaracion &d, const std::function<void()> &prueba);
 
   // Controls of the open form.
   DrakmorText *Campo(int i);

@@ -39,7 +39,7 @@ TEST_F(EmpleadosTest, DisenoYRotulosDelPeriodoEnElFormulario) {
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.periodo);
-    Abrir(Vacia(c.periodo), [&] {
+    ASSERT_TRUE(Abrir(Vacia(c.periodo), [&] {
       Solapa(1);
       EXPECT_EQ(Campo(9)->isVisible(), c.campo9);
       EXPECT_EQ(Campo(34)->isVisible(), c.campo34);
@@ -51,7 +51,7 @@ TEST_F(EmpleadosTest, DisenoYRotulosDelPeriodoEnElFormulario) {
       EXPECT_EQ(Etiqueta("Label2(1)")->text(),
                 c.zur ? "Rem. Imponible Obra Social :" : "Rem. Imponible OS /ZUR :");
       EXPECT_EQ(Etiqueta("Label2(4)")->text(), c.art57);
-    });
+    }));
   }
 }
 
@@ -74,7 +74,7 @@ TEST_F(EmpleadosTest, NuevaFilaYCambioDeJornada) {
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.periodo);
-    Abrir(Vacia(c.periodo), [&] {
+    ASSERT_TRUE(Abrir(Vacia(c.periodo), [&] {
       // Browsing, the working time cannot be changed.
       Solapa(1);
       ElegirEnCombo(Combo(0), 1);
@@ -97,13 +97,13 @@ TEST_F(EmpleadosTest, NuevaFilaYCambioDeJornada) {
       QTest::keyClick(Combo(0), Qt::Key_Return);
       EXPECT_NE(QApplication::focusWidget(), Combo(0));
       EXPECT_EQ(Combo(0)->currentIndex(), 0);
-    });
+    }));
   }
 }
 
 // A health-fund base shown with cents is read with its decimal comma.
 TEST_F(EmpleadosTest, BaseConCentavosSeLeeConSuComa) {
-  Abrir(Vacia("2010/05"), [&] {
+  ASSERT_TRUE(Abrir(Vacia("2010/05"), [&] {
     Clic("Nuevo");
     Solapa(1);
     Escribir(Campo(28), "0,50");
@@ -114,7 +114,7 @@ TEST_F(EmpleadosTest, BaseConCentavosSeLeeConSuComa) {
     Tab();
     ElegirEnCombo(Combo(0), 0);
     EXPECT_EQ(Campo(28)->Text(), "1,50");
-  });
+  }));
 }
 
 // The union amounts of a non-member and of a member, the condition that
@@ -135,7 +135,7 @@ VALUES ('%1', '2017/01', 0, '20-33333333-3', 'TRES', 49, 1, 1, '104356');
     return EnBase(QString("SELECT %1 FROM Empleados WHERE CUIT = '%2' AND CUIL = '%3'")
                       .arg(columna, kSinNomina, cuil));
   };
-  Abrir(Vacia("2017/01"), [&] {
+  ASSERT_TRUE(Abrir(Vacia("2017/01"), [&] {
     EXPECT_TRUE(Etiqueta("lbImpArt57")->text().isEmpty());  // never computed
     Clic("Modificar");
     Clic("Grabar");
@@ -165,7 +165,7 @@ VALUES ('%1', '2017/01', 0, '20-33333333-3', 'TRES', 49, 1, 1, '104356');
     EXPECT_TRUE(Etiqueta("lbImpArt57")->text().isEmpty());
     Clic("Grabar");
     EXPECT_EQ(Etiqueta("lbImpArt57")->text(), "0,00");
-  });
+  }));
   EXPECT_DOUBLE_EQ(en("20-11111111-1", "ImpArt57").toDouble(), 30);
   EXPECT_DOUBLE_EQ(en("20-11111111-1", "AumentoSalario").toDouble(), 0);
   EXPECT_TRUE(en("20-11111111-1", "Sindicato").toBool());
@@ -183,14 +183,14 @@ VALUES ('%1', '2014/01', 0, '20-11111111-1', 'UNO', 49, 1, 1, '104356', 1000, 10
 )").arg(kEspecial));
   Declaracion d = Vacia("2014/01");
   d.cuit = kEspecial;
-  Abrir(d, [&] {
+  ASSERT_TRUE(Abrir(d, [&] {
     Clic("Modificar");
     Solapa(1);
     QTest::mouseClick(f->findChild<QCheckBox *>("chkKorvel"), Qt::LeftButton);
     Clic("Grabar");
     EXPECT_EQ(Etiqueta("lbImpArt58")->text(), "15,00");
     EXPECT_EQ(Etiqueta("Label2(5)")->text(), "Contribución Art. 58 (3,5 %) :");
-  });
+  }));
   EXPECT_DOUBLE_EQ(EnBase("SELECT ImpArt58 FROM Empleados WHERE Periodo = '2014/01'").toDouble(), 15);
   EXPECT_EQ(EnBase("SELECT idSituacionRevistaSSS FROM Empleados WHERE Periodo = '2014/01'").toInt(), 98);
 }
@@ -212,7 +212,7 @@ VALUES ('%1', '2015/01', 0, '20-33333333-3', 'COMPLETA', 1, 1000, 0, 5000);
 )").arg(kSinNomina));
   Declaracion d = Vacia("2015/01");
   d.exportaAFIP = true;
-  Abrir(d, [&] {
+  ASSERT_TRUE(Abrir(d, [&] {
     Clic("Modificar");
     f->SumarRemuneracionesAFIP();
     EXPECT_EQ(Campo(27)->Text(), "1530,25");
@@ -235,7 +235,7 @@ VALUES ('%1', '2015/01', 0, '20-33333333-3', 'COMPLETA', 1, 1000, 0, 5000);
     EXPECT_EQ(Campo(50)->Text(), "1000,00");
     EXPECT_EQ(Campo(28)->Text(), "5000,00");
     Clic("Deshacer");
-  });
+  }));
   const QString w =
       QString("FROM Empleados WHERE CUIT = '%1' AND CUIL = '20-11111111-1'").arg(kSinNomina);
   EXPECT_DOUBLE_EQ(EnBase("SELECT RemuneracionTotal " + w).toDouble(), 1530.25);

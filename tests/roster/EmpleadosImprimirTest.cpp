@@ -24,7 +24,7 @@ TEST_F(EmpleadosTest, ImprimirCadaListadoSinTocarLaFilaNiLaEdicion) {
   gSvrDatos().Ejecutar("UPDATE Empleados SET ControlImportacionAFIP = -1 WHERE CUIL = '20-22222222-2'",
                        db::adCmdText);
   gSvrDatos().Desconectar();
-  Abrir({}, [&] {
+  ASSERT_TRUE(Abrir({}, [&] {
     QPushButton *imprimir = Boton("CmImprimir");
     ASSERT_TRUE(imprimir);
     EXPECT_EQ(imprimir->text(), "&Imprimir");
@@ -67,14 +67,14 @@ TEST_F(EmpleadosTest, ImprimirCadaListadoSinTocarLaFilaNiLaEdicion) {
     EXPECT_EQ(f->Lista().Value("CUIL").toString(), "20-22222222-2");
     EXPECT_NE(f->cursor().shape(), Qt::WaitCursor);
     EXPECT_EQ(Textos(), QStringList{});
-  });
+  }));
 }
 
 TEST_F(EmpleadosTest, ImprimirLaNominaVaciaDaElMensaje) {
   Declaracion d;
   d.cuit = kSinNomina;
   d.nombre = "SIN NOMINA";
-  Abrir(d, [&] {
+  ASSERT_TRUE(Abrir(d, [&] {
     auto mensaje = [&] {
       ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
       const ui::MensajeMostrado m = ui::prueba::Mensajes()[0];
@@ -95,5 +95,5 @@ TEST_F(EmpleadosTest, ImprimirLaNominaVaciaDaElMensaje) {
     EXPECT_EQ(f->modo(), FormularioRegistro::Agregando);
     mensaje();
     ui::prueba::Limpiar();
-  });
+  }));
 }

@@ -89,7 +89,7 @@ TEST_F(EmpleadosTest, AbreDesdeLasDeclaracionesYElAvisoCorreAlCerrar) {
 // shows it: the next save is refused with a message and leaves no roster row
 // without its declaration.
 TEST_F(EmpleadosTest, GrabarTrasBorrarseLaDeclaracionNoDejaFilasHuerfanas) {
-  Abrir({}, [&] {
+  ASSERT_TRUE(Abrir({}, [&] {
     CrearBase(base, QString("DELETE FROM Empleados WHERE %1; DELETE FROM DeclaracionesJuradas WHERE "
                             "CUIT = '%2' AND Periodo = '2024/05' AND Secuencia = 0;")
                         .arg(kAcmeMayo, kAcme));
@@ -102,7 +102,7 @@ TEST_F(EmpleadosTest, GrabarTrasBorrarseLaDeclaracionNoDejaFilasHuerfanas) {
     Clic("Grabar");
     EXPECT_EQ(Textos(), QStringList{kMsgDeclaracionEliminada});
     EXPECT_EQ(f->modo(), FormularioRegistro::Agregando);
-  });
+  }));
   EXPECT_EQ(Filas("1 = 1 AND " + kAcmeMayo), 0);
   EXPECT_EQ(Filas("CUIL = '20-55555555-6'"), 0);
   EXPECT_EQ(EnBase("SELECT COUNT(*) FROM Empleados e WHERE NOT EXISTS (SELECT 1 FROM "
@@ -115,17 +115,17 @@ TEST_F(EmpleadosTest, GrabarTrasBorrarseLaDeclaracionNoDejaFilasHuerfanas) {
 TEST_F(EmpleadosTest, LaSecuenciaSeMuestraComoNumero) {
   Declaracion d;
   d.secuencia = 3;
-  Abrir(d, [&] {
+  ASSERT_TRUE(Abrir(d, [&] {
     EXPECT_EQ(Etiqueta("lbSecuencia")->text(), "3");
     EXPECT_EQ(Campo(2)->Text(), "GOMEZ LUIS");
-  });
+  }));
 }
 
 TEST_F(EmpleadosTest, NominaVaciaNuncaGrabaUnaFilaEnBlanco) {
   Declaracion d;
   d.cuit = kSinNomina;
   d.exportaAFIP = false;
-  Abrir(d, [&] {
+  ASSERT_TRUE(Abrir(d, [&] {
     EXPECT_TRUE(Campo(12)->Text().isEmpty());
     EXPECT_FALSE(Boton("Modificar")->isEnabled());
     EXPECT_FALSE(Boton("Borrar")->isEnabled());
@@ -149,7 +149,7 @@ TEST_F(EmpleadosTest, NominaVaciaNuncaGrabaUnaFilaEnBlanco) {
     Clic("Grabar");
     EXPECT_EQ(Textos(), QStringList{"El Dato ingresado en : Condición es incorrecto"});
     Clic("Deshacer");
-  });
+  }));
   EXPECT_EQ(Filas(QString("CUIT = '%1'").arg(kSinNomina)), 0);
   EXPECT_EQ(Filas("CUIL IS NULL OR CUIL = ''"), 0);
 }
@@ -157,20 +157,20 @@ TEST_F(EmpleadosTest, NominaVaciaNuncaGrabaUnaFilaEnBlanco) {
 TEST_F(EmpleadosTest, BorrarDejaLosFamiliaresYVuelveAlEstadoVacio) {
   Declaracion d;
   d.secuencia = 3;
-  Abrir(d, [&] {
+  ASSERT_TRUE(Abrir(d, [&] {
     ui::prueba::SiguienteRespuesta(ui::vbOK);
     Clic("Borrar");
     EXPECT_FALSE(Boton("Modificar")->isEnabled());
     EXPECT_FALSE(Boton("Borrar")->isEnabled());
     EXPECT_TRUE(Campo(12)->Text().isEmpty());
-  });
+  }));
   EXPECT_EQ(Filas(QString("CUIT = '%1' AND Secuencia = 3").arg(kAcme)), 0);
   EXPECT_EQ(Filas("1 = 1"), 4);
-  Abrir({}, [&] {
+  ASSERT_TRUE(Abrir({}, [&] {
     Clic("Siguiente");
     ui::prueba::SiguienteRespuesta(ui::vbOK);
     Clic("Borrar");
-  });
+  }));
   EXPECT_EQ(Filas("CUIL = '20-22222222-2'"), 0);
   EXPECT_EQ(EnBase("SELECT COUNT(*) FROM Familiares WHERE CUILTitular = '20-22222222-2'").toInt(), 1);
 }
@@ -182,7 +182,7 @@ TEST_F(EmpleadosTest, SolapasSegunLaEmpresa) {
   Declaracion d;
   d.exportaAFIP = false;
   d.sistemaUnico = true;
-  Abrir(d, [&] {
+  ASSERT_TRUE(Abrir(d, [&] {
     EXPECT_FALSE(Solapas()->isTabVisible(3));
     EXPECT_FALSE(Solapas()->isTabVisible(2));
     EXPECT_EQ(Solapas()->count(), 4);
@@ -194,7 +194,7 @@ TEST_F(EmpleadosTest, SolapasSegunLaEmpresa) {
     Campo(40)->setText("1750,25");  // tab 3 is out of reach; the field still stores
     Clic("Grabar");
     EXPECT_EQ(f->modo(), FormularioRegistro::Consultando);
-  });
+  }));
   const QString w = kAcmeMayo + " AND CUIL = '20-22222222-2'";
   EXPECT_DOUBLE_EQ(EnBase("SELECT AF_SueldoAdic FROM Empleados WHERE " + w).toDouble(), 1750.25);
   EXPECT_EQ(EnBase("SELECT AF_Situacion2 FROM Empleados WHERE " + w).toInt(), -1);
@@ -205,7 +205,7 @@ TEST_F(EmpleadosTest, SolapasSegunLaEmpresa) {
 // A Null code shows no selection and stays Null; a stored code the list
 // lacks is shown as an extra item and written back; -1 is the empty item.
 TEST_F(EmpleadosTest, ListasDeLaAFIPConCodigosNulosYAjenos) {
-  Abrir({}, [&] {
+  ASSERT_TRUE(Abrir({}, [&] {
     // ALVAREZ: no codes but a regime (77) the list lacks.
     EXPECT_EQ(ComboAF(7)->currentIndex(), -1);
     EXPECT_EQ(ComboAF(4)->currentIndex(), -1);
@@ -227,7 +227,7 @@ TEST_F(EmpleadosTest, ListasDeLaAFIPConCodigosNulosYAjenos) {
     ElegirEnCombo(ComboAF(2), 2);  // Avellaneda, zone 02 (after "Sin especificar" and Almte. Brown)
     ElegirEnCombo(ComboAF(6), 0);  // no third situation
     Clic("Grabar");
-  });
+  }));
   const QString alvarez = kAcmeMayo + " AND CUIL = '20-11111111-1'";
   for (const char *c : {"AF_Situacion1", "AF_Situacion2", "AF_TipoEmpresa", "AF_ProvinciaLocalidad",
                         "AF_CodigodeSiniestrado"})
@@ -247,7 +247,7 @@ TEST_F(EmpleadosTest, EmpleadorEspecialHastaJunio2022) {
   d.periodo = "2022/06";
   d.exportaAFIP = false;
   const QString w = QString("CUIT = '%1' AND Periodo = '%2'").arg(kEspecial);
-  Abrir(d, [&] {
+  ASSERT_TRUE(Abrir(d, [&] {
     QCheckBox *korvel = f->findChild<QCheckBox *>("chkKorvel");
     EXPECT_TRUE(korvel->isVisible() || !korvel->isHidden());
     EXPECT_FALSE(korvel->isHidden());
@@ -257,24 +257,24 @@ TEST_F(EmpleadosTest, EmpleadorEspecialHastaJunio2022) {
     Clic("Modificar");
     EXPECT_TRUE(korvel->isEnabled());
     Clic("Grabar");
-  });
+  }));
   EXPECT_EQ(EnBase("SELECT idSituacionRevistaSSS FROM Empleados WHERE " + w.arg("2022/06")).toInt(), 0);
-  Abrir(d, [&] {
+  ASSERT_TRUE(Abrir(d, [&] {
     Clic("Modificar");
     Solapa(1);
     QTest::mouseClick(f->findChild<QCheckBox *>("chkKorvel"), Qt::LeftButton);
     Clic("Grabar");
-  });
+  }));
   EXPECT_EQ(EnBase("SELECT idSituacionRevistaSSS FROM Empleados WHERE " + w.arg("2022/06")).toInt(), 98);
-  Abrir(d, [&] { EXPECT_TRUE(f->findChild<QCheckBox *>("chkKorvel")->isChecked()); });
+  ASSERT_TRUE(Abrir(d, [&] { EXPECT_TRUE(f->findChild<QCheckBox *>("chkKorvel")->isChecked()); }));
 
   d.periodo = "2022/07";
-  Abrir(d, [&] {
+  ASSERT_TRUE(Abrir(d, [&] {
     EXPECT_TRUE(f->findChild<QCheckBox *>("chkKorvel")->isHidden());
     EXPECT_TRUE(Etiqueta("lbkorvel")->isHidden());
     Clic("Modificar");
     Clic("Grabar");
-  });
+  }));
   EXPECT_EQ(EnBase("SELECT idSituacionRevistaSSS FROM Empleados WHERE " + w.arg("2022/07")).toInt(), 5);
 }
 
@@ -284,7 +284,7 @@ TEST_F(EmpleadosTest, FilaImportadaPideSusDatosYPierdeLaMarca) {
   CrearBase(base, QString("UPDATE Empleados SET ControlImportacionAFIP = 1 WHERE CUIL = '20-22222222-2'"));
   const QString perez = kAcmeMayo + " AND CUIL = '20-22222222-2'";
   const QString alvarez = kAcmeMayo + " AND CUIL = '20-11111111-1'";
-  Abrir({}, [&] {
+  ASSERT_TRUE(Abrir({}, [&] {
     // A row without the mark saves with no check at all.
     Clic("Modificar");
     Escribir(Campo(2), "ALVAREZ ANA MARIA");
@@ -308,19 +308,19 @@ TEST_F(EmpleadosTest, FilaImportadaPideSusDatosYPierdeLaMarca) {
     // The amounts were computed before the check stopped the save.
     EXPECT_FALSE(Etiqueta("lbImpCos")->text().isEmpty());
     Clic("Deshacer");
-  });
+  }));
   EXPECT_TRUE(EnBase("SELECT ControlImportacionAFIP FROM Empleados WHERE " + perez).toBool());
   EXPECT_EQ(EnBase("SELECT Nombre FROM Empleados WHERE " + alvarez).toString(), "ALVAREZ ANA MARIA");
 
   ui::prueba::Limpiar();
-  Abrir({}, [&] {
+  ASSERT_TRUE(Abrir({}, [&] {
     Clic("Siguiente");
     Clic("Modificar");
     CargarDatosPersonales("", "PEREZ JUAN");
     Clic("Grabar");
     EXPECT_EQ(Textos(), QStringList{});
     EXPECT_EQ(f->modo(), FormularioRegistro::Consultando);
-  });
+  }));
   EXPECT_FALSE(EnBase("SELECT ControlImportacionAFIP FROM Empleados WHERE " + perez).toBool());
 }
 
@@ -339,7 +339,7 @@ TEST_F(EmpleadosTest, ErrorAlAbrirSeMuestraYNoCorreElAviso) {
 }
 
 TEST_F(EmpleadosTest, BuscaPorCuilYPorNombre) {
-  Abrir({}, [&] {
+  ASSERT_TRUE(Abrir({}, [&] {
     auto *busqueda = f->findChild<DrakmorText *>("TxtBusq");
     auto *entrada = f->findChild<QComboBox *>("cboBusq");
     EXPECT_EQ(entrada->itemText(0), "CUIL");
@@ -352,13 +352,13 @@ TEST_F(EmpleadosTest, BuscaPorCuilYPorNombre) {
     Clic("Consulta");
     EXPECT_EQ(Textos(), QStringList{"No existe Información con esta clave"});
     EXPECT_EQ(Campo(2)->Text(), "PEREZ JUAN");
-  });
+  }));
 }
 
 // Descriptions of any length stay inside their places: the form keeps its
 // width, within the 1024-pixel main window, whatever the codes shown say.
 TEST_F(EmpleadosTest, LasDescripcionesLargasNoEnsanchanElFormulario) {
-  Abrir({}, [&] {
+  ASSERT_TRUE(Abrir({}, [&] {
     QWidget *ventana = Solapas()->window();
     ventana->layout()->activate();
     const int ancho = ventana->width();
@@ -381,5 +381,5 @@ TEST_F(EmpleadosTest, LasDescripcionesLargasNoEnsanchanElFormulario) {
       EXPECT_TRUE(ventana->rect().contains(lugar)) << l->objectName().toStdString();
       EXPECT_EQ(l->text(), larga);  // the whole text stays, shown elided
     }
-  });
+  }));
 }

@@ -54,11 +54,11 @@ class ChequeosTest : public EmpleadosTest {
   void EnFilaNueva(const std::function<void()> &prueba) {
     Declaracion d;
     d.cuit = kSinNomina;
-    Abrir(d, [&] {
+    ASSERT_TRUE(Abrir(d, [&] {
       Clic("Nuevo");
       Escribir(Campo(12), "20555555556");
       prueba();
-    });
+    }));
   }
 };
 
@@ -118,7 +118,7 @@ TEST_F(EmpleadosTest, ChequeosDeLosCamposDeTexto) {
     Declaracion d;
     if (c.nuevo) d.cuit = kSinNomina;
     d.periodo = c.periodo;
-    Abrir(d, [&] {
+    ASSERT_TRUE(Abrir(d, [&] {
       if (c.nuevo) {
         // A new row starts in its CUIL, which must pass before any other
         // field: it is checked as the user goes to the field of the case.
@@ -164,7 +164,7 @@ TEST_F(EmpleadosTest, ChequeosDeLosCamposDeTexto) {
       if (c.indice == 31) {
         EXPECT_EQ(Etiqueta("lblDescrip(31)")->text().isEmpty(), c.marca == Marca::Quitada);
       }
-    });
+    }));
   }
 }
 
@@ -283,7 +283,7 @@ VALUES ('%1', '2024/06', 1, '27-12345678-0', 'OTRA SECUENCIA');
 
 // Through the form: only a new employee's CUIL is checked.
 TEST_F(EmpleadosTest, ElCuilSeControlaSoloAlAgregar) {
-  Abrir({}, [&] {
+  ASSERT_TRUE(Abrir({}, [&] {
     const struct {
       const char *cuil;
       QStringList mensajes;
@@ -309,17 +309,17 @@ TEST_F(EmpleadosTest, ElCuilSeControlaSoloAlAgregar) {
     Clic("Grabar");
     EXPECT_EQ(Textos(), QStringList{});
     EXPECT_EQ(f->modo(), FormularioRegistro::Consultando);
-  });
+  }));
   ui::prueba::Limpiar();
   CrearBase(base, QString("INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) "
                           "VALUES ('%1', '2024/05', 0, '20-22222222-3', 'YA ESTA')").arg(kAcme));
-  Abrir({}, [&] {
+  ASSERT_TRUE(Abrir({}, [&] {
     Clic("Nuevo");
     Escribir(Campo(12), "20222222223");
     Tab();
     EXPECT_EQ(Textos(), QStringList{"El valor que esta ingresando ya existe !!!"});
     EXPECT_FALSE(Campo(12)->Validado());
-  });
+  }));
 }
 
 // The birth and start dates: empty is refused with its own message; a date
@@ -371,7 +371,7 @@ TEST_F(ChequeosTest, FechasDeNacimientoEIngreso) {
 // A refused field keeps the save from running, whichever way the user asks
 // for it: Alt+G reaches no save while the name is empty.
 TEST_F(EmpleadosTest, UnRechazoDetieneElAtajoDeGrabar) {
-  Abrir({}, [&] {
+  ASSERT_TRUE(Abrir({}, [&] {
     Clic("Modificar");
     Escribir(Campo(2), "");
     QTest::keyClick(f, Qt::Key_G, Qt::AltModifier);
@@ -379,7 +379,7 @@ TEST_F(EmpleadosTest, UnRechazoDetieneElAtajoDeGrabar) {
     EXPECT_EQ(f->modo(), FormularioRegistro::Modificando);
     EXPECT_EQ(QApplication::focusWidget(), Campo(2));
     Clic("Deshacer");
-  });
+  }));
   EXPECT_EQ(EnBase("SELECT Nombre FROM Empleados WHERE CUIL = '20-11111111-1'").toString(),
             "ALVAREZ ANA");
 }

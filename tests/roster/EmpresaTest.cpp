@@ -10,6 +10,7 @@
 #include "roster/FrmEmpresa.h"
 #include "tests/support/Prueba.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -82,7 +84,15 @@ CREATE TRIGGER FallaBaja BEFORE DELETE ON Empresa WHEN OLD.Nombre = 'ZETA HNOS'
   // button is pressed a moment later, as on the screen.
   void Atajo(Qt::Key tecla) {
     QTest::keyClick(QApplication::focusWidget(), tecla, Qt::AltModifier);
-    QTest::qWait(150);
+    // A shortcut holds its button down until it clicks; a refused one holds
+    // none. Wait until no button of the form is down.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+          const QList<QAbstractButton *> botones = f->findChildren<QAbstractButton *>();
+          return std::none_of(botones.begin(), botones.end(),
+                              [](const QAbstractButton *b) { return b->isDown(); });
+        },
+        2000));
   }
   // Types into a field as the user does: a click into it, then the keys.
   void Escribir(DrakmorText *t, const QString &texto) {

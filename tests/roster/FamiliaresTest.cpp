@@ -55,11 +55,11 @@ class FamiliaresTest : public EmpleadosTest {
   }
   // Runs `prueba` with PEREZ shown on the family tab of ACME's roster.
   void EnFamiliaDePerez(const std::function<void()> &prueba) {
-    Abrir({}, [&] {
+    ASSERT_TRUE(Abrir({}, [&] {
       Clic("Siguiente");
       Solapa(2);
       prueba();
-    });
+    }));
   }
   int Familiares(const QString &donde) {
     return EnBase("SELECT COUNT(*) FROM Familiares WHERE " + donde).toInt();
@@ -117,10 +117,10 @@ TEST_F(FamiliaresTest, MiembrosDelCuilMostrado) {
   otra.periodo = "2019/03";
   otra.secuencia = 2;
   otra.exportaAFIP = false;
-  Abrir(otra, [&] {
+  ASSERT_TRUE(Abrir(otra, [&] {
     Solapa(2);
     EXPECT_EQ(Celda(0, 2), "PEREZ HIJO");
-  });
+  }));
 }
 
 // A new member: the other tabs and the grid wait, every field must pass its
@@ -313,7 +313,7 @@ TEST_F(FamiliaresTest, NominaVaciaNoAgregaFamiliares) {
   Declaracion d;
   d.cuit = kSinNomina;
   d.exportaAFIP = false;
-  Abrir(d, [&] {
+  ASSERT_TRUE(Abrir(d, [&] {
     EXPECT_TRUE(Boton("Nuevo")->isEnabled());
     Solapa(2);
     EXPECT_FALSE(Boton("Nuevo")->isEnabled());
@@ -321,7 +321,7 @@ TEST_F(FamiliaresTest, NominaVaciaNoAgregaFamiliares) {
     EXPECT_EQ(Grilla()->rowCount(), 1);
     Solapa(0);
     EXPECT_TRUE(Boton("Nuevo")->isEnabled());
-  });
+  }));
   EXPECT_EQ(Familiares("CUILTitular IS NULL OR CUILTitular = ''"), 0);
 }
 

@@ -1,0 +1,25 @@
+// How the program reads a date from a stored value: the one reader of the
+// database's date texts ("yyyy-MM-dd", with or without a time after it) and of
+// the day/month/year texts older files hold.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace fechas {
+
+// The date of a stored text: its first ten characters as "yyyy-MM-dd" (a
+// time after them is ignored); a null date when they are no such date.
+QDate LeerGuardada(const QString &texto);
+
+// A day/month/year text, blanks around it ignored: "dd/MM/yyyy" or with
+// one-digit day and month ("d/M/yyyy"); a null date otherwise.
+QDate LeerDiaMesAnio(const QString &texto);
+
+// A value as a date: a date, the date of a date-time, or a text (blanks
+// around it ignored) read as the database stores dates or as "dd/MM/yyyy";
+// a null date for Null, Empty and anything else.
+QDate ComoFecha(const QVariant &valor);
+
+}  // namespace fechas

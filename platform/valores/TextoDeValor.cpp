@@ -1,0 +1,26 @@
+#include "TextoDeValor.h"
+
+#include "platform/db/Ado.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace valores {
+
+QString TextoDeValor(const QVariant &v) {
+  if (db::SinValor(v)) return QString();
+  switch (v.metaType().id()) {
+    case QMetaType::QDate: return v.toDate().toString("dd/MM/yyyy");
+    case QMetaType::QDateTime: {
+      const QDateTime dt = v.toDateTime();
+      return dt.time() == QTime(0, 0) ? dt.date().toString("dd/MM/yyyy")
+                                      : dt.toString("dd/MM/yyyy HH:mm:ss");
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::Bool: return v.toBool() ? "1" : "0";
+    default: return v.toString();
+  }
+}
+
+}  // namespace valores

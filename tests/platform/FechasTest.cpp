@@ -1,0 +1,72 @@
+#include "platform/valores/Fechas.h"
+#include "platform/valores/TextoDeValor.h"
+
+#include "platform/db/Ado.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+// A value read as a date: what the database stores, what older files hold,
+// and what is no date.
+TEST(Fechas, ComoFechaLeeLoGuardadoYElDiaMesAnio) {
+  const QDate d(2024, 3, 5);
+  const QList<QPair<QVariant, QDate>> casos = {
+      {d, d},
+      {QDateTime(d, QTime(17, 45)), d},                   // the time is ignored
+      {QString("2024-03-05"), d},
+      {QString("2024-03-05 17:45:00"), d},
+      {QString("  2024-03-05  "), d},
+      {QString("05/03/2024"), d},
+      {QString("5/3/2024"), QDate()},                     // stored texts are never short
+      {QString("2024-02-30"), QDate()},
+      {QString("31/02/2024"), QDate()},
+      {QString("abc"), QDate()},
+      {QString(""), QDate()},
+      {db::Null(), QDate()},
+      {QVariant(), QDate()},
+      {45000, QDate()},                                   // a number is no date
+  };
+  for (const auto &[valor, esperada] : casos)
+    EXPECT_EQ(fechas::ComoFecha(valor), esperada) << valor.toString().toStdString();
+}
+
+TEST(Fechas, LecturasDeTexto) {
+  struct Caso {
+    const char *texto;
+    QDate guardada, diaMesAnio;
+  };
+  const Caso casos[] = {
+      {"2024-03-05", QDate(2024, 3, 5), QDate()},
+      {"2024-03-05T10:00:00", QDate(2024, 3, 5), QDate()},
+      {"05/03/2024", QDate(), QDate(2024, 3, 5)},
+      {" 5/3/2024 ", QDate(), QDate(2024, 3, 5)},
+      {"29/02/2023", QDate(), QDate()},
+      {"", QDate(), QDate()},
+  };
+  for (const Caso &c : casos) {
+    EXPECT_EQ(fechas::LeerGuardada(c.texto), c.guardada) << c.texto;
+    EXPECT_EQ(fechas::LeerDiaMesAnio(c.texto), c.diaMesAnio) << c.texto;
+  }
+}
+
+// The text a data control shows for each kind of value.
+TEST(TextoDeValor, ComoLoMuestraUnControl) {
+  const QList<QPair<QVariant, QString>> casos = {
+      {db::Null(), ""},
+      {QVariant(), ""},
+      {QString(""), ""},
+      {QString("Pérez"), "Pérez"},
+      {QDate(2024, 3, 5), "05/03/2024"},
+      {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), "05/03/2024"},
+      {QDateTime(QDate(2024, 3, 5), QTime(17, 45, 9)), "05/03/2024 17:45:09"},
+      {146.34, "146.34"},
+      {0.1 + 0.2, "0.3"},                                 // 15 significant digits
+      {3.0, "3"},                                         // a code picked as a number
+      {QVariant::fromValue(2.5f), "2.5"},
+      {42, "42"},
+      {true, "1"},
+      {false, "0"},
+  };
+  for (const auto &[valor, texto] : casos)
+    EXPECT_EQ(valores::TextoDeValor(valor), texto) << valor.toString().toStdString();
+}
