@@ -36,6 +36,25 @@ QStringList EntradasZip(const QString &ruta) {
   return nombres;
 }
 
+QByteArray LeerEntradaZip(const QString &ruta, const QString &nombre) {
+  int error = 0;
+  zip_t *za = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY, &error);
+  if (!za) throw std::runtime_error("cannot open the archive");
+  zip_stat_t st;
+  zip_file_t *f = nullptr;
+  if (zip_stat(za, nombre.toUtf8().constData(), 0, &st) == 0) f = zip_fopen(za, nombre.toUtf8().constData(), 0);
+  if (!f) {
+    zip_discard(za);
+    throw std::runtime_error("no such entry");
+  }
+  QByteArray datos(qsizetype(st.size), '\0');
+  const zip_int64_t leidos = zip_fread(f, datos.data(), st.size);
+  const bool ok = zip_fclose(f) == 0 && leidos == zip_int64_t(st.size);
+  zip_discard(za);
+  if (!ok) throw std::runtime_error("cannot read the entry");
+  return datos;
+}
+
 QByteArray LeerArchivo(const QString &ruta) {
   QFile f(ruta);
   if (!f.open(QIODevice::ReadOnly)) return QByteArray();

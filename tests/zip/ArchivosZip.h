@@ -16,6 +16,8 @@ void EscribirZip(const QString &ruta, const QList<QPair<QString, QByteArray>> &e
                  bool sinComprimir = false);
 // The entry names of an archive.
 QStringList EntradasZip(const QString &ruta);
+// The bytes of the entry `nombre` of an archive (its CRC checked by libzip).
+QByteArray LeerEntradaZip(const QString &ruta, const QString &nombre);
 QByteArray LeerArchivo(const QString &ruta);
 void EscribirArchivo(const QString &ruta, const QByteArray &datos);
 // Flips one byte of the first place where `marca` occurs in the file.
