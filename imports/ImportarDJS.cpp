@@ -75,7 +75,8 @@ void Declaracion(SvrDatos &svr, const OrigenDJS &o, int secuencia, const QString
                  const QDate &hoy) {
   db::Recordset d = svr.ObtenerRecordset("SELECT * FROM DeclaracionesJuradas WHERE 0 = 1", false,
                                          db::adCmdText);
-  // Counted before the family members of this file are added.
+  // Counted after the family members of this file are added: the new
+  // declaration counts every member of its employees, as its file did.
   const QVariantMap totales =
       declaraciones::CalcularTotales(svr, o.Cuit(), o.Periodo(), qint16(secuencia), hoy);
   d.AddNew();
@@ -120,8 +121,8 @@ ResultadoImportacion ImportarDesdeDJS(SvrDatos &svr, const OrigenDJS &o, Calcula
     a.EmpresaLista(true);
     Nomina(svr, o, secuencia, calc, a);
     a.EmpleadosListos(true);
-    Declaracion(svr, o, secuencia, version, hoy);
     Familiares(svr, o, a);
+    Declaracion(svr, o, secuencia, version, hoy);
     return QString();
   });
 }

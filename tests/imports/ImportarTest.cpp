@@ -89,17 +89,17 @@ TEST_F(ImportarTest, UnaDeclaracionNuevaEnOtraBase) {
                          "20-22222222-3|0|BETO|120000.0|110000.0|3.25|0|0|1",
                          "20-33333333-4|0|CARLA|80000.0|80000.0|0.0|-1|1|1"}));
   // The declaration: the running version, today, totals of the new roster;
-  // the family members this import adds are not counted.
+  // the family members this import adds are counted.
   EXPECT_EQ(Uno("SELECT CUIT, Periodo, Secuencia, vTDJ, date(FechaPresentacion), CantidaddeFamiliares, "
                 "AporteArt57 = (SELECT SUM(ImpArt57) FROM Empleados), "
                 "round(AporteOS_Contribuciones, 2) = round((SELECT SUM(ImpCOS) + SUM(ImpAdicOS) FROM Empleados), 2) "
                 "FROM DeclaracionesJuradas"),
-            QString("30-71234567-1|2019/10|0|%1|2026-12-14|0|1|1").arg(kVersion));
+            QString("30-71234567-1|2019/10|0|%1|2026-12-14|3|1|1").arg(kVersion));
   EXPECT_EQ(Filas("SELECT CUILTitular, NroDocumento, Nombre FROM Familiares ORDER BY NroDocumento"),
             (QStringList{"20-11111111-2|1|HIJO A", "20-11111111-2|2|HIJA A", "20-33333333-4|3|HIJO C"}));
 
   // A second import of the same file: sequence 1, the company unchanged,
-  // no member twice, and now the stored members are counted.
+  // no member twice, the stored members counted.
   Sql("UPDATE Empresa SET Domicilio = 'Otra 2'");
   const ResultadoImportacion r2 = Importar(o);
   ASSERT_TRUE(r2.importada) << r2.mensaje.toStdString();
