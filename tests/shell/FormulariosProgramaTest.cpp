@@ -1,9 +1,23 @@
-// Every window the main window opens is registered by the program.
+// Every window the main window opens is registered by the program, and
+// none of them, nor of the declarations form's hand-offs, is a placeholder.
 #include "app/Formularios.h"
+#include "core/Entorno.h"
+#include "core/SvrDatos.h"
+#include "platform/ui/Mensajes.h"
+#include "shell/Externos.h"
 #include "shell/Formularios.h"
 #include "shell/FrmMain.h"
+#include "shell/Lanzador.h"
+#include "tests/support/Prueba.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
 #include <QPointer>
+#include <QSet>
+#include <QTest>
+#include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -28,6 +42,110 @@ TEST(FormulariosDelPrograma, TodasLasVentanasDeLaPrincipal) {
   EXPECT_TRUE(w->isWindow());
   EXPECT_TRUE(w->findChild<QWidget *>("LbOrigen"));
   w->close();
+}
+
+// The class names of the visible top-level windows other than `fuera`.
+QSet<QString> Ventanas(const QWidget *fuera) {
+  QSet<QString> r;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w != fuera && w->isVisible()) r.insert(QString(w->metaObject()->className()));
+  return r;
+}
+
+void CerrarVentanas(const QWidget *fuera) {
+  QList<QPointer<QWidget>> abiertas;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w != fuera && w->isVisible()) abiertas << w;
+  for (const QPointer<QWidget> &w : abiertas)
+    if (w) w->close();
+}
+
+// Each menu item and picture button of the main window opens the program's
+// own window, never an empty one with just a name.
+TEST(FormulariosDelPrograma, NingunaVentanaDeLaPrincipalEsProvisoria) {
+  prueba::CarpetaPrograma carpeta;
+  gEntorno().path = carpeta.ruta();
+  gSvrDatos().Desconectar();
+  gSvrDatos().cConexion = prueba::CadenaPara(carpeta.archivo("DBTarvine.mdb"));
+  RegistrarFormularios();
+  QStringList externos;
+  const auto abridor = AbridorDirecciones();
+  const auto iniciador = IniciadorProgramas();
+  AbridorDirecciones() = [&](const QUrl &u) { externos << u.toString(); return true; };
+  IniciadorProgramas() = [&](const QString &p) { externos << p; return true; };
+  ui::prueba::Limpiar();
+  FrmMain principal;
+  principal.show();
+  struct Caso {
+    QString nombre;
+    std::function<void()> accion;
+    const char *clase;  // the window's class; nullptr: the item shows no window of the registry
+  };
+  QList<Caso> casos = {
+      {"mnuArchEmpresa", [&] { principal.mnuArchEmpresa->trigger(); }, "FrmEmpresa"},
+      {"mnuDDJJ", [&] { principal.mnuDDJJ->trigger(); }, "FrmDeclaracionJurada"},
+      {"mnuProcImportaArch", [&] { principal.mnuProcImportaArch->trigger(); }, "FrmImportarDJS"},
+      {"mnuConsultaAportes", [&] { principal.mnuConsultaAportes->trigger(); }, "frmConsDjCuil"},
+      {"mnuResguardo", [&] { principal.mnuResguardo->trigger(); }, "frmResguardo"},
+      {"mnuopcDepuracion", [&] { principal.mnuopcDepuracion->trigger(); }, "FrmDepurar"},
+      {"mnuopcPreferencias", [&] { principal.mnuopcPreferencias->trigger(); }, "FrmPreferencias"},
+      {"mnuAyudaAcerca", [&] { principal.mnuAyudaAcerca->trigger(); }, "frmAbout"},
+  };
+  const char *botones[] = {"FrmEmpresa", "FrmDeclaracionJurada", nullptr, "frmResguardo", "FrmImportarDJS",
+                           "frmConsDjCuil", nullptr, nullptr, "FrmCalendario"};
+  for (int i = 1; i <= 9; ++i)
+    casos.append({QString("Image2(%1)").arg(i), [&principal, i] { QTest::mouseClick(principal.Image2(i), Qt::LeftButton); },
+                  botones[i - 1]});
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre.toStdString());
+    // A modal window shown meanwhile is seen and closed.
+    QString modal;
+    ui::prueba::SiguienteDialogo([&](QDialog *d) { modal = d->metaObject()->className(); });
+    c.accion();
+    QSet<QString> vistas = Ventanas(&principal);
+    if (!modal.isEmpty()) vistas.insert(modal);
+    EXPECT_FALSE(vistas.contains("VentanaProvisoria"));
+    if (c.clase) { EXPECT_TRUE(vistas.contains(c.clase)) << QStringList(vistas.values()).join(",").toStdString(); }
+    CerrarVentanas(&principal);
+    ui::prueba::Limpiar();
+  }
+  AbridorDirecciones() = abridor;
+  IniciadorProgramas() = iniciador;
+  gSvrDatos().Desconectar();
+  gEntorno().path.clear();
+}
+
+// The forms the declarations form hands its declaration to are the program's
+// own, each of its class.
+TEST(FormulariosDelPrograma, LosDestinosDeLasDeclaracionesNoSonProvisorios) {
+  prueba::CarpetaPrograma carpeta;
+  prueba::CrearBase(carpeta.archivo("DBTarvine.mdb"),
+                    "INSERT INTO Empresa (idEmpresa, Nombre, ExportaAFIP) VALUES ('30-71234567-1', 'ACME SA', 1);"
+                    "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('30-71234567-1', '2024/03', 0);");
+  gEntorno().path = carpeta.ruta();
+  gSvrDatos().Desconectar();
+  gSvrDatos().cConexion = prueba::CadenaPara(carpeta.archivo("DBTarvine.mdb"));
+  RegistrarFormularios();
+  FijarLanzadorDJ(nullptr);
+  ContextoDJ ctx;
+  ctx.cCuit = "30-71234567-1";
+  ctx.cNombre = "ACME SA";
+  ctx.cPeriodo = "2024/03";
+  ctx.ExportaAFIP = true;
+  for (const char *nombre : {ventanas::FrmEmpleados, ventanas::FrmCopiarDJ, ventanas::FrmImportarDJXXX,
+                             ventanas::FrmImportarSIJP, ventanas::FrmExportaAFIP}) {
+    SCOPED_TRACE(nombre);
+    ui::prueba::Limpiar();
+    QString clase;
+    ui::prueba::SiguienteDialogo([&](QDialog *d) { clase = d->metaObject()->className(); });
+    bool cerrado = false;
+    Lanzador().MostrarModal(nombre, nullptr, ctx, [&] { cerrado = true; });
+    EXPECT_EQ(clase, nombre);
+    EXPECT_TRUE(cerrado);
+  }
+  ui::prueba::Limpiar();
+  gSvrDatos().Desconectar();
+  gEntorno().path.clear();
 }
 
 }  // namespace
