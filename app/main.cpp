@@ -1,6 +1,7 @@
 // The program's entry point: the Spanish standard texts, the program's
 // windows and hooks, the user's data folder laid from the shipped files
-// beside the executable, then start-up for that folder.
+// (installed under share/, or beside the executable in the build), then
+// start-up for that folder.
 #include "app/Formularios.h"
 #include "core/CarpetaDatos.h"
 #include "core/Inicio.h"
@@ -26,7 +27,8 @@ int main(int argc, char **argv) {
 
   const QString carpeta = datos::CarpetaDatosUsuario();
   QString error;
-  if (!datos::PrepararCarpetaDatos(QCoreApplication::applicationDirPath(), carpeta, &error)) {
+  const QString entrega = datos::CarpetaEntregada(QCoreApplication::applicationDirPath());
+  if (!datos::PrepararCarpetaDatos(entrega, carpeta, &error)) {
     ui::MsgBox(error, ui::vbCritical | ui::vbOKOnly);
     return 1;
   }

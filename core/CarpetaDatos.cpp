@@ -45,6 +45,13 @@ QStringList ArchivosDelUsuario() { return {"DBTarvine.mdb"}; }
 
 QStringList ArchivosEntregados() { return {"DBExport.MDB", "ACT001.MDB", "tahelp.chm"}; }
 
+QString CarpetaEntregada(const QString &carpetaPrograma) {
+  const QDir instalada(QDir(carpetaPrograma).filePath("../share/tarvine"));
+  for (const QString &nombre : ArchivosDelUsuario())
+    if (!Existente(instalada, nombre).isEmpty()) return QDir::cleanPath(instalada.absolutePath());
+  return carpetaPrograma;
+}
+
 QString CarpetaDatosUsuario() {
   const QString env = qEnvironmentVariable("TARVINE_DATOS");
   if (!env.trimmed().isEmpty()) return QDir::cleanPath(env);

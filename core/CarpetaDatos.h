@@ -24,6 +24,11 @@ QStringList ArchivosDelUsuario();
 // The shipped files that are only read: refreshed when they change.
 QStringList ArchivosEntregados();
 
+// The folder of the shipped files for the program run from the folder
+// `carpetaPrograma`: installed, the executable is in <prefix>/bin and its
+// files in <prefix>/share/tarvine; built, they lie beside the executable.
+QString CarpetaEntregada(const QString &carpetaPrograma);
+
 // The user's data folder (TARVINE_DATOS, else the application data folder).
 QString CarpetaDatosUsuario();
 
