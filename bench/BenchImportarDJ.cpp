@@ -7,6 +7,7 @@
 // INSERT ... SELECT for the copy. Each figure is the best of 3 rounds, each
 // round on a fresh copy of the database.
 //   bench_importar_dj [DBTarvine.mdb] [DBExport.MDB]
+#include "bench/BasesCrudas.h"
 #include "bench/DeclaracionSintetica.h"
 #include "calculator/CalcularAportes.h"
 #include "core/Entorno.h"
@@ -32,26 +33,6 @@ namespace {
 const int kFilas = 50000;
 const int kRondas = 3;
 
-const char *const kColumnas =
-    "CUIL, idTipoDocumento, NroDocumento, Nombre, Sexo, idEstadoCivil, FechaNacimiento, idNacionalidad, "
-    "Calle, NroPuerta, Piso, Depto, Localidad, CodigoPostal, Telefono, FechaAlta, FechaBaja, idMotivoBaja, "
-    "CantidadHoras, Sindicato, idSituacionRevistaSSS, Monotributo, Incapacitado, Conyuge, CantidaddeHijos, "
-    "CodigodeSituacion, CodigodeCondicion, CodigodeActividad, CodigodeModalidad, CodigodeObraSocial, "
-    "CantidaddeAdherentes, RemuneracionTotal, RemuneracionImponible4, AporteAdicionaldeOS, "
-    "RemuneracionImponible5, AumentoSalario, RemuneracionZUR";
-
-const char *const kFamilia =
-    "CUILTitular, idTipoDocumento, NroDocumento, idParentesco, Nombre, Sexo, IdEstadoCivil, FechaNacimiento, "
-    "idNacionalidad, FechaAlta";
-
-bool Sql(sqlite3 *db, const QByteArray &sql) {
-  char *error = nullptr;
-  if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) == SQLITE_OK) return true;
-  std::fprintf(stderr, "%s\n", error);
-  sqlite3_free(error);
-  return false;
-}
-
 long Contar(const QString &base, const char *sql) {
   sqlite3 *db;
   sqlite3_open_v2(base.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -63,43 +44,20 @@ long Contar(const QString &base, const char *sql) {
   return n;
 }
 
-// Baseline of the import: the same rows with the engine's own calls.
-double BaseImportar(const QString &base, const QString &djs) {
-  QElapsedTimer t;
-  t.start();
-  sqlite3 *db;
-  sqlite3_open_v2(base.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  Sql(db, "ATTACH '" + djs.toUtf8() + "' AS dj");
-  Sql(db, "BEGIN IMMEDIATE");
-  Sql(db, "INSERT INTO Empresa (idEmpresa, Nombre, Domicilio, Localidad, CodPostal, Telefonos, idART, NroKOLT, "
-          "NroZUR, NroVortan, ExportaAFIP, PagaAsignaciones) SELECT idEmpresa, Nombre, Domicilio, Localidad, "
-          "CodPostal, Telefonos, idART, NroKOLT, NroZUR, NroVortan, ExportaAFIP, PagaAsignaciones FROM dj.Empresa");
-  Sql(db, QByteArray("INSERT INTO Empleados (CUIT, Periodo, Secuencia, ") + kColumnas +
-              ") SELECT (SELECT idEmpresa FROM dj.Empresa), (SELECT Periodo FROM dj.Declaracionesjuradas), 0, " +
-              kColumnas + " FROM dj.EmpleadosDJ");
-  Sql(db, "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, FechaPresentacion, vTDJ) "
-          "SELECT CUIT, Periodo, 0, FechaPresentacion, vTDJ FROM dj.Declaracionesjuradas");
-  Sql(db, QByteArray("INSERT INTO Familiares (") + kFamilia + ") SELECT " + kFamilia + " FROM dj.familiaresDJ");
-  Sql(db, "COMMIT");
-  Sql(db, "DETACH dj");
-  sqlite3_close(db);
-  return t.nsecsElapsed() / 1e6;
-}
-
 // Baseline of the copy: DELETE and INSERT ... SELECT in one transaction.
 double BaseCopiar(const QString &base) {
   QElapsedTimer t;
   t.start();
   sqlite3 *db;
   sqlite3_open_v2(base.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  Sql(db, "BEGIN IMMEDIATE");
-  Sql(db, "DELETE FROM Empleados WHERE CUIT = '30-71234567-1' AND Periodo = '2021/09' AND Secuencia = 0");
-  Sql(db, "CREATE TEMP TABLE copia AS SELECT * FROM Empleados WHERE CUIT = '30-71234567-1' AND "
+  bases::Sql(db, "BEGIN IMMEDIATE");
+  bases::Sql(db, "DELETE FROM Empleados WHERE CUIT = '30-71234567-1' AND Periodo = '2021/09' AND Secuencia = 0");
+  bases::Sql(db, "CREATE TEMP TABLE copia AS SELECT * FROM Empleados WHERE CUIT = '30-71234567-1' AND "
           "Periodo = '2021/08' AND Secuencia = 0");
-  Sql(db, "UPDATE copia SET Periodo = '2021/09'");
-  Sql(db, "INSERT INTO Empleados SELECT * FROM copia");
-  Sql(db, "DROP TABLE copia");
-  Sql(db, "COMMIT");
+  bases::Sql(db, "UPDATE copia SET Periodo = '2021/09'");
+  bases::Sql(db, "INSERT INTO Empleados SELECT * FROM copia");
+  bases::Sql(db, "DROP TABLE copia");
+  bases::Sql(db, "COMMIT");
   sqlite3_close(db);
   return t.nsecsElapsed() / 1e6;
 }
@@ -171,7 +129,7 @@ int main(int argc, char **argv) {
   for (int ronda = 0; ronda < kRondas; ++ronda) {
     Copia(entregada, base);
     Copia(entregada, otra);
-    bImp = std::min(bImp, BaseImportar(otra, archivo.archivo));
+    bImp = std::min(bImp, bases::ImportarDJ(otra, archivo.archivo));
     bool ok = false;
     pImp = std::min(pImp, Importar(base, archivo.archivo, &ok));
     const long filas = Contar(base, "SELECT COUNT(*) FROM Empleados WHERE Secuencia = 0");
@@ -185,7 +143,7 @@ int main(int argc, char **argv) {
     for (const QString &b : {base, otra}) {
       sqlite3 *db;
       sqlite3_open(b.toUtf8().constData(), &db);
-      Sql(db, "UPDATE Empleados SET CodigodeSituacion = 1");
+      bases::Sql(db, "UPDATE Empleados SET CodigodeSituacion = 1");
       sqlite3_close(db);
     }
     bCop = std::min(bCop, BaseCopiar(otra));

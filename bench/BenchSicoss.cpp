@@ -5,6 +5,7 @@
 // as formatted lines; the file parsed, and the DELETE and one upsert per line
 // in one transaction. Best of 3 runs each.
 //   bench_sicoss [DBTarvine.mdb]
+#include "bench/BasesCrudas.h"
 #include "bench/DeclaracionSintetica.h"
 #include "calculator/CalcularAportes.h"
 #include "core/SvrDatos.h"
@@ -30,113 +31,6 @@ const int kFilas = 50000;
 const int kNuevas = 10000;
 const char *const kPeriodo = "2021/08";
 
-const char *const kConsulta =
-    "SELECT Empleados.*, AF_LocalidadesGeograficas.ProvinciaLocalidad, "
-    "AF_LocalidadesGeograficas.CodigodeZona FROM Empleados LEFT JOIN AF_LocalidadesGeograficas "
-    "ON Empleados.AF_ProvinciaLocalidad = AF_LocalidadesGeograficas.idLocalidadesGeograficas "
-    "WHERE Empleados.CUIT = ? AND Empleados.Periodo = ? AND Empleados.Secuencia = ?";
-
-// The fields of the line by column name: 'c' CUIL, 't' text, 'n' number,
-// 'a' amount (9 or 12), 'k' constant, 'm' mark.
-struct Campo {
-  const char *columna;
-  char tipo;
-  int ancho;
-};
-const Campo kCampos[] = {
-    {"CUIL", 'c', 11}, {"Nombre", 't', 30}, {"Conyuge", 'm', 1}, {"CantidaddeHijos", 'n', 2},
-    {"CodigodeSituacion", 'n', 2}, {"CodigodeCondicion", 'n', 2}, {"CodigodeActividad", 'n', 3},
-    {"CodigodeZona", 'n', 2}, {"AF_PorcentajedeAporteAdicionalSS", 'n', 5},
-    {"CodigodeModalidad", 'n', 3}, {"CodigodeObraSocial", 't', 6}, {"CantidaddeAdherentes", 'n', 2},
-    {"RemuneracionTotal", 'a', 12}, {"AF_RemuneracionImponibleAportes", 'a', 12},
-    {"AF_AsignacionesFamiliaresPagadas", 'a', 9}, {"AF_ImporteAporteVoluntario", 'a', 9},
-    {"AporteAdicionaldeOS", 'a', 9}, {"AF_ImporteExcedentesAportesSS", 'a', 9},
-    {"AF_ImporteExcedentesAportesOS", 'a', 9}, {"ProvinciaLocalidad", 't', 50},
-    {"AF_RemuneracionImponibleContribuciones", 'a', 12}, {"AF_Remuneracionimponible3", 'a', 12},
-    {"RemuneracionImponible4", 'a', 12}, {"AF_CodigodeSiniestrado", 'n', 2}, {"F", 'k', 1},
-    {"     0.00", 'k', 9}, {"AF_TipoEmpresa", 'n', 1}, {"AF_ImporteAdicionalOS", 'a', 9},
-    {"AF_Regimen", 'n', 1}, {"AF_Situacion1", 'n', 2}, {"AF_Dia1", 'n', 2}, {"AF_Situacion2", 'n', 2},
-    {"AF_Dia2", 'n', 2}, {"AF_Situacion3", 'n', 2}, {"AF_Dia3", 'n', 2}, {"AF_SueldoAdic", 'a', 12},
-    {"AF_SAC", 'a', 12}, {"AF_HsExtra", 'a', 12}, {"AF_ZonaD", 'a', 12}, {"AF_Vacaciones", 'a', 12},
-    {"AF_DiasTrabajados", 'a', 9}, {"RemuneracionImponible5", 'a', 12},
-    {"AF_MarcaConvencionado", 'm', 1}, {"Remuneracionimponible6", 'a', 12},
-    {"AF_TipoOperacion", 'm', 1}, {"AF_Adicionales", 'a', 12}, {"AF_Premios", 'a', 12},
-    {"AF_Rem788_05", 'a', 12}, {"AF_Remuneracion7", 'a', 12}, {"AF_CantidadHorasExtras", 'n', 3},
-    {"AF_ConceptoNoRemunerativo", 'a', 12}, {"AF_Maternidad", 'a', 12},
-    {"AF_RetificaRemuneracion", 'a', 9}, {"AF_Remuneracion9", 'a', 12},
-    {"AF_RemumeracionTareaDiferencial", 'a', 9}, {"AF_HorasTrabajadas", 'n', 3}, {"1", 'k', 1},
-};
-
-sqlite3 *Abrir(const QString &ruta) {
-  sqlite3 *db = nullptr;
-  sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  return db;
-}
-
-void Vincular(sqlite3_stmt *st) {
-  sqlite3_bind_text(st, 1, kCuitSintetico, -1, SQLITE_STATIC);
-  sqlite3_bind_text(st, 2, kPeriodo, -1, SQLITE_STATIC);
-  sqlite3_bind_int(st, 3, 0);
-}
-
-// Baseline of the export: the join read with the engine's calls, each line
-// formatted with snprintf and written with stdio.
-double ExportarBase(const QString &base, const QString &ruta, long *lineas) {
-  QElapsedTimer t;
-  t.start();
-  sqlite3 *db = Abrir(base);
-  sqlite3_stmt *st;
-  sqlite3_prepare_v2(db, kConsulta, -1, &st, nullptr);
-  Vincular(st);
-  std::vector<int> col;
-  for (const Campo &c : kCampos) {
-    int k = -1;
-    for (int i = 0; i < sqlite3_column_count(st); ++i)
-      if (sqlite3_stricmp(sqlite3_column_name(st, i), c.columna) == 0) k = i;
-    col.push_back(k);
-  }
-  std::string contenido;
-  *lineas = 0;
-  char buf[64];
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    for (size_t k = 0; k < std::size(kCampos); ++k) {
-      const Campo &c = kCampos[k];
-      const int i = col[k];
-      switch (c.tipo) {
-        case 'k': contenido += c.columna; break;
-        case 'c': {
-          const char *s = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-          contenido.append(s, 2).append(s + 3, 8).append(s + 12, 1);
-          break;
-        }
-        case 't': {
-          const char *s = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-          std::snprintf(buf, sizeof buf, "%-*.*s", c.ancho, c.ancho, s ? s : "");
-          contenido += buf;
-          break;
-        }
-        case 'm': contenido += sqlite3_column_int(st, i) ? '1' : '0'; break;
-        case 'n':
-          std::snprintf(buf, sizeof buf, "%0*lld", c.ancho, sqlite3_column_int64(st, i));
-          contenido += buf;
-          break;
-        case 'a':
-          std::snprintf(buf, sizeof buf, "%0*.2f", c.ancho, sqlite3_column_double(st, i));
-          contenido += buf;
-          break;
-      }
-    }
-    contenido += "\r\n";
-    ++*lineas;
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  FILE *f = std::fopen(ruta.toLocal8Bit().constData(), "wb");
-  std::fwrite(contenido.data(), 1, contenido.size(), f);
-  std::fclose(f);
-  return t.nsecsElapsed() / 1e6;
-}
-
 double ExportarPrograma(const QString &ruta, long *lineas) {
   QElapsedTimer t;
   t.start();
@@ -160,21 +54,13 @@ QByteArray ArchivoSicoss(const QByteArray &exportado) {
   return r;
 }
 
-double Importe(const char *l, int inicio, int ancho) {
-  char buf[16] = {};
-  std::memcpy(buf, l + inicio - 1, size_t(ancho));
-  for (char &c : buf)
-    if (c == ',') c = '.';
-  return std::strtod(buf, nullptr);
-}
-
 // Baseline of the merge: the lines parsed, then in one transaction the
 // roster rows not in the file deleted with one DELETE and one upsert per
 // line.
 double ImportarBase(const QString &base, const QByteArray &archivo, long *filas) {
   QElapsedTimer t;
   t.start();
-  sqlite3 *db = Abrir(base);
+  sqlite3 *db = bases::Abrir(base);
   sqlite3_exec(db, "BEGIN IMMEDIATE; CREATE TEMP TABLE enArchivo (CUIL TEXT PRIMARY KEY)", nullptr,
                nullptr, nullptr);
   sqlite3_stmt *cuil, *upsert, *borrar;
@@ -220,10 +106,10 @@ double ImportarBase(const QString &base, const QByteArray &archivo, long *filas)
     x.modalidad = std::atoi(std::string(s + 58, 3).c_str());
     x.os.assign(s + 61, 6);
     x.adherentes = std::atoi(std::string(s + 67, 2).c_str());
-    x.total = Importe(s, 70, 12);
-    x.adicional = Importe(s, 112, 9);
-    x.zur = Importe(s, 189, 12) + (l.size() >= 499 ? Importe(s, 488, 12) : 0);
-    x.os4 = Importe(s, 213, 12);
+    x.total = bases::ImporteSicoss(s, 70, 12);
+    x.adicional = bases::ImporteSicoss(s, 112, 9);
+    x.zur = bases::ImporteSicoss(s, 189, 12) + (l.size() >= 499 ? bases::ImporteSicoss(s, 488, 12) : 0);
+    x.os4 = bases::ImporteSicoss(s, 213, 12);
     x.incapacitado = !(std::string(s + 224, 2) == "  " || std::string(s + 224, 2) == "00");
     lineas.push_back(x);
   }
@@ -232,10 +118,10 @@ double ImportarBase(const QString &base, const QByteArray &archivo, long *filas)
     sqlite3_step(cuil);
     sqlite3_reset(cuil);
   }
-  Vincular(borrar);
+  bases::VincularSintetica(borrar);
   sqlite3_step(borrar);
   for (const Linea &x : lineas) {
-    Vincular(upsert);
+    bases::VincularSintetica(upsert);
     int i = 4;
     sqlite3_bind_text(upsert, i++, x.cuil.c_str(), -1, SQLITE_STATIC);
     sqlite3_bind_text(upsert, i++, x.nombre.c_str(), -1, SQLITE_STATIC);
@@ -300,9 +186,9 @@ int main(int argc, char **argv) {
 
   long lineas = 0, lineasBase = 0;
   double expBase = 1e30, expProg = 1e30;
-  ExportarBase(base, txtBase, &lineasBase);  // warms the file cache
+  bases::ExportarSicoss(base, txtBase, &lineasBase);  // warms the file cache
   for (int vuelta = 0; vuelta < 3; ++vuelta) {
-    expBase = std::min(expBase, ExportarBase(base, txtBase, &lineasBase));
+    expBase = std::min(expBase, bases::ExportarSicoss(base, txtBase, &lineasBase));
     expProg = std::min(expProg, ExportarPrograma(tasijp, &lineas));
   }
   QFile f(tasijp);

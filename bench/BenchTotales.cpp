@@ -4,6 +4,7 @@
 // the period and the save; the display of the row is printed apart), against a baseline of
 // one prepared raw SQLite aggregate over the same rows, in the same run.
 //   bench_totales [DBTarvine.mdb]
+#include "bench/BasesCrudas.h"
 #include "bench/DeclaracionSintetica.h"
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
@@ -15,44 +16,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sqlite3.h>
 
 namespace {
 
 const int kFilas = 50000;
-const char *const kCuit = kCuitSintetico;
-
-// Baseline: the roster totals' aggregate, prepared and stepped on a raw
-// connection.
-double Base(const QString &ruta, double *control) {
-  QElapsedTimer t;
-  t.start();
-  sqlite3 *db;
-  sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  sqlite3_stmt *st;
-  sqlite3_prepare_v2(
-      db,
-      "SELECT SUM(CASE WHEN CantidadHoras <> 0 THEN 1 ELSE 0 END), "
-      "SUM(CASE WHEN CantidadHoras <> 0 THEN 0 ELSE 1 END), SUM(CASE WHEN Sindicato <> 0 THEN 1 ELSE 0 END), "
-      "SUM(CASE WHEN Monotributo <> 0 THEN 1 ELSE 0 END), "
-      "SUM(CASE WHEN CodigodeObraSocial = '104356' THEN 1 ELSE 0 END), SUM(ImpArt57), SUM(ImpArt58), "
-      "SUM(ImpArt55), SUM(ImpApOS), SUM(ImpCOS), SUM(Imp1273), SUM(ImpAdicOS), "
-      "SUM(CASE WHEN CodigodeObraSocial = '104356' THEN RemuneracionImponible5 ELSE 0 END), "
-      "SUM(CASE WHEN Sindicato <> 0 THEN RemuneracionZUR ELSE 0 END), "
-      "SUM(CASE WHEN CodigodeObraSocial = '104356' THEN RemuneracionImponible4 ELSE 0 END), "
-      "SUM(CASE WHEN CodigodeActividad = 49 THEN RemuneracionZUR ELSE 0 END), "
-      "SUM(CASE WHEN ControlImportacionAFIP <> 0 THEN 1 ELSE 0 END), SUM(AumentoSalario) "
-      "FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?",
-      -1, &st, nullptr);
-  sqlite3_bind_text(st, 1, kCuit, -1, SQLITE_STATIC);
-  sqlite3_bind_text(st, 2, "2021/08", -1, SQLITE_STATIC);
-  sqlite3_bind_int(st, 3, 0);
-  if (sqlite3_step(st) == SQLITE_ROW) *control = sqlite3_column_double(st, 5);
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return t.nsecsElapsed() / 1e6;
-}
-
 // The totals' reads and save; `conMuestra` adds the display of the row (its
 // period's extra lines read their own sums).
 double Modelo(declaraciones::ModeloDJ &m, bool conMuestra) {
@@ -87,10 +54,10 @@ int main(int argc, char **argv) {
   m.CargarDeclaraciones(QString(), 0);
 
   double control = 0;
-  Base(ruta, &control);  // warms the file cache for both
+  bases::Totales(ruta, &control);  // warms the file cache for both
   double base = 1e30, capa = 1e30, conMuestra = 1e30;
   for (int vuelta = 0; vuelta < 5; ++vuelta) {
-    base = std::min(base, Base(ruta, &control));
+    base = std::min(base, bases::Totales(ruta, &control));
     capa = std::min(capa, Modelo(m, false));
     conMuestra = std::min(conMuestra, Modelo(m, true));
   }

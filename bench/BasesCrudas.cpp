@@ -1,0 +1,257 @@
+#include "bench/BasesCrudas.h"
+
+#include "bench/DeclaracionSintetica.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace bases {
+
+namespace {
+
+const char *const kColumnas =
+    "CUIL, idTipoDocumento, NroDocumento, Nombre, Sexo, idEstadoCivil, FechaNacimiento, idNacionalidad, "
+    "Calle, NroPuerta, Piso, Depto, Localidad, CodigoPostal, Telefono, FechaAlta, FechaBaja, idMotivoBaja, "
+    "CantidadHoras, Sindicato, idSituacionRevistaSSS, Monotributo, Incapacitado, Conyuge, CantidaddeHijos, "
+    "CodigodeSituacion, CodigodeCondicion, CodigodeActividad, CodigodeModalidad, CodigodeObraSocial, "
+    "CantidaddeAdherentes, RemuneracionTotal, RemuneracionImponible4, AporteAdicionaldeOS, "
+    "RemuneracionImponible5, AumentoSalario, RemuneracionZUR";
+
+const char *const kFamilia =
+    "CUILTitular, idTipoDocumento, NroDocumento, idParentesco, Nombre, Sexo, IdEstadoCivil, FechaNacimiento, "
+    "idNacionalidad, FechaAlta";
+
+const char *const kConsulta =
+    "SELECT Empleados.*, AF_LocalidadesGeograficas.ProvinciaLocalidad, "
+    "AF_LocalidadesGeograficas.CodigodeZona FROM Empleados LEFT JOIN AF_LocalidadesGeograficas "
+    "ON Empleados.AF_ProvinciaLocalidad = AF_LocalidadesGeograficas.idLocalidadesGeograficas "
+    "WHERE Empleados.CUIT = ? AND Empleados.Periodo = ? AND Empleados.Secuencia = ?";
+
+// The fields of the line by column name: 'c' CUIL, 't' text, 'n' number,
+// 'a' amount (9 or 12), 'k' constant, 'm' mark.
+struct Campo {
+  const char *columna;
+  char tipo;
+  int ancho;
+};
+const Campo kCampos[] = {
+    {"CUIL", 'c', 11}, {"Nombre", 't', 30}, {"Conyuge", 'm', 1}, {"CantidaddeHijos", 'n', 2},
+    {"CodigodeSituacion", 'n', 2}, {"CodigodeCondicion", 'n', 2}, {"CodigodeActividad", 'n', 3},
+    {"CodigodeZona", 'n', 2}, {"AF_PorcentajedeAporteAdicionalSS", 'n', 5},
+    {"CodigodeModalidad", 'n', 3}, {"CodigodeObraSocial", 't', 6}, {"CantidaddeAdherentes", 'n', 2},
+    {"RemuneracionTotal", 'a', 12}, {"AF_RemuneracionImponibleAportes", 'a', 12},
+    {"AF_AsignacionesFamiliaresPagadas", 'a', 9}, {"AF_ImporteAporteVoluntario", 'a', 9},
+    {"AporteAdicionaldeOS", 'a', 9}, {"AF_ImporteExcedentesAportesSS", 'a', 9},
+    {"AF_ImporteExcedentesAportesOS", 'a', 9}, {"ProvinciaLocalidad", 't', 50},
+    {"AF_RemuneracionImponibleContribuciones", 'a', 12}, {"AF_Remuneracionimponible3", 'a', 12},
+    {"RemuneracionImponible4", 'a', 12}, {"AF_CodigodeSiniestrado", 'n', 2}, {"F", 'k', 1},
+    {"     0.00", 'k', 9}, {"AF_TipoEmpresa", 'n', 1}, {"AF_ImporteAdicionalOS", 'a', 9},
+    {"AF_Regimen", 'n', 1}, {"AF_Situacion1", 'n', 2}, {"AF_Dia1", 'n', 2}, {"AF_Situacion2", 'n', 2},
+    {"AF_Dia2", 'n', 2}, {"AF_Situacion3", 'n', 2}, {"AF_Dia3", 'n', 2}, {"AF_SueldoAdic", 'a', 12},
+    {"AF_SAC", 'a', 12}, {"AF_HsExtra", 'a', 12}, {"AF_ZonaD", 'a', 12}, {"AF_Vacaciones", 'a', 12},
+    {"AF_DiasTrabajados", 'a', 9}, {"RemuneracionImponible5", 'a', 12},
+    {"AF_MarcaConvencionado", 'm', 1}, {"Remuneracionimponible6", 'a', 12},
+    {"AF_TipoOperacion", 'm', 1}, {"AF_Adicionales", 'a', 12}, {"AF_Premios", 'a', 12},
+    {"AF_Rem788_05", 'a', 12}, {"AF_Remuneracion7", 'a', 12}, {"AF_CantidadHorasExtras", 'n', 3},
+    {"AF_ConceptoNoRemunerativo", 'a', 12}, {"AF_Maternidad", 'a', 12},
+    {"AF_RetificaRemuneracion", 'a', 9}, {"AF_Remuneracion9", 'a', 12},
+    {"AF_RemumeracionTareaDiferencial", 'a', 9}, {"AF_HorasTrabajadas", 'n', 3}, {"1", 'k', 1},
+};
+
+}  // namespace
+
+bool Sql(sqlite3 *db, const QByteArray &sql) {
+  char *error = nullptr;
+  if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) == SQLITE_OK) return true;
+  std::fprintf(stderr, "%s\n", error);
+  sqlite3_free(error);
+  return false;
+}
+
+sqlite3 *Abrir(const QString &ruta) {
+  sqlite3 *db = nullptr;
+  sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  return db;
+}
+
+void VincularSintetica(sqlite3_stmt *st) {
+  sqlite3_bind_text(st, 1, kCuitSintetico, -1, SQLITE_STATIC);
+  sqlite3_bind_text(st, 2, "2021/08", -1, SQLITE_STATIC);
+  sqlite3_bind_int(st, 3, 0);
+}
+
+// Baseline: the roster totals' aggregate, prepared and stepped on a raw
+// connection.
+double Totales(const QString &ruta, double *control) {
+  QElapsedTimer t;
+  t.start();
+  sqlite3 *db;
+  sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_stmt *st;
+  sqlite3_prepare_v2(
+      db,
+      "SELECT SUM(CASE WHEN CantidadHoras <> 0 THEN 1 ELSE 0 END), "
+      "SUM(CASE WHEN CantidadHoras <> 0 THEN 0 ELSE 1 END), SUM(CASE WHEN Sindicato <> 0 THEN 1 ELSE 0 END), "
+      "SUM(CASE WHEN Monotributo <> 0 THEN 1 ELSE 0 END), "
+      "SUM(CASE WHEN CodigodeObraSocial = '104356' THEN 1 ELSE 0 END), SUM(ImpArt57), SUM(ImpArt58), "
+      "SUM(ImpArt55), SUM(ImpApOS), SUM(ImpCOS), SUM(Imp1273), SUM(ImpAdicOS), "
+      "SUM(CASE WHEN CodigodeObraSocial = '104356' THEN RemuneracionImponible5 ELSE 0 END), "
+      "SUM(CASE WHEN Sindicato <> 0 THEN RemuneracionZUR ELSE 0 END), "
+      "SUM(CASE WHEN CodigodeObraSocial = '104356' THEN RemuneracionImponible4 ELSE 0 END), "
+      "SUM(CASE WHEN CodigodeActividad = 49 THEN RemuneracionZUR ELSE 0 END), "
+      "SUM(CASE WHEN ControlImportacionAFIP <> 0 THEN 1 ELSE 0 END), SUM(AumentoSalario) "
+      "FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?",
+      -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, kCuitSintetico, -1, SQLITE_STATIC);
+  sqlite3_bind_text(st, 2, "2021/08", -1, SQLITE_STATIC);
+  sqlite3_bind_int(st, 3, 0);
+  if (sqlite3_step(st) == SQLITE_ROW) *control = sqlite3_column_double(st, 5);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return t.nsecsElapsed() / 1e6;
+}
+
+// Baseline: the same file made with the engine's own calls.
+double ArchivoDJ(const QString &base, const QString &plantilla, const QString &trabajo,
+                 const QString &destino, long *empleados) {
+  QElapsedTimer t;
+  t.start();
+  const QString copia = QDir(trabajo).filePath("TDJTEMP.MDB");
+  const QString compacta = QDir(trabajo).filePath("TempManteDJ.mdb");
+  const QString final = QDir(destino).filePath("base.DJS");
+  QFile::remove(copia);
+  QFile::remove(compacta);
+  QFile::remove(final);
+  QFile::copy(plantilla, copia);
+  QFile(copia).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  sqlite3 *db;
+  sqlite3_open_v2(copia.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  const QByteArray attach = "ATTACH '" + base.toUtf8() + "' AS prog";
+  sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  const char *const clave = " WHERE CUIT = '30-71234567-1' AND Periodo = '2021/08' AND Secuencia = 0";
+  const QByteArray sql =
+      QByteArray("INSERT INTO Declaracionesjuradas SELECT * FROM prog.DeclaracionesJuradas") + clave +
+      ";INSERT INTO Empresa SELECT * FROM prog.Empresa WHERE idEmpresa = '30-71234567-1'"
+      ";INSERT INTO EmpleadosDJ SELECT CUIL, idTipoDocumento, NroDocumento, Nombre, Sexo, idEstadoCivil, "
+      "FechaNacimiento, idNacionalidad, Calle, NroPuerta, Piso, Depto, Localidad, CodigoPostal, Telefono, "
+      "FechaAlta, FechaBaja, idMotivoBaja, CantidadHoras, Sindicato, idSituacionRevistaSSS, Monotributo, "
+      "Incapacitado, Conyuge, CantidaddeHijos, CodigodeSituacion, CodigodeCondicion, CodigodeActividad, "
+      "CodigodeModalidad, CodigodeObraSocial, CantidaddeAdherentes, RemuneracionTotal, "
+      "RemuneracionImponible4, AporteAdicionaldeOS, RemuneracionImponible5, AumentoSalario, "
+      "RemuneracionZUR FROM prog.Empleados" + clave +
+      ";INSERT INTO familiaresDJ SELECT * FROM prog.Familiares WHERE CUILTitular IN (SELECT CUIL FROM "
+      "prog.Empleados" + clave + ")"
+      ";INSERT INTO Parametros SELECT * FROM prog.Parametros";
+  sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "DETACH prog", nullptr, nullptr, nullptr);
+  const QByteArray vacuum = "VACUUM INTO '" + compacta.toUtf8() + "'";
+  sqlite3_exec(db, vacuum.constData(), nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  QFile::copy(compacta, final);
+  const double ms = t.nsecsElapsed() / 1e6;
+  sqlite3_open_v2(final.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt *st;
+  sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM EmpleadosDJ", -1, &st, nullptr);
+  *empleados = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return ms;
+}
+
+// Baseline of the import: the same rows with the engine's own calls.
+double ImportarDJ(const QString &base, const QString &djs) {
+  QElapsedTimer t;
+  t.start();
+  sqlite3 *db;
+  sqlite3_open_v2(base.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  Sql(db, "ATTACH '" + djs.toUtf8() + "' AS dj");
+  Sql(db, "BEGIN IMMEDIATE");
+  Sql(db, "INSERT INTO Empresa (idEmpresa, Nombre, Domicilio, Localidad, CodPostal, Telefonos, idART, NroKOLT, "
+          "NroZUR, NroVortan, ExportaAFIP, PagaAsignaciones) SELECT idEmpresa, Nombre, Domicilio, Localidad, "
+          "CodPostal, Telefonos, idART, NroKOLT, NroZUR, NroVortan, ExportaAFIP, PagaAsignaciones FROM dj.Empresa");
+  Sql(db, QByteArray("INSERT INTO Empleados (CUIT, Periodo, Secuencia, ") + kColumnas +
+              ") SELECT (SELECT idEmpresa FROM dj.Empresa), (SELECT Periodo FROM dj.Declaracionesjuradas), 0, " +
+              kColumnas + " FROM dj.EmpleadosDJ");
+  Sql(db, "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, FechaPresentacion, vTDJ) "
+          "SELECT CUIT, Periodo, 0, FechaPresentacion, vTDJ FROM dj.Declaracionesjuradas");
+  Sql(db, QByteArray("INSERT INTO Familiares (") + kFamilia + ") SELECT " + kFamilia + " FROM dj.familiaresDJ");
+  Sql(db, "COMMIT");
+  Sql(db, "DETACH dj");
+  sqlite3_close(db);
+  return t.nsecsElapsed() / 1e6;
+}
+
+// Baseline of the export: the join read with the engine's calls, each line
+// formatted with snprintf and written with stdio.
+double ExportarSicoss(const QString &base, const QString &ruta, long *lineas) {
+  QElapsedTimer t;
+  t.start();
+  sqlite3 *db = Abrir(base);
+  sqlite3_stmt *st;
+  sqlite3_prepare_v2(db, kConsulta, -1, &st, nullptr);
+  VincularSintetica(st);
+  std::vector<int> col;
+  for (const Campo &c : kCampos) {
+    int k = -1;
+    for (int i = 0; i < sqlite3_column_count(st); ++i)
+      if (sqlite3_stricmp(sqlite3_column_name(st, i), c.columna) == 0) k = i;
+    col.push_back(k);
+  }
+  std::string contenido;
+  *lineas = 0;
+  char buf[64];
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (size_t k = 0; k < std::size(kCampos); ++k) {
+      const Campo &c = kCampos[k];
+      const int i = col[k];
+      switch (c.tipo) {
+        case 'k': contenido += c.columna; break;
+        case 'c': {
+          const char *s = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+          contenido.append(s, 2).append(s + 3, 8).append(s + 12, 1);
+          break;
+        }
+        case 't': {
+          const char *s = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+          std::snprintf(buf, sizeof buf, "%-*.*s", c.ancho, c.ancho, s ? s : "");
+          contenido += buf;
+          break;
+        }
+        case 'm': contenido += sqlite3_column_int(st, i) ? '1' : '0'; break;
+        case 'n':
+          std::snprintf(buf, sizeof buf, "%0*lld", c.ancho, sqlite3_column_int64(st, i));
+          contenido += buf;
+          break;
+        case 'a':
+          std::snprintf(buf, sizeof buf, "%0*.2f", c.ancho, sqlite3_column_double(st, i));
+          contenido += buf;
+          break;
+      }
+    }
+    contenido += "\r\n";
+    ++*lineas;
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  FILE *f = std::fopen(ruta.toLocal8Bit().constData(), "wb");
+  std::fwrite(contenido.data(), 1, contenido.size(), f);
+  std::fclose(f);
+  return t.nsecsElapsed() / 1e6;
+}
+
+double ImporteSicoss(const char *l, int inicio, int ancho) {
+  char buf[16] = {};
+  std::memcpy(buf, l + inicio - 1, size_t(ancho));
+  for (char &c : buf)
+    if (c == ',') c = '.';
+  return std::strtod(buf, nullptr);
+}
+
+}  // namespace bases

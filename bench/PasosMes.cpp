@@ -1,0 +1,347 @@
+#include "bench/PasosMes.h"
+
+#include "bench/BasesCrudas.h"
+#include "bench/DeclaracionSintetica.h"
+#include "calculator/CalcularAportes.h"
+#include "core/Entorno.h"
+#include "core/SvrDatos.h"
+#include "declarations/ArchivoDJ.h"
+#include "declarations/ModeloDJ.h"
+#include "imports/ImportarDJS.h"
+#include "imports/ReconocerDJS.h"
+#include "payroll_files/ArchivoAFIP.h"
+#include "payroll_files/ArchivoAFIPLectura.h"
+#include "platform/ui/DrakmorText.h"
+#include "roster/FrmEmpleados.h"
+#include "vouchers/EmisionBoletas.h"
+#include "vouchers/ImpresionBoletas.h"
+#include "vouchers/RegistroPagos.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <malloc.h>
+#include <string>
+#include <zip.h>
+
+namespace {
+
+const char *const kPeriodo = "2021/08";
+const char *const kNombreDJZ = "DJT3071234567120210800.DJZ";
+constexpr int kBoletas = 20;  // a voucher is short: each side issues this many
+
+long Memoria(const char *clave) {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray &l : f.readAll().split('\n'))
+    if (l.startsWith(clave)) return l.mid(int(std::strlen(clave))).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// Runs `paso`, timing it and measuring the peak resident memory it added.
+// False from the step means it did not do its work.
+bool Medir(const std::function<bool()> &paso, Medida *m) {
+  malloc_trim(0);  // what earlier steps freed goes back: it is not counted twice
+  if (FILE *pico = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", pico);  // resets VmHWM to the resident size
+    std::fclose(pico);
+  }
+  const long antes = Memoria("VmRSS:");
+  QElapsedTimer t;
+  t.start();
+  const bool ok = paso();
+  m->ms = t.nsecsElapsed() / 1e6;
+  m->kb = Memoria("VmHWM:") - antes;
+  return ok;
+}
+
+bool Copiar(const QString &de, const QString &a) {
+  QFile::remove(a);
+  return QFile::copy(de, a) && QFile(a).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// Baseline of the roster form: every row of the declaration read in CUIL
+// order and kept, one 16-byte cell a value and the texts in one arena.
+bool NominaCruda(const QString &ruta, long *filas) {
+  struct Celda {
+    union {
+      double real;
+      qint64 entero;
+    };
+    quint32 tipo, texto;
+  };
+  std::vector<Celda> celdas;
+  std::string textos;
+  sqlite3 *db = bases::Abrir(ruta);
+  sqlite3_stmt *st;
+  sqlite3_prepare_v2(db, "SELECT * FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ? ORDER BY CUIL",
+                     -1, &st, nullptr);
+  bases::VincularSintetica(st);
+  *filas = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+      Celda c{};
+      c.tipo = quint32(sqlite3_column_type(st, i));
+      if (c.tipo == SQLITE_INTEGER) c.entero = sqlite3_column_int64(st, i);
+      else if (c.tipo == SQLITE_FLOAT) c.real = sqlite3_column_double(st, i);
+      else if (c.tipo == SQLITE_TEXT) {
+        c.texto = quint32(textos.size());
+        textos.append(reinterpret_cast<const char *>(sqlite3_column_text(st, i)), size_t(sqlite3_column_bytes(st, i)));
+      }
+      celdas.push_back(c);
+    }
+    ++*filas;
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return *filas > 0 && !celdas.empty();
+}
+
+// Baseline of the exchange file's zip: the ".DJS" stored in a new archive.
+bool ZipCrudo(const QString &djs, const QString &djz) {
+  QFile::remove(djz);
+  int error = 0;
+  zip_t *za = zip_open(QFile::encodeName(djz).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!za) return false;
+  zip_source_t *s = zip_source_file(za, QFile::encodeName(djs).constData(), 0, -1);
+  const bool ok = s && zip_file_add(za, "base.DJS", s, 0) >= 0;
+  return zip_close(za) == 0 && ok;
+}
+
+// Baseline of the import's unzip: the one entry written out with libzip.
+bool UnzipCrudo(const QString &djz, const QString &djs) {
+  int error = 0;
+  zip_t *za = zip_open(QFile::encodeName(djz).constData(), ZIP_RDONLY, &error);
+  if (!za) return false;
+  zip_file_t *e = zip_fopen_index(za, 0, 0);
+  FILE *f = std::fopen(QFile::encodeName(djs).constData(), "wb");
+  char buf[1 << 16];
+  zip_int64_t n = 0;
+  while (e && f && (n = zip_fread(e, buf, sizeof buf)) > 0) std::fwrite(buf, 1, size_t(n), f);
+  if (f) std::fclose(f);
+  const bool ok = e && f && n == 0;
+  if (e) zip_fclose(e);
+  zip_discard(za);
+  return ok;
+}
+
+// Baseline of reading the tax agency's file back: each line's CUIL and
+// amounts parsed.
+bool SicossCrudo(const QString &ruta, long *lineas) {
+  FILE *f = std::fopen(QFile::encodeName(ruta).constData(), "rb");
+  if (!f) return false;
+  char l[1024];
+  double suma = 0;
+  *lineas = 0;
+  while (std::fgets(l, sizeof l, f)) {
+    if (std::strlen(l) < 463) continue;
+    char cuil[12] = {};
+    std::memcpy(cuil, l, 11);
+    suma += bases::ImporteSicoss(l, 70, 12) + bases::ImporteSicoss(l, 189, 12) + bases::ImporteSicoss(l, 213, 12) +
+            (cuil[0] == '2' ? 0 : 1);
+    ++*lineas;
+  }
+  std::fclose(f);
+  return suma > 0;
+}
+
+// Baseline of a voucher: the declaration's row read and a register row added.
+bool BoletaCruda(const QString &ruta) {
+  sqlite3 *db = bases::Abrir(ruta);
+  sqlite3_stmt *sel, *ins;
+  sqlite3_prepare_v2(db, "SELECT * FROM DeclaracionesJuradas WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?",
+                     -1, &sel, nullptr);
+  sqlite3_prepare_v2(db, "INSERT INTO Pagos (idTipoPago, Cuit, Periodo, Secuencia, Deuda, Fecha) "
+                         "VALUES ('P', ?, ?, ?, ?, datetime('now'))", -1, &ins, nullptr);
+  bool ok = true;
+  for (int i = 0; i < kBoletas; ++i) {
+    bases::VincularSintetica(sel);
+    ok = ok && sqlite3_step(sel) == SQLITE_ROW;
+    const double deuda = sqlite3_column_double(sel, sqlite3_column_count(sel) - 1);
+    sqlite3_reset(sel);
+    bases::VincularSintetica(ins);
+    sqlite3_bind_double(ins, 4, deuda);
+    ok = ok && sqlite3_step(ins) == SQLITE_DONE;
+    sqlite3_reset(ins);
+  }
+  sqlite3_finalize(sel);
+  sqlite3_finalize(ins);
+  sqlite3_close(db);
+  return ok;
+}
+
+}  // namespace
+
+QString Mes::Archivo(const QString &nombre) const { return QDir(carpeta_).filePath(nombre); }
+
+bool Mes::Preparar(int filas) {
+  filas_ = filas;
+  const QString entregada = QStringLiteral(DDJJ_ENTREGA_DIR "/DBTarvine.mdb");
+  QDir().mkpath(Archivo("trabajo"));
+  QDir().mkpath(Archivo("destino"));
+  if (!Copiar(entregada, Archivo("DBTarvine.mdb")) || !Copiar(entregada, Archivo("vacia.mdb")) ||
+      !Copiar(QStringLiteral(DDJJ_ENTREGA_DIR "/DBExport.MDB"), Archivo("DBExport.MDB")) ||
+      !LlenarDeclaracionSintetica(Archivo("DBTarvine.mdb"), filas)) {
+    std::fprintf(stderr, "no se pudo preparar la base desde %s\n", qPrintable(entregada));
+    return false;
+  }
+  qputenv("temp", Archivo("trabajo").toUtf8());
+  gEntorno().Version = "001900000000";
+  gEntorno().path = carpeta_;
+  gSvrDatos().Desconectar();
+  gSvrDatos().cConexion = "Data Source=" + Archivo("DBTarvine.mdb");
+  return true;
+}
+
+bool Mes::Nomina(std::vector<std::pair<Medida, Medida>> &r) {
+  Medida b, p;
+  long filas = 0;
+  bool ok = Medir([&] { return NominaCruda(Archivo("DBTarvine.mdb"), &filas); }, &b) && filas == filas_;
+  ok = ok && Medir([&] {
+    FrmEmpleados f(gSvrDatos());
+    f.ExportaAFIP = true;
+    f.cCuit = kCuitSintetico;
+    f.cNombre = "ACME SA";
+    f.cPeriodo = kPeriodo;
+    f.Cargar();
+    f.show();
+    QApplication::processEvents();
+    const bool primera = f.findChild<DrakmorText *>("txtCampos(12)")->Text() == "20-00000000-1";
+    gSvrDatos().Desconectar();
+    return primera;
+  }, &p);
+  r.push_back({b, p});
+  return ok;
+}
+
+bool Mes::Totales(std::vector<std::pair<Medida, Medida>> &r) {
+  Medida b, p;
+  double control = 0;
+  bool ok = Medir([&] { return bases::Totales(Archivo("DBTarvine.mdb"), &control) >= 0; }, &b);
+  declaraciones::ModeloDJ m(gSvrDatos());
+  m.CargarEmpresas();
+  m.SeleccionarEmpresa(2);  // by CUIT: the sample company, then ACME
+  m.CargarDeclaraciones(QString(), 0);
+  ok = ok && Medir([&] {
+    m.GrabarTotales();
+    gSvrDatos().Desconectar();
+    return std::abs(m.rsDeclaraciones().Value("AporteArt57").toDouble() - control) <= 1e-6 * std::abs(control);
+  }, &p);
+  r.push_back({b, p});
+  return ok;
+}
+
+bool Mes::Intercambio(std::vector<std::pair<Medida, Medida>> &r) {
+  Medida b, p;
+  long empleados = 0;
+  bool ok = Medir([&] {
+    bases::ArchivoDJ(Archivo("DBTarvine.mdb"), Archivo("DBExport.MDB"), Archivo("trabajo"), Archivo("destino"),
+                     &empleados);
+    return ZipCrudo(QDir(Archivo("destino")).filePath("base.DJS"), Archivo("base.DJZ"));
+  }, &b) && empleados == filas_;
+  declaraciones::PedidoArchivoDJ pedido{Archivo("DBTarvine.mdb"), Archivo("DBExport.MDB"), kCuitSintetico, kPeriodo,
+                                        0, Archivo("destino"), true};
+  declaraciones::ResultadoArchivoDJ hecho;
+  ok = ok && Medir([&] {
+    hecho = declaraciones::GenerarArchivoDJ(pedido);
+    return hecho.entregado && hecho.empleados == filas_;
+  }, &p);
+  if (!hecho.entregado) std::fprintf(stderr, "%s\n", qPrintable(hecho.mensaje));
+  djz_ = hecho.archivo;
+  r.push_back({b, p});
+  return ok;
+}
+
+bool Mes::Importacion(std::vector<std::pair<Medida, Medida>> &r) {
+  Medida b, p;
+  const QString otraBase = Archivo("otra-base.mdb"), otraProg = Archivo("otra-programa.mdb");
+  bool ok = Copiar(Archivo("vacia.mdb"), otraBase) && Copiar(Archivo("vacia.mdb"), otraProg);
+  ok = ok && Medir([&] {
+    const QString djs = Archivo("trabajo/crudo.DJS");
+    const bool unzip = UnzipCrudo(Archivo("base.DJZ"), djs);
+    bases::ImportarDJ(otraBase, djs);
+    return unzip;
+  }, &b);
+  gSvrDatos().Desconectar();
+  gSvrDatos().cConexion = "Data Source=" + otraProg;
+  ok = ok && Medir([&] {
+    importaciones::CarpetaTrabajoDJ trabajo(carpeta_);
+    const QFileInfo djz(djz_);
+    const importaciones::Reconocimiento rec = importaciones::ReconocerOrigen(djz.absolutePath(), djz.fileName(), trabajo);
+    if (rec.tipo != importaciones::TipoOrigen::DJS) return false;
+    CalcularAportes calc;
+    const importaciones::ResultadoImportacion i =
+        importaciones::ImportarDesdeDJS(gSvrDatos(), rec.djs, calc, gEntorno().Version, QDate::currentDate());
+    if (!i.importada) std::fprintf(stderr, "%s\n", qPrintable(i.mensaje));
+    gSvrDatos().Desconectar();
+    return i.importada;
+  }, &p);
+  gSvrDatos().cConexion = "Data Source=" + Archivo("DBTarvine.mdb");
+  r.push_back({b, p});
+  return ok;
+}
+
+bool Mes::ArchivoAFIP(std::vector<std::pair<Medida, Medida>> &r) {
+  Medida b, p;
+  long escritas = 0, leidas = 0;
+  bool ok = Medir([&] {
+    bases::ExportarSicoss(Archivo("DBTarvine.mdb"), Archivo("base.txt"), &escritas);
+    return SicossCrudo(Archivo("base.txt"), &leidas) && escritas == filas_ && leidas == filas_;
+  }, &b);
+  ok = ok && Medir([&] {
+    const archivo_afip::ResultadoExportacion e =
+        archivo_afip::ExportarArchivoAFIP(gSvrDatos(), kCuitSintetico, kPeriodo, 0, Archivo("TASIJP.TXT"));
+    gSvrDatos().Desconectar();
+    const archivo_afip::LecturaSicoss l = archivo_afip::LeerArchivoSicoss(Archivo("TASIJP.TXT"));
+    return e.filas == filas_ && l.estado == archivo_afip::LecturaSicoss::Leido && l.nomina.size() == filas_;
+  }, &p);
+  r.push_back({b, p});
+  return ok;
+}
+
+bool Mes::Boleta(std::vector<std::pair<Medida, Medida>> &r) {
+  Medida b, p;
+  bool ok = Medir([&] { return BoletaCruda(Archivo("DBTarvine.mdb")); }, &b);
+  ok = ok && Medir([&] {
+    bool emitidas = true;
+    for (int i = 0; i < kBoletas; ++i) {
+      db::Recordset decla = gSvrDatos().ObtenerRecordset(
+          "SELECT * FROM DeclaracionesJuradas WHERE CUIT = ? AND Periodo = ? AND Secuencia = 0", true, db::adCmdText,
+          QVariantList{kCuitSintetico, kPeriodo});
+      // The extra vouchers are looked at as the form does before it prints.
+      const boletas::Extras extras =
+          boletas::ExtrasDeAportes(decla, boletas::SumasDeLaNomina(gSvrDatos(), decla), QDateTime::currentDateTime());
+      emitidas = emitidas && extras.Mensajes.size() < 10;
+      boletas::GrabarPagoAportes(gSvrDatos(), decla);
+      const boletas::BoletaArmada a = boletas::ArmarBoleta(
+          boletas::Impresora::Aportes, decla, {QString(kCuitSintetico) + " ACME SA", "1", QDate::currentDate()},
+          carpeta_);
+      emitidas = emitidas && !a.Codigo.isEmpty();
+    }
+    gSvrDatos().Desconectar();
+    return emitidas;
+  }, &p);
+  b.ms /= kBoletas;
+  p.ms /= kBoletas;
+  r.push_back({b, p});
+  return ok;
+}
+
+std::vector<std::pair<Medida, Medida>> Mes::Ronda() {
+  std::vector<std::pair<Medida, Medida>> r;
+  const char *pasos[] = {"nómina", "totales", "archivo de intercambio", "importación", "archivo AFIP", "boleta"};
+  const std::function<bool()> hacer[] = {
+      [&] { return Nomina(r); },      [&] { return Totales(r); },     [&] { return Intercambio(r); },
+      [&] { return Importacion(r); }, [&] { return ArchivoAFIP(r); }, [&] { return Boleta(r); }};
+  for (size_t i = 0; i < std::size(hacer); ++i)
+    if (!hacer[i]()) {
+      std::fprintf(stderr, "el paso \"%s\" no hizo su trabajo\n", pasos[i]);
+      return {};
+    }
+  return r;
+}
