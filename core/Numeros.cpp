@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <cmath>
 #include <cstdio>
+#include <locale.h>
+#include <stdlib.h>
 
 namespace numeros {
 
@@ -43,7 +45,9 @@ double Val(const QString &texto) {
     if (j > inicio) t += e;
   }
   if (!digitos) return 0.0;
-  return std::strtod(t.constData(), nullptr);
+  // The number has a point whatever the process's locale says.
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+  return strtod_l(t.constData(), nullptr, c);
 }
 
 // Digits of |valor| at 15 significant digits, rounded half away from zero to

@@ -1,14 +1,35 @@
 #include "core/Numeros.h"
+#include "tests/support/ComaDecimal.h"
 
 #include <gtest/gtest.h>
 
 using namespace numeros;
 
-TEST(Numeros, ValLeeElPrefijoNumerico) {
+namespace {
+
+void ValLee() {
   const QList<QPair<QString, double>> casos = {
       {"12abc", 12}, {"1,5", 1}, {"1.5", 1.5}, {"abc", 0}, {"", 0}, {" -3.25x", -3.25},
       {"1 000", 1000}, {"2e3", 2000}, {"2e", 2}, {".5", 0.5}, {"+7", 7}, {"-", 0}};
   for (const auto &[t, v] : casos) EXPECT_EQ(Val(t), v) << t.toStdString();
+}
+
+}  // namespace
+
+TEST(Numeros, ValLeeElPrefijoNumerico) { ValLee(); }
+
+// The C library of a process with a decimal-comma locale reads "1.5" as 1:
+// the program's reading and writing of numbers must not depend on it.
+TEST(Numeros, BajoUnaComaDecimalLosNumerosSeLeenYEscribenIgual) {
+  prueba::ComaDecimal coma;
+  ASSERT_TRUE(coma.Activa()) << "no decimal-comma locale could be set";
+  ValLee();
+  EXPECT_EQ(ANumero(QString("1234.56")), 1234.56);
+  EXPECT_EQ(Importe(2.675), "2,68");
+  EXPECT_EQ(ImportePunto(1234.5), "1234.50");
+  EXPECT_EQ(Texto(146.34), "146,34");
+  EXPECT_EQ(RedondearPar(2.5, 0), 2);
+  EXPECT_EQ(Redondear(0.125, 2), 0.13);
 }
 
 TEST(Numeros, ImportesConDosDecimales) {
