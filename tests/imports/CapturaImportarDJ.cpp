@@ -1,8 +1,9 @@
 // Draws the two forms of the imports into PNG pictures, over a copy of the
 // program's database with a company and two declarations:
-//   captura_importar_dj <DBTarvine.mdb> <DBExport.MDB> <importar.png> <copiar.png>
+//   captura_importar_dj <DBTarvine.mdb> <DBExport.MDB> <importar.png> <copiar.png> [<importar-dbf.png>]
 // The import dialog is shown after its first press on an exchange file the
-// program wrote; the copy form with the company's other declarations.
+// program wrote (and, with the fifth argument, on the older program's dBASE
+// pair); the copy form with the company's other declarations.
 // Run it on a display (a virtual one will do: xvfb-run).
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
@@ -10,6 +11,7 @@
 #include "imports/FrmCopiarDJ.h"
 #include "imports/FrmImportarDJS.h"
 #include "platform/ui/Idioma.h"
+#include "tests/imports/ParDBF.h"
 #include "tests/support/Captura.h"
 
 #include <QApplication>
@@ -59,6 +61,19 @@ int main(int argc, char **argv) {
   importar->LbArchivo->setText(QFileInfo(archivo.archivo).fileName());
   importar->Aceptar_Click();
 
+  // The older program's pair, chosen under its name in lower case.
+  FrmImportarDJS *dbf = nullptr;
+  if (argc > 5) {
+    QDir(usuario.path()).mkpath("djkolt");
+    const QString carpeta = QDir(usuario.path()).filePath("djkolt");
+    prueba::ParDBF().Escribir(carpeta, "PMEMPRE0.DBF", "Pmbenef0.dbf");
+    dbf = new FrmImportarDJS;
+    dbf->LbOrigen->setText(carpeta + "/");
+    dbf->LbArchivo->setText("pmbenef0.dbf");
+    dbf->Aceptar_Click();
+    dbf->show();
+  }
+
   auto *copiar = new FrmCopiarDJ;
   copiar->cCuit = "30-71234567-1";
   copiar->cNombre = "DISTRIBUIDORA DEL OESTE S.A.";
@@ -74,7 +89,8 @@ int main(int argc, char **argv) {
   int rc = 1;
   QTimer::singleShot(800, [&] {
     rc = prueba::GuardarCaptura(importar, QString::fromLocal8Bit(argv[3])) &&
-                 prueba::GuardarCaptura(copiar, QString::fromLocal8Bit(argv[4]))
+                 prueba::GuardarCaptura(copiar, QString::fromLocal8Bit(argv[4])) &&
+                 (!dbf || prueba::GuardarCaptura(dbf, QString::fromLocal8Bit(argv[5])))
              ? 0
              : 1;
     app.quit();
@@ -82,5 +98,6 @@ int main(int argc, char **argv) {
   app.exec();
   delete importar;
   delete copiar;
+  delete dbf;
   return rc;
 }
