@@ -1,38 +1,15 @@
 #include "payroll_files/ArchivoAFIPCampos.h"
 #include "platform/db/Ado.h"
+#include "tests/support/ComaDecimal.h"
 
 #include <QLocale>
-#include <clocale>
 #include <gtest/gtest.h>
 
 using namespace archivo_afip;
 
-namespace {
-
-// The process's number locale with a decimal comma, where the machine has
-// one, and Qt's default locale Spanish (Argentina), for as long as it lives.
-class ComaDecimal {
- public:
-  ComaDecimal() : anteriorQt_(QLocale()) {
-    anterior_ = std::setlocale(LC_NUMERIC, nullptr);
-    for (const char *l : {"es_AR.UTF-8", "es_ES.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"})
-      if (std::setlocale(LC_NUMERIC, l)) break;
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-  }
-  ~ComaDecimal() {
-    std::setlocale(LC_NUMERIC, anterior_.c_str());
-    QLocale::setDefault(anteriorQt_);
-  }
-
- private:
-  std::string anterior_;
-  QLocale anteriorQt_;
-};
-
-}  // namespace
-
 TEST(CamposAFIP, ImportesYCodigosConPuntoBajoUnaComaDecimal) {
-  ComaDecimal coma;
+  prueba::ComaDecimal coma;
+  ASSERT_TRUE(coma.Activa());
   ASSERT_EQ(QLocale().decimalPoint(), ",");
   struct Caso {
     QVariant valor;
