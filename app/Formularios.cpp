@@ -28,10 +28,12 @@
 
 void RegistrarFormularios() {
   RegistrarFormulariosPrincipal();
-  RegistrarFormulario(ventanas::FrmEmpresa, CrearFrmEmpresa);
+  RegistrarFormulario(ventanas::FrmEmpresa,
+                      [](QWidget *owner) { return CrearFrmEmpresa(gSvrDatos(), owner); });
   RegistrarFormulario(ventanas::FrmDeclaracionJurada, CrearFrmDeclaracionJurada);
   RegistrarFormulario(ventanas::FrmImportarDJS, CrearFrmImportarDJS);
-  RegistrarFormulario(ventanas::frmConsDjCuil, CrearfrmConsDjCuil);
+  RegistrarFormulario(ventanas::frmConsDjCuil,
+                      [](QWidget *owner) { return CrearfrmConsDjCuil(gSvrDatos(), owner); });
   RegistrarFormulariosMantenimiento();
   // The declarations form's hand-offs; the roster opens through its own
   // entry point, the other modal forms are placeholders until they come.

@@ -21,7 +21,8 @@
 using namespace db;
 using namespace empleados;
 
-FrmEmpleados::FrmEmpleados(SvrDatos &svr, QWidget *owner) : FormularioRegistro(owner), modelo_(svr) {
+FrmEmpleados::FrmEmpleados(SvrDatos &svr, QWidget *owner)
+    : FormularioRegistro(svr, owner), modelo_(svr) {
   setObjectName("FrmEmpleados");
   setWindowTitle("Actualizar Nómina de Empleados");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

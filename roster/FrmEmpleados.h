@@ -17,7 +17,7 @@
 #pragma once
 
 #include "CamposEmpleados.h"
-#include "FormularioRegistro.h"
+#include "shell/FormularioRegistro.h"
 #include "ModeloEmpleados.h"
 #include "ReglasEmpleados.h"
 

@@ -230,7 +230,7 @@ void FrmEmpleados::CargarFamiliares() {
   try {
     // Without an employee there is no CUIL to read members by.
     if (!cuil.isEmpty())
-      familia_ = gSvrDatos().ObtenerRecordset("SELECT * FROM Familiares WHERE CUILTitular = ?",
+      familia_ = Servidor().ObtenerRecordset("SELECT * FROM Familiares WHERE CUILTitular = ?",
                                               false, adCmdText, QVariantList{cuil});
   } catch (const std::exception &e) {
     familia_ = Recordset();

@@ -14,7 +14,7 @@
 
 using namespace db;
 
-FrmEmpresa::FrmEmpresa(QWidget *owner) : FormularioRegistro(owner) {
+FrmEmpresa::FrmEmpresa(SvrDatos &svr, QWidget *owner) : FormularioRegistro(svr, owner) {
   setObjectName("FrmEmpresa");
   setWindowTitle("Actualización de Empresas");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -118,7 +118,7 @@ FrmEmpresa::FrmEmpresa(QWidget *owner) : FormularioRegistro(owner) {
 }
 
 void FrmEmpresa::AbrirTablasAuxiliares() {
-  art_ = gSvrDatos().ObtenerRecordset("PM_ART_TT", false, adCmdStoredProc);
+  art_ = Servidor().ObtenerRecordset("PM_ART_TT", false, adCmdStoredProc);
 }
 
 QList<EntradaBusqueda> FrmEmpresa::EntradasBusqueda() const {
@@ -128,7 +128,7 @@ QList<EntradaBusqueda> FrmEmpresa::EntradasBusqueda() const {
 }
 
 Recordset FrmEmpresa::LeerLista() {
-  return gSvrDatos().ObtenerRecordset("select * from Empresa", false, adCmdText);
+  return Servidor().ObtenerRecordset("select * from Empresa", false, adCmdText);
 }
 
 Recordset FrmEmpresa::TablaAuxiliar(const QString &) { return art_; }
@@ -162,7 +162,7 @@ bool FrmEmpresa::ValidarCuit(const QString &cuit) {
     ui::MsgBox("El CUIT ingresado es Incorrecto", ui::vbCritical | ui::vbOKOnly, "Atención !!!");
     return false;
   }
-  const Recordset existe = gSvrDatos().ObtenerRecordset("Empresa_T", false, adCmdStoredProc, cuit);
+  const Recordset existe = Servidor().ObtenerRecordset("Empresa_T", false, adCmdStoredProc, cuit);
   if (existe.RecordCount() > 0) {
     ui::MsgBox("El valor que esta ingresando ya existe !!!", ui::vbCritical | ui::vbOKOnly,
                "Atencion !!");
@@ -203,9 +203,9 @@ void FrmEmpresa::setVisible(bool visible) {
   FormularioRegistro::setVisible(visible);
 }
 
-QWidget *CrearFrmEmpresa(QWidget *owner) {
+QWidget *CrearFrmEmpresa(SvrDatos &svr, QWidget *owner) {
   try {
-    return new FrmEmpresa(owner);
+    return new FrmEmpresa(svr, owner);
   } catch (const std::exception &e) {
     FormularioRegistro::MostrarError(e);
     return nullptr;

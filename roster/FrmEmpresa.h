@@ -5,7 +5,7 @@
 // the sample company cannot be deleted.
 #pragma once
 
-#include "FormularioRegistro.h"
+#include "shell/FormularioRegistro.h"
 
 class FrmEmpresa : public FormularioRegistro {
   Q_OBJECT
@@ -15,8 +15,8 @@ class FrmEmpresa : public FormularioRegistro {
   static constexpr const char *kEmpresaEjemplo = "30-10000001-2";
 
   // Builds the form and runs its load (the companies and the ART list are
-  // read through the program's data server); an error reaches the caller.
-  explicit FrmEmpresa(QWidget *owner = nullptr);
+  // read through `svr`); an error reaches the caller.
+  explicit FrmEmpresa(SvrDatos &svr, QWidget *owner = nullptr);
 
   // The CUIT check of a new company: right check digit, not yet stored.
   // Shows its own messages.
@@ -42,6 +42,6 @@ class FrmEmpresa : public FormularioRegistro {
   bool centrada_ = false;
 };
 
-// Builds the companies form for the window registry: an error of its load is
-// shown (its description) and no window comes back.
-QWidget *CrearFrmEmpresa(QWidget *owner);
+// Builds the companies form over `svr` for the window registry: an error of
+// its load is shown (its description) and no window comes back.
+QWidget *CrearFrmEmpresa(SvrDatos &svr, QWidget *owner);

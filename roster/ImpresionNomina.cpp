@@ -1,6 +1,6 @@
 #include "ImpresionNomina.h"
 
-#include "FormularioRegistro.h"
+#include "shell/FormularioRegistro.h"
 #include "PunteroEspera.h"
 #include "core/Entorno.h"
 #include "platform/ui/Mensajes.h"

@@ -1,6 +1,6 @@
 #include "frmConsDjCuil.h"
 
-#include "FormularioRegistro.h"
+#include "shell/FormularioRegistro.h"
 #include "HistoriaAportes.h"
 #include "PunteroEspera.h"
 #include "core/Entorno.h"
@@ -26,7 +26,7 @@ namespace {
 const char *const kSinInformacion = "No Existe Informacion Para La Consulta";
 }  // namespace
 
-frmConsDjCuil::frmConsDjCuil(QWidget *owner) : QDialog(owner) {
+frmConsDjCuil::frmConsDjCuil(SvrDatos &svr, QWidget *owner) : QDialog(owner), svr_(svr) {
   setObjectName("frmConsDjCuil");
   setWindowTitle("Consulta de Declaraciones Juradas por CUIL");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -156,7 +156,7 @@ void frmConsDjCuil::ConsultarAportesCuil() {
   {
     PunteroEspera espera(this);
     try {
-      nuevo = historia::ConsultarAportesCuil(gSvrDatos(), txtBenef->Text());
+      nuevo = historia::ConsultarAportesCuil(svr_, txtBenef->Text());
     } catch (const std::exception &e) {
       // The form stays as it was, usable; the query can be asked again.
       FormularioRegistro::MostrarError(e);
@@ -207,4 +207,6 @@ void frmConsDjCuil::Informe_Click() {
   }
 }
 
-QWidget *CrearfrmConsDjCuil(QWidget *owner) { return new frmConsDjCuil(owner); }
+QWidget *CrearfrmConsDjCuil(SvrDatos &svr, QWidget *owner) {
+  return new frmConsDjCuil(svr, owner);
+}

@@ -16,12 +16,14 @@
 class DrakmorText;
 class QPushButton;
 class QTableWidget;
+class SvrDatos;
 
 class frmConsDjCuil : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmConsDjCuil(QWidget *owner = nullptr);
+  // The form queries the history through `svr`.
+  explicit frmConsDjCuil(SvrDatos &svr, QWidget *owner = nullptr);
 
   DrakmorText *txtBenef = nullptr;
   QTableWidget *grillaDj = nullptr;
@@ -50,9 +52,10 @@ class frmConsDjCuil : public QDialog {
   void VaciarGrilla();
   void LlenarGrilla();
 
+  SvrDatos &svr_;
   db::Recordset rs_;
   bool colocada_ = false;
 };
 
-// Builds the form for the window registry.
-QWidget *CrearfrmConsDjCuil(QWidget *owner);
+// Builds the form over `svr` for the window registry.
+QWidget *CrearfrmConsDjCuil(SvrDatos &svr, QWidget *owner);

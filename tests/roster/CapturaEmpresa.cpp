@@ -33,7 +33,7 @@ int main(int argc, char **argv) {
       "'novedades@deloeste.com.ar', 'www.deloeste.com.ar')",
       db::adCmdText);
 
-  FrmEmpresa f;
+  FrmEmpresa f(gSvrDatos());
   f.show();
   const QString salida = QString::fromLocal8Bit(argv[2]);
   int rc = 1;

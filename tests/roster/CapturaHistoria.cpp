@@ -51,7 +51,7 @@ int main(int argc, char **argv) {
         db::adCmdText);
   gSvrDatos().Desconectar();
 
-  frmConsDjCuil f;
+  frmConsDjCuil f(gSvrDatos());
   f.show();
   const QString salida = QString::fromLocal8Bit(argv[2]);
   int rc = 1;

@@ -39,7 +39,7 @@ class EmpresaTecladoTest : public ::testing::Test {
     ui::prueba::AlMostrarMensaje([this](const ui::MensajeMostrado &) {
       QApplication::setActiveWindow(&caja);
     });
-    f = std::make_unique<FrmEmpresa>();
+    f = std::make_unique<FrmEmpresa>(gSvrDatos());
     f->show();
     Activar();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));

@@ -61,7 +61,7 @@ CREATE TRIGGER FallaBaja BEFORE DELETE ON Empresa WHEN OLD.Nombre = 'ZETA HNOS'
     gSvrDatos().cConexion = prueba::CadenaPara(base);
     InstalarReceptorEstado([this](const QString &t) { estado = t; });
     ui::prueba::Limpiar();
-    f = std::make_unique<FrmEmpresa>();
+    f = std::make_unique<FrmEmpresa>(gSvrDatos());
     f->show();
     QApplication::setActiveWindow(f.get());
     f->activateWindow();
@@ -168,7 +168,7 @@ TEST_F(EmpresaTest, ConsultaGuardadaQueNoEsUnaConsultaSeRechaza) {
   prueba::CrearBase(base, "UPDATE SysConsultas SET Sql = 'VACUUM INTO ''" + copia +
                               "''' WHERE Nombre = 'PM_ART_TT';");
   ui::prueba::Limpiar();
-  std::unique_ptr<QWidget> abierta(CrearFrmEmpresa(nullptr));
+  std::unique_ptr<QWidget> abierta(CrearFrmEmpresa(gSvrDatos(), nullptr));
   EXPECT_EQ(abierta, nullptr);
   ASSERT_FALSE(Textos().isEmpty());
   EXPECT_TRUE(Textos().first().startsWith("La consulta guardada 'PM_ART_TT' no se ejecutó"))
@@ -609,7 +609,7 @@ TEST_F(EmpresaTest, AbreCentradaEnLaPantalla) {
   QWidget duena;
   duena.setGeometry(0, 0, 120, 90);
   duena.show();
-  FrmEmpresa otra(&duena);
+  FrmEmpresa otra(gSvrDatos(), &duena);
   otra.setWindowFlag(Qt::Window);
   otra.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&otra));

@@ -7,7 +7,7 @@
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
-#include "roster/FormularioRegistro.h"
+#include "shell/FormularioRegistro.h"
 #include "tests/support/Prueba.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ namespace {
 // drop-down list, a date, a mark and a note.
 class FrmPrueba : public FormularioRegistro {
  public:
-  explicit FrmPrueba(bool ordenPropio = false) : FormularioRegistro(nullptr) {
+  explicit FrmPrueba(bool ordenPropio = false) : FormularioRegistro(gSvrDatos(), nullptr) {
     auto *l = new QVBoxLayout(this);
     auto *clave = CrearTexto(this, 1, "id");
     clave->setDescripcion("Clave");

@@ -1,8 +1,6 @@
 #include "FormularioRegistro.h"
 
-#include "core/Library.h"
 #include "core/SvrDatos.h"
-#include "core/Transaccion.h"
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/EtiquetaRecortada.h"
@@ -10,21 +8,16 @@
 #include "platform/ui/Teclas.h"
 #include "platform/ui/Validacion.h"
 #include "platform/valores/TextoDeValor.h"
-#include "shell/Visualite.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
-#include <QShowEvent>
-#include <QMessageBox>
 #include <QPushButton>
 #include <iterator>
 
@@ -61,7 +54,7 @@ bool EsVerdadero(const QVariant &v) {
 
 }  // namespace
 
-FormularioRegistro::FormularioRegistro(QWidget *owner) : QDialog(owner) {
+FormularioRegistro::FormularioRegistro(SvrDatos &svr, QWidget *owner) : QDialog(owner), svr_(svr) {
   ui::InstalarValidacion();
 }
 
@@ -318,6 +311,8 @@ void FormularioRegistro::GuardarCampos() {
   AlGuardarCampos();
 }
 
+bool FormularioRegistro::ComboBloqueado(const QComboBox *c) { return c->property(kLocked).toBool(); }
+
 void FormularioRegistro::BloquearCombo(QComboBox *c, bool bloqueado) {
   c->setProperty(kLocked, bloqueado);
   c->setFocusPolicy(bloqueado ? Qt::TabFocus : Qt::StrongFocus);
@@ -436,277 +431,4 @@ void FormularioRegistro::dtpCampos_Validate(int Index, bool &Cancel) {
   DrakmorFecha *d = dtpCampos.value(Index);
   if (!d || !d->isEnabled()) return;
   d->setValidado(!Cancel);
-}
-
-// ---------------------------------------------------------------------------
-// Buttons
-
-void FormularioRegistro::Nuevo_Click() {
-  try {
-    AntesDeNuevo();
-    InicializarValidados();
-    TrasInicializarValidados();
-    lAlta = true;
-    lista_.AddNew();
-    AntesDeMostrarNuevo();
-    MostrarRegistro();
-    DespuesDeMostrarNuevo();
-    DesbloquearCampos(true);
-    BotonesEdicion();
-    if (QWidget *clave = CampoClave()) clave->setFocus();
-    MostrarEstado(kAgregando);
-    modo_ = Agregando;
-  } catch (const std::exception &e) {
-    MostrarError(e);
-  }
-}
-
-void FormularioRegistro::Modificar_Click() {
-  try {
-    modo_ = Modificando;
-    AlModificar();
-    BotonesEdicion();
-    DesbloquearCampos(false);
-    if (QWidget *w = CampoModificar()) w->setFocus();
-    MostrarEstado(kModificando);
-  } catch (const std::exception &e) {
-    MostrarError(e);
-  }
-}
-
-void FormularioRegistro::EscribirLote(Recordset &rs, const std::function<void()> &antes) {
-  ::EscribirLote(gSvrDatos(), rs, antes);
-}
-
-void FormularioRegistro::Grabar_Click() {
-  try {
-    if (!ValidarAntesDeGrabar()) return;
-    GuardarCampos();
-    const qint64 marca = lista_.Bookmark();
-    EscribirLote(lista_, [this] { AntesDeEscribirLista(); });
-    if (modo_ == Modificando) lista_.SetBookmark(marca);
-    BloquearCampos();
-    MostrarRegistro();
-    BotonesConsulta();
-    modo_ = Consultando;
-    lAlta = false;
-  } catch (const std::exception &e) {
-    // Nothing was written: the form stays editing with what was typed.
-    MostrarError(e);
-  }
-}
-
-void FormularioRegistro::Borrar_Click() {
-  if (!PuedeBorrar()) return;
-  if (ui::MsgBox("Realmente Desea Eliminar el Registro ?", ui::vbQuestion | ui::vbOKCancel,
-                 "Atención!!!") != ui::vbOK)
-    return;
-  const qint64 marca = HayFilaActual() ? lista_.Bookmark() : -1;
-  try {
-    if (HayFilaActual()) lista_.Delete();
-    try {
-      EscribirLote(lista_, [this] { AntesDeEscribirLista(); });
-    } catch (...) {
-      // The deletion was not written: it must not stay pending for a later
-      // save to write.
-      lista_.CancelBatch();
-      if (marca >= 0) lista_.SetBookmark(marca);
-      MostrarRegistro();
-      throw;
-    }
-    if (lista_.RecordCount() > 0) {
-      lista_.MoveLast();
-      MostrarRegistro();
-    } else {
-      EstadoVacio();
-    }
-  } catch (const std::exception &e) {
-    MostrarError(e);
-  }
-}
-
-void FormularioRegistro::Deshacer_Click() {
-  if (Deshacer->text() == "&Salir") {
-    close();
-    return;
-  }
-  BloquearCampos();
-  // Every pending change goes: the row being edited, an added row, and
-  // whatever a failed save left in the list.
-  lista_.CancelBatch();
-  if (lista_.RecordCount() == 0) {
-    EstadoVacio();
-  } else {
-    lista_.MoveFirst();
-    MostrarRegistro();
-  }
-  MostrarEstado(kDeshecho);
-  modo_ = Consultando;
-  lAlta = false;
-}
-
-void FormularioRegistro::Consulta_Click() {
-  const long posicion = HayFilaActual() ? lista_.AbsolutePosition() : -1;
-  const QString texto = TxtBusq->Text();
-  const int entrada = cboBusq->currentIndex();
-  if (!texto.isEmpty()) {
-    bool hallado = false;
-    if (lista_.State() == adStateOpen && lista_.RecordCount() > 0) {
-      lista_.MoveFirst();
-      if (entrada >= 0 && entrada < Busquedas.size())
-        // The typed text is a value to compare, never part of a criterion.
-        hallado = lista_.Find(Condicion{Busquedas[entrada].Campo, "=", texto});
-      else
-        hallado = true;
-    }
-    if (!hallado) {
-      ui::MsgBox("No existe Información con esta clave", ui::vbInformation | ui::vbOKOnly, "Aviso !");
-      IrAPosicion(posicion);
-    }
-    MostrarRegistro();
-  } else {
-    Visualite buscador;
-    buscador.ClavePrincipal = ColumnaClave();
-    buscador.ClavedeBusqueda = ColumnaBuscador(entrada);
-    buscador.Titulo = TituloBuscador();
-    if (lista_.State() == adStateOpen)
-      buscador.Origen = CopiarDosCampos(lista_.Clone(), buscador.ClavePrincipal,
-                                        buscador.ClavedeBusqueda);
-    Recordset elegido = buscador.Visualizar();
-    repaint();
-    if (elegido.RecordCount() == 0 || elegido.FieldIndex(buscador.ClavePrincipal) < 0) {
-      IrAPosicion(posicion);
-    } else {
-      elegido.MoveFirst();
-      lista_.MoveFirst();
-      if (!lista_.Find(Condicion{buscador.ClavePrincipal, "=", elegido.Value(buscador.ClavePrincipal)}))
-        IrAPosicion(posicion);
-      MostrarRegistro();
-    }
-  }
-  TxtBusq->setFocus();
-}
-
-void FormularioRegistro::Primero_Click() {
-  if (lista_.State() != adStateOpen || lista_.RecordCount() == 0) return;
-  lista_.MoveFirst();
-  MostrarRegistro();
-}
-
-void FormularioRegistro::Anterior_Click() {
-  if (lista_.State() != adStateOpen || lista_.RecordCount() == 0) return;
-  lista_.MovePrevious();
-  if (lista_.Bof()) lista_.MoveFirst();
-  MostrarRegistro();
-}
-
-void FormularioRegistro::Siguiente_Click() {
-  if (lista_.State() != adStateOpen || lista_.RecordCount() == 0) return;
-  lista_.MoveNext();
-  if (lista_.Eof()) lista_.MoveLast();
-  MostrarRegistro();
-}
-
-void FormularioRegistro::Ultimo_Click() {
-  if (lista_.State() != adStateOpen || lista_.RecordCount() == 0) return;
-  lista_.MoveLast();
-  MostrarRegistro();
-}
-
-void FormularioRegistro::cboBusq_LostFocus() {
-  const int i = cboBusq->currentIndex();
-  if (i < 0 || i >= Busquedas.size()) return;
-  TxtBusq->setMascara(Busquedas[i].Mascara);
-  TxtBusq->setTipoCaracteres(Busquedas[i].TipoCaracteres);
-  AlElegirBusqueda(i);
-}
-
-void FormularioRegistro::Form_Activate() {
-  MostrarEstado(kListo);
-  if (TxtBusq && TxtBusq->isEnabled()) TxtBusq->setFocus();
-}
-
-// ---------------------------------------------------------------------------
-// Qt
-
-void FormularioRegistro::changeEvent(QEvent *e) {
-  if (e->type() == QEvent::ActivationChange) {
-    if (isActiveWindow()) {
-      // Coming back from a message box is no activation: the form never left.
-      if (!volviendoDeMensaje_) Form_Activate();
-      volviendoDeMensaje_ = false;
-    } else {
-      volviendoDeMensaje_ = qobject_cast<QMessageBox *>(QApplication::activeWindow()) != nullptr;
-    }
-  }
-  QDialog::changeEvent(e);
-}
-
-void FormularioRegistro::showEvent(QShowEvent *e) {
-  // No button of a record form is pressed by an Enter typed elsewhere: Enter
-  // leaves a field as Tab does, and presses only the button it is typed on.
-  for (QPushButton *b : findChildren<QPushButton *>()) {
-    b->setAutoDefault(false);
-    b->setDefault(false);
-  }
-  QDialog::showEvent(e);
-}
-
-void FormularioRegistro::closeEvent(QCloseEvent *e) {
-  // Closing while editing discards the edit without a question.
-  if (modo_ != Consultando && lista_.State() == adStateOpen) lista_.CancelBatch();
-  modo_ = Consultando;
-  lAlta = false;
-  QDialog::closeEvent(e);
-}
-
-void FormularioRegistro::keyPressEvent(QKeyEvent *e) {
-  // Esc does not close a record form; Enter on a button presses it.
-  if (e->key() == Qt::Key_Escape) {
-    e->accept();
-    return;
-  }
-  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
-    if (auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget())) {
-      if (b->window() == this && b->isEnabled()) b->animateClick();
-      e->accept();
-      return;
-    }
-  }
-  QDialog::keyPressEvent(e);
-}
-
-bool FormularioRegistro::eventFilter(QObject *obj, QEvent *ev) {
-  if (obj == cboBusq) {
-    if (ev->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent *>(ev)->reason() != Qt::PopupFocusReason) {
-      cboBusq_LostFocus();
-    } else if (ev->type() == QEvent::KeyPress) {
-      // Enter and the arrows move between controls, as Tab does.
-      if (TeclaComoTabEvento(static_cast<QKeyEvent *>(ev))) return true;
-    } else if (ev->type() == QEvent::KeyRelease) {
-      auto *k = static_cast<QKeyEvent *>(ev);
-      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        Consulta_Click();
-        return true;
-      }
-    }
-    return false;
-  }
-  if (auto *c = qobject_cast<QComboBox *>(obj); c && c->property(kLocked).toBool()) {
-    // A locked drop-down list shows its item and takes no change.
-    switch (ev->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::Wheel:
-        return true;
-      case QEvent::KeyPress: {
-        const int k = static_cast<QKeyEvent *>(ev)->key();
-        return k != Qt::Key_Tab && k != Qt::Key_Backtab;
-      }
-      default:
-        break;
-    }
-  }
-  return QDialog::eventFilter(obj, ev);
 }

@@ -1,5 +1,6 @@
 // The record forms' machinery: the companies form and the roster form are
-// built on it.
+// built on it. The buttons and the answers to Qt's events are in
+// FormularioRegistroBotones.cpp.
 //
 // A record form holds the rows of its table in a disconnected recordset (the
 // list), shows one row at a time in data controls, and offers browsing, a
@@ -45,6 +46,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class SvrDatos;
 
 // One entry of the search combo.
 struct EntradaBusqueda {
@@ -67,14 +69,17 @@ class FormularioRegistro : public QDialog {
   db::Recordset &Lista() { return lista_; }
   const db::Recordset &Lista() const { return lista_; }
 
+  // The data server the form reads and writes through.
+  SvrDatos &Servidor() { return svr_; }
+
   // Shows the error of an operation as the forms do: its description alone.
   static void MostrarError(const std::exception &e);
-  // Writes a recordset's pending rows back through the program's data
-  // server (attached for the write, detached after it, also when it fails).
-  // An error reaches the caller with every row still pending. `antes` runs
-  // inside the write's transaction, before the batch: it may throw to
-  // refuse the save, which then writes nothing.
-  static void EscribirLote(db::Recordset &rs, const std::function<void()> &antes = {});
+  // Writes a recordset's pending rows back through the form's data server
+  // (EscribirLote, core/Transaccion.h): an error reaches the caller with
+  // every row still pending. `antes` runs inside the write's transaction,
+  // before the batch: it may throw to refuse the save, which then writes
+  // nothing.
+  void EscribirLote(db::Recordset &rs, const std::function<void()> &antes = {});
 
   // "txtCampos(1)": the object name of item `indice` of a control array.
   static QString NombreArreglo(const QString &arreglo, int indice);
@@ -98,7 +103,8 @@ class FormularioRegistro : public QDialog {
   void Ultimo_Click();
 
  protected:
-  explicit FormularioRegistro(QWidget *owner);
+  // The form reads its list and writes it back through `svr`.
+  FormularioRegistro(SvrDatos &svr, QWidget *owner);
 
   // ---- building (from the form's constructor) ------------------------------
   DrakmorText *CrearTexto(QWidget *padre, int indice, const QString &campo);
@@ -233,7 +239,10 @@ class FormularioRegistro : public QDialog {
   void IrAPosicion(long posicion);
   // What a data control shows, to tell whether it changed since shown.
   static QVariant EstadoControl(const QWidget *w);
+  // Whether a drop-down list is locked by BloquearCombo.
+  static bool ComboBloqueado(const QComboBox *c);
 
+  SvrDatos &svr_;
   db::Recordset lista_;
   QList<QWidget *> controles_;  // data controls in the form's control order
   QHash<const QWidget *, QVariant> mostrados_;  // what each showed for the row read
