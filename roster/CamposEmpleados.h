@@ -84,4 +84,14 @@ inline constexpr int kFechaBaja = 3;
 inline constexpr int kCantidadHoras = 0;
 inline constexpr int kTipoOperacion = 1;
 
+// The family tab's detail: txtCamposFami, and the date dtpCamposFami(1).
+inline constexpr int kFamTipoDocumento = 0;
+inline constexpr int kFamNroDocumento = 1;
+inline constexpr int kFamNombre = 2;
+inline constexpr int kFamParentesco = 3;
+inline constexpr int kFamNacionalidad = 4;
+inline constexpr int kFamSexo = 5;
+inline constexpr int kFamEstadoCivil = 6;
+inline constexpr int kFamNacimiento = 1;
+
 }  // namespace empleados::campos

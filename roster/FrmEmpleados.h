@@ -171,6 +171,9 @@ class FrmEmpleados : public FormularioRegistro {
 
   // The family tab (FrmEmpleadosFamilia.cpp).
   QWidget *CrearSolapaFamiliares();
+  QTableWidget *CrearGrillaFamiliares(QWidget *p);
+  void CrearCamposFamiliar(QWidget *detalle);
+  void UbicarCamposFamiliar(QWidget *detalle);
   void txtCamposFami_Validate(int Index, bool &Cancel);
   void dtpCamposFami_Validate(int Index, bool &Cancel);
   void SolapaCambiada(int indice);

@@ -34,6 +34,7 @@
 
 using namespace db;
 using namespace empleados;
+using namespace empleados::campos;
 using valores::TextoDeValor;
 
 namespace {
@@ -56,7 +57,8 @@ constexpr int kTwipsPorPixel = 15;
 
 // The required detail fields in the order the required check walks them:
 // the date (-1) and then the text fields.
-constexpr int kOrdenRequeridos[] = {-1, 0, 1, 2, 5, 6, 4, 3};
+constexpr int kOrdenRequeridos[] = {-1, kFamTipoDocumento, kFamNroDocumento, kFamNombre, kFamSexo,
+                                    kFamEstadoCivil, kFamNacionalidad, kFamParentesco};
 
 // A date column as the short date format shows it.
 QString TextoDeFecha(const QVariant &v) {
@@ -82,7 +84,20 @@ QWidget *FrmEmpleados::CrearSolapaFamiliares() {
   titular->addSpacing(16);
   titular->addWidget(CrearEtiquetaCampo(p, 1, "Nombre"), 1);
   v->addLayout(titular);
+  v->addWidget(CrearGrillaFamiliares(p), 1);
 
+  auto *detalle = new QGroupBox(p);
+  detalle->setObjectName("FrameFamiliar");
+  CrearCamposFamiliar(detalle);
+  UbicarCamposFamiliar(detalle);
+  v->addWidget(detalle);
+  ArmarGrillaFamiliares();
+  MSHFami->setRowCount(1);
+  HabilitarCamposFamiliar(false);
+  return p;
+}
+
+QTableWidget *FrmEmpleados::CrearGrillaFamiliares(QWidget *p) {
   MSHFami = new QTableWidget(p);
   MSHFami->setObjectName("MSHFami");
   MSHFami->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -103,24 +118,23 @@ QWidget *FrmEmpleados::CrearSolapaFamiliares() {
   connect(MSHFami, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (!llenandoGrilla_ && fila >= 0) MostrarFamiliar(fila + 1);
   });
-  v->addWidget(MSHFami, 1);
+  return MSHFami;
+}
 
-  auto *detalle = new QGroupBox(p);
-  detalle->setObjectName("FrameFamiliar");
-  auto *g = new QGridLayout(detalle);
+void FrmEmpleados::CrearCamposFamiliar(QWidget *detalle) {
   const struct {
     int indice;
     const char *columna, *descripcion;
     int largo;
     bool digitos;
-  } campos[] = {{0, "idTipoDocumento", "Tipo Documento Familiar", 2, false},
-                {1, "NroDocumento", "Documento Familiar", 8, true},
-                {2, "Nombre", "Nombre Familiar", 30, false},
-                {3, "idParentesco", "Parentesco Familiar", 2, true},
-                {4, "idNacionalidad", "Nacionalidad", 3, true},
-                {5, "Sexo", "Sexo", 1, false},
-                {6, "idEstadoCivil", "Estado Civil", 1, true}};
-  for (const auto &c : campos) {
+  } detalles[] = {{kFamTipoDocumento, "idTipoDocumento", "Tipo Documento Familiar", 2, false},
+                  {kFamNroDocumento, "NroDocumento", "Documento Familiar", 8, true},
+                  {kFamNombre, "Nombre", "Nombre Familiar", 30, false},
+                  {kFamParentesco, "idParentesco", "Parentesco Familiar", 2, true},
+                  {kFamNacionalidad, "idNacionalidad", "Nacionalidad", 3, true},
+                  {kFamSexo, "Sexo", "Sexo", 1, false},
+                  {kFamEstadoCivil, "idEstadoCivil", "Estado Civil", 1, true}};
+  for (const auto &c : detalles) {
     auto *t = new DrakmorText(detalle);
     t->setObjectName(NombreArreglo("txtCamposFami", c.indice));
     t->setProperty("Index", c.indice);
@@ -134,12 +148,12 @@ QWidget *FrmEmpleados::CrearSolapaFamiliares() {
     connect(t, &DrakmorText::Validate, this, [this, i](bool &cancel) { txtCamposFami_Validate(i, cancel); });
     txtCamposFami.insert(i, t);
   }
-  txtCamposFami.value(0)->setConversion(CampoDrakmor::Mayusculas);
-  txtCamposFami.value(5)->setTipoCaracteres(CampoDrakmor::SoloLetras);
-  txtCamposFami.value(5)->setConversion(CampoDrakmor::Mayusculas);
-  for (const auto &[i, base, campo] : {std::tuple{3, "PM_Parentesco", "idParentesco"},
-                                       std::tuple{4, "PM_Nacionalidad", "idNacionalidad"},
-                                       std::tuple{6, "PM_EstadoCivil", "idEstadocivil"}}) {
+  txtCamposFami.value(kFamTipoDocumento)->setConversion(CampoDrakmor::Mayusculas);
+  txtCamposFami.value(kFamSexo)->setTipoCaracteres(CampoDrakmor::SoloLetras);
+  txtCamposFami.value(kFamSexo)->setConversion(CampoDrakmor::Mayusculas);
+  for (const auto &[i, base, campo] : {std::tuple{kFamParentesco, "PM_Parentesco", "idParentesco"},
+                                       std::tuple{kFamNacionalidad, "PM_Nacionalidad", "idNacionalidad"},
+                                       std::tuple{kFamEstadoCivil, "PM_EstadoCivil", "idEstadocivil"}}) {
     txtCamposFami.value(i)->setBaseasociada(base);
     txtCamposFami.value(i)->setCampoasociado(campo);
     auto *l = new ui::EtiquetaRecortada(detalle);
@@ -148,58 +162,59 @@ QWidget *FrmEmpleados::CrearSolapaFamiliares() {
     lblDescripFami.insert(i, l);
   }
   auto *nacimiento = new DrakmorFecha(detalle);
-  nacimiento->setObjectName(NombreArreglo("dtpCamposFami", 1));
-  nacimiento->setProperty("Index", 1);
+  nacimiento->setObjectName(NombreArreglo("dtpCamposFami", kFamNacimiento));
+  nacimiento->setProperty("Index", kFamNacimiento);
   nacimiento->setDataField("FechaNacimiento");
   nacimiento->setRequerido(true);
   nacimiento->setDescripcion("Fecha Nacimiento");
   nacimiento->setMaximumWidth(110);
   connect(nacimiento, &DrakmorFecha::Validate, this,
-          [this](bool &cancel) { dtpCamposFami_Validate(1, cancel); });
+          [this](bool &cancel) { dtpCamposFami_Validate(kFamNacimiento, cancel); });
   connect(nacimiento, &DrakmorFecha::KeyDown, this, [](qint16 &k, int) { TeclaComoTab(k); });
-  dtpCamposFami.insert(1, nacimiento);
+  dtpCamposFami.insert(kFamNacimiento, nacimiento);
   lbsexofami = new QLabel(detalle);
   lbsexofami->setObjectName("lbsexofami");
+}
 
-  auto rotulo = [&](int fila, int col, const QString &texto, QWidget *campo) {
+void FrmEmpleados::UbicarCamposFamiliar(QWidget *detalle) {
+  auto *g = new QGridLayout(detalle);
+  auto campo = [this](int i) { return txtCamposFami.value(i); };
+  DrakmorFecha *nacimiento = dtpCamposFami.value(kFamNacimiento);
+  auto rotulo = [&](int fila, int col, const QString &texto, QWidget *c) {
     auto *l = new QLabel(texto, detalle);
-    l->setBuddy(campo);
+    l->setBuddy(c);
     g->addWidget(l, fila, col, Qt::AlignRight);
   };
-  rotulo(0, 0, "T. Documento :", txtCamposFami.value(0));
+  rotulo(0, 0, "T. Documento :", campo(kFamTipoDocumento));
   auto *documento = new QHBoxLayout;
-  documento->addWidget(txtCamposFami.value(0));
-  documento->addWidget(txtCamposFami.value(1));
+  documento->addWidget(campo(kFamTipoDocumento));
+  documento->addWidget(campo(kFamNroDocumento));
   g->addLayout(documento, 0, 1);
-  rotulo(1, 0, "Nombre :", txtCamposFami.value(2));
-  g->addWidget(txtCamposFami.value(2), 1, 1, 1, 3);
+  rotulo(1, 0, "Nombre :", campo(kFamNombre));
+  g->addWidget(campo(kFamNombre), 1, 1, 1, 3);
   rotulo(2, 0, "Fecha Nacimiento:", nacimiento);
   g->addWidget(nacimiento, 2, 1);
-  rotulo(2, 2, "Sexo :", txtCamposFami.value(5));
+  rotulo(2, 2, "Sexo :", campo(kFamSexo));
   auto *sexo = new QHBoxLayout;
-  sexo->addWidget(txtCamposFami.value(5));
+  sexo->addWidget(campo(kFamSexo));
   sexo->addWidget(lbsexofami, 1);
   g->addLayout(sexo, 2, 3);
   int fila = 3;
-  for (const auto &[i, texto] : {std::pair{6, "Estado Civil :"}, std::pair{4, "Nacionalidad :"},
-                                 std::pair{3, "Parentesco :"}}) {
-    rotulo(fila, 0, texto, txtCamposFami.value(i));
-    g->addWidget(txtCamposFami.value(i), fila, 1);
+  for (const auto &[i, texto] : {std::pair{kFamEstadoCivil, "Estado Civil :"},
+                                 std::pair{kFamNacionalidad, "Nacionalidad :"},
+                                 std::pair{kFamParentesco, "Parentesco :"}}) {
+    rotulo(fila, 0, texto, campo(i));
+    g->addWidget(campo(i), fila, 1);
     g->addWidget(lblDescripFami.value(i), fila, 2, 1, 2);
     ++fila;
   }
   g->setColumnStretch(3, 1);
-  v->addWidget(detalle);
 
   // Tab follows the detail as it reads, then goes to the save button.
-  QWidget *orden[] = {txtCamposFami.value(0), txtCamposFami.value(1), txtCamposFami.value(2),
-                      nacimiento, txtCamposFami.value(5), txtCamposFami.value(6),
-                      txtCamposFami.value(4), txtCamposFami.value(3)};
+  QWidget *orden[] = {campo(kFamTipoDocumento), campo(kFamNroDocumento), campo(kFamNombre),
+                      nacimiento,              campo(kFamSexo),         campo(kFamEstadoCivil),
+                      campo(kFamNacionalidad), campo(kFamParentesco)};
   for (size_t i = 1; i < std::size(orden); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
-  ArmarGrillaFamiliares();
-  MSHFami->setRowCount(1);
-  HabilitarCamposFamiliar(false);
-  return p;
 }
 
 // ---------------------------------------------------------------------------
@@ -276,7 +291,7 @@ void FrmEmpleados::MostrarFamiliar(long posicion) {
   // A code or number never stored shows 0 (and is saved so if left).
   for (int i : {1, 3, 4, 6})
     txtCamposFami.value(i)->setText(TextoDeCodigo(familia_.Value(txtCamposFami.value(i)->DataField())));
-  dtpCamposFami.value(1)->setValor(familia_.Value("FechaNacimiento"));
+  dtpCamposFami.value(kFamNacimiento)->setValor(familia_.Value("FechaNacimiento"));
   for (auto it = lblDescripFami.constBegin(); it != lblDescripFami.constEnd(); ++it) {
     DrakmorText *t = txtCamposFami.value(it.key());
     const QVariant codigo = familia_.Value(t->DataField());
@@ -285,7 +300,7 @@ void FrmEmpleados::MostrarFamiliar(long posicion) {
                                                              t->campoasociado(),
                                                              it.value()->property("Tag").toString()));
   }
-  lbsexofami->setText(NombreSexo(txtCamposFami.value(5)->Text()));
+  lbsexofami->setText(NombreSexo(txtCamposFami.value(kFamSexo)->Text()));
   if (MSHFami->currentRow() != familia_.AbsolutePosition() - 1) {
     llenandoGrilla_ = true;
     MSHFami->selectRow(int(familia_.AbsolutePosition() - 1));
@@ -306,7 +321,7 @@ void FrmEmpleados::GuardarCamposFamiliar() {
 
 bool FrmEmpleados::ValidarRequeridosFamiliar() {
   for (int i : kOrdenRequeridos) {
-    CampoDrakmor *c = i < 0 ? static_cast<CampoDrakmor *>(dtpCamposFami.value(1))
+    CampoDrakmor *c = i < 0 ? static_cast<CampoDrakmor *>(dtpCamposFami.value(kFamNacimiento))
                             : static_cast<CampoDrakmor *>(txtCamposFami.value(i));
     if (!c->Requerido() || c->Validado()) continue;
     ui::MsgBox("El Dato ingresado en : " + c->Descripcion() + " es incorrecto", ui::vbCritical,
@@ -345,7 +360,7 @@ void FrmEmpleados::NuevoFamiliar() {
   familia_.AddNew();
   familia_.SetValue("CUILTitular", cuil);
   familia_.SetValue("FechaAlta", QDate::currentDate());
-  QWidget::setTabOrder(txtCamposFami.value(3), Grabar);
+  QWidget::setTabOrder(txtCamposFami.value(kFamParentesco), Grabar);
   VaciarDetalleFamiliar();
   for (DrakmorText *t : std::as_const(txtCamposFami))
     if (t->Requerido()) t->setValidado(false);
@@ -370,7 +385,7 @@ void FrmEmpleados::EmpezarEdicionFamiliar() {
   for (int i : {0, 1, 3}) SSTab1->setTabEnabled(i, false);
   BotonesEdicion();
   MSHFami->setEnabled(false);
-  txtCamposFami.value(0)->setFocus();
+  txtCamposFami.value(kFamTipoDocumento)->setFocus();
 }
 
 void FrmEmpleados::TerminarEdicionFamiliar() {
@@ -445,16 +460,16 @@ void FrmEmpleados::txtCamposFami_Validate(int Index, bool &Cancel) {
   if (!t || t->Locked()) return;
   QLabel *nombre = lblDescripFami.value(Index);
   switch (Index) {
-    case 0: case 3: case 4: case 6: {
+    case kFamTipoDocumento: case kFamParentesco: case kFamNacionalidad: case kFamEstadoCivil: {
       const ListaCodigo *l = ListaDeCampoFamiliar(Index);
       const CodigoBuscado r = BuscarCodigo(t->Text(), TablaAuxiliar(l->lista), l->clave,
                                            l->nombre, l->titulo, l->claveEsTexto);
       if (SinValor(r[0])) {
         // Only the relationship tells the user why.
-        if (Index == 3) AvisarDatoIncorrecto(t->Descripcion());
+        if (Index == kFamParentesco) AvisarDatoIncorrecto(t->Descripcion());
         if (nombre) nombre->clear();
         Cancel = true;
-      } else if (Index == 3 && numeros::ANumero(r[0]) == 0) {
+      } else if (Index == kFamParentesco && numeros::ANumero(r[0]) == 0) {
         // 0 is the employee himself: never a family member's relationship.
         nombre->clear();
         Cancel = true;
@@ -464,10 +479,10 @@ void FrmEmpleados::txtCamposFami_Validate(int Index, bool &Cancel) {
       }
       break;
     }
-    case 1: case 2:
+    case kFamNroDocumento: case kFamNombre:
       Cancel = !ControlarNoVacio(t->Text(), t->Descripcion());
       break;
-    case 5:
+    case kFamSexo:
       Cancel = !ControlarSexo(t->Text());
       lbsexofami->setText(Cancel ? QString() : NombreSexo(t->Text()));
       break;
