@@ -18,11 +18,17 @@
 
 using namespace db;
 using namespace empleados;
+using namespace empleados::campos;
 
 namespace {
 
 // The fields whose check sums the tax agency's remuneration parts.
-bool EsParteAFIP(int i) { return i == 20 || (i >= 40 && i <= 44) || i == 53 || i == 55; }
+bool EsParteAFIP(int i) {
+  for (int parte : {kNoRemunerativo, kSueldo, kSAC, kHorasExtras, kZonaDesfavorable, kVacaciones,
+                    kAdicionales, kPremios})
+    if (i == parte) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -50,51 +56,54 @@ bool FrmEmpleados::BuscarCodigoCampo(int Index) {
 bool FrmEmpleados::ChequearCampo(int Index, bool &Cancel) {
   DrakmorText *t = txtCampos.value(Index);
   switch (Index) {
-    case 0: case 18: case 19: case 26: case 30: case 31: case 32: case 33:
+    case kTipoDocumento: case kEstadoCivil: case kNacionalidad: case kObraSocial:
+    case kSituacion: case kCondicion: case kActividad: case kModalidad:
       Cancel = !BuscarCodigoCampo(Index);
-      if (!Cancel && (Index == 26 || Index == 32) && ValorBase(28) > 0) CalcularAportesEmpleado();
+      if (!Cancel && (Index == kObraSocial || Index == kActividad) && ValorBase(kBaseObraSocial) > 0)
+        CalcularAportesEmpleado();
       return true;
 
-    case 5:
+    case kMotivoBaja:
       // Without a leaving date any reason stands; with one it must be a code.
-      Cancel = !dtpCampos.value(3)->Vacia() && !BuscarCodigoCampo(Index);
+      Cancel = !dtpCampos.value(kFechaBaja)->Vacia() && !BuscarCodigoCampo(Index);
       // The declaration's tab follows; a refused value keeps the focus, and
       // so its tab, in front.
       if (!Cancel) SSTab1->setCurrentIndex(1);
       return true;
 
-    case 1: case 2:
+    case kNroDocumento: case kNombre:
       Cancel = !ControlarNoVacio(t->Text(), t->Descripcion());
       return true;
 
-    case 17:
+    case kSexo:
       Cancel = !ControlarSexo(t->Text());
       lbSexo->setText(Cancel ? QString() : NombreSexo(t->Text()));
       return true;
 
-    case 37: case 38: case 39:
+    case kDia1: case kDia2: case kDia3:
       if (!DiasValidos(t->Text())) {
         ui::MsgBox(kMensajeDias, ui::vbCritical, kTituloDias);
         Cancel = true;
       }
       return true;
 
-    case 11: case 28: case 50:
+    case kRemuneracionZUR: case kBaseObraSocial: case kRemuneracion4:
       return ChequearBases(Index, Cancel);
 
-    case 25:
-      if (ValorBase(28) > 0) CalcularAportesEmpleado();
+    case kAdherentes:
+      if (ValorBase(kBaseObraSocial) > 0) CalcularAportesEmpleado();
       return true;
 
-    case 27: Copiar(27, 46); return true;
-    case 46: Copiar(46, 27); return true;
-    case 29: Copiar(29, 52); return true;
-    case 51: Copiar(51, 34); return true;
+    // An amount shown on two tabs: the twin takes it.
+    case kRemuneracionTotal: Copiar(kRemuneracionTotal, kRemuneracionTotalAFIP); return true;
+    case kRemuneracionTotalAFIP: Copiar(kRemuneracionTotalAFIP, kRemuneracionTotal); return true;
+    case kAdicionalObraSocial: Copiar(kAdicionalObraSocial, kAdicionalObraSocialAFIP); return true;
+    case kRemuneracion5: Copiar(kRemuneracion5, kDecreto); return true;
 
-    case 12:
+    case kCuil:
       // Only a new employee's CUIL is tested; a saved row keeps its own.
       if (modo_ == Agregando)
-        Cancel = !ValidarCuil(t->Text(), cCuit, cPeriodo, qint16(nSecuencia));
+        Cancel = !ValidarCuil(Servidor(), t->Text(), cCuit, cPeriodo, qint16(nSecuencia));
       return true;
 
     default:
@@ -109,27 +118,28 @@ void FrmEmpleados::Copiar(int origen, int destino) {
 }
 
 bool FrmEmpleados::ChequearBases(int Index, bool &Cancel) {
-  if (Index == 50) {
-    Copiar(50, 28);
+  if (Index == kRemuneracion4) {
+    Copiar(kRemuneracion4, kBaseObraSocial);
   } else {
     if (BaseOSComoZUR(cPeriodo)) {
-      Copiar(28, 11);
-      if (HayFilaActual()) Lista().SetValue("RemuneracionZUR", ValorBase(28));
+      Copiar(kBaseObraSocial, kRemuneracionZUR);
+      if (HayFilaActual()) Lista().SetValue("RemuneracionZUR", ValorBase(kBaseObraSocial));
     }
     // In the agreement's months the union base may not be below it; the
     // field's mark stays as it was.
-    if (VentanaAcuerdo(cPeriodo) && ValorBase(34) > 0 && ValorBase(11) < ValorBase(34)) {
+    if (VentanaAcuerdo(cPeriodo) && ValorBase(kDecreto) > 0 &&
+        ValorBase(kRemuneracionZUR) < ValorBase(kDecreto)) {
       ui::MsgBox(kMensajeAcuerdo, ui::vbCritical);
       Cancel = true;
       return false;
     }
   }
-  txtCampos.value(29)->setText("0");
-  if (ValorBase(Index) >= kBaseSinAdicional) txtCampos.value(52)->setText("0");
+  txtCampos.value(kAdicionalObraSocial)->setText("0");
+  if (ValorBase(Index) >= kBaseSinAdicional) txtCampos.value(kAdicionalObraSocialAFIP)->setText("0");
   CalcularAportesEmpleado();
-  if (Index != 50) {
-    Copiar(28, 50);
-    Copiar(28, 56);
+  if (Index != kRemuneracion4) {
+    Copiar(kBaseObraSocial, kRemuneracion4);
+    Copiar(kBaseObraSocial, kRemuneracion8);
   }
   return true;
 }
@@ -137,7 +147,7 @@ bool FrmEmpleados::ChequearBases(int Index, bool &Cancel) {
 void FrmEmpleados::dtpCampos_Validate(int Index, bool &Cancel) {
   DrakmorFecha *d = dtpCampos.value(Index);
   if (!d || !d->isEnabled()) return;
-  if (Index == 0 || Index == 2) {
+  if (Index == kFechaNacimiento || Index == kFechaAlta) {
     switch (CompararFecha(d->Text(), d->FechaMinima())) {
       case Fecha::Aceptada: break;
       case Fecha::Vacia:

@@ -1,5 +1,7 @@
 #include "ValidacionEmpleados.h"
 
+#include "CamposEmpleados.h"
+
 #include "core/Library.h"
 #include "core/Numeros.h"
 #include "core/SvrDatos.h"
@@ -20,17 +22,26 @@ struct CampoConLista {
 };
 
 constexpr CampoConLista kListas[] = {
-    {0, {"PM_TipoDocumento_TT", "idTipoDocumento", "Nombre", true, "Selecionar TipoDocumento"}},
-    {5, {"PM_MotivoBaja_TT", "idMotivoBaja", "Nombre", false, "Selecionar Motivo de Baja"}},
-    {18, {"PM_EstadoCivil_TT", "idEstadoCivil", "Nombre", false, "Selecionar Estado Civil"}},
-    {19, {"PM_Nacionalidad_TT", "idNacionalidad", "Nombre", false, "Selecionar Nacionalidad"}},
-    {26, {"AF_ObraSociales_TT", "idObraSocial", "Descripcion", true, "Selecionar Obra Social"}},
-    {30, {"AF_SituaciondeRevista_TT", "CodigodeSituacion", "Descripcion", false,
-          "Selecionar Situacion de Revista"}},
-    {31, {"AF_Condicion_TT", "idCondicion", "Descripcion", false, "Selecionar Condicion "}},
-    {32, {"AF_Actividades_TT", "idActividad", "Descripcion", false, "Selecionar Actividades "}},
-    {33, {"AF_ModalidaddeContratacion_TT", "idModalidaddeContratacion", "Descripcion", false,
-          "Selecionar Modalidad de Contratacion"}},
+    {campos::kTipoDocumento,
+     {"PM_TipoDocumento_TT", "idTipoDocumento", "Nombre", true, "Selecionar TipoDocumento"}},
+    {campos::kMotivoBaja,
+     {"PM_MotivoBaja_TT", "idMotivoBaja", "Nombre", false, "Selecionar Motivo de Baja"}},
+    {campos::kEstadoCivil,
+     {"PM_EstadoCivil_TT", "idEstadoCivil", "Nombre", false, "Selecionar Estado Civil"}},
+    {campos::kNacionalidad,
+     {"PM_Nacionalidad_TT", "idNacionalidad", "Nombre", false, "Selecionar Nacionalidad"}},
+    {campos::kObraSocial,
+     {"AF_ObraSociales_TT", "idObraSocial", "Descripcion", true, "Selecionar Obra Social"}},
+    {campos::kSituacion,
+     {"AF_SituaciondeRevista_TT", "CodigodeSituacion", "Descripcion", false,
+      "Selecionar Situacion de Revista"}},
+    {campos::kCondicion,
+     {"AF_Condicion_TT", "idCondicion", "Descripcion", false, "Selecionar Condicion "}},
+    {campos::kActividad,
+     {"AF_Actividades_TT", "idActividad", "Descripcion", false, "Selecionar Actividades "}},
+    {campos::kModalidad,
+     {"AF_ModalidaddeContratacion_TT", "idModalidaddeContratacion", "Descripcion", false,
+      "Selecionar Modalidad de Contratacion"}},
 };
 
 constexpr CampoConLista kListasFamiliar[] = {
@@ -98,14 +109,14 @@ Fecha CompararFecha(const QString &texto, const QDate &limite) {
   return texto == QLatin1String(kFechaVacia) ? Fecha::Vacia : Fecha::Aceptada;
 }
 
-bool ValidarCuil(const QString &cuil, const QString &cuit, const QString &periodo,
+bool ValidarCuil(SvrDatos &svr, const QString &cuil, const QString &cuit, const QString &periodo,
                  qint16 secuencia) {
   if (!VerificarDigitoCuit(cuil)) {
     ui::MsgBox("El CUIT ingresado es Incorrecto", ui::vbCritical, "Atención !!!");
     return false;
   }
   // The four values are bound parameters of the stored query, in its order.
-  Recordset rs = gSvrDatos().ObtenerRecordset(
+  Recordset rs = svr.ObtenerRecordset(
       "Empleados_T", true, adCmdStoredProc,
       QVariantList{cuil, cuit, periodo, QVariant::fromValue(secuencia)});
   if (rs.RecordCount() > 0) {

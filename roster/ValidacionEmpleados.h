@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 
+class SvrDatos;
+
 namespace empleados {
 
 // The lookup list of a coded field: the stored query the form opened, its key
@@ -72,9 +74,9 @@ inline constexpr const char *kMensajeFechaFuera =
 // Whether a CUIL may be added to the roster of a declaration: a right check
 // digit ("El CUIT ingresado es Incorrecto") and no row of the same CUIL in
 // that company, period and sequence ("El valor que esta ingresando ya existe
-// !!!"). Shows its own messages; reads through the program's data server,
-// whose errors reach the caller.
-bool ValidarCuil(const QString &cuil, const QString &cuit, const QString &periodo,
+// !!!"). Shows its own messages; reads through `svr`, whose errors reach the
+// caller.
+bool ValidarCuil(SvrDatos &svr, const QString &cuil, const QString &cuit, const QString &periodo,
                  qint16 secuencia);
 
 }  // namespace empleados

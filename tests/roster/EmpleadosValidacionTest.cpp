@@ -269,7 +269,7 @@ VALUES ('%1', '2024/06', 1, '27-12345678-0', 'OTRA SECUENCIA');
   for (const auto &c : casos) {
     SCOPED_TRACE(std::string(c.cuil) + " " + c.periodo + " " + std::to_string(c.secuencia));
     ui::prueba::Limpiar();
-    EXPECT_EQ(empleados::ValidarCuil(c.cuil, c.cuit, c.periodo, c.secuencia), c.vale);
+    EXPECT_EQ(empleados::ValidarCuil(gSvrDatos(), c.cuil, c.cuit, c.periodo, c.secuencia), c.vale);
     if (c.vale) {
       EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
     } else {
