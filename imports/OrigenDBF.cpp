@@ -4,6 +4,7 @@
 #include "core/Numeros.h"
 #include "platform/db/Ado.h"
 
+#include <QDate>
 #include <QDir>
 
 namespace importaciones {
@@ -34,6 +35,17 @@ bool Vacio(const QVariant &v) { return db::SinValor(v) || v.toString().trimmed()
 // Exactly `texto`, letter case included (texts come trimmed).
 bool Es(const QVariant &v, const char *texto) {
   return v.metaType().id() == QMetaType::QString && v.toString() == QLatin1String(texto);
+}
+
+// A date through ValidarFecha, as a date: its "dd/mm/yyyy" text read by
+// hand, since a date text would be parsed again for every row on saving
+// (through the time-zone rules); a text in another form goes as it is.
+QVariant FechaValidada(const QVariant &v) {
+  const QString t = ValidarFecha(v);
+  const QDate d = t.size() == 10 && t[2] == '/' && t[5] == '/'
+                      ? QDate(t.mid(6, 4).toInt(), t.mid(3, 2).toInt(), t.left(2).toInt())
+                      : QDate();
+  return d.isValid() ? QVariant(d) : QVariant(t);
 }
 
 AperturaDBF Falla(const QString &detalle) {
@@ -123,7 +135,7 @@ QVariantMap ColumnasTitularDBF(const RegistroDBF &r) {
                 {"RemuneracionImponible5", r("REMUNERA5")},  {"RemuneracionZUR", r("REMUIMP_OS")}};
   for (const auto &[columna, campo] : {std::pair{"FechaNacimiento", "FEC_NAC"}, std::pair{"FechaAlta", "FECALTA"},
                                        std::pair{"FechaBaja", "FECBAJA"}})
-    c[columna] = ValidarFecha(r(campo));
+    c[columna] = FechaValidada(r(campo));
   const QVariant motivo = r("MOTIVO");
   c["idMotivoBaja"] = !db::SinValor(motivo) && numeros::ANumero(motivo) < 0 ? db::Null() : motivo;
   c["CantidadHoras"] = numeros::ANumero(r("CANTHORAS")) > 4 ? 1 : 0;

@@ -92,9 +92,9 @@ TEST_F(DBFTest, LasConversionesDeUnEmpleadoYDeUnFamiliar) {
       {"CODACTIV", "A1", "CodigodeSituacion", "0"},  {"CANTFAMI", "3A", "CantidaddeHijos", "3"},
       {"CANTFAMI", "", "CantidaddeHijos", "0"},      {"COD_OS", "", "CodigodeObraSocial", ""},
       {"COD_OS", "126205", "CodigodeObraSocial", "126205"},
-      {"FEC_NAC", "19800115", "FechaNacimiento", "15/01/1980"},
-      {"FEC_NAC", "", "FechaNacimiento", "01/01/1901"}, {"FEC_NAC", "18991231", "FechaNacimiento", "01/01/1901"},
-      {"FECBAJA", "00000000", "FechaBaja", "01/01/1901"}, {"REMUIMP_OS", "1234.56", "RemuneracionZUR", "1234.56"},
+      {"FEC_NAC", "19800115", "FechaNacimiento", "1980-01-15"},
+      {"FEC_NAC", "", "FechaNacimiento", "1901-01-01"}, {"FEC_NAC", "18991231", "FechaNacimiento", "1901-01-01"},
+      {"FECBAJA", "00000000", "FechaBaja", "1901-01-01"}, {"REMUIMP_OS", "1234.56", "RemuneracionZUR", "1234.56"},
       {"REMUIMP_OS", "1234.56", "RemuneracionImponible4", "1234.56"}, {"NRODOC", "", "NroDocumento", "NULL"},
   };
   ParDBF par;
