@@ -132,6 +132,10 @@ void MesCompleto::RevisarBoletaIntereses() {
   const QString texto = prueba::TextoPdf(pdfIntereses);
   ASSERT_FALSE(texto.isEmpty()) << "no PDF text";
   EXPECT_TRUE(texto.contains(kNombre)) << texto.toStdString();
+  // The period, the capital paid late and its 40 days of interest.
+  EXPECT_TRUE(texto.contains(kPeriodo)) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(Impreso(capital))) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(Impreso(qRound64(capital * 0.001 * 40 * 100) / 100.0))) << texto.toStdString();
   const QString png = archivos.archivo("intereses.png");
   ASSERT_TRUE(PaginaPdf(pdfIntereses, png));
   const QStringList leidos = prueba::LeerCodigos(png);
