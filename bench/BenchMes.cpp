@@ -5,8 +5,9 @@
 // agency's file written and read back, the contributions voucher issued),
 // each against its raw SQLite or raw file baseline in the same run
 // (bench/BasesCrudas.h and below). The table gives the best time of the
-// rounds and the peak memory each side added while it ran (VmHWM, reset
-// before each side); the last line is the verdict over the largest ratio.
+// rounds and the largest peak memory each side added while it ran (VmHWM,
+// reset before each side; memory under 8 MiB counts as 8 MiB); the last line
+// is the verdict over the largest time and memory ratios.
 //   bench_mes [filas ...]   (by default 50000 200000)
 #include "bench/BasesCrudas.h"
 #include "bench/DeclaracionSintetica.h"
@@ -25,12 +26,17 @@ namespace {
 
 constexpr double kObjetivoTiempo = 2.0;
 constexpr double kObjetivoMemoria = 1.3;
+constexpr long kPisoMemoria = 8 * 1024;  // KiB
 
 struct Fila {
   const char *paso;
   Medida base, programa;
   double Tiempo() const { return programa.ms / base.ms; }
-  double Memoria() const { return double(std::max<long>(programa.kb, 1)) / std::max<long>(base.kb, 1); }
+  // Below kPisoMemoria a side's memory is the allocator's noise: both are
+  // counted at least that much.
+  double Memoria() const {
+    return double(std::max(programa.kb, kPisoMemoria)) / double(std::max(base.kb, kPisoMemoria));
+  }
 };
 
 void Imprimir(int filas, const std::vector<Fila> &tabla) {

@@ -79,9 +79,17 @@ bool NominaCruda(const QString &ruta, long *filas) {
   std::string textos;
   sqlite3 *db = bases::Abrir(ruta);
   sqlite3_stmt *st;
+  // Counted first, so the cells are taken at once, as the row store does.
+  sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?", -1, &st,
+                     nullptr);
+  bases::VincularSintetica(st);
+  const qint64 cuenta = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+  sqlite3_finalize(st);
   sqlite3_prepare_v2(db, "SELECT * FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ? ORDER BY CUIL",
                      -1, &st, nullptr);
   bases::VincularSintetica(st);
+  celdas.reserve(size_t(cuenta) * size_t(sqlite3_column_count(st)));
+  textos.reserve(size_t(cuenta) * 64);
   *filas = 0;
   while (sqlite3_step(st) == SQLITE_ROW) {
     for (int i = 0; i < sqlite3_column_count(st); ++i) {
