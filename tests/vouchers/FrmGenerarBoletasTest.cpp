@@ -309,6 +309,27 @@ TEST_F(FrmGenerarBoletasTest, CadaConceptoSuMarcoSuMensajeYSuBoton) {
   EXPECT_EQ(Control<DrakmorFecha>("dtpFechaCapital")->Fecha(), QDate::currentDate());
 }
 
+// Tab walks the shown frame in its reading order, then the print button and
+// the bottom buttons; the hidden frames' boxes are skipped.
+TEST_F(FrmGenerarBoletasTest, ElTabuladorRecorreElMarcoVisibleEnOrden) {
+  Abrir(Decla("2024/03"));
+  Concepto(2);
+  QWidget *w = Control<QWidget>("TextDJ(7)");
+  w->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w; }));
+  QStringList recorrido;
+  for (int i = 0; i < 7; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget *foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    // A date box may hand the focus to its own editor.
+    while (foco && foco->objectName().isEmpty()) foco = foco->parentWidget();
+    recorrido << (foco ? foco->objectName() : QString());
+  }
+  EXPECT_EQ(recorrido, (QStringList{"fechadelActa", "TextDJ(9)", "TextDJ(10)", "TextDJ(11)", "CmImprimir",
+                                    "Consulta", "Cancelar"}));
+}
+
 TEST_F(FrmGenerarBoletasTest, LasTeclasDeLaSecuenciaDeIntereses) {
   Abrir(Decla("2024/03"));
   Concepto(1);
