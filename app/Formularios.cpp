@@ -30,7 +30,8 @@ void RegistrarFormularios() {
   RegistrarFormulariosPrincipal();
   RegistrarFormulario(ventanas::FrmEmpresa,
                       [](QWidget *owner) { return CrearFrmEmpresa(gSvrDatos(), owner); });
-  RegistrarFormulario(ventanas::FrmDeclaracionJurada, CrearFrmDeclaracionJurada);
+  RegistrarFormulario(ventanas::FrmDeclaracionJurada,
+                      [](QWidget *owner) { return CrearFrmDeclaracionJurada(gSvrDatos(), owner); });
   RegistrarFormulario(ventanas::FrmImportarDJS, CrearFrmImportarDJS);
   RegistrarFormulario(ventanas::frmConsDjCuil,
                       [](QWidget *owner) { return CrearfrmConsDjCuil(gSvrDatos(), owner); });

@@ -40,8 +40,8 @@ constexpr const char *kSinEmpresa = "Debe seleccionar una Empresa valida";
 
 void RegistrarAccionDJ(const QString &boton, AccionDJ accion) { Acciones()[boton] = std::move(accion); }
 
-FrmDeclaracionJurada::FrmDeclaracionJurada(QWidget *owner)
-    : QWidget(owner), modelo_(std::make_unique<ModeloDJ>(gSvrDatos())) {
+FrmDeclaracionJurada::FrmDeclaracionJurada(SvrDatos &svr, QWidget *owner)
+    : QWidget(owner), modelo_(std::make_unique<ModeloDJ>(svr)) {
   setObjectName("FrmDeclaracionJurada");
   setWindowTitle("Declaraciones Juradas ");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -536,9 +536,9 @@ void FrmDeclaracionJurada::closeEvent(QCloseEvent *e) {
   QWidget::closeEvent(e);
 }
 
-QWidget *CrearFrmDeclaracionJurada(QWidget *owner) {
+QWidget *CrearFrmDeclaracionJurada(SvrDatos &svr, QWidget *owner) {
   try {
-    return new FrmDeclaracionJurada(owner);
+    return new FrmDeclaracionJurada(svr, owner);
   } catch (const std::exception &e) {
     ui::MsgBox(QString::fromUtf8(e.what()));
     return nullptr;

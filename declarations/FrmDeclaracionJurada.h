@@ -30,7 +30,8 @@ class FrmDeclaracionJurada : public QWidget, public declaraciones::VistaDJ {
   Q_OBJECT
 
  public:
-  explicit FrmDeclaracionJurada(QWidget *owner = nullptr);
+  // The form's model reads and writes through `svr`.
+  explicit FrmDeclaracionJurada(SvrDatos &svr, QWidget *owner = nullptr);
   ~FrmDeclaracionJurada() override;
 
   declaraciones::ModeloDJ &Modelo() { return *modelo_; }
@@ -99,6 +100,6 @@ class FrmDeclaracionJurada : public QWidget, public declaraciones::VistaDJ {
 using AccionDJ = std::function<void(FrmDeclaracionJurada &)>;
 void RegistrarAccionDJ(const QString &boton, AccionDJ accion);
 
-// Builds the form for the window registry: an error of its load is shown
-// (its description) and no window comes back.
-QWidget *CrearFrmDeclaracionJurada(QWidget *owner);
+// Builds the form over `svr` for the window registry: an error of its load
+// is shown (its description) and no window comes back.
+QWidget *CrearFrmDeclaracionJurada(SvrDatos &svr, QWidget *owner);

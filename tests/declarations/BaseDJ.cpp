@@ -43,7 +43,7 @@ void BaseDJ::Sql(const QString &sql) { CrearBase(base, sql); }
 
 ::testing::AssertionResult BaseDJ::AbrirFormulario(std::unique_ptr<FrmDeclaracionJurada> &f) {
   ui::prueba::Limpiar();
-  f = std::make_unique<FrmDeclaracionJurada>();
+  f = std::make_unique<FrmDeclaracionJurada>(gSvrDatos());
   f->show();
   QApplication::setActiveWindow(f.get());
   f->activateWindow();

@@ -49,7 +49,7 @@ int main(int argc, char **argv) {
             .arg(i % 2)
             .arg(182000 + i * 13250.5));
 
-  auto *f = new FrmDeclaracionJurada;
+  auto *f = new FrmDeclaracionJurada(gSvrDatos());
   f->show();
   f->Modelo().CalcularTotalesDJ();
   const QString salida = QString::fromLocal8Bit(argv[2]);

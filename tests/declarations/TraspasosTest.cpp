@@ -5,6 +5,7 @@
 #include "BaseDJ.h"
 #include "app/Formularios.h"
 #include "core/Entorno.h"
+#include "core/SvrDatos.h"
 #include "core/Inicio.h"
 #include "declarations/ArchivoDJ.h"
 #include "declarations/FrmDeclaracionJurada.h"
@@ -92,7 +93,7 @@ class TraspasosTest : public prueba::BaseDJ {
   }
   void Abrir() {
     ui::prueba::Limpiar();
-    f = std::make_unique<FrmDeclaracionJurada>();
+    f = std::make_unique<FrmDeclaracionJurada>(gSvrDatos());
     f->show();
     QApplication::setActiveWindow(f.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));

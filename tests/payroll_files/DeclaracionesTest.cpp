@@ -4,6 +4,7 @@
 #include "BaseImportacion.h"
 #include "app/Formularios.h"
 #include "core/Entorno.h"
+#include "core/SvrDatos.h"
 #include "core/VerificaCR.h"
 #include "declarations/FrmDeclaracionJurada.h"
 #include "platform/settings/RegistroConfig.h"
@@ -76,7 +77,7 @@ TEST_F(DeclaracionesTest, ImportReplacesTheRosterAndTheTotalsFollow) {
   const QString ruta =
       Archivo(Unir({Linea007(a), Linea007(hijo), Linea007(otro), Linea007(b)}), "nomina.007");
 
-  f = std::make_unique<FrmDeclaracionJurada>();
+  f = std::make_unique<FrmDeclaracionJurada>(gSvrDatos());
   f->show();
   QApplication::setActiveWindow(f.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));

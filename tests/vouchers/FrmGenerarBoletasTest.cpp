@@ -466,7 +466,7 @@ TEST_F(FrmGenerarBoletasTest, DesdeElFormularioDeDeclaraciones) {
                                   "('%1', '2024/03', 1, '2024-04-02 00:00:00', 130, 70, 35, 4, 0);")
                               .arg(kAcme));
   ConectarGanchos();
-  FrmDeclaracionJurada dj;
+  FrmDeclaracionJurada dj(gSvrDatos());
   dj.show();
   QApplication::setActiveWindow(&dj);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dj));
