@@ -147,7 +147,11 @@ void Conexion::Open(const QString &connectionString) {
   sqlite3 *db = nullptr;
   // The program has one thread: a connection is never shared between threads.
   const int flags = (lectura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-  int rc = sqlite3_open_v2(archivo.toUtf8().constData(), &db, flags, nullptr);
+  // "VFS=name" opens the file through that registered VFS of the engine
+  // instead of its default one.
+  const QByteArray vfs = claves.value("vfs").trimmed().toUtf8();
+  int rc = sqlite3_open_v2(archivo.toUtf8().constData(), &db, flags,
+                           vfs.isEmpty() ? nullptr : vfs.constData());
   if (rc != SQLITE_OK) {
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
     sqlite3_close(db);
@@ -245,6 +249,16 @@ void Conexion::Deshacer(size_t desdeNivel) {
 
 void Conexion::RollbackTrans() {
   if (!db_) return;
+  if (!niveles_.empty() && sqlite3_get_autocommit(db_)) {
+    // The engine already rolled the whole transaction back by itself (an
+    // I/O error, a full disk): every level is gone, the enclosing ones too.
+    // What they would undo in memory is undone now, and an enclosing level
+    // finds nothing left to commit.
+    Deshacer(0);
+    niveles_.clear();
+    if (cierrePendiente_) CerrarAhora();
+    return;
+  }
   if (niveles_.empty()) {
     // A transaction begun by a statement of the caller's own.
     if (EnTransaccion()) Execute("ROLLBACK");

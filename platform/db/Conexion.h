@@ -29,7 +29,10 @@ class Conexion {
   // missing file, or one that is not a database, fails with DbError and
   // creates nothing. "Mode=Read" opens the file read-only: nothing can
   // change it through this connection (for files that must stay as they
-  // came, such as an exchange file being imported). Other keys (provider,
+  // came, such as an exchange file being imported). "VFS=name" opens it
+  // through the engine's VFS of that name instead of the default one (the
+  // I/O-fault tests read what a faulted run left with "VFS=unix"; files
+  // attached to the connection follow it). Other keys (provider,
   // user, password) are accepted and kept; the database file carries no
   // password.
   void Open(const QString &connectionString);
