@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 #include <sqlite3.h>
+#include <unordered_map>
 
 namespace db {
 
@@ -299,6 +300,7 @@ struct FilaGuardada {
   bool conOriginales;
   int estado;
   qint64 rowid;
+  size_t lugar = 0;  // where the deleted row stood in the storage
 };
 
 // Marks the written rows as such: deleted rows go, the others become
@@ -354,11 +356,23 @@ void GuardarParaDeshacer(Conexion &cx, const std::shared_ptr<RecordsetDatos> &da
     guardadas->filas.push_back(FilaGuardada{f, nullptr, CopiarCeldas(f->v, f->n),
                                             f->orig ? *f->orig : std::vector<Original>(), bool(f->orig),
                                             f->estado, f->rowid});
+  // A deleted row goes back to its place: the row shown after a rolled-back
+  // delete is the one that was shown, not its neighbour.
+  std::unordered_map<const Fila *, size_t> lugares;
+  if (std::any_of(pendientes.begin(), pendientes.end(), [](const Fila *f) { return f->borrada; }))
+    for (size_t i = 0; i < d.filas.size(); ++i)
+      if (d.filas[i]->borrada) lugares.emplace(d.filas[i].get(), i);
   std::vector<std::unique_ptr<Fila>> quitadas;
   AceptarCambios(d, pendientes, unica, lote.autonumeros, lote.filasNuevas, &quitadas);
   for (auto &u : quitadas)
     for (auto &g : guardadas->filas)
-      if (g.fila == u.get()) g.borrada = std::move(u);
+      if (g.fila == u.get()) {
+        g.lugar = lugares[u.get()];
+        g.borrada = std::move(u);
+      }
+  // Put back in the order of their places, each lands where it stood.
+  std::stable_sort(guardadas->filas.begin(), guardadas->filas.end(),
+                   [](const FilaGuardada &a, const FilaGuardada &b) { return a.lugar < b.lugar; });
   std::weak_ptr<RecordsetDatos> debil = datos;
   cx.AlDeshacer([debil, guardadas] {
     auto dd = debil.lock();
@@ -368,7 +382,10 @@ void GuardarParaDeshacer(Conexion &cx, const std::shared_ptr<RecordsetDatos> &da
       g.fila->orig = g.conOriginales ? std::make_unique<std::vector<Original>>(std::move(g.orig)) : nullptr;
       g.fila->estado = g.estado;
       g.fila->rowid = g.rowid;
-      if (g.borrada) dd->filas.push_back(std::move(g.borrada));
+      if (g.borrada) {
+        const size_t lugar = std::min(g.lugar, dd->filas.size());
+        dd->filas.insert(dd->filas.begin() + std::ptrdiff_t(lugar), std::move(g.borrada));
+      }
       dd->MarcarPendiente(g.fila);
     }
     ++dd->generacion;
