@@ -42,6 +42,10 @@ Grupo GrupoPara(const QString &v) {
   return {true, {{ImportarTablasAFIP, nullptr, nullptr}, p3}};
 }
 
+void Observar() {
+  if (ObservadorPasos()) ObservadorPasos()();
+}
+
 bool Imposible() {
   ui::MsgBox(kMsgImposible);
   return false;
@@ -75,6 +79,7 @@ bool CorrerPaso(const PasoNumerado &p) {
   else if (p.version)
     svr.Ejecutar("UPDATE Parametros SET Version = ?", db::adCmdText, QString::fromLatin1(p.version));
   t.Confirmar();
+  Observar();
   return true;
 }
 
@@ -86,6 +91,7 @@ bool CorrerPasosPropios(int desde) {
     pasos[i].aplicar(svr);
     svr.Ejecutar(QString("PRAGMA user_version = %1").arg(i + 1), db::adCmdText);
     t.Confirmar();
+    Observar();
   }
   return true;
 }
@@ -124,6 +130,11 @@ bool Actualizar() {
 }
 
 }  // namespace
+
+std::function<void()> &ObservadorPasos() {
+  static std::function<void()> o;
+  return o;
+}
 
 bool ActualizarBaseDatos() {
   SvrDatos &svr = gSvrDatos();

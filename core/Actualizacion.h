@@ -62,6 +62,10 @@ struct PasoPropio {
 // database carries the count of this list.
 std::vector<PasoPropio> &PasosPropios();
 
+// Called after each step the chain committed (a numbered step with its
+// Version, an own step with its count, the running version's stamp), for
+// whoever wants to follow it; unset by default.
+std::function<void()> &ObservadorPasos();
 // The form of the stored query CalcularDJ: "010003" takes the union base
 // from RemuneracionImponible4, "010008" (and the shipped file) from
 // RemuneracionZUR.

@@ -1,6 +1,6 @@
 // The numbered schema steps after the reload. Each statement runs by itself;
 // one that fails (a column already there, a query to drop that is missing)
-// is skipped so that a step run again completes what an earlier run left
+// is skipped (a failure of the disk is not: it ends the step) so that a step run again completes what an earlier run left
 // half done. The caller holds the step's transaction.
 #include "Actualizacion.h"
 #include "BaseDelPrograma.h"
@@ -9,15 +9,29 @@
 #include "platform/db/Ado.h"
 
 #include <QVariantList>
+#include <sqlite3.h>
 
 namespace actualizacion {
 namespace {
 
+// Whether a statement of a step that failed is one already done by an
+// earlier run (a column already there, a query to drop that is missing), so
+// the step goes on. A failing or full disk, a lock or a damaged file end the
+// step instead: the engine may have rolled its transaction back already, and
+// the statements after it would each be written on their own.
+void Saltear(const db::DbError &e) {
+  const int rc = e.Number & 0xff;
+  const bool delDisco = rc == SQLITE_IOERR || rc == SQLITE_FULL || rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ||
+                        rc == SQLITE_CANTOPEN || rc == SQLITE_READONLY || rc == SQLITE_BUSY ||
+                        rc == SQLITE_LOCKED || rc == SQLITE_NOMEM || rc == SQLITE_PERM;
+  if (delDisco || !gSvrDatos().Conexion().EnTransaccion()) throw;
+}
+
 void Intentar(const QString &sql) {
   try {
     gSvrDatos().Ejecutar(sql, db::adCmdText);
-  } catch (const db::DbError &) {
-    // A statement already done by an earlier run: the step goes on.
+  } catch (const db::DbError &e) {
+    Saltear(e);
   }
 }
 
@@ -46,7 +60,8 @@ bool TieneColumna(const QString &tabla, const QString &columna) {
 }
 
 // Appends contract-type rows by position (code, from, to, description) in one
-// batch. A batch the engine refuses is skipped like any other statement.
+// batch. A batch the engine refuses is skipped like any other statement
+// (not one the disk refuses).
 struct FilaContrato {
   int codigo;
   const char *desde;
@@ -67,7 +82,8 @@ void AgregarContratos(std::initializer_list<FilaContrato> filas) {
     svr.ReconectarRs(rs);
     rs.UpdateBatch();
     svr.DesconectarRs(rs);
-  } catch (const db::DbError &) {
+  } catch (const db::DbError &e) {
+    Saltear(e);
   }
 }
 
