@@ -1,0 +1,127 @@
+// The file layer's sweep: the files the program writes outside the engine
+// (the backup archive, the exchange file, the tax agency's payroll file),
+// each write, sync and rename failing in turn.
+#include "core/Entorno.h"
+#include "core/Mantenimiento.h"
+#include "core/SvrDatos.h"
+#include "core/VerificaCR.h"
+#include "declarations/ArchivoDJ.h"
+#include "payroll_files/ArchivoAFIP.h"
+#include "platform/db/Compactacion.h"
+#include "platform/settings/RegistroConfig.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/zip/Zip.h"
+#include "tests/fallas/Fixtures.h"
+#include "tests/support/Prueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace {
+
+using barrido::OperacionArchivo;
+using barrido::Programa;
+using barrido::Resultado;
+
+void Nomina(const Programa &p) {
+  barrido::Sql(p, barrido::SqlEmpresa() + barrido::SqlDeclaracion(barrido::kPeriodo, 0) +
+                      barrido::SqlNomina(barrido::kPeriodo, 0, 10 * barrido::Factor()));
+}
+
+std::vector<OperacionArchivo> Tabla() {
+  std::vector<OperacionArchivo> t;
+  t.push_back({"Resguardo", [](const Programa &p) { Nomina(p); }, "copias", "copias/nuevo.Zip",
+               [](const Programa &p) {
+                 return std::function<Resultado()>([p] {
+                   const qint32 rc = mantenimiento::GenerarResguardo(p.carpeta, p.archivo("copias"), "nuevo.Zip");
+                   return rc == 0 ? Resultado{true, {}} : Resultado{false, mantenimiento::MensajeFalla(rc)};
+                 });
+               },
+               [](const QString &ruta) -> QString {
+                 // The archive gives back a sound database.
+                 prueba::CarpetaTemporal destino;
+                 gZip().ZipArchivePath = ruta;
+                 gZip().ZipFileList = mantenimiento::kNombreBase;
+                 gZip().ZipTargetFolder = destino.ruta() + "/";
+                 if (const qint32 rc = gZip().ZipExtract()) return "el archivo no se extrae: " + QString::number(rc);
+                 return db::PasaControlRapido(destino.archivo(mantenimiento::kNombreBase)) ? QString()
+                                                                                          : "la base extraída no está íntegra";
+               }});
+  const QString djs = declaraciones::NombreArchivoDJ(declaraciones::RaizArchivoDJ(barrido::kCuit, barrido::kPeriodo, 0), ".DJS");
+  t.push_back({"ArchivoDeIntercambio", [](const Programa &p) { Nomina(p); }, "intercambio", "intercambio/" + djs,
+               [](const Programa &p) {
+                 return std::function<Resultado()>([p] {
+                   const declaraciones::PedidoArchivoDJ pedido{p.base, p.archivo("DBExport.MDB"), barrido::kCuit,
+                                                               barrido::kPeriodo, 0, p.archivo("intercambio"), false};
+                   const auto r = declaraciones::GenerarArchivoDJ(pedido);
+                   return r.entregado ? Resultado{true, {}} : Resultado{false, r.mensaje};
+                 });
+               },
+               [](const QString &ruta) {
+                 return db::PasaControlRapido(ruta) ? QString() : QString("el archivo no está íntegro");
+               }});
+  t.push_back({"ArchivoAFIP", [](const Programa &p) { Nomina(p); }, "afip", "afip/SIJP.TXT",
+               [](const Programa &p) {
+                 return std::function<Resultado()>([p] {
+                   const QString ruta = p.archivo("afip/SIJP.TXT");
+                   const auto r = archivo_afip::ExportarArchivoAFIP(gSvrDatos(), barrido::kCuit, barrido::kPeriodo, 0, ruta);
+                   return r.estado == archivo_afip::ResultadoExportacion::Exportado
+                              ? Resultado{true, {}}
+                              : Resultado{false, archivo_afip::MensajeExportacion(r, ruta)};
+                 });
+               },
+               [](const QString &ruta) {
+                 // Every line of 463 characters and its CR LF, one per employee.
+                 return QFile(ruta).size() == 10 * barrido::Factor() * 465 ? QString() : QString("el archivo está cortado");
+               }});
+  return t;
+}
+
+const std::vector<OperacionArchivo> &Operaciones() {
+  static const std::vector<OperacionArchivo> t = Tabla();
+  return t;
+}
+
+class BarridoArchivos : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    RegistroConfig::FijarCarpeta(config.ruta());
+    OlvidarFormatoFechaCorta();
+    VerificaCR().EnsureShortDate("dd/MM/yyyy");
+    gEntorno().Version = "001900000000";
+    ui::prueba::Limpiar();
+  }
+  void TearDown() override {
+    gSvrDatos().Desconectar();
+    RegistroConfig::FijarCarpeta(QString());
+    OlvidarFormatoFechaCorta();
+    ui::prueba::Limpiar();
+  }
+  prueba::CarpetaTemporal config;
+};
+
+TEST_P(BarridoArchivos, CadaEscrituraFallidaNoDejaArchivoYLoDice) {
+  const OperacionArchivo *op = nullptr;
+  for (const OperacionArchivo &o : Operaciones())
+    if (o.nombre == GetParam()) op = &o;
+  ASSERT_TRUE(op);
+  long c = 0;
+  const std::vector<std::string> problemas = barrido::BarrerArchivo(*op, &c);
+  std::cout << op->nombre << ": C=" << c << "\n";
+  std::string lista;
+  for (size_t i = 0; i < problemas.size() && i < 12; ++i) lista += problemas[i] + "\n";
+  EXPECT_TRUE(problemas.empty()) << problemas.size() << " problemas:\n" << lista;
+}
+
+std::vector<std::string> Nombres() {
+  std::vector<std::string> n;
+  for (const OperacionArchivo &op : Operaciones()) n.push_back(op.nombre);
+  return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Archivos, BarridoArchivos, ::testing::ValuesIn(Nombres()),
+                         [](const ::testing::TestParamInfo<std::string> &i) { return i.param; });
+
+}  // namespace

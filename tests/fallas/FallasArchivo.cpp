@@ -1,0 +1,99 @@
+#include "tests/fallas/FallasArchivo.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace prueba::fallas_archivo {
+
+namespace {
+
+struct Estado {
+  bool armado = false;
+  Falla falla = Falla::Ninguna;
+  long n = 0;
+  long llamadas = 0;
+  long fallas = 0;
+};
+Estado gEstado;
+
+// 0 when the call goes on, else the errno it fails with.
+int Contar(bool escritura) {
+  if (!gEstado.armado) return 0;
+  const long i = ++gEstado.llamadas;
+  int error = 0;
+  switch (gEstado.falla) {
+    case Falla::Ninguna: break;
+    case Falla::UnaVez: error = i == gEstado.n ? EIO : 0; break;
+    case Falla::DesdeN: error = i >= gEstado.n ? EIO : 0; break;
+    case Falla::DiscoLleno: error = escritura && i >= gEstado.n ? ENOSPC : 0; break;
+  }
+  if (error) ++gEstado.fallas;
+  return error;
+}
+
+template <typename F>
+F Siguiente(const char *nombre) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, nombre));
+}
+
+}  // namespace
+
+void Armar(Falla falla, long n) { gEstado = Estado{true, falla, n, 0, 0}; }
+void Desarmar() { gEstado = Estado{}; }
+long Llamadas() { return gEstado.llamadas; }
+long Fallas() { return gEstado.fallas; }
+
+}  // namespace prueba::fallas_archivo
+
+using prueba::fallas_archivo::Contar;
+using prueba::fallas_archivo::Siguiente;
+
+extern "C" {
+
+ssize_t write(int fd, const void *b, size_t n) {
+  static auto real = Siguiente<ssize_t (*)(int, const void *, size_t)>("write");
+  if (fd > 2)
+    if (const int e = Contar(true)) return errno = e, -1;
+  return real(fd, b, n);
+}
+
+size_t fwrite(const void *b, size_t t, size_t n, FILE *f) {
+  static auto real = Siguiente<size_t (*)(const void *, size_t, size_t, FILE *)>("fwrite");
+  if (f != stdout && f != stderr)
+    if (const int e = Contar(true)) return errno = e, 0;
+  return real(b, t, n, f);
+}
+
+int fsync(int fd) {
+  static auto real = Siguiente<int (*)(int)>("fsync");
+  if (const int e = Contar(false)) return errno = e, -1;
+  return real(fd);
+}
+
+int fdatasync(int fd) {
+  static auto real = Siguiente<int (*)(int)>("fdatasync");
+  if (const int e = Contar(false)) return errno = e, -1;
+  return real(fd);
+}
+
+int rename(const char *a, const char *b) noexcept {
+  static auto real = Siguiente<int (*)(const char *, const char *)>("rename");
+  if (const int e = Contar(false)) return errno = e, -1;
+  return real(a, b);
+}
+
+int renameat(int da, const char *a, int db, const char *b) noexcept {
+  static auto real = Siguiente<int (*)(int, const char *, int, const char *)>("renameat");
+  if (const int e = Contar(false)) return errno = e, -1;
+  return real(da, a, db, b);
+}
+
+int renameat2(int da, const char *a, int db, const char *b, unsigned int fl) noexcept {
+  static auto real = Siguiente<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
+  if (const int e = Contar(false)) return errno = e, -1;
+  return real(da, a, db, b, fl);
+}
+
+}  // extern "C"

@@ -1,0 +1,166 @@
+// Rows of the sweep for the imports, through their rules without windows
+// with the file already chosen (and, for the exchange file and the tax
+// agency's file, already read, as the forms hold them before the import).
+#include "calculator/CalcularAportes.h"
+#include "core/SvrDatos.h"
+#include "declarations/ArchivoDJ.h"
+#include "imports/CopiaDJ.h"
+#include "imports/ImportarDJS.h"
+#include "imports/OrigenDJS.h"
+#include "payroll_files/ArchivoAFIPImportacion.h"
+#include "payroll_files/ArchivoAFIPLectura.h"
+#include "payroll_files/ImportarNomina.h"
+#include "tests/fallas/Fixtures.h"
+#include "tests/fallas/Operaciones.h"
+#include "tests/payroll_files/ArchivosDJKOLT.h"
+#include "tests/payroll_files/BaseAFIP.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <memory>
+#include <stdexcept>
+
+namespace barrido {
+
+namespace {
+
+const QStringList kNominaYFamilia{"Empleados", "Familiares"};
+
+QString Base() { return SqlEmpresa() + SqlDeclaracion(kPeriodo, 0) + SqlNomina(kPeriodo, 0, 8); }
+
+// The fund's employees of the files: `n` of them, the first with a family
+// member.
+QList<prueba::Empleado> Empleados(int n) {
+  QList<prueba::Empleado> l;
+  for (int documento = 30000000; l.size() < n; ++documento) {
+    prueba::Empleado e;
+    e.nroDoc = QByteArray::number(documento);
+    try {
+      e.cuil = prueba::CuilValido("20", e.nroDoc);
+    } catch (const std::invalid_argument &) {
+      continue;  // a number without a check digit
+    }
+    e.nombre = "EMPLEADO " + QByteArray::number(l.size());
+    l << e;
+  }
+  return l;
+}
+
+QByteArray ArchivoFondo(fondo::FormatoDJKOLT formato, int n) {
+  QList<QByteArray> lineas;
+  if (formato == fondo::FormatoDJKOLT::Csv) lineas << prueba::kCabeceraCsv;
+  for (const prueba::Empleado &e : Empleados(n)) {
+    if (formato == fondo::FormatoDJKOLT::Archivo007) lineas << prueba::Linea007(e);
+    if (formato == fondo::FormatoDJKOLT::Archivo008) lineas << prueba::Linea008(e);
+    if (formato == fondo::FormatoDJKOLT::Csv) lineas << prueba::FilaCsv(prueba::CamposCsv(e));
+  }
+  if (formato == fondo::FormatoDJKOLT::Archivo007) {
+    prueba::Familiar f;
+    f.cuilTitular = Empleados(1).first().cuil;
+    lineas << prueba::Linea007(f);
+  }
+  return prueba::Unir(lineas);
+}
+
+Operacion ImportacionFondo(const std::string &nombre, fondo::FormatoDJKOLT formato, const QString &archivo) {
+  return {nombre,
+          [formato, archivo](const Programa &p) {
+            Sql(p, Base());
+            prueba::Escribir(p.archivo(archivo), ArchivoFondo(formato, 12 * Factor()));
+          },
+          kNominaYFamilia,
+          [formato, archivo](const Programa &p) {
+            const QString ruta = p.archivo(archivo);
+            return std::function<Resultado()>([formato, ruta] {
+              CalcularAportes calc;
+              fondo::ResultadoImportacion r;
+              Resultado res = Correr([&] {
+                r = fondo::ImportarNomina(gSvrDatos(), {kCuit, kPeriodo, 0}, formato, ruta, calc);
+              });
+              if (res.exito && r.estado != fondo::ResultadoImportacion::Finalizado) res = {false, r.mensaje};
+              return res;
+            });
+          },
+          {}};
+}
+
+}  // namespace
+
+void AgregarImportaciones(std::vector<Operacion> *tabla) {
+  tabla->push_back(ImportacionFondo("ImportacionDJKOLT007", fondo::FormatoDJKOLT::Archivo007, "DJKOLT.007"));
+  tabla->push_back(ImportacionFondo("ImportacionDJKOLT008", fondo::FormatoDJKOLT::Archivo008, "DJKOLT.008"));
+  tabla->push_back(ImportacionFondo("ImportacionDJKOLTcsv", fondo::FormatoDJKOLT::Csv, "DJKOLT.csv"));
+
+  // The exchange file the program writes of the declaration, imported as
+  // the company's next sequence of the period.
+  tabla->push_back({"ImportacionArchivoDeIntercambio",
+                    [](const Programa &p) {
+                      Sql(p, Base());
+                      declaraciones::PedidoArchivoDJ pedido{p.base, p.archivo("DBExport.MDB"), kCuit, kPeriodo, 0,
+                                                            p.archivo("intercambio"), false};
+                      QDir().mkpath(pedido.destino);
+                      const auto r = declaraciones::GenerarArchivoDJ(pedido);
+                      if (!r.entregado) throw std::runtime_error(r.mensaje.toStdString());
+                      QFile::rename(r.archivo, p.archivo("intercambio/DJ.DJS"));
+                    },
+                    {"Empresa", "DeclaracionesJuradas", "Empleados", "Familiares"},
+                    [](const Programa &p) {
+                      auto origen = std::make_shared<importaciones::OrigenDJS>();
+                      QString error;
+                      if (!importaciones::LeerOrigenDJS(p.archivo("intercambio/DJ.DJS"), origen.get(), &error))
+                        throw std::runtime_error(error.toStdString());
+                      return std::function<Resultado()>([origen] {
+                        CalcularAportes calc;
+                        importaciones::ResultadoImportacion r;
+                        Resultado res = Correr([&] {
+                          r = importaciones::ImportarDesdeDJS(gSvrDatos(), *origen, calc, "001900000000",
+                                                              QDate(2024, 6, 10));
+                        });
+                        if (res.exito && !r.importada) res = {false, r.mensaje};
+                        return res;
+                      });
+                    },
+                    {}});
+
+  tabla->push_back({"CopiaDeNomina",
+                    [](const Programa &p) {
+                      Sql(p, Base() + SqlDeclaracion("2024/04", 0) + SqlNomina("2024/04", 0, 10 * Factor()) +
+                                 "UPDATE Empleados SET Nombre = 'ANTERIOR ' || CUIL WHERE Periodo = '2024/04';");
+                    },
+                    {"Empleados"},
+                    [](const Programa &) {
+                      return std::function<Resultado()>([] {
+                        CalcularAportes calc;
+                        return Correr([&] {
+                          importaciones::CopiarNomina(gSvrDatos(), calc, {kCuit, "2024/04", 0, kPeriodo, 0});
+                        });
+                      });
+                    },
+                    {}});
+
+  // The tax agency's payroll file merged into the roster: some CUILs of the
+  // roster, some new, the rest of the roster deleted.
+  tabla->push_back({"FusionArchivoAFIP", [](const Programa &p) { Sql(p, Base()); }, {"Empleados"},
+                    [](const Programa &) {
+                      QList<QByteArray> lineas;
+                      for (int i = 0; i < 4; ++i)
+                        lineas << prueba::LineaEmpleado(Cuil(i).remove('-').toLatin1(), "DEL ARCHIVO");
+                      for (const prueba::Empleado &e : Empleados(3 * Factor()))
+                        lineas << prueba::LineaEmpleado(e.cuil, e.nombre);
+                      const QByteArray contenido = lineas.join("\r\n") + QByteArray("\r\n");
+                      auto lectura = std::make_shared<archivo_afip::LecturaSicoss>(
+                          archivo_afip::LeerContenidoSicoss(contenido, "NOMINA.TXT"));
+                      if (lectura->estado != archivo_afip::LecturaSicoss::Leido)
+                        throw std::runtime_error("the tax agency's file of the fixture was not read");
+                      return std::function<Resultado()>([lectura] {
+                        CalcularAportes calc;
+                        return Correr([&] {
+                          archivo_afip::ImportarSicoss(gSvrDatos(), kCuit, kPeriodo, 0, lectura->nomina, calc);
+                        });
+                      });
+                    },
+                    {}});
+}
+
+}  // namespace barrido
