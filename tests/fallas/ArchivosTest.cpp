@@ -1,17 +1,14 @@
 // The file layer's sweep: the files the program writes outside the engine
 // (the backup archive, the exchange file, the tax agency's payroll file),
 // each write, sync and rename failing in turn.
-#include "core/Entorno.h"
 #include "core/Mantenimiento.h"
 #include "core/SvrDatos.h"
-#include "core/VerificaCR.h"
 #include "declarations/ArchivoDJ.h"
 #include "payroll_files/ArchivoAFIP.h"
 #include "platform/db/Compactacion.h"
-#include "platform/settings/RegistroConfig.h"
-#include "platform/ui/Mensajes.h"
 #include "platform/zip/Zip.h"
 #include "tests/fallas/Fixtures.h"
+#include "tests/fallas/Programa.h"
 #include "tests/support/Prueba.h"
 
 #include <QDir>
@@ -84,23 +81,7 @@ const std::vector<OperacionArchivo> &Operaciones() {
   return t;
 }
 
-class BarridoArchivos : public ::testing::TestWithParam<std::string> {
- protected:
-  void SetUp() override {
-    RegistroConfig::FijarCarpeta(config.ruta());
-    OlvidarFormatoFechaCorta();
-    VerificaCR().EnsureShortDate("dd/MM/yyyy");
-    gEntorno().Version = "001900000000";
-    ui::prueba::Limpiar();
-  }
-  void TearDown() override {
-    gSvrDatos().Desconectar();
-    RegistroConfig::FijarCarpeta(QString());
-    OlvidarFormatoFechaCorta();
-    ui::prueba::Limpiar();
-  }
-  prueba::CarpetaTemporal config;
-};
+class BarridoArchivos : public barrido::ProgramaEnMarcha {};
 
 TEST_P(BarridoArchivos, CadaEscrituraFallidaNoDejaArchivoYLoDice) {
   const OperacionArchivo *op = nullptr;

@@ -1,11 +1,7 @@
 // The I/O-fault sweep over every operation of the table: each one passes the
 // four checks (see Barrido.h) at every N with each fault.
-#include "core/Entorno.h"
-#include "core/SvrDatos.h"
-#include "core/VerificaCR.h"
-#include "platform/settings/RegistroConfig.h"
-#include "platform/ui/Mensajes.h"
 #include "tests/fallas/Operaciones.h"
+#include "tests/fallas/Programa.h"
 #include "tests/support/Prueba.h"
 
 #include <QElapsedTimer>
@@ -17,26 +13,7 @@ namespace {
 
 using barrido::Operacion;
 
-class BarridoFallas : public ::testing::TestWithParam<std::string> {
- protected:
-  void SetUp() override {
-    db::FijarEsperaBloqueo(200);
-    RegistroConfig::FijarCarpeta(config.ruta());
-    OlvidarFormatoFechaCorta();
-    VerificaCR().EnsureShortDate("dd/MM/yyyy");
-    gEntorno().Version = "001900000000";
-    gEntorno().idSistema = "DJK001";
-    ui::prueba::Limpiar();
-  }
-  void TearDown() override {
-    gSvrDatos().Desconectar();
-    RegistroConfig::FijarCarpeta(QString());
-    OlvidarFormatoFechaCorta();
-    db::FijarEsperaBloqueo(5000);
-    ui::prueba::Limpiar();
-  }
-  prueba::CarpetaTemporal config;
-};
+class BarridoFallas : public barrido::ProgramaEnMarcha {};
 
 std::vector<std::string> Nombres() {
   std::vector<std::string> n;

@@ -5,13 +5,16 @@
 #include "core/SvrDatos.h"
 #include "declarations/ArchivoDJ.h"
 #include "imports/CopiaDJ.h"
+#include "imports/ImportarDBF.h"
 #include "imports/ImportarDJS.h"
+#include "imports/OrigenDBF.h"
 #include "imports/OrigenDJS.h"
 #include "payroll_files/ArchivoAFIPImportacion.h"
 #include "payroll_files/ArchivoAFIPLectura.h"
 #include "payroll_files/ImportarNomina.h"
 #include "tests/fallas/Fixtures.h"
 #include "tests/fallas/Operaciones.h"
+#include "tests/imports/ParDBF.h"
 #include "tests/payroll_files/ArchivosDJKOLT.h"
 #include "tests/payroll_files/BaseAFIP.h"
 
@@ -117,6 +120,30 @@ void AgregarImportaciones(std::vector<Operacion> *tabla) {
                           r = importaciones::ImportarDesdeDJS(gSvrDatos(), *origen, calc, "001900000000",
                                                               QDate(2024, 6, 10));
                         });
+                        if (res.exito && !r.importada) res = {false, r.mensaje};
+                        return res;
+                      });
+                    },
+                    {}});
+
+  // The older program's dBASE pair, as a new declaration of its company.
+  tabla->push_back({"ImportacionDBase",
+                    [](const Programa &p) {
+                      Sql(p, Base());
+                      QDir().mkpath(p.archivo("dbf"));
+                      prueba::ParDBF().Escribir(p.archivo("dbf"));
+                    },
+                    {"Empresa", "DeclaracionesJuradas", "Empleados", "Familiares"},
+                    [](const Programa &p) {
+                      auto origen = std::make_shared<importaciones::OrigenDBF>();
+                      const auto apertura = importaciones::LeerOrigenDBF(p.archivo("dbf"), origen.get());
+                      if (apertura.falla != importaciones::FallaDBF::Ninguna)
+                        throw std::runtime_error(apertura.mensaje.toStdString());
+                      return std::function<Resultado()>([origen] {
+                        CalcularAportes calc;
+                        importaciones::ResultadoImportacion r;
+                        Resultado res = Correr(
+                            [&] { r = importaciones::ImportarDesdeDBF(gSvrDatos(), *origen, calc, QDate(2024, 6, 10)); });
                         if (res.exito && !r.importada) res = {false, r.mensaje};
                         return res;
                       });
