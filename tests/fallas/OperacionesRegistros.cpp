@@ -1,9 +1,9 @@
-// Rows of the sweep written by the record forms' one write: the batch of the
-// form's recordset inside a transaction (FormularioRegistro::EscribirLote),
+
+// form's recordset inside a transaction (EscribirLote, core/Transaccion.h),
 // with the recordset as the form holds it when the user presses "Grabar".
 #include "core/SvrDatos.h"
+#include "core/Transaccion.h"
 #include "platform/db/Ado.h"
-#include "roster/FormularioRegistro.h"
 #include "tests/fallas/Fixtures.h"
 #include "tests/fallas/Operaciones.h"
 
@@ -17,7 +17,7 @@ db::Recordset Leer(const QString &sql) { return gSvrDatos().ObtenerRecordset(sql
 
 // The user's "Grabar" on the recordset, as often as it is pressed.
 std::function<Resultado()> Grabar(db::Recordset rs) {
-  return [rs]() mutable { return Correr([&] { FormularioRegistro::EscribirLote(rs); }); };
+  return [rs]() mutable { return Correr([&] { EscribirLote(gSvrDatos(), rs); }); };
 }
 
 QString Nomina() {
@@ -103,7 +103,7 @@ void AgregarRegistros(std::vector<Operacion> *tabla) {
                           if (!rs.Find("NroDocumento = 40000002")) return;
                           rs.Delete();
                           try {
-                            FormularioRegistro::EscribirLote(rs);
+                            EscribirLote(gSvrDatos(), rs);
                           } catch (...) {
                             rs.CancelBatch();
                             throw;
