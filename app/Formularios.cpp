@@ -26,16 +26,30 @@
 #include "upgrade/ActualizacionDJ.h"
 #include "vouchers/FrmGenerarBoletas.h"
 
+namespace {
+
+// A declarations hand-off that opens its form over the program's data server.
+using MostrarConServidor = void (*)(SvrDatos &, QWidget *, const ContextoDJ &,
+                                    const std::function<void()> &);
+DestinoDJ ConServidor(MostrarConServidor mostrar) {
+  return [mostrar](QWidget *owner, const ContextoDJ &ctx, const std::function<void()> &alCerrar) {
+    mostrar(gSvrDatos(), owner, ctx, alCerrar);
+  };
+}
+
+}  // namespace
+
 void RegistrarFormularios() {
   RegistrarFormulariosPrincipal();
   RegistrarFormulario(ventanas::FrmEmpresa,
                       [](QWidget *owner) { return CrearFrmEmpresa(gSvrDatos(), owner); });
   RegistrarFormulario(ventanas::FrmDeclaracionJurada,
                       [](QWidget *owner) { return CrearFrmDeclaracionJurada(gSvrDatos(), owner); });
-  RegistrarFormulario(ventanas::FrmImportarDJS, CrearFrmImportarDJS);
+  RegistrarFormulario(ventanas::FrmImportarDJS,
+                      [](QWidget *owner) { return CrearFrmImportarDJS(gSvrDatos(), owner); });
   RegistrarFormulario(ventanas::frmConsDjCuil,
                       [](QWidget *owner) { return CrearfrmConsDjCuil(gSvrDatos(), owner); });
-  RegistrarFormulariosMantenimiento();
+  RegistrarFormulariosMantenimiento(gSvrDatos());
   // The declarations form's hand-offs; the roster opens through its own
   // entry point, the other modal forms are placeholders until they come.
   RegistrarTraspasosDJ();
@@ -44,18 +58,18 @@ void RegistrarFormularios() {
     MostrarFrmEmpleados(gSvrDatos(), owner, c.ExportaAFIP, c.SistemaUnico, c.cCuit, c.cNombre,
                         c.cPeriodo, c.nSecuencia, alCerrar);
   });
-  RegistrarFrmImportarDJXXX();
+  RegistrarFrmImportarDJXXX(gSvrDatos());
   // The tax agency's roster file: its export and the payroll import.
-  RegistrarDestinoDJ(ventanas::FrmExportaAFIP, MostrarFrmExportaAFIP);
-  RegistrarDestinoDJ(ventanas::FrmImportarSIJP, MostrarFrmImportarSIJP);
-  RegistrarDestinoDJ(ventanas::FrmCopiarDJ, MostrarFrmCopiarDJ);
+  RegistrarDestinoDJ(ventanas::FrmExportaAFIP, ConServidor(MostrarFrmExportaAFIP));
+  RegistrarDestinoDJ(ventanas::FrmImportarSIJP, ConServidor(MostrarFrmImportarSIJP));
+  RegistrarDestinoDJ(ventanas::FrmCopiarDJ, ConServidor(MostrarFrmCopiarDJ));
 }
 
 void ConectarGanchos() {
   // The open windows hear of a change of the short-date format.
   InstalarAvisoCambioRegional(AvisarCambioRegionalVentanas);
   // The compaction and the help.
-  ConectarGanchosMantenimiento();
+  ConectarGanchosMantenimiento(gSvrDatos());
   // The upgrade chain and the web-service client.
   Ganchos().ActualizarBaseDatos = actualizacion::ActualizarBaseDatos;
   Ganchos().VerificarActualizacion = servicioweb::VerificarActualizacion;

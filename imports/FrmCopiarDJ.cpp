@@ -61,8 +61,8 @@ class AvanceCopia : public Avance {
 
 }  // namespace
 
-FrmCopiarDJ::FrmCopiarDJ(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+FrmCopiarDJ::FrmCopiarDJ(SvrDatos &svr, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), svr_(svr) {
   setObjectName("FrmCopiarDJ");
   setWindowTitle(QString::fromUtf8("Copiar  Declaración Jurada"));
 
@@ -175,7 +175,7 @@ void FrmCopiarDJ::Aceptar_Click() {
   ResultadoCopia r;
   try {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    r = CopiarNomina(gSvrDatos(), *calc_, p, &avance);
+    r = CopiarNomina(svr_, *calc_, p, &avance);
     QApplication::restoreOverrideCursor();
   } catch (const db::DbError &e) {
     QApplication::restoreOverrideCursor();
@@ -198,8 +198,9 @@ void FrmCopiarDJ::Cancelar_Click() {
   reject();
 }
 
-void MostrarFrmCopiarDJ(QWidget *owner, const ContextoDJ &ctx, const std::function<void()> &alCerrar) {
-  auto f = std::make_unique<FrmCopiarDJ>(owner);
+void MostrarFrmCopiarDJ(SvrDatos &svr, QWidget *owner, const ContextoDJ &ctx,
+                        const std::function<void()> &alCerrar) {
+  auto f = std::make_unique<FrmCopiarDJ>(svr, owner);
   f->cCuit = ctx.cCuit;
   f->cNombre = ctx.cNombre;
   f->cPeriodo = ctx.cPeriodo;

@@ -14,12 +14,14 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class SvrDatos;
 struct ContextoDJ;
 
 class FrmCopiarDJ : public QDialog {
   Q_OBJECT
  public:
-  explicit FrmCopiarDJ(QWidget *owner = nullptr);
+  // The roster is copied through `svr`.
+  explicit FrmCopiarDJ(SvrDatos &svr, QWidget *owner = nullptr);
   ~FrmCopiarDJ() override;
 
   // Set by the opener before Cargar.
@@ -43,8 +45,11 @@ class FrmCopiarDJ : public QDialog {
 
  private:
   void CargarGrillaDeclaraciones();
+  SvrDatos &svr_;
   std::unique_ptr<CalcularAportes> calc_;
 };
 
-// Shows the form modally for the declaration of `ctx`, then runs `alCerrar`.
-void MostrarFrmCopiarDJ(QWidget *owner, const ContextoDJ &ctx, const std::function<void()> &alCerrar);
+// Shows the form over `svr` modally for the declaration of `ctx`, then runs
+// `alCerrar`.
+void MostrarFrmCopiarDJ(SvrDatos &svr, QWidget *owner, const ContextoDJ &ctx,
+                        const std::function<void()> &alCerrar);

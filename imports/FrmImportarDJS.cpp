@@ -110,7 +110,8 @@ class AvanceFormulario : public Avance {
 
 }  // namespace
 
-FrmImportarDJS::FrmImportarDJS(QWidget *owner) : QWidget(owner, Qt::Window) {
+FrmImportarDJS::FrmImportarDJS(SvrDatos &svr, QWidget *owner)
+    : QWidget(owner, Qt::Window), svr_(svr) {
   setObjectName("FrmImportarDJS");
   setWindowTitle("Importar DDJJ desde Disquette Generado");
   setAutoFillBackground(true);
@@ -297,8 +298,8 @@ void FrmImportarDJS::SegundaPresion() {
   ResultadoImportacion r;
   {
     RelojArena reloj;
-    r = lOrigenDBF ? ImportarDesdeDBF(gSvrDatos(), origenDBF_, *calc_, QDate::currentDate(), &avance)
-                   : ImportarDesdeDJS(gSvrDatos(), origen_, *calc_, gEntorno().Version,
+    r = lOrigenDBF ? ImportarDesdeDBF(svr_, origenDBF_, *calc_, QDate::currentDate(), &avance)
+                   : ImportarDesdeDJS(svr_, origen_, *calc_, gEntorno().Version,
                                       QDate::currentDate(), &avance);
   }
   ui::MsgBox(r.mensaje, r.importada ? ui::vbInformation : ui::vbExclamation);
@@ -310,4 +311,6 @@ void FrmImportarDJS::Cancelar_Click() {
   close();
 }
 
-QWidget *CrearFrmImportarDJS(QWidget *owner) { return new FrmImportarDJS(owner); }
+QWidget *CrearFrmImportarDJS(SvrDatos &svr, QWidget *owner) {
+  return new FrmImportarDJS(svr, owner);
+}

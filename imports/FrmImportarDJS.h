@@ -14,11 +14,13 @@ class CalcularAportes;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class SvrDatos;
 
 class FrmImportarDJS : public QWidget {
   Q_OBJECT
  public:
-  explicit FrmImportarDJS(QWidget *owner = nullptr);
+  // The declaration is imported through `svr`.
+  explicit FrmImportarDJS(SvrDatos &svr, QWidget *owner = nullptr);
   ~FrmImportarDJS() override;
 
   QLabel *LbOrigen = nullptr, *LbArchivo = nullptr, *LbVersion = nullptr, *LbSistema = nullptr;
@@ -50,11 +52,12 @@ class FrmImportarDJS : public QWidget {
   bool AbrirOrigenDBF();
   void VolverAlInicio();
 
+  SvrDatos &svr_;
   std::unique_ptr<CalcularAportes> calc_;
   std::unique_ptr<importaciones::CarpetaTrabajoDJ> trabajo_;
   importaciones::OrigenDJS origen_;
   importaciones::OrigenDBF origenDBF_;
 };
 
-// The window registry's factory (modeless, owned by `owner`).
-QWidget *CrearFrmImportarDJS(QWidget *owner);
+// The window registry's factory (modeless, owned by `owner`, over `svr`).
+QWidget *CrearFrmImportarDJS(SvrDatos &svr, QWidget *owner);

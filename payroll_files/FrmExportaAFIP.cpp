@@ -20,7 +20,7 @@
 
 using archivo_afip::Rotulo;
 
-FrmExportaAFIP::FrmExportaAFIP(QWidget *parent) : QDialog(parent) {
+FrmExportaAFIP::FrmExportaAFIP(SvrDatos &svr, QWidget *parent) : QDialog(parent), svr_(svr) {
   setObjectName("FrmExportaAFIP");
   setWindowTitle(" Exportar Archivo TASIJP.TXT");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -109,7 +109,7 @@ void FrmExportaAFIP::Aceptar_Click() {
   archivo_afip::ResultadoExportacion r;
   try {
     PunteroEspera espera(this);
-    r = archivo_afip::ExportarArchivoAFIP(gSvrDatos(), cCuit, cPeriodo, nSecuencia, ruta,
+    r = archivo_afip::ExportarArchivoAFIP(svr_, cCuit, cPeriodo, nSecuencia, ruta,
                                           [this](long hechas, long total) {
                                             if (hechas == 0) {
                                               Pbar->setRange(0, int(total) + 1);
@@ -135,10 +135,10 @@ void FrmExportaAFIP::Aceptar_Click() {
   Pbar->setValue(0);
 }
 
-void MostrarFrmExportaAFIP(QWidget *owner, const ContextoDJ &ctx,
+void MostrarFrmExportaAFIP(SvrDatos &svr, QWidget *owner, const ContextoDJ &ctx,
                            const std::function<void()> &alCerrar) {
   {
-    FrmExportaAFIP f(owner);
+    FrmExportaAFIP f(svr, owner);
     f.cCuit = ctx.cCuit;
     f.cNombre = ctx.cNombre;
     f.cPeriodo = ctx.cPeriodo;

@@ -13,12 +13,14 @@
 
 class QLabel;
 class QProgressBar;
+class SvrDatos;
 class QPushButton;
 
 class FrmExportaAFIP : public QDialog {
   Q_OBJECT
  public:
-  explicit FrmExportaAFIP(QWidget *parent = nullptr);
+  // The roster is read through `svr`.
+  explicit FrmExportaAFIP(SvrDatos &svr, QWidget *parent = nullptr);
 
   QString cCuit;
   QString cNombre;
@@ -43,9 +45,11 @@ class FrmExportaAFIP : public QDialog {
  private:
   void Command3_Click();
   void Aceptar_Click();
+
+  SvrDatos &svr_;
 };
 
-// Opens the export for the declaration of `ctx` modally (owner `owner`)
-// and runs `alCerrar` once it has closed.
-void MostrarFrmExportaAFIP(QWidget *owner, const ContextoDJ &ctx,
+// Opens the export over `svr` for the declaration of `ctx` modally (owner
+// `owner`) and runs `alCerrar` once it has closed.
+void MostrarFrmExportaAFIP(SvrDatos &svr, QWidget *owner, const ContextoDJ &ctx,
                            const std::function<void()> &alCerrar);

@@ -21,7 +21,7 @@
 
 using archivo_afip::Rotulo;
 
-FrmImportarSIJP::FrmImportarSIJP(QWidget *parent) : QDialog(parent) {
+FrmImportarSIJP::FrmImportarSIJP(SvrDatos &svr, QWidget *parent) : QDialog(parent), svr_(svr) {
   setObjectName("FrmImportarSIJP");
   setWindowTitle("Importacion Archivo SICOS.");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -116,7 +116,7 @@ void FrmImportarSIJP::ImportarSicoss() {
   }
   try {
     PunteroEspera espera(this);
-    archivo_afip::ImportarSicoss(gSvrDatos(), cCuit, cPeriodo, nSec, leido.nomina, calc_,
+    archivo_afip::ImportarSicoss(svr_, cCuit, cPeriodo, nSec, leido.nomina, calc_,
                                  [this](long hechas, long total) {
                                    if (hechas == 0) Pbar->setRange(0, int(total) + 1);
                                    Pbar->setValue(int(hechas));
@@ -132,10 +132,10 @@ void FrmImportarSIJP::ImportarSicoss() {
   ui::MsgBox("Proceso Finalizado !!!", ui::vbInformation);
 }
 
-void MostrarFrmImportarSIJP(QWidget *owner, const ContextoDJ &ctx,
+void MostrarFrmImportarSIJP(SvrDatos &svr, QWidget *owner, const ContextoDJ &ctx,
                             const std::function<void()> &alCerrar) {
   {
-    FrmImportarSIJP f(owner);
+    FrmImportarSIJP f(svr, owner);
     f.cCuit = ctx.cCuit;
     f.cNombre = ctx.cNombre;
     f.cPeriodo = ctx.cPeriodo;

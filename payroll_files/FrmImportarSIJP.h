@@ -14,13 +14,15 @@
 #include <functional>
 
 class QLabel;
+class SvrDatos;
 class QProgressBar;
 class QPushButton;
 
 class FrmImportarSIJP : public QDialog {
   Q_OBJECT
  public:
-  explicit FrmImportarSIJP(QWidget *parent = nullptr);
+  // The import writes the roster through `svr`.
+  explicit FrmImportarSIJP(SvrDatos &svr, QWidget *parent = nullptr);
 
   QString cCuit;
   QString cNombre;
@@ -46,10 +48,11 @@ class FrmImportarSIJP : public QDialog {
   void Command3_Click();
   void ImportarSicoss();
 
+  SvrDatos &svr_;
   CalcularAportes calc_;
 };
 
-// Opens the import for the declaration of `ctx` modally (owner `owner`) and
-// runs `alCerrar` once it has closed.
-void MostrarFrmImportarSIJP(QWidget *owner, const ContextoDJ &ctx,
+// Opens the import over `svr` for the declaration of `ctx` modally (owner
+// `owner`) and runs `alCerrar` once it has closed.
+void MostrarFrmImportarSIJP(SvrDatos &svr, QWidget *owner, const ContextoDJ &ctx,
                             const std::function<void()> &alCerrar);

@@ -33,26 +33,27 @@ cHtmlHelp Ayuda(const QString &archivo) {
 
 }  // namespace
 
-void RegistrarFormulariosMantenimiento() {
-  RegistrarFormulario(ventanas::frmResguardo, [](QWidget *o) { return new frmResguardo(o); });
+void RegistrarFormulariosMantenimiento(SvrDatos &svr) {
+  RegistrarFormulario(ventanas::frmResguardo,
+                      [&svr](QWidget *o) { return new frmResguardo(svr, o); });
   RegistrarFormulario(ventanas::FrmDepurar, [](QWidget *o) { return new FrmDepurar(o); });
-  RegistrarFormulario(ventanas::frmAbout, [](QWidget *o) { return new frmAbout(o); });
+  RegistrarFormulario(ventanas::frmAbout, [&svr](QWidget *o) { return new frmAbout(svr, o); });
 }
 
-void ConectarGanchosMantenimiento() {
+void ConectarGanchosMantenimiento(SvrDatos &svr) {
   GanchosPrograma &g = Ganchos();
-  g.Mantenimiento = MantenimientoSistema;
+  g.Mantenimiento = [&svr] { MantenimientoSistema(svr); };
   g.AyudaContenido = [](const QString &archivo) { Ayuda(archivo).DisplayTOC(); };
   g.AyudaBusqueda = [](const QString &archivo) { Ayuda(archivo).DisplaySearch(); };
   g.AyudaTema = [](const QString &archivo, const QString &tema) { Ayuda(archivo).DisplayTopic(tema); };
 }
 
-void MantenimientoSistema() {
+void MantenimientoSistema(SvrDatos &svr) {
   if (ui::MsgBox("¿Desea Realizar El Mantenimiento del Sistema ?", ui::vbYesNo) != ui::vbYes) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QApplication::processEvents();
   try {
-    gSvrDatos().Desconectar();
+    svr.Desconectar();
     mantenimiento::Compactar(gEntorno().path);
   } catch (const db::DbError &e) {
     QApplication::restoreOverrideCursor();
@@ -62,7 +63,7 @@ void MantenimientoSistema() {
   }
   QApplication::restoreOverrideCursor();
   try {
-    gSvrDatos().Conectar();
+    svr.Conectar();
   } catch (const db::DbError &e) {
     ui::MsgBox(e.Description, ui::vbCritical);
     return;

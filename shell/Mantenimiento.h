@@ -4,11 +4,14 @@
 #pragma once
 
 class QWidget;
+class SvrDatos;
 
-// Registers the backup, purge and about windows.
-void RegistrarFormulariosMantenimiento();
-// Sets the hooks Mantenimiento, AyudaContenido, AyudaBusqueda and AyudaTema.
-void ConectarGanchosMantenimiento();
+// Registers the backup, purge and about windows, which work through `svr`.
+void RegistrarFormulariosMantenimiento(SvrDatos &svr);
+// Sets the hooks Mantenimiento (closing and reopening `svr` around the
+// compaction), AyudaContenido, AyudaBusqueda and AyudaTema.
+void ConectarGanchosMantenimiento(SvrDatos &svr);
 
-// "&Mantenimiento": asks, then compacts the database file of the data folder.
-void MantenimientoSistema();
+// "&Mantenimiento": asks, then compacts the database file of the data folder
+// with `svr` closed, and opens `svr` again.
+void MantenimientoSistema(SvrDatos &svr);

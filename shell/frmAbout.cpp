@@ -45,12 +45,12 @@ QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto = QStr
 }
 
 // The schema step of the database's Parametros row; empty when unreadable.
-QString VersionDatos() {
+QString VersionDatos(SvrDatos &svr) {
   try {
-    db::Recordset rs = gSvrDatos().ObtenerRecordset("select * from Parametros", true, db::adCmdText);
+    db::Recordset rs = svr.ObtenerRecordset("select * from Parametros", true, db::adCmdText);
     return rs.Eof() ? QString() : rs.Value("Version").toString();
   } catch (const std::exception &) {
-    gSvrDatos().Desconectar();
+    svr.Desconectar();
     return QString();
   }
 }
@@ -65,7 +65,7 @@ bool Iniciar(const QString &lineaComandos) {
 
 }  // namespace
 
-frmAbout::frmAbout(QWidget *owner)
+frmAbout::frmAbout(SvrDatos &svr, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName("frmAbout");
@@ -81,7 +81,7 @@ frmAbout::frmAbout(QWidget *owner)
   lblVersion = Etiqueta(this, "lblVersion",
                         QString("%1.%2.%3").arg(kVersionMayor).arg(kVersionMenor).arg(kVersionRevision));
   Label2 = Etiqueta(this, "Label2", "Versión de Datos :");
-  lbversiondatos = Etiqueta(this, "lbversiondatos", VersionDatos());
+  lbversiondatos = Etiqueta(this, "lbversiondatos", VersionDatos(svr));
   LbTemp = Etiqueta(this, "LbTemp", QDir::toNativeSeparators(DirectorioTemporal()));
   LbTemp->setTextInteractionFlags(Qt::TextSelectableByMouse);
   // The words of the voucher's bar-code font, drawn as its bars.

@@ -4,13 +4,16 @@
 
 #include <QDialog>
 
+class SvrDatos;
+
 class QLabel;
 class QPushButton;
 
 class frmAbout : public QDialog {
   Q_OBJECT
  public:
-  explicit frmAbout(QWidget *owner = nullptr);
+  // The schema step is read through `svr`.
+  explicit frmAbout(SvrDatos &svr, QWidget *owner = nullptr);
 
   QLabel *lblTitle = nullptr, *Label1 = nullptr, *lblVersion = nullptr, *Label2 = nullptr,
          *lbversiondatos = nullptr, *LbTemp = nullptr, *Label3 = nullptr,

@@ -49,9 +49,10 @@ struct RelojArena {
 
 }  // namespace
 
-frmResguardo::frmResguardo(QWidget *owner)
+frmResguardo::frmResguardo(SvrDatos &svr, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      svr_(svr) {
   setObjectName("frmResguardo");
   setWindowTitle("Copia de Seguridad");
 
@@ -141,7 +142,7 @@ void frmResguardo::Command3_Click() {
 }
 
 void frmResguardo::Aceptar_Click() {
-  gSvrDatos().Desconectar();
+  svr_.Desconectar();
   if (SSTab1->currentIndex() == 0)
     GenerarResguardo();
   else if (txtOrigenRes->text().isEmpty())
@@ -149,7 +150,7 @@ void frmResguardo::Aceptar_Click() {
   else
     RecuperarResguardo();
   try {
-    gSvrDatos().Conectar();
+    svr_.Conectar();
   } catch (const std::exception &e) {
     ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
   }
@@ -183,7 +184,7 @@ void frmResguardo::GenerarResguardo() {
 }
 
 void frmResguardo::RecuperarResguardo() {
-  gSvrDatos().Desconectar();
+  svr_.Desconectar();
   qint32 r;
   {
     RelojArena reloj;

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class SvrDatos;
+
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -11,7 +13,8 @@ class QTabWidget;
 class frmResguardo : public QDialog {
   Q_OBJECT
  public:
-  explicit frmResguardo(QWidget *owner = nullptr);
+  // `svr` is closed while the database file is copied or replaced.
+  explicit frmResguardo(SvrDatos &svr, QWidget *owner = nullptr);
 
   QTabWidget *SSTab1 = nullptr;
   QLineEdit *txtorigen = nullptr, *txtNombre = nullptr, *TxtDestino = nullptr;
@@ -29,6 +32,7 @@ class frmResguardo : public QDialog {
   void Cancelar_Click();
 
  private:
+  SvrDatos &svr_;
   void GenerarResguardo();
   void RecuperarResguardo();
 };

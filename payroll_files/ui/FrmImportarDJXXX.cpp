@@ -38,9 +38,9 @@ QString Extension(const QRadioButton *o007, const QRadioButton *o008) {
 
 }  // namespace
 
-FrmImportarDJXXX::FrmImportarDJXXX(const ContextoDJ &ctx, QWidget *parent)
+FrmImportarDJXXX::FrmImportarDJXXX(SvrDatos &svr, const ContextoDJ &ctx, QWidget *parent)
     : QDialog(parent), cCuit(ctx.cCuit), cNombre(ctx.cNombre), cPeriodo(ctx.cPeriodo),
-      nSec(ctx.nSec) {
+      nSec(ctx.nSec), svr_(svr) {
   setObjectName("FrmImportarDJXXX");
   setWindowTitle("Importación de Archivos DJKOLT.XXX");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -190,7 +190,7 @@ void FrmImportarDJXXX::Aceptar_Click() {
   progreso.valor = [this](int v) { Avanzar(v); };
   setCursor(Qt::WaitCursor);
   const fondo::ResultadoImportacion r =
-      fondo::ImportarNomina(gSvrDatos(), {cCuit, cPeriodo, nSec}, formato,
+      fondo::ImportarNomina(svr_, {cCuit, cPeriodo, nSec}, formato,
                             QDir::fromNativeSeparators(LbOrigen->text()), calculadora_, progreso);
   unsetCursor();
   int estilo = ui::vbOKOnly;
@@ -200,15 +200,19 @@ void FrmImportarDJXXX::Aceptar_Click() {
   ui::MsgBox(r.mensaje, estilo);
 }
 
-void MostrarFrmImportarDJXXX(QWidget *owner, const ContextoDJ &ctx,
+void MostrarFrmImportarDJXXX(SvrDatos &svr, QWidget *owner, const ContextoDJ &ctx,
                              const std::function<void()> &alCerrar) {
   {
-    FrmImportarDJXXX f(ctx, owner);
+    FrmImportarDJXXX f(svr, ctx, owner);
     ui::EjecutarModal(&f);
   }
   if (alCerrar) alCerrar();
 }
 
-void RegistrarFrmImportarDJXXX() {
-  RegistrarDestinoDJ(ventanas::FrmImportarDJXXX, MostrarFrmImportarDJXXX);
+void RegistrarFrmImportarDJXXX(SvrDatos &svr) {
+  RegistrarDestinoDJ(ventanas::FrmImportarDJXXX,
+                     [&svr](QWidget *owner, const ContextoDJ &ctx,
+                            const std::function<void()> &alCerrar) {
+                       MostrarFrmImportarDJXXX(svr, owner, ctx, alCerrar);
+                     });
 }

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QLabel;
+class SvrDatos;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -19,7 +20,8 @@ class QRadioButton;
 class FrmImportarDJXXX : public QDialog {
   Q_OBJECT
  public:
-  explicit FrmImportarDJXXX(const ContextoDJ &ctx, QWidget *parent = nullptr);
+  // The import writes the roster through `svr`.
+  FrmImportarDJXXX(SvrDatos &svr, const ContextoDJ &ctx, QWidget *parent = nullptr);
 
   // The declaration, as the opener hands it.
   QString cCuit;
@@ -55,13 +57,14 @@ class FrmImportarDJXXX : public QDialog {
   void Aceptar_Click();
   void Avanzar(int valor);
 
+  SvrDatos &svr_;
   // One calculator for every row of the import.
   CalcularAportes calculadora_;
   int ultimoDibujo_ = -1;
 };
 
-// Shows the form modally with `owner`, then runs `alCerrar`.
-void MostrarFrmImportarDJXXX(QWidget *owner, const ContextoDJ &ctx,
+// Shows the form over `svr` modally with `owner`, then runs `alCerrar`.
+void MostrarFrmImportarDJXXX(SvrDatos &svr, QWidget *owner, const ContextoDJ &ctx,
                              const std::function<void()> &alCerrar);
-// Makes the declarations form's launcher open this form.
-void RegistrarFrmImportarDJXXX();
+// Makes the declarations form's launcher open this form over `svr`.
+void RegistrarFrmImportarDJXXX(SvrDatos &svr);

@@ -56,7 +56,7 @@ int main(int argc, char **argv) {
     return 1;
   }
 
-  auto *importar = new FrmImportarDJS;
+  auto *importar = new FrmImportarDJS(gSvrDatos());
   importar->LbOrigen->setText(usuario.path() + "/");
   importar->LbArchivo->setText(QFileInfo(archivo.archivo).fileName());
   importar->Aceptar_Click();
@@ -67,14 +67,14 @@ int main(int argc, char **argv) {
     QDir(usuario.path()).mkpath("djkolt");
     const QString carpeta = QDir(usuario.path()).filePath("djkolt");
     prueba::ParDBF().Escribir(carpeta, "PMEMPRE0.DBF", "Pmbenef0.dbf");
-    dbf = new FrmImportarDJS;
+    dbf = new FrmImportarDJS(gSvrDatos());
     dbf->LbOrigen->setText(carpeta + "/");
     dbf->LbArchivo->setText("pmbenef0.dbf");
     dbf->Aceptar_Click();
     dbf->show();
   }
 
-  auto *copiar = new FrmCopiarDJ;
+  auto *copiar = new FrmCopiarDJ(gSvrDatos());
   copiar->cCuit = "30-71234567-1";
   copiar->cNombre = "DISTRIBUIDORA DEL OESTE S.A.";
   copiar->cPeriodo = "2021/08";

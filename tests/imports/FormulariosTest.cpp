@@ -64,7 +64,7 @@ TEST_F(FormulariosTest, ImportarDosPresionesYOtraEleccionVuelveAlInicio) {
   ConDeclaracion();
   const QString djz = Generar(origen.ruta(), true);
   UsarOtraBase();
-  auto f = std::make_unique<FrmImportarDJS>();
+  auto f = std::make_unique<FrmImportarDJS>(gSvrDatos());
   f->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
   EXPECT_EQ(f->windowTitle(), "Importar DDJJ desde Disquette Generado");
@@ -135,7 +135,7 @@ TEST_F(FormulariosTest, ElParDbaseSeResumeSeImportaYLasDeclaracionesLoActualizan
   ASSERT_TRUE(QDir().mkpath(dir));
   prueba::ParDBF().Escribir(dir, "Pmempre0.DBF", "PMBENEF0.Dbf");
   gSvrDatos().Desconectar();
-  auto f = std::make_unique<FrmImportarDJS>();
+  auto f = std::make_unique<FrmImportarDJS>(gSvrDatos());
   f->show();
   Elegir(f.get(), QDir(dir).filePath("pmbenef0.dbf"));
   ui::prueba::Limpiar();
@@ -194,7 +194,7 @@ TEST_F(FormulariosTest, UnParQueNoSeAbreDejaElPrimerEstado) {
     casos[1].empresa = prueba::BytesDBF(t);
   }
   const QStringList antes = Todo();
-  FrmImportarDJS f;
+  FrmImportarDJS f(gSvrDatos());
   f.show();
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.que);
@@ -236,7 +236,7 @@ TEST_F(FormulariosTest, CopiarEligeEnLaGrillaYCopia) {
       Empleado(kAcme, "2019/09", 0, "A", "Nombre, CodigodeSituacion", "'ANA', 1") +
       Empleado(kAcme, "2019/09", 0, "B", "Nombre, CodigodeSituacion", "'BETO', 7") +
       Empleado(kAcme, "2019/10", 1, "Z", "Nombre, CodigodeSituacion", "'VIEJO', 1"));
-  FrmCopiarDJ f;
+  FrmCopiarDJ f(gSvrDatos());
   f.cCuit = kAcme;
   f.cNombre = "ACME SA";
   f.cPeriodo = "2019/10";

@@ -47,7 +47,7 @@ class AcercaDeTest : public ::testing::Test {
 };
 
 TEST_F(AcercaDeTest, ShowsProgramAndDataVersionsAndTheTemporaryFolder) {
-  frmAbout f;
+  frmAbout f(gSvrDatos());
   EXPECT_EQ(f.windowTitle(), "Acerca de Tarvine");
   EXPECT_EQ(Texto(f, "lblTitle"), "Tarvine");
   EXPECT_EQ(Texto(f, "lblVersion"), "19.0.0");
@@ -61,7 +61,7 @@ TEST_F(AcercaDeTest, ShowsProgramAndDataVersionsAndTheTemporaryFolder) {
 // The words of the voucher's bar-code font show as its bars, drawn by the
 // program: a scanner reads them back from the box as the user sees it.
 TEST_F(AcercaDeTest, TheBarCodeLabelShowsBarsThatReadAsItsText) {
-  frmAbout f;
+  frmAbout f(gSvrDatos());
   f.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
   QLabel *etiqueta = f.findChild<QLabel *>("Label3");
@@ -76,7 +76,7 @@ TEST_F(AcercaDeTest, TheBarCodeLabelShowsBarsThatReadAsItsText) {
 
 TEST_F(AcercaDeTest, UnreadableParametrosLeavesTheDataVersionEmpty) {
   gSvrDatos().cConexion = prueba::CadenaPara(p.archivo("no-existe/DBTarvine.mdb"));
-  frmAbout f;
+  frmAbout f(gSvrDatos());
   EXPECT_EQ(Texto(f, "lbversiondatos"), "");
   EXPECT_EQ(Texto(f, "lblVersion"), "19.0.0");
 }
@@ -103,7 +103,7 @@ TEST_F(AcercaDeTest, SystemInformationStartsTheProgramFoundOrSaysItIsNotAvailabl
     if (!c.carpeta.isEmpty()) Grabar(kClaveCarpeta, "MSINFO", c.carpeta);
     QFile::remove(p.archivo("marca"));
     ui::prueba::Limpiar();
-    frmAbout f;
+    frmAbout f(gSvrDatos());
     ASSERT_TRUE(prueba::Activar(&f));
     QTest::mouseClick(f.cmdSysInfo, Qt::LeftButton);
     if (c.arranca) {
@@ -117,7 +117,7 @@ TEST_F(AcercaDeTest, SystemInformationStartsTheProgramFoundOrSaysItIsNotAvailabl
 }
 
 TEST_F(AcercaDeTest, AceptarClosesTheBox) {
-  frmAbout f;
+  frmAbout f(gSvrDatos());
   ASSERT_TRUE(prueba::Activar(&f));
   QTest::keyClick(&f, Qt::Key_Escape);
   EXPECT_FALSE(f.isVisible());

@@ -3,6 +3,7 @@
 // one of its words, and a missing file or topic said in the window.
 #include "core/Arranque.h"
 #include "core/Entorno.h"
+#include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
 #include "shell/Mantenimiento.h"
 #include "shell/FrmMain.h"
@@ -122,7 +123,7 @@ TEST_F(AyudaTest, MissingFileOrTopicIsSaidInTheWindow) {
 TEST_F(AyudaTest, MainWindowMenuOpensItsOneHelpWindowOnTheNewsAndTheSearch) {
   prueba::CarpetaPrograma datos({"DBTarvine.mdb", "tahelp.chm"});
   gEntorno().path = datos.ruta();
-  ConectarGanchosMantenimiento();
+  ConectarGanchosMantenimiento(gSvrDatos());
   {
     FrmMain principal;
     principal.show();

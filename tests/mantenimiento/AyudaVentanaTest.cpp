@@ -2,6 +2,7 @@
 // included, and centred on the main window.
 #include "core/Arranque.h"
 #include "core/Entorno.h"
+#include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
 #include "shell/FrmMain.h"
 #include "shell/Mantenimiento.h"
@@ -39,7 +40,7 @@ TEST(AyudaVentana, EnCastellanoYCentradaSobreLaVentanaPrincipal) {
   prueba::CarpetaPrograma datos({"DBTarvine.mdb", "tahelp.chm"});
   gEntorno().path = datos.ruta();
   ui::prueba::Limpiar();
-  ConectarGanchosMantenimiento();
+  ConectarGanchosMantenimiento(gSvrDatos());
   {
     FrmMain principal;
     principal.resize(800, 600);

@@ -38,11 +38,11 @@ int main(int argc, char **argv) {
   gSvrDatos().cConexion = prueba::CadenaPara(QDir(datos.path()).filePath("DBTarvine.mdb"));
   const QDir salida(QString::fromLocal8Bit(argv[2]));
 
-  frmResguardo resguardo;
+  frmResguardo resguardo(gSvrDatos());
   FrmDepurar depurar;
   depurar.TxtPeriodo->setText("2020/01");
   for (QLabel *l : {depurar.lbDDJJ, depurar.LbTitulares, depurar.LbFamiliares}) l->setText("Ok");
-  frmAbout acerca;
+  frmAbout acerca(gSvrDatos());
   QWidget duenio;
   cHtmlHelp ayuda;
   ayuda.hWnd = &duenio;

@@ -17,7 +17,7 @@ namespace {
 
 class CompactarTest : public ::testing::Test {
  protected:
-  void SetUp() override { ConectarGanchosMantenimiento(); }
+  void SetUp() override { ConectarGanchosMantenimiento(gSvrDatos()); }
   void TearDown() override { Ganchos() = GanchosPrograma(); }
   prueba::ProgramaEnUso p;
 };

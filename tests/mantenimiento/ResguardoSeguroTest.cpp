@@ -55,7 +55,7 @@ class ResguardoSeguroTest : public ::testing::Test {
  protected:
   void SetUp() override {
     db::FijarEsperaBloqueo(300);
-    f = std::make_unique<frmResguardo>();
+    f = std::make_unique<frmResguardo>(gSvrDatos());
     ASSERT_TRUE(prueba::Activar(f.get()));
   }
   void TearDown() override {

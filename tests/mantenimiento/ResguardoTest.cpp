@@ -30,7 +30,7 @@ class ResguardoTest : public ::testing::Test {
   void SetUp() override {
     mantenimiento::FijarReloj([] { return QDateTime(QDate(2026, 3, 2), QTime(10, 15, 7)); });
     prueba::Ejecutar(p.base(), "INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('30-71234567-1', 'ACME SA');");
-    f = std::make_unique<frmResguardo>();
+    f = std::make_unique<frmResguardo>(gSvrDatos());
     ASSERT_TRUE(prueba::Activar(f.get()));
   }
   void TearDown() override {

@@ -1,6 +1,7 @@
 // Draws the tax agency's file forms into PNG pictures:
 //   captura_archivo_afip <exportar.png> <importar.png>
 // Run it on a display (a virtual one will do: xvfb-run).
+#include "core/SvrDatos.h"
 #include "payroll_files/FrmExportaAFIP.h"
 #include "payroll_files/FrmImportarSIJP.h"
 #include "platform/ui/Idioma.h"
@@ -19,7 +20,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   CargarIdiomaEspanol(app);
-  FrmExportaAFIP exportar;
+  FrmExportaAFIP exportar(gSvrDatos());
   exportar.cCuit = "30-71234567-1";
   exportar.cNombre = "PEÑA SRL";
   exportar.cPeriodo = "2024/05";
@@ -29,7 +30,7 @@ int main(int argc, char **argv) {
   exportar.LbRegistros->setText("128");
   exportar.Pbar->setRange(0, 129);
   exportar.Pbar->setValue(86);
-  FrmImportarSIJP importar;
+  FrmImportarSIJP importar(gSvrDatos());
   importar.cCuit = "30-71234567-1";
   importar.cNombre = "PEÑA SRL";
   importar.cPeriodo = "2024/05";

@@ -33,7 +33,7 @@ int main(int argc, char **argv) {
   ctx.cCuit = "30-71234567-1";
   ctx.cNombre = "DISTRIBUIDORA DEL OESTE S.A.";
   ctx.cPeriodo = "2019/09";
-  FrmImportarDJXXX f(ctx);
+  FrmImportarDJXXX f(gSvrDatos(), ctx);
   f.LbOrigen->setText("/home/usuario/DJKOLT.007");
   f.show();
   const QString salida = QString::fromLocal8Bit(argv[2]);

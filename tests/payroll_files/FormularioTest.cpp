@@ -2,6 +2,7 @@
 // form's launcher, options and "&Examinar" choose the file, "&Aceptar" runs
 // the import once and the message comes through the message seam.
 #include "BaseImportacion.h"
+#include "core/SvrDatos.h"
 #include "payroll_files/ui/FrmImportarDJXXX.h"
 #include "platform/ui/Mensajes.h"
 #include "shell/Lanzador.h"
@@ -22,7 +23,7 @@ class FormularioTest : public BaseImportacion {
     BaseImportacion::SetUp();
     ui::prueba::Activar(true);
     ui::prueba::Limpiar();
-    RegistrarFrmImportarDJXXX();
+    RegistrarFrmImportarDJXXX(gSvrDatos());
   }
   void TearDown() override {
     ui::prueba::Limpiar();

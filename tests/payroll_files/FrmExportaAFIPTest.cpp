@@ -1,4 +1,5 @@
 #include "BaseAFIP.h"
+#include "core/SvrDatos.h"
 #include "payroll_files/FrmExportaAFIP.h"
 #include "platform/ui/Mensajes.h"
 
@@ -16,7 +17,7 @@ class FrmExportaAFIPTest : public BaseAFIP {
  protected:
   void SetUp() override {
     BaseAFIP::SetUp();
-    f = std::make_unique<FrmExportaAFIP>();
+    f = std::make_unique<FrmExportaAFIP>(gSvrDatos());
     f->cCuit = kEmpresa;
     f->cNombre = "PEÑA SRL";
     f->cPeriodo = "2019/10";

@@ -1,4 +1,5 @@
 #include "BaseAFIP.h"
+#include "core/SvrDatos.h"
 #include "payroll_files/FrmImportarSIJP.h"
 #include "platform/ui/Mensajes.h"
 
@@ -15,7 +16,7 @@ class FrmImportarSIJPTest : public BaseAFIP {
  protected:
   void SetUp() override {
     BaseAFIP::SetUp();
-    f = std::make_unique<FrmImportarSIJP>();
+    f = std::make_unique<FrmImportarSIJP>(gSvrDatos());
     f->cCuit = kEmpresa;
     f->cNombre = "PEÑA SRL";
     f->cPeriodo = "2019/10";
