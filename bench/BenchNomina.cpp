@@ -11,7 +11,7 @@
 //     rows read into values.
 //
 // Usage: bench_nomina [DBTarvine.mdb]  (by default the build's copy)
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
 #include "roster/HistoriaAportes.h"

@@ -57,7 +57,7 @@ bool LeerVersion(QString *version) {
   if (rs.RecordCount() == 0) return false;
   rs.MoveFirst();
   const QVariant v = rs.Value(0);
-  *version = v.isNull() ? QString() : v.toString().trimmed();
+  *version = db::SinValor(v) ? QString() : v.toString().trimmed();
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "Version.h"
 #include "platform/db/Conexion.h"
 #include "platform/settings/RegistroConfig.h"
+#include "platform/valores/Numeros.h"
 #include "platform/ui/Mensajes.h"
 
 #include <QDate>
@@ -196,7 +197,7 @@ FinInicio Main(const QString &carpetaPrograma, const std::function<void()> &most
     // 6. The settings values.
     RegistroConfig &reg = gRegistroConfig();
     const QString clave = ClaveRegistroPrograma();
-    reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, clave, "Version", CompletarCeros(e.Version.toDouble(), 12));
+    reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, clave, "Version", numeros::CompletarCeros(e.Version.toDouble(), 12));
     reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, clave, "Path", "1");
     gComprimir = LeerBandera(clave, "Comprimir", "1");
     gAutoBack = LeerBandera(clave, "AutoBack", "0");

@@ -1,14 +1,12 @@
 #include "Library.h"
 
-#include "Numeros.h"
+#include "platform/valores/Fechas.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QRegularExpression>
-#include <cmath>
 
 using namespace db;
 
@@ -27,55 +25,6 @@ bool ExisteArchivo(const QString &ruta) {
   if (!f.open(QIODevice::ReadOnly)) return false;
   f.close();
   return true;
-}
-
-QString NumeroConPunto(const QVariant &valor) {
-  if (SinValor(valor)) return "0.00";
-  QString t;
-  if (valor.metaType().id() == QMetaType::QString) {
-    t = valor.toString();
-    if (t.trimmed().isEmpty()) return "0.00";
-  } else if (valor.metaType().id() == QMetaType::Bool) {
-    t = valor.toBool() ? "-1" : "0";
-  } else {
-    t = numeros::Texto(valor.toDouble());
-  }
-  t.replace(',', '.');
-  return t;
-}
-
-static bool LeeComoNumero(const QVariant &v, double *d) {
-  if (SinValor(v)) return false;
-  if (v.metaType().id() == QMetaType::QString) {
-    QString s = v.toString().trimmed();
-    bool ok = false;
-    *d = s.toDouble(&ok);
-    if (!ok) *d = s.replace(',', '.').toDouble(&ok);
-    return ok;
-  }
-  if (v.metaType().id() == QMetaType::Bool) {
-    *d = v.toBool() ? -1 : 0;
-    return true;
-  }
-  bool ok = false;
-  *d = v.toDouble(&ok);
-  return ok;
-}
-
-// A number read from a text must be finite ("inf" and "nan" are no numbers).
-static bool LeeComoNumeroFinito(const QVariant &v, double *d) {
-  return LeeComoNumero(v, d) && std::isfinite(*d);
-}
-
-QString CompletarCeros(const QVariant &valor, qint16 ancho) {
-  double d = 0;
-  if (!LeeComoNumeroFinito(valor, &d)) d = 0;
-  QString t = numeros::Texto(d).replace(',', '.');
-  // Plain decimal notation, never an exponent (1e20 is twenty-one digits).
-  if (t.contains('e', Qt::CaseInsensitive))
-    t = QLocale::c().toString(d, 'f', QLocale::FloatingPointShortest);
-  if (t.size() < ancho) t = QString(ancho - t.size(), '0') + t;
-  return t;
 }
 
 double ValorDeSuma(const Recordset &rs) {
@@ -145,13 +94,12 @@ QString ValidarFecha(const QVariant &valor) {
   // A date value reads as itself and answers as the program writes dates.
   const int tipo = valor.metaType().id();
   if (tipo == QMetaType::QDate || tipo == QMetaType::QDateTime) {
-    const QDate d = tipo == QMetaType::QDate ? valor.toDate() : valor.toDateTime().date();
+    const QDate d = fechas::ComoFecha(valor);
     if (!d.isValid() || d.year() <= 1900 || d.year() >= 3000) return kFechaVacia;
     return d.toString("dd/MM/yyyy");
   }
   const QString t = valor.toString();
-  QDate d = QDate::fromString(t.trimmed(), "dd/MM/yyyy");
-  if (!d.isValid()) d = QDate::fromString(t.trimmed(), "d/M/yyyy");
+  const QDate d = fechas::LeerDiaMesAnio(t);
   if (!d.isValid()) return kFechaVacia;
   const QString anio = QString::number(d.year()).rightJustified(4, '0');
   if (anio > "1900" && anio < "3000") return t;

@@ -1,9 +1,10 @@
 // Small program-wide routines: the temporary folder, a file test, number
-// texts for files, recordset copies, the CUIT/CUIL check digit, a date test
+// recordset copies, the CUIT/CUIL check digit, a date test
 // for imported values and the status-bar text. They hold no state.
 #pragma once
 
 #include "platform/db/Recordset.h"
+#include "platform/valores/Fechas.h"  // kFechaVacia
 
 #include <QString>
 #include <QVariant>
@@ -21,16 +22,6 @@ QString DirectorioTemporal();
 // True when the file can be opened for reading (a folder, a missing file or
 // an empty path give false).
 bool ExisteArchivo(const QString &ruta);
-
-// A number as a text with a decimal point: Null or blanks give "0.00";
-// numbers are written as the program shows them and every comma becomes a
-// point ("12,50" gives "12.50", 12.5 gives "12.5"); no rounding.
-QString NumeroConPunto(const QVariant &valor);
-
-// The value as a plain number text (never with an exponent), zero-filled on
-// the left to `ancho`; a value that is not a finite number counts as 0;
-// nothing is cut.
-QString CompletarCeros(const QVariant &valor, qint16 ancho);
 
 // The first value of a one-row sum as a number: 0 when the recordset has no
 // row or the value is empty (a sum over no row, or over empty values only).
@@ -52,9 +43,6 @@ bool VerificarDigitoCuit(const QVariant &valor);
 // to 2999, otherwise the empty date "01/01/1901". A date value (QDate,
 // QDateTime) in those years answers as "dd/MM/yyyy".
 QString ValidarFecha(const QVariant &valor);
-
-// The empty date.
-inline constexpr const char *kFechaVacia = "01/01/1901";
 
 // Writes the text into the first panel of the main window's status bar. The
 // main window installs the receiver; without one the text goes nowhere.

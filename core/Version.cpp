@@ -1,8 +1,8 @@
 #include "Version.h"
 
-#include "Library.h"
+#include "platform/valores/Numeros.h"
 
 QString SelloVersion() {
-  return CompletarCeros(kVersionMayor, 4) + CompletarCeros(kVersionMenor, 4) +
-         CompletarCeros(kVersionRevision, 4);
+  return numeros::CompletarCeros(kVersionMayor, 4) + numeros::CompletarCeros(kVersionMenor, 4) +
+         numeros::CompletarCeros(kVersionRevision, 4);
 }

@@ -3,6 +3,7 @@
 #include "core/Library.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/db/Ado.h"
+#include "platform/valores/Numeros.h"
 #include "platform/db/Compactacion.h"
 #include "platform/db/Conexion.h"
 #include "platform/zip/Zip.h"
@@ -287,7 +288,7 @@ QString Entregar(const QString &origen, const QString &destino, const QString &n
 }  // namespace
 
 QString RaizArchivoDJ(const QString &cuit, const QString &periodo, const QVariant &secuencia) {
-  const QString raiz = QString(cuit).remove('-') + QString(periodo).remove('/') + CompletarCeros(secuencia, 2);
+  const QString raiz = QString(cuit).remove('-') + QString(periodo).remove('/') + numeros::CompletarCeros(secuencia, 2);
   if (raiz.size() != 19) return QString();
   for (QChar c : raiz)
     if (c < '0' || c > '9') return QString();

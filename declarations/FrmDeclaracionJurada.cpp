@@ -4,6 +4,7 @@
 #include "core/Library.h"
 #include "core/SvrDatos.h"
 #include "platform/db/Ado.h"
+#include "platform/valores/Numeros.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/EtiquetaRecortada.h"
 #include "platform/ui/Mensajes.h"
@@ -422,7 +423,7 @@ void FrmDeclaracionJurada::TextDJ_Validate(int Index, bool &Cancel) {
   DrakmorText *t = TextDJ[Index];
   if (!t->isEnabled()) return;
   if (Index == 1) {
-    t->setText(CompletarCeros(t->Text().trimmed().isEmpty() ? QVariant(0) : QVariant(t->Text()), 2));
+    t->setText(numeros::CompletarCeros(t->Text().trimmed().isEmpty() ? QVariant(0) : QVariant(t->Text()), 2));
     if (t->Text() < QLatin1String("01") || t->Text() > QLatin1String("12")) {
       ui::MsgBox("Ingrese un Mes Valido", ui::vbCritical);
       Cancel = true;

@@ -5,7 +5,7 @@
 #include "platform/report/Diseno.h"
 
 #include "core/Library.h"
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "platform/db/Ado.h"
 
 namespace rpt {

@@ -2,7 +2,7 @@
 
 #include "PeriodosDJ.h"
 #include "TotalesDJ.h"
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "core/VerificaCR.h"
 #include "platform/db/Ado.h"
 

@@ -5,7 +5,7 @@
 // same CUIL twice, the family members already stored.
 #pragma once
 
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "platform/db/Ado.h"
 #include "roster/ReglasEmpleados.h"

@@ -1,9 +1,9 @@
 #include "imports/CopiaDJ.h"
 
 #include "calculator/CalcularAportes.h"
-#include "calculator/Periodos.h"
+#include "declarations/PeriodosDJ.h"
 #include "calculator/RemuneracionMinima.h"
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "core/Transaccion.h"
 #include "platform/db/Ado.h"
@@ -18,10 +18,7 @@ namespace importaciones {
 
 namespace {
 
-using periodos::Antes;
-using periodos::Desde;
-using periodos::Entre;
-using periodos::Igual;
+using periodosdj::VentanaDJ;
 
 const char *const kSqlDeclaracion =
     "SELECT * FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?";
@@ -47,7 +44,8 @@ QVariant Imponible4(const db::Recordset &f, const PedidoCopia &p) {
 QVariant Imponible5(const db::Recordset &f, const db::Recordset &n, const PedidoCopia &p,
                     const CalcularAportes &calc) {
   const QString &ps = p.periodoFuente;
-  if (!periodos::Hasta(ps, "2019/09")) return Desde(ps, "2020/04") ? f.Value("RemuneracionImponible5") : QVariant(0.0);
+  if (!periodosdj::En(VentanaDJ::ExtraordinarioPrevioDnu665, ps))
+    return periodosdj::En(VentanaDJ::Acuerdo223, ps) ? f.Value("RemuneracionImponible5") : QVariant(0.0);
   const QVariant alta = n.Value("FechaAlta");
   if (db::SinValor(alta) || alta.toDate() >= QDate(2019, 8, 12)) return 0.0;
   return calc.SacaImporteExtraordinario2008(p.periodoDestino, JornadaCompleta(n.Value("CantidadHoras")));
@@ -57,9 +55,8 @@ QVariant Aumento(const db::Recordset &f, const db::Recordset &n, const PedidoCop
                  const CalcularAportes &calc) {
   const QString &pt = p.periodoDestino;
   const QVariant fuente = f.Value("AumentoSalario");
-  if (Igual(pt, "2005/07") || Entre(pt, "2006/07", "2006/10") || Desde(pt, "2013/07")) return fuente;
-  if (Entre(pt, "2008/05", "2008/08") || Entre(pt, "2009/07", "2009/09") ||
-      Entre(pt, "2010/04", "2012/02") || Igual(pt, "2012/07")) {
+  if (periodosdj::En(VentanaDJ::AumentoDeLaFuente, pt)) return fuente;
+  if (periodosdj::En(VentanaDJ::AumentoExtraordinarioCopia, pt)) {
     if (p.periodoFuente == pt && p.secuenciaDestino != 0) return fuente;
     return calc.SacaImporteExtraordinario2008(pt, JornadaCompleta(n.Value("CantidadHoras")));
   }
@@ -87,7 +84,7 @@ void NuevaFila(const db::Recordset &f, db::Recordset &n, const PedidoCopia &p, C
   ReglasCopia(f, n, p, calc);
   empleados::OpcionesFila op;
   op.korvel = AcuerdoEnFila(p.cuit, p.periodoDestino, n.Value("idSituacionRevistaSSS"));
-  if (Desde(p.periodoDestino, "2013/07"))
+  if (periodosdj::En(VentanaDJ::AumentoCalculado, p.periodoDestino))
     op.aumentoSalario = [](const CalcularAportes &c) { return QVariant(c.IO_Aumento); };
   empleados::CalcularFilaEmpleado(n, calc, p.periodoDestino, op);
   n.Update();
@@ -106,8 +103,9 @@ void ReglasCopia(const db::Recordset &f, db::Recordset &n, const PedidoCopia &p,
   n.SetValue("RemuneracionImponible4", Imponible4(f, p));
   n.SetValue("RemuneracionImponible5", Imponible5(f, n, p, calc));
   n.SetValue("AumentoSalario", Aumento(f, n, p, calc));
-  n.SetValue("RemuneracionZUR", Antes(p.periodoFuente, "2009/02") ? f.Value("RemuneracionImponible4")
-                                                                  : f.Value("RemuneracionZUR"));
+  n.SetValue("RemuneracionZUR", periodosdj::En(VentanaDJ::BaseOSComoZUR, p.periodoFuente)
+                                    ? f.Value("RemuneracionImponible4")
+                                    : f.Value("RemuneracionZUR"));
 }
 
 ResultadoCopia CopiarNomina(SvrDatos &svr, CalcularAportes &calc, const PedidoCopia &p, Avance *avance) {

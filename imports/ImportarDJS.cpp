@@ -1,7 +1,7 @@
 #include "imports/ImportarDJS.h"
 
 #include "calculator/CalcularAportes.h"
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "declarations/TotalesDJ.h"
 #include "platform/db/Ado.h"

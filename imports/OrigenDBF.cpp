@@ -1,7 +1,7 @@
 #include "imports/OrigenDBF.h"
 
 #include "core/Library.h"
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "platform/db/Ado.h"
 
 #include <QDate>

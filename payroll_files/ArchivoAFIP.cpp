@@ -1,7 +1,7 @@
 #include "ArchivoAFIP.h"
 
 #include "ArchivoAFIPCampos.h"
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Recordset.h"

@@ -1,6 +1,6 @@
 #include "ArchivoAFIPCampos.h"
 
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "platform/db/Ado.h"
 #include "platform/texto/Windows1252.h"
 

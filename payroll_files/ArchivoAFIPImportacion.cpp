@@ -1,8 +1,8 @@
 #include "ArchivoAFIPImportacion.h"
 
 #include "calculator/CalcularAportes.h"
-#include "calculator/Periodos.h"
-#include "core/Numeros.h"
+#include "declarations/PeriodosDJ.h"
+#include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "core/Transaccion.h"
 #include "platform/db/Ado.h"
@@ -12,33 +12,10 @@
 #include <QHash>
 #include <QSet>
 #include <QVariantList>
-#include <array>
 
 namespace archivo_afip {
 
 namespace {
-
-// The periods whose AumentoSalario is the extraordinary amount.
-constexpr std::array<periodos::Tramo, 4> kAumentoExtraordinario{{
-    {"2009/07", "2009/09"},
-    {"2010/05", "2011/02"},
-    {"2011/04", "2012/02"},
-    {"2012/07", nullptr},
-}};
-
-// The periods whose RemuneracionImponible5 is the extraordinary amount.
-constexpr std::array<periodos::Tramo, 3> kDecretoExtraordinario{{
-    {"2019/10", nullptr},
-    {"2019/12", nullptr},
-    {"2020/01", nullptr},
-}};
-
-template <size_t N>
-bool En(const std::array<periodos::Tramo, N> &tramos, const QString &periodo) {
-  for (const periodos::Tramo &t : tramos)
-    if (t.Contiene(periodo)) return true;
-  return false;
-}
 
 // The key under which CUILs are compared: the roster compares them without
 // regard to letter case.
@@ -115,11 +92,12 @@ void Recalcular(db::Recordset &rs, CalcularAportes &calc, const QString &periodo
   const bool jc = JornadaCompleta(rs);
   empleados::OpcionesFila op;
   op.aumentoSalario = [&periodo, jc](const CalcularAportes &c) -> QVariant {
-    return En(kAumentoExtraordinario, periodo) ? c.SacaImporteExtraordinario2008(periodo, jc)
-                                               : c.IO_Aumento;
+    return periodosdj::En(periodosdj::VentanaDJ::AumentoExtraordinarioAFIP, periodo)
+               ? c.SacaImporteExtraordinario2008(periodo, jc)
+               : c.IO_Aumento;
   };
   empleados::CalcularFilaEmpleado(rs, calc, periodo, op);
-  if (En(kDecretoExtraordinario, periodo))
+  if (periodosdj::En(periodosdj::VentanaDJ::NominaDnu665, periodo))
     rs.SetValue(QStringLiteral("RemuneracionImponible5"),
                 calc.SacaImporteExtraordinario2008(periodo, jc));
 }

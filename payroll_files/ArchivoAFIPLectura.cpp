@@ -3,7 +3,7 @@
 #include "ArchivoAFIPCampos.h"
 
 #include "core/Library.h"
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "platform/texto/Windows1252.h"
 
 #include <QFile>

@@ -1,7 +1,8 @@
 #include "Conversiones.h"
 
 #include "core/Library.h"
-#include "core/Numeros.h"
+#include "platform/valores/Fechas.h"
+#include "platform/valores/Numeros.h"
 
 #include <charconv>
 #include <cmath>
@@ -42,7 +43,7 @@ std::optional<qint32> NumeroInicial(const QString &campo) {
 QString NumeroComoTexto(qint32 numero) { return QString::number(numero); }
 
 std::optional<double> Importe(const QString &campo) {
-  const QByteArray t = NumeroConPunto(campo).trimmed().toLatin1();
+  const QByteArray t = numeros::NumeroConPunto(campo).trimmed().toLatin1();
   const char *p = t.constData();
   const char *fin = p + t.size();
   if (p != fin && (*p == '+' || *p == '-')) ++p;
@@ -74,8 +75,7 @@ QDate Fecha(const QString &ddmmyyyy) {
                   QStringView(t).left(2).toInt());
     if (d.isValid()) return d;
   }
-  QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-  if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+  const QDate d = fechas::LeerDiaMesAnio(t);
   return d.isValid() ? d : QDate(1901, 1, 1);
 }
 
@@ -84,6 +84,6 @@ QDate FechaFija(const QString &campo) {
   return Fecha(c.left(2) + '/' + c.mid(2, 2) + '/' + c.mid(4, 4));
 }
 
-QString CodigoActividad(qint32 numero) { return CompletarCeros(numero, 4); }
+QString CodigoActividad(qint32 numero) { return numeros::CompletarCeros(numero, 4); }
 
 }  // namespace fondo

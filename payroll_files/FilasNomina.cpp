@@ -3,12 +3,13 @@
 #include "Conversiones.h"
 #include "LineasArchivo.h"
 #include "calculator/CalcularAportes.h"
-#include "calculator/Periodos.h"
+#include "declarations/PeriodosDJ.h"
 #include "core/Library.h"
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Recordset.h"
 #include "roster/CalculoFila.h"
+#include "roster/ReglasEmpleados.h"
 
 #include <QHash>
 #include <stdexcept>
@@ -17,9 +18,7 @@ namespace fondo {
 
 namespace {
 
-using periodos::Antes;
-using periodos::Entre;
-using periodos::Igual;
+using periodosdj::VentanaDJ;
 
 // The 39 columns of a new row, in the order they are written.
 enum Col {
@@ -162,26 +161,24 @@ class Constructor {
 }  // namespace
 
 bool ReglasImportacion::casoA() const {
-  return es007 && periodos::Hasta(cPeriodo, "2019/09");
+  return es007 && periodosdj::En(VentanaDJ::ExtraordinarioPrevioDnu665, cPeriodo);
 }
 
 bool ReglasImportacion::Korvel(const QString &situacion) const {
-  return situacion == QLatin1String("98") && periodos::Hasta(cPeriodo, "2022/06") &&
-         cCuit == QLatin1String("30-70418263-1");
+  return situacion == QString::number(empleados::kMarcaEmpleadorEspecial) &&
+         empleados::AcuerdoEspecial(cCuit, cPeriodo);
 }
 
 double ReglasImportacion::AumentoSalario(const CalcularAportes &c, bool completa) const {
   const QString &p = cPeriodo;
   const double escrito = casoA() ? c.IO_Aumento : 0.0;
-  const bool ventana = Entre(p, "2008/05", "2008/08") || Entre(p, "2009/07", "2009/09") ||
-                       Entre(p, "2010/05", "2011/02") ||
-                       (periodos::Desde(p, "2011/04") && Antes(p, "2012/03"));
-  if (ventana) {
+  if (periodosdj::En(VentanaDJ::AumentoExtraordinarioImportado, p)) {
     if (!es007) return escrito;
     return escrito < 1 ? c.SacaImporteExtraordinario2008(p, completa) : escrito;
   }
-  if (Igual(p, "2012/07")) return es007 ? c.SacaImporteExtraordinario2008(p, completa) : escrito;
-  if (Antes(p, "2013/07")) return 0;
+  if (periodosdj::En(VentanaDJ::NominaExpediente2012, p))
+    return es007 ? c.SacaImporteExtraordinario2008(p, completa) : escrito;
+  if (!periodosdj::En(VentanaDJ::AumentoCalculado, p)) return 0;
   return c.IO_Aumento;
 }
 

@@ -1,7 +1,7 @@
 #include "CalculoFila.h"
 
 #include "calculator/CalcularAportes.h"
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Recordset.h"
 

@@ -3,7 +3,7 @@
 #include "FrmEmpleados.h"
 
 #include "calculator/RemuneracionMinima.h"
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "platform/ui/DrakmorText.h"
 
 #include <QCheckBox>

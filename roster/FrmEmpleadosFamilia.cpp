@@ -7,7 +7,7 @@
 #include "ValidacionEmpleados.h"
 
 #include "core/Library.h"
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "core/VerificaCR.h"
 #include "platform/ui/DrakmorFecha.h"

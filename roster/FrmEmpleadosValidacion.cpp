@@ -5,7 +5,7 @@
 #include "FrmEmpleados.h"
 #include "ValidacionEmpleados.h"
 
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"

@@ -1,6 +1,6 @@
 #include "HistoriaAportes.h"
 
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 
 namespace historia {

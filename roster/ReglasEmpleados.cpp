@@ -3,7 +3,7 @@
 #include "calculator/CalcularAportes.h"
 #include "calculator/RemuneracionMinima.h"
 #include "declarations/PeriodosDJ.h"
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "platform/db/Recordset.h"
 
 #include <initializer_list>

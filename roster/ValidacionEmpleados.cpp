@@ -3,7 +3,7 @@
 #include "CamposEmpleados.h"
 
 #include "core/Library.h"
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "declarations/PeriodosDJ.h"
 #include "platform/ui/Mensajes.h"

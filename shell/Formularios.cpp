@@ -57,8 +57,6 @@ void RegistrarFormulario(const QString &nombre, FabricaFormulario fabrica) {
 
 bool FormularioRegistrado(const QString &nombre) { return Reg().fabricas.contains(nombre); }
 
-QStringList FormulariosRegistrados() { return Reg().fabricas.keys(); }
-
 QWidget *FormularioAbierto(const QString &nombre) {
   const auto it = Reg().abiertos.constFind(nombre);
   return it == Reg().abiertos.constEnd() ? nullptr : it->data();

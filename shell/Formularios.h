@@ -18,7 +18,6 @@ using FabricaFormulario = std::function<QWidget *(QWidget *owner)>;
 // Registers (or replaces) the function that builds the window `nombre`.
 void RegistrarFormulario(const QString &nombre, FabricaFormulario fabrica);
 bool FormularioRegistrado(const QString &nombre);
-QStringList FormulariosRegistrados();
 
 // Shows the window `nombre` modeless with `owner` as its owner: brings it
 // forward when it is open, otherwise builds and shows it under the hourglass

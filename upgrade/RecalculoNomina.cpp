@@ -3,7 +3,7 @@
 #include "calculator/CalcularAportes.h"
 #include "calculator/Periodos.h"
 #include "calculator/RemuneracionMinima.h"
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "declarations/PeriodosDJ.h"
 #include "platform/db/Ado.h"
@@ -53,7 +53,8 @@ Corrida::Corrida(Cambio cambio, const QString &periodo) : cambio_(cambio), perio
   // amount as Calcular leaves it; rule A writes only within its window.
   const bool reglaA =
       cambio == Cambio::EmpleadosReglaA ||
-      (cambio == Cambio::EmpleadosReglaB && periodos::Antes(periodo, "2013/07"));
+      (cambio == Cambio::EmpleadosReglaB &&
+       !periodosdj::En(periodosdj::VentanaDJ::AumentoCalculado, periodo));
   reglaA_ = reglaA && periodosdj::En(periodosdj::VentanaDJ::ExtraordinarioRecalculo, periodo);
   if (reglaA_)
     opciones_.aumentoSalario = [this](const CalcularAportes &) { return extraordinario_; };
@@ -119,7 +120,7 @@ void Corrida::Fila(Recordset &rs) {
       break;
     case Cambio::Decreto665: Decreto665(rs); break;
     case Cambio::Acuerdo223:
-      if (periodos::Desde(periodo_, "2020/04"))
+      if (periodosdj::En(periodosdj::VentanaDJ::Acuerdo223, periodo_))
         rs.SetValue(QStringLiteral("RemuneracionImponible5"), 0.0);
       break;
   }

@@ -1,12 +1,13 @@
 #include "CodigoPago.h"
 
+#include "PeriodosBoletas.h"
 #include "platform/db/Ado.h"
 #include "core/Library.h"
-#include "core/Numeros.h"
+#include "platform/valores/Fechas.h"
+#include "platform/valores/Numeros.h"
 #include "platform/report/Code128.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <cmath>
 
 namespace boletas {
@@ -38,10 +39,7 @@ QString DigitoSecuencia(const QVariant &v) {
 // A date as "ddMMyyyy", the time of day ignored; a missing date is the
 // program's empty date.
 QString Fecha(const QVariant &v) {
-  QDate d;
-  if (v.metaType().id() == QMetaType::QDateTime) d = v.toDateTime().date();
-  else if (v.metaType().id() == QMetaType::QDate) d = v.toDate();
-  else if (!db::SinValor(v)) d = QDate::fromString(v.toString().left(10), "dd/MM/yyyy");
+  QDate d = fechas::ComoFecha(v);
   if (!d.isValid()) d = QDate::fromString(kFechaVacia, "dd/MM/yyyy");
   return d.toString("ddMMyyyy");
 }
@@ -55,10 +53,8 @@ QString CabezaGremio(const QVariant &importe, const QVariant &cuit) {
 
 QString Aportes(const db::Recordset &d) {
   const QString periodo = Texto(Campo(d, "Periodo"));
-  double suma = Centavos(Campo(d, "AporteArt57")) + Centavos(Campo(d, "AporteArt58")) +
-                Centavos(Campo(d, "AporteArt55"));
-  // The special contribution of that one period is paid with the voucher.
-  if (periodo == QLatin1String("2005/07")) suma += Centavos(Campo(d, "AporteEspecial"));
+  const double suma = TotalAportes(periodo, Campo(d, "AporteArt57"), Campo(d, "AporteArt58"),
+                                   Campo(d, "AporteArt55"), Campo(d, "AporteEspecial"));
   return CabezaGremio(suma, Campo(d, "CUIT")) + QStringLiteral("01") + periodo.mid(2, 2) +
          Mes(periodo) + FormatoImporte(Campo(d, "AporteArt57"), 8) +
          FormatoImporte(Campo(d, "AporteArt58"), 8) + FormatoEntero(Campo(d, "PersonalMJ"), 4) +
@@ -111,7 +107,7 @@ QString FormatoImporte(const QVariant &importe, int ancho) {
   const qsizetype enteros = t.size() - 3;
   if (enteros < 9) t.prepend(QString(9 - enteros, QLatin1Char('0')));
   if (v < 0) t.prepend(QLatin1Char('-'));
-  t = NumeroConPunto(t);
+  t = numeros::NumeroConPunto(t);
   t.remove(t.size() - 3, 1);  // the decimal separator: whole cents remain
   return t.right(ancho);
 }

@@ -4,7 +4,7 @@
 
 #include "calculator/AumentoSalario.h"
 #include "core/Library.h"
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "declarations/TotalesDJ.h"
 #include "platform/db/Ado.h"
@@ -29,8 +29,6 @@ namespace {
 QVariant Campo(const db::Recordset &r, const char *nombre) {
   return r.FieldIndex(nombre) < 0 ? QVariant() : r.Value(nombre);
 }
-
-double Centavos(const QVariant &v) { return numeros::Redondear(numeros::ANumero(v), 2); }
 
 // An amount fits a field of `digitos` digits of cents.
 bool EntraImporte(double importe, int digitos) {
@@ -57,9 +55,8 @@ bool NoPositivo(const QVariant &v) { return db::SinValor(v) || v.toDouble() <= 0
 bool EntraEnCodigo(const db::Recordset &r, const QString &tipo) {
   if (tipo == QLatin1String("P")) {
     // The total is the sum of the amounts each rounded to the cent.
-    double total = Centavos(Campo(r, "AporteArt57")) + Centavos(Campo(r, "AporteArt58")) +
-                   Centavos(Campo(r, "AporteArt55"));
-    if (Periodo(r) == QLatin1String("2005/07")) total += Centavos(Campo(r, "AporteEspecial"));
+    const double total = TotalAportes(Periodo(r), Campo(r, "AporteArt57"), Campo(r, "AporteArt58"),
+                                      Campo(r, "AporteArt55"), Campo(r, "AporteEspecial"));
     return EntraImporte(total, 9) && EntraImporte(Campo(r, "AporteArt57"), 8) &&
            EntraImporte(Campo(r, "AporteArt58"), 8) && EntraEntero(Campo(r, "PersonalMJ"), 0, 9999) &&
            EntraEntero(Campo(r, "PersonalJC"), 0, 9999) && EntraEntero(Campo(r, "PersonalZUR"), 0, 9999);
@@ -80,7 +77,7 @@ bool EntraEnCodigo(const db::Recordset &r, const QString &tipo) {
 
 std::optional<Rechazo> ControlarAnioMes(const QString &anio, QString &mes) {
   if (anio < QLatin1String("1995")) return Rechazo{kAnioInvalido, true};
-  mes = CompletarCeros(numeros::Val(mes), 2);
+  mes = numeros::CompletarCeros(numeros::Val(mes), 2);
   if (mes < QLatin1String("01") || mes > QLatin1String("12")) return Rechazo{kMesInvalido, true};
   return std::nullopt;
 }

@@ -4,7 +4,8 @@
 #include "Intereses.h"
 
 #include "core/Entorno.h"
-#include "core/Numeros.h"
+#include "platform/valores/Fechas.h"
+#include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "platform/report/Reporte.h"
 #include "platform/ui/Mensajes.h"
@@ -24,15 +25,15 @@ namespace {
 
 constexpr int kColumnas = 12;
 
-QString Entero(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+QString Entero(const QVariant &v) { return db::SinValor(v) ? QString() : v.toString(); }
 
 QString Fecha(const QVariant &v) {
-  const QDate d = intereses::ComoFecha(v);
+  const QDate d = fechas::ComoFecha(v);
   return d.isValid() ? d.toString("dd/MM/yyyy") : QString();
 }
 
 QString Importe(const QVariant &v) {
-  return v.isNull() || !v.isValid() ? QString() : numeros::ImporteMiles(numeros::ANumero(v));
+  return db::SinValor(v) ? QString() : numeros::ImporteMiles(numeros::ANumero(v));
 }
 
 }  // namespace

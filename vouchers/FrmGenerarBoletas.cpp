@@ -7,7 +7,7 @@
 #include "MarcoIntereses.h"
 #include "PeriodosBoletas.h"
 
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "declarations/ModeloDJ.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/DrakmorFecha.h"
@@ -88,19 +88,15 @@ void FrmGenerarBoletas::MostrarDeclaracion() {
   }
 
   // The total adds the amounts as shown, each rounded to the cent.
-  double total = 0;
   const char *campos[] = {"AporteArt57", "AporteArt58", "AporteArt55"};
-  for (int i = 0; i < 3; ++i) {
-    const double v = numeros::ANumero(Decla.Value(campos[i]));
-    LbDatosDj[i + 1]->setText(numeros::ImporteMiles(v));
-    total += numeros::Redondear(v, 2);
-  }
-  if (periodo == QLatin1String("2005/07")) {
+  for (int i = 0; i < 3; ++i)
+    LbDatosDj[i + 1]->setText(numeros::ImporteMiles(numeros::ANumero(Decla.Value(campos[i]))));
+  if (EspecialEnBoleta(periodo))
     LbDatosDj[4]->setText(db::SinValor(especial) ? QString() : numeros::ImporteMiles(especial.toDouble()));
-    total += numeros::Redondear(numeros::ANumero(especial), 2);
-  } else {
+  else
     LbDatosDj[4]->clear();
-  }
+  const double total = TotalAportes(periodo, Decla.Value(campos[0]), Decla.Value(campos[1]),
+                                    Decla.Value(campos[2]), especial);
   LbDatosDj[5]->setText(numeros::Texto(total));
 }
 

@@ -3,7 +3,7 @@
 #include "CodigoPago.h"
 #include "PeriodosBoletas.h"
 
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "core/Version.h"
 
 namespace boletas {

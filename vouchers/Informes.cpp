@@ -3,9 +3,10 @@
 // texts; what is printed, and where, is decided here (the report layer is
 // platform/report).
 #include "platform/report/Diseno.h"
+#include "vouchers/PeriodosBoletas.h"
 
 #include "core/Library.h"
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "platform/db/Ado.h"
 
 namespace rpt {
@@ -111,8 +112,8 @@ Bloque DatosPeriodo(const QList<Linea> &mas = {}) {
 Definicion BoletaAportes() {
   Linea especial = Lin("Aporte especial", v::Campo("AporteEspecial", Formato::Importe));
   especial.SiNoVacio = [](const Contexto &c) {
-    return Formatear(c.Campo("Periodo"), Formato::Texto) == "2005/07" ? QStringLiteral("x")
-                                                                       : QString();
+    const QString periodo = Formatear(c.Campo("Periodo"), Formato::Texto);
+    return boletas::EspecialEnBoleta(periodo) ? QStringLiteral("x") : QString();
   };
   return Boleta("RpBoleta.rpt", kRecaudacionZur, "Pago de Aportes",
                 {

@@ -1,6 +1,7 @@
 #include "Intereses.h"
 
-#include "core/Numeros.h"
+#include "platform/valores/Fechas.h"
+#include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 
 #include <algorithm>
@@ -97,19 +98,6 @@ ResultadoInteres Calcular(QList<TasaInteres> tasas, const DatosInteres &datos) {
   return r;
 }
 
-QDate ComoFecha(const QVariant &valor) {
-  if (valor.isNull() || !valor.isValid()) return QDate();
-  switch (valor.metaType().id()) {
-    case QMetaType::QDate: return valor.toDate();
-    case QMetaType::QDateTime: return valor.toDateTime().date();
-    default: break;
-  }
-  const QString t = valor.toString().trimmed();
-  QDate d = QDate::fromString(t.left(10), "yyyy-MM-dd");
-  if (!d.isValid()) d = QDate::fromString(t.left(10), "dd/MM/yyyy");
-  return d;
-}
-
 QList<TasaInteres> LeerTasas(SvrDatos &servidor) {
   db::Recordset rs =
       servidor.ObtenerRecordset("SELECT * FROM Interes ORDER BY FechaDesde", true, db::adCmdText);
@@ -117,8 +105,8 @@ QList<TasaInteres> LeerTasas(SvrDatos &servidor) {
   for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
     TasaInteres t;
     t.Id = rs.Value("Id").toInt();
-    t.FechaDesde = ComoFecha(rs.Value("FechaDesde"));
-    t.FechaHasta = ComoFecha(rs.Value("FechaHasta"));
+    t.FechaDesde = fechas::ComoFecha(rs.Value("FechaDesde"));
+    t.FechaHasta = fechas::ComoFecha(rs.Value("FechaHasta"));
     t.PorcentajeDia = numeros::ANumero(rs.Value("PorcentajeDia"));
     tasas.append(t);
   }

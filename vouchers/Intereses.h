@@ -81,8 +81,4 @@ ResultadoInteres Calcular(QList<TasaInteres> tasas, const DatosInteres &datos);
 // connection is closed afterwards). A database error reaches the caller.
 QList<TasaInteres> LeerTasas(SvrDatos &servidor);
 
-// A column value as a date: a date, a date-time, or a text "yyyy-MM-dd" or
-// "dd/MM/yyyy"; a null date otherwise.
-QDate ComoFecha(const QVariant &valor);
-
 }  // namespace intereses

@@ -2,7 +2,7 @@
 
 #include "Grilla.h"
 
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Columnas.h"
 #include "platform/ui/DrakmorFecha.h"

@@ -1,5 +1,8 @@
 #include "PeriodosBoletas.h"
 
+#include "platform/db/Ado.h"
+#include "platform/valores/Numeros.h"
+
 namespace boletas {
 
 const char *const kAvisoUnaBoleta =
@@ -102,12 +105,24 @@ double TasaExtraordinarioObraSocial(const QString &periodo) {
   return 0;
 }
 
+bool EspecialEnBoleta(const QString &periodo) {
+  return periodosdj::En(periodosdj::VentanaDJ::AporteEspecialEnBoleta, periodo);
+}
+
+double TotalAportes(const QString &periodo, const QVariant &art57, const QVariant &art58,
+                    const QVariant &art55, const QVariant &especial) {
+  auto centavos = [](const QVariant &v) { return numeros::Redondear(numeros::ANumero(v), 2); };
+  double total = centavos(art57) + centavos(art58) + centavos(art55);
+  if (EspecialEnBoleta(periodo)) total += centavos(especial);
+  return total;
+}
+
 bool HayDecreto665(const QString &periodo) {
   return periodosdj::En(periodosdj::VentanaDJ::Acuerdo2019, periodo);
 }
 
 QVariant DiferenciaExtraordinario(const QString &periodo, const QVariant &especial) {
-  if (especial.isNull() || !especial.isValid()) return QVariant();
+  if (db::SinValor(especial)) return QVariant();
   const double e = especial.toDouble();
   if (periodosdj::En(periodosdj::VentanaDJ::DifExtraordinarioTercio, periodo)) return e - (2 * e) / 3;
   if (periodosdj::En(periodosdj::VentanaDJ::DifExtraordinarioMitad, periodo)) return e * 0.5;
@@ -127,7 +142,7 @@ const GateConcepto *GateDelConcepto(int concepto) {
 }
 
 QVariant Diferencia(const QString &tipo, const QString &periodo, const QVariant &remuneracion) {
-  if (remuneracion.isNull() || !remuneracion.isValid()) return QVariant();
+  if (db::SinValor(remuneracion)) return QVariant();
   const double r = remuneracion.toDouble();
   for (const FilaTasa &f : kTasas) {
     if (tipo != QLatin1String(f.Tipo) || !periodosdj::En(f.Ventana, periodo)) continue;

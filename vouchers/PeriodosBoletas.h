@@ -23,6 +23,15 @@ AvisoPeriodo AvisoDelPeriodo(const QString &periodo);
 extern const char *const kAvisoUnaBoleta;
 extern const char *const kAvisoDosBoletas;
 
+// Whether the contributions voucher adds AporteEspecial to its total and
+// prints its line (VentanaDJ::AporteEspecialEnBoleta).
+bool EspecialEnBoleta(const QString &periodo);
+// The contributions voucher's total: Art. 57, Art. 58 and Art. 55 each
+// rounded to the cent, plus AporteEspecial rounded likewise where
+// EspecialEnBoleta. Null and Empty count as 0.
+double TotalAportes(const QString &periodo, const QVariant &art57, const QVariant &art58,
+                    const QVariant &art55, const QVariant &especial);
+
 // The voucher form's concepts.
 enum Concepto {
   kAportes = 0,

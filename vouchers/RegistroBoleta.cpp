@@ -1,7 +1,8 @@
 #include "RegistroBoleta.h"
 
 #include "core/Library.h"
-#include "core/Numeros.h"
+#include "declarations/PeriodosDJ.h"
+#include "platform/valores/Numeros.h"
 
 namespace boletas {
 
@@ -50,7 +51,7 @@ db::Recordset NuevoRegistroActa() {
   return Abrir(rs);
 }
 
-double ImporteTecleado(const QString &texto) { return numeros::Val(NumeroConPunto(texto)); }
+double ImporteTecleado(const QString &texto) { return numeros::Val(numeros::NumeroConPunto(texto)); }
 
 db::Recordset RegistroDeDeclaracion(const QString &tipo, int concepto, const db::Recordset &decla,
                                     const QDateTime &momento, const QVariant &deposito) {
@@ -62,8 +63,8 @@ db::Recordset RegistroDeDeclaracion(const QString &tipo, int concepto, const db:
   r.SetValue("Fechapago", momento);
   const bool sinPersonal =
       tipo == QLatin1String("D") || tipo == QLatin1String("D2") ||
-      (tipo == QLatin1String("E") && concepto == 0 && periodo >= QLatin1String("2006/07") &&
-       periodo <= QLatin1String("2006/10"));
+      (tipo == QLatin1String("E") && concepto == 0 &&
+       periodosdj::En(periodosdj::VentanaDJ::ExtraordinarioSinPersonal, periodo));
   r.SetValue("Dias", sinPersonal ? QVariant(0) : decla.Value("PersonalJC"));
   r.SetValue("Capital", sinPersonal ? QVariant(0.0) : decla.Value("PersonalMJ"));
   r.SetValue("Deposito", deposito);

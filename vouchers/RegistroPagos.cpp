@@ -1,5 +1,6 @@
 #include "RegistroPagos.h"
 
+#include "PeriodosBoletas.h"
 #include "core/SvrDatos.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"
@@ -59,7 +60,7 @@ QVariant Nulo() { return db::Null(); }
 QVariant DeudaAportes(const db::Recordset &decla) {
   QList<QVariant> terminos = {Campo(decla, "AporteArt57"), Campo(decla, "AporteArt58"),
                               Campo(decla, "AporteArt55")};
-  if (Campo(decla, "Periodo").toString() == QLatin1String("2005/07"))
+  if (EspecialEnBoleta(Campo(decla, "Periodo").toString()))
     terminos.append(Campo(decla, "AporteEspecial"));
   double suma = 0;
   for (const QVariant &t : terminos) {

@@ -20,7 +20,7 @@ class SvrDatos;
 namespace boletas {
 
 // The Deuda of a "P" row: Art. 57 + Art. 58 + Art. 55 of the declaration
-// copy, plus its AporteEspecial for the period "2005/07" only; unrounded,
+// copy, plus its AporteEspecial where EspecialEnBoleta; unrounded,
 // Null when any of the terms is Null.
 QVariant DeudaAportes(const db::Recordset &decla);
 

@@ -66,7 +66,6 @@ enum SchemaEnum { adSchemaTables = 20 };
 // QVariant::isNull(); use these helpers where the two must be told apart.
 inline QVariant Null() { return QVariant::fromValue(nullptr); }
 inline bool IsNull(const QVariant &v) { return v.metaType().id() == QMetaType::Nullptr; }
-inline bool IsEmpty(const QVariant &v) { return !v.isValid(); }
 // Null or Empty: no value at all.
 inline bool SinValor(const QVariant &v) { return !v.isValid() || IsNull(v); }
 

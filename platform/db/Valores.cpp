@@ -3,6 +3,7 @@
 #include "RecordsetInterno.h"
 
 #include "Intercalacion.h"
+#include "platform/valores/Numeros.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -121,7 +122,7 @@ QVariant ConvertirATipo(const QVariant &valor, int tipo) {
     if (valor.metaType().id() == QMetaType::QString) return valor;
     if (valor.metaType().id() == QMetaType::QDate || valor.metaType().id() == QMetaType::QDateTime)
       return FechaATexto(valor);
-    if (valor.metaType().id() == QMetaType::Double) return QString::number(valor.toDouble(), 'g', 15);
+    if (valor.metaType().id() == QMetaType::Double) return numeros::TextoDeDato(valor.toDouble());
     return valor.toString();
   }
   if (EsEntero(tipo)) {

@@ -1,6 +1,7 @@
 #include "Diseno.h"
 
-#include "core/Numeros.h"
+#include "platform/valores/Fechas.h"
+#include "platform/valores/Numeros.h"
 #include "platform/db/Ado.h"
 
 #include <QDate>
@@ -37,16 +38,11 @@ QString Formatear(const QVariant &valor, Formato formato) {
     }
     case Formato::Importe: return numeros::ImporteMiles(numeros::ANumero(valor));
     case Formato::Fecha: {
-      QDate f;
+      // A text that is no date is printed as it stands.
+      const QDate f = fechas::ComoFecha(valor);
       const int t = valor.metaType().id();
-      if (t == QMetaType::QDate) f = valor.toDate();
-      else if (t == QMetaType::QDateTime) f = valor.toDateTime().date();
-      else {
-        const QString s = valor.toString().trimmed();
-        f = QDate::fromString(s.left(10), "yyyy-MM-dd");
-        if (!f.isValid()) f = QDate::fromString(s.left(10), "dd/MM/yyyy");
-        if (!f.isValid()) return s;
-      }
+      if (!f.isValid() && t != QMetaType::QDate && t != QMetaType::QDateTime)
+        return valor.toString().trimmed();
       if (!f.isValid() || f == QDate(1901, 1, 1)) return QString();
       return f.toString("dd/MM/yyyy");
     }
@@ -252,13 +248,6 @@ RegistroDeInformes::RegistroDeInformes(QList<Definicion> (*disenos)()) {
   if (r.cargado)
     for (const Definicion &d : disenos())
       r.porNombre.insert(d.Archivo.toLower(), std::make_shared<const Definicion>(d));
-}
-
-void RegistrarDefinicion(const Definicion &d) {
-  Registro &r = R();
-  QMutexLocker l(&r.mutex);
-  Cargar(r);
-  r.porNombre.insert(d.Archivo.toLower(), std::make_shared<const Definicion>(d));
 }
 
 std::shared_ptr<const Definicion> BuscarDefinicion(const QString &archivo) {

@@ -181,8 +181,6 @@ class RegistroDeInformes {
 // The layout registered for a report file name (the name without folder;
 // letter case ignored), or nullptr.
 std::shared_ptr<const Definicion> BuscarDefinicion(const QString &archivo);
-// Registers (or replaces) a layout under its file name.
-void RegistrarDefinicion(const Definicion &d);
 // The file names of every registered layout.
 QStringList DefinicionesRegistradas();
 

@@ -2,7 +2,7 @@
 
 #include "Code128.h"
 
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "DrakmorFecha.h"
 
-#include "core/Library.h"
+#include "platform/valores/Fechas.h"
 
 #include <QDateTime>
 
@@ -52,7 +52,7 @@ void DrakmorFecha::setValor(const QVariant &valor) {
     case QMetaType::QDateTime: setFecha(valor.toDateTime().date()); return;
     case QMetaType::QString: {
       const QString s = valor.toString().trimmed();
-      const QDate iso = QDate::fromString(s.left(10), Qt::ISODate);
+      const QDate iso = fechas::LeerGuardada(s);
       if (iso.isValid()) setFecha(iso);
       else setText(s);
       return;

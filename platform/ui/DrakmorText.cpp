@@ -1,6 +1,6 @@
 #include "DrakmorText.h"
 
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 
 #include "Validacion.h"
 

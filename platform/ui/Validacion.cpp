@@ -495,13 +495,6 @@ bool CausaValidacion(const QWidget *control) {
   return !v.isValid() || v.toBool();
 }
 
-bool EsCampoValidable(const QWidget *w) { return EsCampo(w); }
-
-bool ValidarCampo(QWidget *campo) {
-  if (!campo) return true;
-  return V().Comprobar(campo);
-}
-
 QWidget *CampoPendiente(const QWidget *ventana) {
   if (!gValidador || !ventana) return nullptr;
   return gValidador->Pendiente(ventana->window());

@@ -58,13 +58,6 @@ void AlValidar(QWidget *campo, ManejadorValidar manejador);
 void CausaValidacion(QWidget *control, bool causa);
 bool CausaValidacion(const QWidget *control);
 
-// Whether `w` is a field (a control with a check).
-bool EsCampoValidable(const QWidget *w);
-
-// Runs the check of a field now, as leaving it would; true when accepted.
-// Runs nothing (and answers true) while another check is running.
-bool ValidarCampo(QWidget *campo);
-
 // The pending field of a window (the field whose check runs when the user
 // leaves it), or nullptr.
 QWidget *CampoPendiente(const QWidget *ventana);

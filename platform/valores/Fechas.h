@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVariant>
 
+// The program's empty date, as a date box shows it.
+inline constexpr const char *kFechaVacia = "01/01/1901";
+
 namespace fechas {
 
 // The date of a stored text: its first ten characters as "yyyy-MM-dd" (a

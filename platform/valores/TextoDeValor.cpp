@@ -1,5 +1,6 @@
 #include "TextoDeValor.h"
 
+#include "Numeros.h"
 #include "platform/db/Ado.h"
 
 #include <QDate>
@@ -17,7 +18,7 @@ QString TextoDeValor(const QVariant &v) {
                                       : dt.toString("dd/MM/yyyy HH:mm:ss");
     }
     case QMetaType::Double:
-    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::Float: return numeros::TextoDeDato(v.toDouble());
     case QMetaType::Bool: return v.toBool() ? "1" : "0";
     default: return v.toString();
   }

@@ -211,10 +211,11 @@ TEST_F(CadenaTest, El010008CopiaLaBaseDelSindicatoAntesDeFebrero2009) {
   ASSERT_EQ(rs.RecordCount(), 4);
   for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
     SCOPED_TRACE(rs.Value(0).toString().toStdString());
-    if (rs.Value(0).toString() < "2009/02")
+    if (rs.Value(0).toString() < "2009/02") {
       EXPECT_DOUBLE_EQ(rs.Value(1).toDouble(), 123.25);
-    else
+    } else {
       EXPECT_TRUE(rs.Value(1).isNull());
+    }
   }
 }
 

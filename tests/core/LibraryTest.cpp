@@ -69,26 +69,6 @@ TEST(Library, VerificarDigitoCuitTabla) {
   EXPECT_FALSE(VerificarDigitoCuit(30100000012LL));
 }
 
-TEST(Library, TextosDeNumeros) {
-  EXPECT_EQ(CompletarCeros(7, 2), "07");
-  EXPECT_EQ(CompletarCeros(123, 2), "123");
-  EXPECT_EQ(CompletarCeros(QString("abc"), 4), "0000");
-  EXPECT_EQ(CompletarCeros(QString("001900000000").toDouble(), 12), "001900000000");
-  EXPECT_EQ(CompletarCeros(12.5, 6), "0012.5");
-  EXPECT_EQ(NumeroConPunto(Null()), "0.00");
-  EXPECT_EQ(NumeroConPunto(QString("   ")), "0.00");
-  EXPECT_EQ(NumeroConPunto(QString("12,50")), "12.50");
-  EXPECT_EQ(NumeroConPunto(QString("012,67")), "012.67");
-  EXPECT_EQ(NumeroConPunto(0), "0");
-  // Plain decimal notation, never an exponent; no number is 0.
-  EXPECT_EQ(CompletarCeros(1e20, 4), "100000000000000000000");
-  EXPECT_EQ(CompletarCeros(QString("inf"), 4), "0000");
-  EXPECT_EQ(CompletarCeros(QString("nan"), 2), "00");
-  EXPECT_EQ(CompletarCeros(QString(" 12 "), 4), "0012");
-  EXPECT_EQ(CompletarCeros(Null(), 2), "00");
-  EXPECT_EQ(NumeroConPunto(12.5), "12.5");
-}
-
 TEST(Library, ValidarFecha) {
   EXPECT_EQ(ValidarFecha(QString("31/12/2020")), "31/12/2020");
   EXPECT_EQ(ValidarFecha(QString("15/06/1900")), "01/01/1901");

@@ -68,7 +68,7 @@ class FormularioTest : public prueba::BaseDJ {
   // Chooses a list entry as the user does: opens the list and picks it.
   void Elegir(QComboBox *c, int entrada) {
     Clic(c);
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
     c->setCurrentIndex(entrada);
     if (QWidget *popup = QApplication::activePopupWidget()) popup->close();
   }

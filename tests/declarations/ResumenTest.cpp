@@ -224,10 +224,11 @@ TEST_F(SelloTest, ElGanchoSeLlamaUltimoSoloConSelloVacioOViejo) {
     };
     vista.pasos.clear();
     modelo->CargarDeclaraciones(QString(), 0);
-    if (c.llama)
+    if (c.llama) {
       EXPECT_EQ(llamadas, (QStringList{"resumen Periodo : Nueva", "2019/10-1"}));
-    else
+    } else {
       EXPECT_TRUE(llamadas.isEmpty());
+    }
   }
 }
 

@@ -1,4 +1,6 @@
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
+
+#include "platform/db/Ado.h"
 #include "tests/support/ComaDecimal.h"
 
 #include <gtest/gtest.h>
@@ -68,4 +70,39 @@ TEST(Numeros, TextoYRedondeo) {
   EXPECT_EQ(ANumero(QVariant()), 0);
   EXPECT_EQ(ANumero(QVariant::fromValue(nullptr)), 0);
   EXPECT_EQ(ANumero(QString("12,5")), 12);
+}
+
+// The texts of outside files and of data controls, one table: the value, the
+// width for zero filling, and what each text gives.
+TEST(Numeros, TextosDeArchivosYControles) {
+  struct Caso {
+    QVariant valor;
+    qint16 ancho;
+    const char *ceros, *punto;
+  };
+  const Caso casos[] = {
+      {7, 2, "07", "7"},
+      {123, 2, "123", "123"},                          // nothing is cut
+      {QString("abc"), 4, "0000", "abc"},
+      {QString("001900000000").toDouble(), 12, "001900000000", "1900000000"},
+      {12.5, 6, "0012.5", "12.5"},
+      {db::Null(), 2, "00", "0.00"},
+      {QVariant(), 2, "00", "0.00"},
+      {QString("   "), 2, "00", "0.00"},
+      {QString("12,50"), 2, "12.5", "12.50"},
+      {QString("012,67"), 2, "12.67", "012.67"},
+      {0, 2, "00", "0"},
+      {1e20, 4, "100000000000000000000", "1E+20"},     // never an exponent when filled
+      {QString("inf"), 4, "0000", "inf"},              // no finite number is 0
+      {QString("nan"), 2, "00", "nan"},
+      {QString(" 12 "), 4, "0012", " 12 "},
+  };
+  for (const Caso &c : casos) {
+    EXPECT_EQ(CompletarCeros(c.valor, c.ancho), c.ceros) << c.valor.toString().toStdString();
+    EXPECT_EQ(NumeroConPunto(c.valor), c.punto) << c.valor.toString().toStdString();
+  }
+  const QList<QPair<double, QString>> datos = {
+      {146.34, "146.34"}, {10, "10"}, {0.1 + 0.2, "0.3"}, {-2.5, "-2.5"},
+      {1e20, "1e+20"}, {123456789012345.0, "123456789012345"}};
+  for (const auto &[v, t] : datos) EXPECT_EQ(TextoDeDato(v), t) << v;
 }

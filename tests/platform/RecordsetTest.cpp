@@ -79,8 +79,11 @@ TEST(Recordset, FindConDatosQueTraenComillasYComodines) {
   for (const Caso &c : casos) {
     rs.MoveFirst();
     EXPECT_EQ(rs.Find(c.cond), c.hallado) << c.cond.Valor.toString().toStdString();
-    if (c.hallado) EXPECT_EQ(rs["Razon"].toString(), c.razon);
-    else EXPECT_TRUE(rs.Eof());
+    if (c.hallado) {
+      EXPECT_EQ(rs["Razon"].toString(), c.razon);
+    } else {
+      EXPECT_TRUE(rs.Eof());
+    }
   }
   // The text form takes doubled quotes; skip 1 finds the next match.
   rs.MoveFirst();

@@ -119,12 +119,8 @@ const Salida kSalidas[] = {
      [](Dialogo &d, QWindow *v) { QTest::mouseClick(v, Qt::LeftButton, {}, Centro(&d, d.aceptar)); },
      [](Dialogo &d) { return d.aceptados == 1; }},
     {"Alt+letra de un botón",
-     [](Dialogo &d, QWindow *v) {
-       QTest::keyClick(v, Qt::Key_A, Qt::AltModifier);
-       // A shortcut clicks its button after a short delay; when the check
-       // refuses, no click may come, and the case's own test says which.
-       static_cast<void>(QTest::qWaitFor([&] { return d.aceptados > 0; }, 1000));
-     },
+     // A shortcut clicks its button after a short delay (the test waits).
+     [](Dialogo &, QWindow *v) { QTest::keyClick(v, Qt::Key_A, Qt::AltModifier); },
      [](Dialogo &d) { return d.aceptados == 1; }},
     {"Alt+letra de una etiqueta",
      [](Dialogo &, QWindow *v) { QTest::keyClick(v, Qt::Key_O, Qt::AltModifier); },
@@ -187,11 +183,16 @@ TEST_P(PuertaTest, CadaSalidaControlaUnaVezAntesDeActuar) {
   Escribir(v, caso == Caso::Aceptado ? "BIEN" : "MAL");
   salida.hacer(d, v);
 
-  EXPECT_EQ(d.checks, 1);
   if (caso == Caso::Aceptado) {
-    EXPECT_TRUE(salida.actuo(d));
+    // Some ways out act after a short delay (a shortcut's click).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return salida.actuo(d); }, 2000));
+    EXPECT_EQ(d.checks, 1);
     EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
   } else {
+    EXPECT_EQ(d.checks, 1);
+    // No click is on its way: a shortcut holds its button down until it
+    // clicks.
+    EXPECT_FALSE(d.aceptar->isDown());
     EXPECT_TRUE(d.NadaActuo());
     EXPECT_EQ(d.campo->Text(), "MAL");
     ASSERT_EQ(ui::prueba::Mensajes().size(), 1);

@@ -118,7 +118,8 @@ TEST_F(ValidacionTest, ClicRechazadoNoLlegaAlBotonYDejaElFoco) {
 TEST_F(ValidacionTest, AtajoDeTecladoRechazadoSeTraga) {
   Escribir(f.campo1, "MAL");
   QTest::keyClick(f.campo1, Qt::Key_G, Qt::AltModifier);
-  QTest::qWait(250);  // a shortcut clicks its button after a short delay
+  // A shortcut clicks its button after a short delay: none is on its way.
+  EXPECT_FALSE(f.grabar->isDown());
   EXPECT_EQ(f.grabados, 0);
   EXPECT_EQ(QApplication::focusWidget(), f.campo1);
   EXPECT_EQ(ui::prueba::UltimoMensaje(), "Valor incorrecto");
@@ -233,7 +234,7 @@ TEST_F(ValidacionTest, PorLaVentanaComoElMouseYElTecladoReales) {
   EXPECT_EQ(f.grabados, 0);
   EXPECT_EQ(QApplication::focusWidget(), f.campo1);
   QTest::keyClick(v, Qt::Key_G, Qt::AltModifier);
-  QTest::qWait(200);
+  EXPECT_FALSE(f.grabar->isDown());
   EXPECT_EQ(f.grabados, 0);
   QTest::keyClick(v, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), f.campo1);

@@ -2,6 +2,7 @@
 // voucher kind, its Code 128 text, and the bars of that text read back by a
 // scanner.
 #include "vouchers/CodigoPago.h"
+#include "vouchers/PeriodosBoletas.h"
 #include "vouchers/RegistroBoleta.h"
 
 #include "core/Library.h"
@@ -232,5 +233,29 @@ TEST(CodigoPago, LasBarrasSeLeenComoElCodigo) {
     const QString archivo = carpeta.archivo(QStringLiteral("codigo%1.png").arg(i));
     ASSERT_TRUE(img.save(archivo));
     EXPECT_EQ(prueba::LeerCodigos(archivo), QStringList{entradas[i]}) << entradas[i].toStdString();
+  }
+}
+
+// The contributions voucher's total, as the code, the issuing and the form
+// take it: each amount rounded to the cent, the special contribution only in
+// its window.
+TEST(CodigoPago, TotalDeAportes) {
+  struct Caso {
+    const char *periodo;
+    QVariant especial;
+    double total;
+  };
+  const Caso casos[] = {
+      {"2005/07", 10.005, 0.03 + 10.01},   // each term rounded: not 10.02
+      {"2005/07", db::Null(), 0.03},
+      {"2005/07", QVariant(), 0.03},
+      {"2005/06", 10.0, 0.03},
+      {"2005/08", 10.0, 0.03},
+      {"2005/07-1", 10.0, 0.03},
+  };
+  for (const Caso &c : casos) {
+    EXPECT_EQ(boletas::EspecialEnBoleta(c.periodo), QString(c.periodo) == "2005/07") << c.periodo;
+    EXPECT_DOUBLE_EQ(boletas::TotalAportes(c.periodo, 0.005, 0.005, 0.005, c.especial), c.total)
+        << c.periodo;
   }
 }

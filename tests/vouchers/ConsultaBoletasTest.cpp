@@ -178,9 +178,23 @@ TEST_F(ConsultaTest, RegistroIlegible) {
   });
 }
 
-// A CUIT with a quote selects nothing and harms nothing: it is a parameter.
+// A CUIT with a quote selects nothing: it is a parameter. Pasted into the
+// SQL, this text (within the 13 characters the form takes) would be valid
+// and select every company's payments.
 TEST_F(ConsultaTest, LaEmpresaEsUnParametro) {
-  Consultar("30-1' OR 1=1 -- x", [](FrmConsultaBoletas *f) { EXPECT_EQ(f->MSH->rowCount(), 2); });
+  const QString pegado = "x' OR '1'='1";
+  ASSERT_LE(pegado.size(), 13);
+  Consultar(pegado, [](FrmConsultaBoletas *f) {
+    EXPECT_EQ(f->MSH->rowCount(), 2);
+    EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+  });
+  // The same text pasted into the SQL selects the stored payments.
+  SvrDatos s;
+  s.cConexion = prueba::CadenaPara(base);
+  const db::Recordset rs = s.ObtenerRecordset(
+      "SELECT COUNT(*) FROM Pagos WHERE Cuit = '" + pegado + "'", true, db::adCmdText);
+  ASSERT_FALSE(rs.Eof());
+  EXPECT_GT(rs.Value(0).toInt(), 0);
 }
 
 // "&Consulta" of the voucher form opens the consultation modally over it for

@@ -3,7 +3,7 @@
 // rate table, rows stored out of order, and inputs that cannot be computed.
 #include "vouchers/Intereses.h"
 
-#include "core/Numeros.h"
+#include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "tests/support/Prueba.h"
 #include "tests/vouchers/TasasPrueba.h"

@@ -6,8 +6,8 @@
 #include "DatosBoletas.h"
 #include "vouchers/FrmGenerarBoletas.h"
 
-#include "core/Numeros.h"
 #include "core/SvrDatos.h"
+#include "platform/valores/Numeros.h"
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"

@@ -1,5 +1,7 @@
 #include "Numeros.h"
 
+#include "platform/db/Ado.h"
+
 #include <QLocale>
 #include <cmath>
 #include <cstdio>
@@ -155,12 +157,63 @@ double RedondearPar(double valor, int decimales) {
 }
 
 double ANumero(const QVariant &valor) {
-  if (!valor.isValid() || valor.isNull()) return 0.0;
+  if (db::SinValor(valor)) return 0.0;
   switch (valor.metaType().id()) {
     case QMetaType::QString: return Val(valor.toString());
     case QMetaType::Bool: return valor.toBool() ? -1.0 : 0.0;
     default: return valor.toDouble();
   }
+}
+
+QString TextoDeDato(double valor) { return QString::number(valor, 'g', 15); }
+
+QString NumeroConPunto(const QVariant &valor) {
+  if (db::SinValor(valor)) return "0.00";
+  QString t;
+  if (valor.metaType().id() == QMetaType::QString) {
+    t = valor.toString();
+    if (t.trimmed().isEmpty()) return "0.00";
+  } else if (valor.metaType().id() == QMetaType::Bool) {
+    t = valor.toBool() ? "-1" : "0";
+  } else {
+    t = Texto(valor.toDouble());
+  }
+  t.replace(',', '.');
+  return t;
+}
+
+static bool LeeComoNumero(const QVariant &v, double *d) {
+  if (db::SinValor(v)) return false;
+  if (v.metaType().id() == QMetaType::QString) {
+    QString s = v.toString().trimmed();
+    bool ok = false;
+    *d = s.toDouble(&ok);
+    if (!ok) *d = s.replace(',', '.').toDouble(&ok);
+    return ok;
+  }
+  if (v.metaType().id() == QMetaType::Bool) {
+    *d = v.toBool() ? -1 : 0;
+    return true;
+  }
+  bool ok = false;
+  *d = v.toDouble(&ok);
+  return ok;
+}
+
+// A number read from a text must be finite ("inf" and "nan" are no numbers).
+static bool LeeComoNumeroFinito(const QVariant &v, double *d) {
+  return LeeComoNumero(v, d) && std::isfinite(*d);
+}
+
+QString CompletarCeros(const QVariant &valor, qint16 ancho) {
+  double d = 0;
+  if (!LeeComoNumeroFinito(valor, &d)) d = 0;
+  QString t = Texto(d).replace(',', '.');
+  // Plain decimal notation, never an exponent (1e20 is twenty-one digits).
+  if (t.contains('e', Qt::CaseInsensitive))
+    t = QLocale::c().toString(d, 'f', QLocale::FloatingPointShortest);
+  if (t.size() < ancho) t = QString(ancho - t.size(), '0') + t;
+  return t;
 }
 
 }  // namespace numeros

@@ -34,6 +34,20 @@ QString ImportePunto(double valor);
 // digits, a decimal comma, no trailing zeros ("146,34", "10", "0,1").
 QString Texto(double valor);
 
+// A number as a data control shows it and a text column stores it: up to 15
+// significant digits with a decimal point ("146.34", "10", "1e+20").
+QString TextoDeDato(double valor);
+
+// A value as a text with a decimal point, for outside files: Null or blanks
+// give "0.00"; numbers are written as the program shows them and every comma
+// becomes a point ("12,50" gives "12.50", 12.5 gives "12.5"); no rounding.
+QString NumeroConPunto(const QVariant &valor);
+
+// The value as a plain number text (never with an exponent), zero-filled on
+// the left to `ancho`; a value that is not a finite number counts as 0;
+// nothing is cut.
+QString CompletarCeros(const QVariant &valor, qint16 ancho);
+
 // Rounds to `decimales` places, halves away from zero (on the 15-digit value).
 double Redondear(double valor, int decimales);
 // Rounds to `decimales` places, halves to even (the run time's Round).
