@@ -9,6 +9,10 @@
 //     data server, connecting and closing); baseline: the same SELECT
 //     prepared in raw SQLite on a connection opened and closed for it, its
 //     rows read into values.
+//  3. The memory the contributions listing takes at its peak, prepared and
+//     saved as PDF, beyond what the process held before (its rows
+//     included): 200,000 rows against 10,000. The listing is laid out and
+//     drawn page by page, so its memory must not grow with the rows.
 //
 // Usage: bench_nomina [DBTarvine.mdb]  (by default the build's copy)
 #include "platform/valores/Numeros.h"
@@ -27,6 +31,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <sqlite3.h>
 
 namespace {
@@ -36,6 +41,8 @@ constexpr int kEmpleados = 50000;
 constexpr int kPeriodos = 25;  // declarations per CUIL in the history table
 constexpr int kConsultas = 200;
 constexpr double kObjetivo = 3;
+constexpr int kNominaGrande = 200000;
+constexpr double kObjetivoMemoria = 1.5;
 const char *const kTitulo = "Empresa: 30-10000001-2 ACME SA   Periodo: 2024/05  Secuencia: 0";
 
 // ---- 1. the listing ------------------------------------------------------------
@@ -54,11 +61,11 @@ const ColumnaNomina kColumnas[] = {
     {"AumentoSalario", db::adDouble},
 };
 
-db::Recordset Nomina() {
+db::Recordset Nomina(int filas = kNomina) {
   db::Recordset rs;
   for (const ColumnaNomina &c : kColumnas) rs.AppendField(c.campo, c.tipo);
   rs.Open();
-  for (int r = 0; r < kNomina; ++r) {
+  for (int r = 0; r < filas; ++r) {
     rs.AddNew();
     rs.SetValue(0, QString("20-%1-1").arg(r, 8, 10, QChar('0')));
     rs.SetValue(1, QString("Empleado Número %1, Apellido").arg(r));
@@ -122,6 +129,30 @@ double PdfInforme(const db::Recordset &rs, const QString &ruta, int *paginas) {
   }
   *paginas = r.Paginas();
   return t.nsecsElapsed() / 1e6;
+}
+
+// ---- 3. the listing's memory ----------------------------------------------------
+
+// A figure of /proc/self/status, in kB.
+long Kb(const char *campo) {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray &l : f.readAll().split('\n'))
+    if (l.startsWith(campo)) return l.mid(int(qstrlen(campo))).trimmed().split(' ').first().toLong();
+  return 0;
+}
+
+// The peak memory (MB) of preparing and saving the listing of `filas` rows,
+// over what the process held before, the rows included.
+double PicoListado(int filas, const QString &ruta, int *paginas) {
+  const db::Recordset rs = Nomina(filas);
+  malloc_trim(0);
+  QFile borrar("/proc/self/clear_refs");  // the peak starts again from here
+  if (borrar.open(QIODevice::WriteOnly)) borrar.write("5");
+  borrar.close();
+  const long antes = Kb("VmRSS:");
+  PdfInforme(rs, ruta, paginas);
+  return (Kb("VmHWM:") - antes) / 1024.0;
 }
 
 // ---- 2. the history query -----------------------------------------------------
@@ -243,6 +274,12 @@ int main(int argc, char **argv) {
     return 1;
   }
 
+  // 3. The listing's memory.
+  int paginasChico = 0, paginasGrande = 0;
+  const double memChico = PicoListado(kNomina, dir.filePath("chico.pdf"), &paginasChico);
+  const double memGrande = PicoListado(kNominaGrande, dir.filePath("grande.pdf"), &paginasGrande);
+  const double rMemoria = memGrande / std::max(memChico, 0.001);
+
   const double rPdf = pdfInforme / pdfBase;
   const double rConsulta = consCapa / consBase;
   std::printf("mejor de 3 vueltas\n");
@@ -256,8 +293,13 @@ int main(int argc, char **argv) {
               consBase / kConsultas);
   std::printf("  servidor de datos:             %10.2f ms (%.3f ms por consulta)  razón %.2f\n",
               consCapa, consCapa / kConsultas, rConsulta);
-  const double maxima = std::max(rPdf, rConsulta);
-  std::printf("resultado: bench_nomina razón máxima %.2f (objetivo <= %.0f): %s\n", maxima,
-              kObjetivo, maxima <= kObjetivo ? "cumple" : "no cumple");
+  std::printf("memoria pico del listado a PDF (sobre lo que ya tenía el proceso, filas incluidas)\n");
+  std::printf("  %6d filas: %8.1f MB (%d páginas)\n", kNomina, memChico, paginasChico);
+  std::printf("  %6d filas: %8.1f MB (%d páginas)  razón %.2f (objetivo <= %.1f)\n", kNominaGrande,
+              memGrande, paginasGrande, rMemoria, kObjetivoMemoria);
+  const bool cumple = rPdf <= kObjetivo && rConsulta <= kObjetivo && rMemoria <= kObjetivoMemoria;
+  std::printf("resultado: bench_nomina razón máxima %.2f (objetivo <= %.0f), memoria %.2f (objetivo <= %.1f): %s\n",
+              std::max(rPdf, rConsulta), kObjetivo, rMemoria, kObjetivoMemoria,
+              cumple ? "cumple" : "no cumple");
   return 0;
 }

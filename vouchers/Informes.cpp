@@ -72,6 +72,15 @@ Definicion Boleta(const QString &archivo, const QString &recaudador, const QStri
   d.Pie = ConPrefijo("Emitida el ", 4);
   Ficha f;
   f.Ejemplares = {"Ejemplar para el banco", "Ejemplar para el empleador"};
+  f.AvisoCodigoInvalido = QStringLiteral(
+      "La boleta no se puede imprimir ni guardar: su código de pago no forma un código de "
+      "barras válido. Vuelva a generarla.");
+  f.AvisoCodigoAncho = QStringLiteral(
+      "El código de barras de la boleta no cabe en el ancho del papel elegido. Elija un "
+      "papel más ancho (A4 o Carta) en la configuración de la impresora.");
+  f.AvisoEjemplares = QStringLiteral(
+      "Los ejemplares de la boleta no caben en el papel elegido. Elija un papel más alto (A4 "
+      "o Carta) en la configuración de la impresora.");
   f.Bloques = bloques;
   // The digits under the bars are read from the same code the bars draw.
   f.Bloques.append(Codigo(v::Campo(campoCodigo)));

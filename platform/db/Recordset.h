@@ -23,6 +23,7 @@ class Conexion;
 struct RecordsetDatos;
 struct RecordsetCursor;
 class Recordset;
+class FilasTomadas;
 // A handle over a given cursor (internal).
 Recordset RecordsetSobre(std::shared_ptr<RecordsetCursor> c);
 
@@ -143,6 +144,9 @@ class Recordset {
   // as they stand, a row being edited with its edited values), read without
   // moving the cursor or ending an edit. Null for a value never set.
   QVector<QVector<QVariant>> ValoresVisibles() const;
+  // The same rows taken to be read later without copying their values
+  // (FilasTomadas.h).
+  FilasTomadas TomarVisibles() const;
 
   // --- editing ----------------------------------------------------------------
   void AddNew();

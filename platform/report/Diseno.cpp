@@ -11,11 +11,18 @@
 
 namespace rpt {
 
+Datos::Datos(const db::Recordset &rs) {
+  if (rs.State() != db::adStateOpen) return;
+  for (int i = 0; i < rs.FieldCount(); ++i) {
+    const QString nombre = rs.FieldDef(i).Name;
+    nombres_ << nombre;
+    if (!indice_.contains(nombre.toLower())) indice_.insert(nombre.toLower(), i);
+  }
+  filas_ = rs.TomarVisibles();
+}
+
 QVariant Contexto::Campo(const QString &nombre) const {
-  if (!datos || fila < 0 || fila >= datos->filas.size()) return QVariant();
-  const int c = datos->Columna(nombre);
-  if (c < 0) return QVariant();
-  return datos->filas[fila].value(c);
+  return datos ? datos->Valor(fila, datos->Columna(nombre)) : QVariant();
 }
 
 QString Contexto::Formula(int n) const { return formulas ? formulas->value(n) : QString(); }
@@ -129,17 +136,17 @@ std::function<bool(const Contexto &)> SoloElMayor(const QStringList &claves, con
     QList<int> columnas;
     for (const QString &k : claves) columnas << c.datos->Columna(k);
     if (columnaOrden < 0 || columnas.contains(-1)) return true;
-    const auto &fila = c.datos->filas[c.fila];
-    const auto misma = [&](const QVector<QVariant> &otra) {
-      for (int k : columnas)
-        if (Formatear(otra[k], Formato::Texto) != Formatear(fila[k], Formato::Texto)) return false;
+    const Datos &d = *c.datos;
+    QStringList propias;
+    for (int k : columnas) propias << Formatear(d.Valor(c.fila, k), Formato::Texto);
+    const auto misma = [&](int otra) {
+      for (int i = 0; i < columnas.size(); ++i)
+        if (Formatear(d.Valor(otra, columnas[i]), Formato::Texto) != propias[i]) return false;
       return true;
     };
-    const double propio = numeros::ANumero(fila[columnaOrden]);
-    for (int f = 0; f < c.datos->filas.size(); ++f) {
-      const auto &otra = c.datos->filas[f];
-      if (f != c.fila && numeros::ANumero(otra[columnaOrden]) > propio && misma(otra)) return false;
-    }
+    const double propio = numeros::ANumero(d.Valor(c.fila, columnaOrden));
+    for (int f = 0; f < d.Filas(); ++f)
+      if (f != c.fila && numeros::ANumero(d.Valor(f, columnaOrden)) > propio && misma(f)) return false;
     return true;
   };
 }

@@ -10,6 +10,9 @@
 // the usual ones.
 #pragma once
 
+#include "platform/db/FilasTomadas.h"
+#include "platform/db/Recordset.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
@@ -24,12 +27,32 @@
 
 namespace rpt {
 
-// The rows handed to a report: field names and a copy of every visible row.
-struct Datos {
-  QStringList nombres;
-  QHash<QString, int> indice;  // lower-case name -> column
-  QVector<QVector<QVariant>> filas;
-  int Columna(const QString &nombre) const { return indice.value(nombre.toLower(), -1); }
+// The rows handed to a report: the field names and the recordset's visible
+// rows as they stood when handed over (which rows, in which order). The
+// rows are not copied: a value is read from the recordset's own row when a
+// page is laid out or drawn (db::FilasTomadas), so a long listing takes no
+// more memory than a short one. The caller leaves the rows as they are while
+// the report is in use; they stay readable after the recordset is closed,
+// and a row deleted since prints empty.
+class Datos {
+ public:
+  Datos() = default;
+  // The visible rows and the fields of an open recordset, read without
+  // touching its cursor (a row being edited with its edited values); none
+  // for a closed one.
+  explicit Datos(const db::Recordset &rs);
+
+  const QStringList &Nombres() const { return nombres_; }
+  int Columna(const QString &nombre) const { return indice_.value(nombre.toLower(), -1); }
+  int Filas() const { return filas_.Filas(); }
+  // The value of column `columna` of row `fila` (0-based); an invalid
+  // QVariant when there is no such row or column.
+  QVariant Valor(int fila, int columna) const { return filas_.Valor(fila, columna); }
+
+ private:
+  QStringList nombres_;
+  QHash<QString, int> indice_;  // lower-case name -> column
+  db::FilasTomadas filas_;
 };
 
 // What a value on the page can look at.
@@ -129,6 +152,17 @@ struct Ficha {
   // Copies of the form on each page, each headed by its caption ("Ejemplar
   // para el Banco"); empty = one copy without caption.
   QStringList Ejemplares;
+  // Why a page cannot be printed or saved, in the layout's own words: its
+  // bar code does not form a complete code, the code is wider than the
+  // paper, its copies do not fit their part of the page.
+  QString AvisoCodigoInvalido = QStringLiteral(
+      "El informe no se puede imprimir ni guardar: su código de barras no es válido.");
+  QString AvisoCodigoAncho = QStringLiteral(
+      "El código de barras del informe no cabe en el ancho del papel elegido. Elija un papel más "
+      "ancho en la configuración de la impresora.");
+  QString AvisoEjemplares = QStringLiteral(
+      "Los ejemplares del informe no caben en el papel elegido. Elija un papel más alto en la "
+      "configuración de la impresora.");
 };
 
 // ---- pieces the layouts are built from ---------------------------------------------

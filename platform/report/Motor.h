@@ -1,32 +1,26 @@
-// Inside the report layer: cuts a report into pages and paints them.
-// Coordinates are tenths of a point (1/720 inch) from the paper's top left
-// corner; a page is painted on any device by scaling.
+// Inside the report layer: the engines that cut a report into pages and
+// paint them. A listing (MotorListado.h) and a form (MotorFicha.h) are two
+// engines over the same page (Pagina.h). Coordinates are tenths of a point
+// (1/720 inch) from the paper's top left corner; a page is painted on any
+// device by scaling.
+//
+// A long report is laid out a few rows at a time (Avanzar), so its first
+// pages can be painted before its last are laid out; the rows are read from
+// the report's data as they are needed and no page is kept, only where each
+// one starts.
 #pragma once
 
 #include "Diseno.h"
 
-#include <QList>
+#include <QDateTime>
+#include <QMap>
+#include <QPageLayout>
 #include <QSizeF>
-#include <QVector>
 #include <memory>
 
 class QPainter;
 
 namespace rpt::motor {
-
-// One line of a listing page.
-struct Elemento {
-  enum Tipo { Fila, EncabezadoGrupo, Subtotal, Total, Cantidad, SinDatos } tipo = Fila;
-  int fila = -1;   // Fila: the row
-  int grupo = -1;  // EncabezadoGrupo, Subtotal: the group
-  double alto = 0;
-};
-
-struct PaginaPlan {
-  QList<Elemento> elementos;  // listings
-  int fila = -1;              // forms: the row of the page
-  double espaciado = 1.0;     // forms: the spacing between lines and blocks, 1 = full
-};
 
 // What the layer prints: the layout, the rows, the formulas, the paper.
 struct Entrada {
@@ -38,32 +32,61 @@ struct Entrada {
   QPageLayout pagina;
 };
 
-struct Plan {
-  Entrada entrada;
-  QSizeF hoja;                   // the paper, in tenths of a point
-  QList<PaginaPlan> paginas;
-  QVector<double> anchos;        // listings: column widths
-  double escala = 1.0;           // listings: the size of the type, 1 = the layout's own
-  bool sumasEnDosLineas = false; // listings: subtotals and totals take two lines
-  // Why the report cannot be printed or saved (a voucher whose code cannot
-  // be drawn, copies that do not fit the paper); empty when it can.
-  QString impedimento;
-  QVector<QVector<double>> subtotales;  // per group, per column
-  QVector<QString> titulosGrupo;
-  QVector<double> totales;       // per column
+class Motor {
+ public:
+  explicit Motor(const Entrada &entrada);
+  virtual ~Motor();
+  Motor(const Motor &) = delete;
+  Motor &operator=(const Motor &) = delete;
+
+  // Lays out about `filas` more rows (each row counts once for each pass
+  // over it); returns whether every page is laid out.
+  virtual bool Avanzar(long filas) = 0;
+  bool Completo() const { return completo_; }
+  // Lays out whatever is left.
+  void Completar() { Avanzar(kTodo); }
+  // The pages laid out so far (each of them final): every page once
+  // complete.
+  virtual int Paginas() const = 0;
+  // How much of the work is done, from 0 to 1.
+  virtual double Progreso() const = 0;
+  // Why the report cannot be printed or saved (a bar code that cannot be
+  // drawn, copies that do not fit the paper); empty when it can. Final once
+  // complete.
+  const QString &Impedimento() const { return impedimento_; }
+
+  const Entrada &entrada() const { return entrada_; }
+  QSizeF Hoja() const { return hoja_; }
+  // Paints page `indice` (0-based, one of Paginas()) in paper coordinates.
+  // While the report is not complete its footer cannot give the number of
+  // pages.
+  void Dibujar(QPainter &p, int indice) const;
+
+  static constexpr long kTodo = 0x7fffffff;
+
+ protected:
+  virtual void DibujarPagina(QPainter &p, int indice) const = 0;
+  // Whether the page footer is the engine's own (forms printed as copies
+  // carry one in each copy).
+  virtual bool PieDePagina() const { return true; }
+  // The row whose values the page footer may show.
+  virtual int FilaDelPie(int indice) const;
+  // The number of pages the footers give: -1 while not known.
+  int TotalParaPie() const { return completo_ ? Paginas() : -1; }
+
+  Entrada entrada_;
+  QSizeF hoja_;  // the paper, in tenths of a point
+  bool completo_ = false;
+  QString impedimento_;
 };
 
-// Units per millimetre and per point.
-inline constexpr double kMm = 7200.0 / 254.0;
-inline constexpr double kPt = 10.0;
+// The engine of a report: a listing's, a form's, or, without a layout, one
+// page that says why.
+std::unique_ptr<Motor> Crear(const Entrada &entrada);
 
 // The report's title on the page of row `fila` (-1: no row): the variable
 // title when it gives a text, otherwise the layout's own. Empty without a
 // layout.
 QString Titulo(const Entrada &entrada, int fila);
-
-Plan Planificar(const Entrada &entrada);
-// Paints page `indice` (0-based) of the plan in paper coordinates.
-void Dibujar(QPainter &p, const Plan &plan, int indice);
 
 }  // namespace rpt::motor

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <optional>
+#include <cmath>
 
 namespace rpt {
 
@@ -22,9 +22,9 @@ struct ReporteDatos {
   QDateTime impresion;
   QPageLayout pagina;
   quint64 revision = 1;
-  // The pages as last cut, while nothing changed.
-  mutable std::optional<motor::Plan> plan;
-  mutable quint64 revisionPlan = 0;
+  // The pages as laid out so far, while nothing changed.
+  mutable std::unique_ptr<motor::Motor> motor;
+  mutable quint64 revisionMotor = 0;
 
   motor::Entrada Entrada(const QPageLayout &hoja) const {
     motor::Entrada e;
@@ -36,12 +36,19 @@ struct ReporteDatos {
     e.pagina = hoja;
     return e;
   }
-  const motor::Plan &Plan() const {
-    if (!plan || revisionPlan != revision) {
-      plan = motor::Planificar(Entrada(pagina));
-      revisionPlan = revision;
+  // The engine of what the report prints now, as far as it got.
+  motor::Motor &Motor() const {
+    if (!motor || revisionMotor != revision) {
+      motor = motor::Crear(Entrada(pagina));
+      revisionMotor = revision;
     }
-    return *plan;
+    return *motor;
+  }
+  // Every page laid out.
+  const motor::Motor &Completo() const {
+    motor::Motor &m = Motor();
+    m.Completar();
+    return m;
   }
 };
 
@@ -56,14 +63,28 @@ QPageLayout Hoja(QPageLayout::Orientation orientacion) {
 }
 
 // Paints a planned page onto a rectangle of the painter, scaled to its width.
-void PintarEn(QPainter &p, const motor::Plan &plan, int indice, const QRectF &destino) {
-  if (plan.hoja.isEmpty()) return;
+void PintarEn(QPainter &p, const motor::Motor &m, int indice, const QRectF &destino) {
+  if (m.Hoja().isEmpty()) return;
   p.save();
   p.translate(destino.topLeft());
-  const double escala = destino.width() / plan.hoja.width();
+  const double escala = destino.width() / m.Hoja().width();
   p.scale(escala, escala);
-  motor::Dibujar(p, plan, indice);
+  m.Dibujar(p, indice);
   p.restore();
+}
+
+// The page as an image at `dpi` dots per inch, white paper.
+QImage ImagenDe(const motor::Motor &m, int indice, double dpi) {
+  const QRectF hoja = m.entrada().pagina.fullRect(QPageLayout::Point);
+  const QSize tam(int(std::lround(hoja.width() * dpi / 72.0)),
+                  int(std::lround(hoja.height() * dpi / 72.0)));
+  QImage img(tam, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  img.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+  img.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+  QPainter p(&img);
+  PintarEn(p, m, indice, QRectF(0, 0, tam.width(), tam.height()));
+  return img;
 }
 
 }  // namespace
@@ -95,13 +116,13 @@ bool Reporte::Valido() const { return d_ && d_->definicion; }
 QString Reporte::Error() const {
   if (!d_) return QStringLiteral("No hay un informe.");
   if (!d_->definicion) return d_->error;
-  return d_->Plan().impedimento;
+  return d_->Completo().Impedimento();
 }
-bool Reporte::Imprimible() const { return Valido() && d_->Plan().impedimento.isEmpty(); }
+bool Reporte::Imprimible() const { return Valido() && d_->Completo().Impedimento().isEmpty(); }
 QString Reporte::Archivo() const { return d_ ? d_->archivo : QString(); }
 QString Reporte::Titulo() const {
   if (!d_) return QString();
-  return motor::Titulo(d_->Entrada(d_->pagina), d_->datos.filas.isEmpty() ? -1 : 0);
+  return motor::Titulo(d_->Entrada(d_->pagina), d_->datos.Filas() == 0 ? -1 : 0);
 }
 
 // ---- formulas ----------------------------------------------------------------
@@ -139,29 +160,18 @@ QString Reporte::Formula(int n) const { return d_ ? d_->formulas.value(n) : QStr
 
 void Reporte::SetDataSource(const db::Recordset &rs, int tabla) {
   if (!d_ || tabla != 1) return;
-  Datos nuevos;
-  if (rs.State() == db::adStateOpen) {
-    for (int i = 0; i < rs.FieldCount(); ++i) {
-      const QString nombre = rs.FieldDef(i).Name;
-      nuevos.nombres << nombre;
-      if (!nuevos.indice.contains(nombre.toLower())) nuevos.indice.insert(nombre.toLower(), i);
-    }
-    // The rows the caller sees, in its order, read without touching its
-    // cursor: a row being edited stays in its edit.
-    nuevos.filas = rs.ValoresVisibles();
-  }
-  d_->datos = std::move(nuevos);
+  d_->motor.reset();  // it reads the rows it was given
+  d_->datos = Datos(rs);
   ++d_->revision;
 }
 
-int Reporte::Filas() const { return d_ ? int(d_->datos.filas.size()) : 0; }
+int Reporte::Filas() const { return d_ ? d_->datos.Filas() : 0; }
 
-QStringList Reporte::Campos() const { return d_ ? d_->datos.nombres : QStringList(); }
+QStringList Reporte::Campos() const { return d_ ? d_->datos.Nombres() : QStringList(); }
 
 QVariant Reporte::Valor(int fila, const QString &campo) const {
-  if (!d_ || fila < 0 || fila >= d_->datos.filas.size()) return {};
-  const int c = d_->datos.Columna(campo);
-  return c < 0 ? QVariant() : d_->datos.filas[fila].value(c);
+  if (!d_) return {};
+  return d_->datos.Valor(fila, d_->datos.Columna(campo));
 }
 
 // ---- paper ----------------------------------------------------------------------
@@ -187,27 +197,31 @@ bool Reporte::ConfigurarImpresora(QWidget *owner) {
 
 // ---- output ----------------------------------------------------------------------
 
-int Reporte::Paginas() const { return d_ ? int(d_->Plan().paginas.size()) : 0; }
+int Reporte::Paginas() const { return d_ ? d_->Completo().Paginas() : 0; }
+
+bool Reporte::Preparado() const { return d_ && d_->Motor().Completo(); }
+
+bool Reporte::Preparar(long filas) const { return !d_ || d_->Motor().Avanzar(filas); }
+
+int Reporte::PaginasPreparadas() const { return d_ ? d_->Motor().Paginas() : 0; }
+
+double Reporte::Progreso() const { return d_ ? d_->Motor().Progreso() : 1.0; }
 
 quint64 Reporte::Revision() const { return d_ ? d_->revision : 0; }
 
 void Reporte::DibujarPagina(QPainter &p, int pagina, const QRectF &destino) const {
   if (!d_) return;
-  PintarEn(p, d_->Plan(), pagina - 1, destino);
+  PintarEn(p, d_->Completo(), pagina - 1, destino);
 }
 
 QImage Reporte::Imagen(int pagina, double dpi) const {
   if (!d_ || pagina < 1 || pagina > Paginas() || dpi <= 0) return QImage();
-  const QRectF hoja = d_->pagina.fullRect(QPageLayout::Point);
-  const QSize tam(int(std::lround(hoja.width() * dpi / 72.0)),
-                  int(std::lround(hoja.height() * dpi / 72.0)));
-  QImage img(tam, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  img.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
-  img.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
-  QPainter p(&img);
-  DibujarPagina(p, pagina, QRectF(0, 0, tam.width(), tam.height()));
-  return img;
+  return ImagenDe(d_->Completo(), pagina - 1, dpi);
+}
+
+QImage Reporte::ImagenPreparada(int pagina, double dpi) const {
+  if (!d_ || pagina < 1 || pagina > PaginasPreparadas() || dpi <= 0) return QImage();
+  return ImagenDe(d_->Motor(), pagina - 1, dpi);
 }
 
 bool Reporte::ExportarPdf(const QString &ruta, QString *error) const {
@@ -218,7 +232,7 @@ bool Reporte::ExportarPdf(const QString &ruta, QString *error) const {
   if (!d_) return fallar(QStringLiteral("No hay un informe."));
   if (!Imprimible()) return fallar(Error());
   if (ruta.isEmpty()) return fallar(QStringLiteral("No se indicó el archivo."));
-  const motor::Plan &plan = d_->Plan();
+  const motor::Motor &m = d_->Completo();
   QPdfWriter pdf(ruta);
   pdf.setResolution(1200);
   pdf.setCreator(QStringLiteral("Tarvine"));
@@ -228,9 +242,9 @@ bool Reporte::ExportarPdf(const QString &ruta, QString *error) const {
   if (!p.begin(&pdf))
     return fallar(QStringLiteral("No se pudo escribir el archivo \"%1\".").arg(ruta));
   const QRectF destino(0, 0, pdf.width(), pdf.height());
-  for (int i = 0; i < plan.paginas.size(); ++i) {
+  for (int i = 0; i < m.Paginas(); ++i) {
     if (i > 0) pdf.newPage();
-    PintarEn(p, plan, i, destino);
+    PintarEn(p, m, i, destino);
   }
   if (!p.end() || !QFileInfo(ruta).isFile())
     return fallar(QStringLiteral("No se pudo escribir el archivo \"%1\".").arg(ruta));
@@ -246,10 +260,11 @@ bool Reporte::Imprimir(QPrinter &impresora, QString *error) const {
   impresora.setFullPage(true);
   // The pages are cut for the printer's paper.
   const QPageLayout papel = impresora.pageLayout();
-  const motor::Plan plan =
-      motor::Planificar(d_->Entrada(Hoja(papel.pageSize(), papel.orientation())));
-  if (!plan.impedimento.isEmpty()) return fallar(plan.impedimento);
-  int desde = 1, hasta = int(plan.paginas.size());
+  const std::unique_ptr<motor::Motor> m =
+      motor::Crear(d_->Entrada(Hoja(papel.pageSize(), papel.orientation())));
+  m->Completar();
+  if (!m->Impedimento().isEmpty()) return fallar(m->Impedimento());
+  int desde = 1, hasta = m->Paginas();
   if (impresora.printRange() == QPrinter::PageRange && impresora.fromPage() > 0) {
     desde = std::max(1, impresora.fromPage());
     hasta = std::min(hasta, std::max(desde, impresora.toPage()));
@@ -260,7 +275,7 @@ bool Reporte::Imprimir(QPrinter &impresora, QString *error) const {
   const QRectF destino = impresora.paperRect(QPrinter::DevicePixel);
   for (int i = desde; i <= hasta; ++i) {
     if (i > desde) impresora.newPage();
-    PintarEn(p, plan, i - 1, QRectF(0, 0, destino.width(), destino.height()));
+    PintarEn(p, *m, i - 1, QRectF(0, 0, destino.width(), destino.height()));
   }
   if (!p.end()) return fallar(QStringLiteral("No se pudo imprimir el informe."));
   return true;

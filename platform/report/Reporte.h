@@ -66,10 +66,12 @@ class Reporte {
   QString Formula(int n) const;
 
   // ---- data ---------------------------------------------------------------
-  // The rows of the report's table (1 = the first and only one): a copy of
-  // the recordset's visible rows (filter and sort as they stand) and fields,
+  // The rows of the report's table (1 = the first and only one): the
+  // recordset's visible rows (filter and sort as they stand) and fields,
   // taken now; the recordset's current row is left where it was. A closed
-  // recordset gives no rows.
+  // recordset gives no rows. The values are not copied: they are read from
+  // the recordset's rows as the pages are laid out and drawn (rpt::Datos),
+  // so the caller leaves them as they are while the report is in use.
   void SetDataSource(const db::Recordset &rs, int tabla = 1);
   int Filas() const;
   // The table's field names, in order, and the value of a field of row
@@ -87,7 +89,27 @@ class Reporte {
   bool ConfigurarImpresora(QWidget *owner);
 
   // ---- output -------------------------------------------------------------
+  // The number of pages, every page laid out first.
   int Paginas() const;
+
+  // ---- laying out a page at a time -----------------------------------------
+  // A long report can be laid out a few rows at a time, so its first pages
+  // show before its last are laid out. Everything else (Paginas, Imagen,
+  // ExportarPdf, Imprimir, Imprimible, Error) lays out what is left first.
+  //
+  // Whether every page is laid out.
+  bool Preparado() const;
+  // Lays out about `filas` more rows; returns Preparado().
+  bool Preparar(long filas) const;
+  // The pages laid out so far, each final but for the number of pages in its
+  // footer; all of them once Preparado().
+  int PaginasPreparadas() const;
+  // How much of the laying out is done, from 0 to 1.
+  double Progreso() const;
+  // Page `pagina` (1-based, one of PaginasPreparadas()) as an image, like
+  // Imagen; until the report is Preparado() its footer reads "Página N de …".
+  QImage ImagenPreparada(int pagina, double dpi) const;
+
   // Paints page `pagina` (1-based) into `destino` (painter coordinates),
   // scaled to its width.
   void DibujarPagina(QPainter &p, int pagina, const QRectF &destino) const;

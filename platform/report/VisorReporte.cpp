@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -169,6 +170,13 @@ VisorReporte::VisorReporte(QWidget *parent) : QWidget(parent) {
   lblAviso_->setStyleSheet("QLabel { color: #8b0000; }");
   lblAviso_->setVisible(false);
   hb->addWidget(lblAviso_, 1);
+  progreso_ = new QProgressBar(barra);
+  progreso_->setObjectName("barraProgreso");
+  progreso_->setRange(0, 1000);
+  progreso_->setFormat("Preparando páginas… %p %");
+  progreso_->setFixedWidth(220);
+  progreso_->setVisible(false);
+  hb->addWidget(progreso_);
   hb->addStretch(1);
 
   area_ = new QScrollArea(this);
@@ -198,6 +206,8 @@ VisorReporte::VisorReporte(QWidget *parent) : QWidget(parent) {
     if (!actualizando_) IrAPagina(n);
   });
   connect(cboZoom_, &QComboBox::activated, this, &VisorReporte::ElegirZoomDelCombo);
+  tramo_.setInterval(0);
+  connect(&tramo_, &QTimer::timeout, this, &VisorReporte::SeguirPreparando);
   MarcarZoomEnCombo();
   Actualizar();
 }
@@ -205,6 +215,8 @@ VisorReporte::VisorReporte(QWidget *parent) : QWidget(parent) {
 void VisorReporte::SetReportSource(const Reporte &reporte) {
   reporte_ = reporte;
   pagina_ = 0;
+  tramo_.stop();
+  progreso_->setVisible(false);
   Actualizar();
 }
 
@@ -216,10 +228,40 @@ void VisorReporte::ViewReport() {
     zoom_ = kAnchoPagina;
     MarcarZoomEnCombo();
   }
+  IniciarPreparacion();
   Actualizar();
 }
 
-int VisorReporte::Paginas() const { return reporte_.EsNulo() ? 0 : reporte_.Paginas(); }
+int VisorReporte::Paginas() const { return reporte_.EsNulo() ? 0 : reporte_.PaginasPreparadas(); }
+
+// The first rows at once; a report not laid out by then goes on a few rows
+// at a time, with the progress bar.
+void VisorReporte::IniciarPreparacion() {
+  const bool listo = reporte_.EsNulo() || reporte_.Preparar(kPrimerTramo);
+  progreso_->setValue(int(std::lround(reporte_.Progreso() * 1000)));
+  progreso_->setVisible(!listo);
+  if (listo) tramo_.stop();
+  else tramo_.start();
+}
+
+void VisorReporte::SeguirPreparando() {
+  if (reporte_.EsNulo() || pagina_ == 0) {
+    tramo_.stop();
+    progreso_->setVisible(false);
+    return;
+  }
+  const bool listo = reporte_.Preparar(kTramo);
+  progreso_->setValue(int(std::lround(reporte_.Progreso() * 1000)));
+  if (listo) {
+    tramo_.stop();
+    progreso_->setVisible(false);
+    Actualizar();  // the page's footer now gives the number of pages
+  } else if (hoja_->Imagen().isNull() && Paginas() >= pagina_) {
+    Actualizar();  // the page asked for is laid out
+  } else {
+    ActualizarControles();
+  }
+}
 
 void VisorReporte::IrAPagina(int pagina) {
   const int n = Paginas();
@@ -280,41 +322,52 @@ void VisorReporte::MarcarZoomEnCombo() {
 }
 
 void VisorReporte::Refrescar() {
-  if (pagina_ > Paginas()) pagina_ = Paginas();
+  if (pagina_ > 0) IniciarPreparacion();
+  if (reporte_.Preparado() && pagina_ > Paginas()) pagina_ = Paginas();
   Actualizar();
 }
 
 void VisorReporte::Actualizar() {
+  ActualizarControles();
+  const bool hay = pagina_ > 0 && pagina_ <= Paginas();
+  if (!hay) {
+    zoomMostrado_ = 0;
+    hoja_->SetImagen(QImage());
+    return;
+  }
+  const double dpr = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+  zoomMostrado_ = ZoomEfectivo();
+  const double dpi = (logicalDpiX() > 0 ? logicalDpiX() : 96) * zoomMostrado_ / 100.0;
+  QImage img = reporte_.ImagenPreparada(pagina_, dpi * dpr);
+  img.setDevicePixelRatio(dpr);
+  hoja_->SetImagen(img);
+  Q_EMIT PaginaMostrada(pagina_);
+}
+
+void VisorReporte::ActualizarControles() {
   actualizando_ = true;
   const int n = Paginas();
+  const bool preparado = !reporte_.EsNulo() && reporte_.Preparado();
   const bool hay = pagina_ > 0 && n > 0;
-  const bool valido = hay && reporte_.Imprimible();
+  const bool valido = hay && preparado && reporte_.Imprimible();
   imprimir_->setEnabled(valido);
   pdf_->setEnabled(valido);
   // Why it cannot be printed, where the user sees it.
-  const QString motivo = (hay && reporte_.Valido() && !valido) ? reporte_.Error() : QString();
+  const QString motivo =
+      (hay && preparado && reporte_.Valido() && !valido) ? reporte_.Error() : QString();
   lblAviso_->setText(motivo);
   lblAviso_->setToolTip(motivo);
   lblAviso_->setVisible(!motivo.isEmpty());
   primera_->setEnabled(hay && pagina_ > 1);
   anterior_->setEnabled(hay && pagina_ > 1);
   siguiente_->setEnabled(hay && pagina_ < n);
-  ultima_->setEnabled(hay && pagina_ < n);
+  ultima_->setEnabled(hay && preparado && pagina_ < n);
   txtPagina_->setEnabled(hay && n > 1);
   txtPagina_->setRange(hay ? 1 : 0, hay ? n : 0);
   txtPagina_->setValue(hay ? pagina_ : 0);
-  lblPaginas_->setText(hay ? QStringLiteral("de %1").arg(n) : QString());
-  if (!hay) {
-    zoomMostrado_ = 0;
-    hoja_->SetImagen(QImage());
-  } else {
-    const double dpr = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
-    zoomMostrado_ = ZoomEfectivo();
-    const double dpi = (logicalDpiX() > 0 ? logicalDpiX() : 96) * zoomMostrado_ / 100.0;
-    QImage img = reporte_.Imagen(pagina_, dpi * dpr);
-    img.setDevicePixelRatio(dpr);
-    hoja_->SetImagen(img);
-  }
+  lblPaginas_->setText(!hay ? QString()
+                       : preparado ? QStringLiteral("de %1").arg(n)
+                                   : QStringLiteral("de %1…").arg(n));
   actualizando_ = false;
 }
 
@@ -361,7 +414,7 @@ void VisorReporte::keyPressEvent(QKeyEvent *e) {
 }
 
 bool VisorReporte::Imprimir() {
-  if (!reporte_.Imprimible() || pagina_ == 0) return false;
+  if (pagina_ == 0 || !reporte_.Preparado() || !reporte_.Imprimible()) return false;
   QPrinter impresora(QPrinter::HighResolution);
   impresora.setPageLayout(reporte_.Pagina());
   impresora.setDocName(reporte_.Titulo());
@@ -382,7 +435,7 @@ bool VisorReporte::Imprimir() {
 }
 
 bool VisorReporte::GuardarPdf() {
-  if (!reporte_.Imprimible() || pagina_ == 0) return false;
+  if (pagina_ == 0 || !reporte_.Preparado() || !reporte_.Imprimible()) return false;
   QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (carpeta.isEmpty() || !QDir(carpeta).exists()) carpeta = QDir::homePath();
   const QString sugerido =

@@ -7,17 +7,25 @@
 // "cmdGuardarPdf", "huecoBarra" (room kept for the window's own button),
 // "cmdPrimera", "cmdAnterior", "txtPagina" (spin box), "lblPaginas"
 // ("de N"), "cmdSiguiente", "cmdUltima", "cboZoom", "lblAviso" (why the
-// report cannot be printed, when it cannot); "areaPaginas" (scroll
-// area) showing "hoja" (the page).
+// report cannot be printed, when it cannot), "barraProgreso" (while a long
+// report is laid out); "areaPaginas" (scroll area) showing "hoja" (the
+// page).
+//
+// A long report is laid out a few rows at a time while the window stays
+// live: its first page shows as soon as it is laid out, the progress bar
+// tells how far the rest has got, and printing, saving and the last page
+// wait until every page is laid out.
 #pragma once
 
 #include "Reporte.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 class QComboBox;
 class QLabel;
+class QProgressBar;
 class QScrollArea;
 class QSpinBox;
 class QToolButton;
@@ -49,7 +57,14 @@ class VisorReporte : public QWidget {
   // The percentage in use (the fitted one for the two fitting modes).
   int ZoomEfectivo() const;
 
+  // The rows laid out when a report is shown, and then on each turn of the
+  // event loop until every page is: a report of up to about half as many
+  // rows shows laid out whole, without a progress bar.
+  static constexpr long kPrimerTramo = 6000;
+  static constexpr long kTramo = 1500;
+
   int PaginaActual() const { return pagina_; }
+  // The pages laid out so far.
   int Paginas() const;
   void IrAPagina(int pagina);
   void Primera();
@@ -71,6 +86,9 @@ class VisorReporte : public QWidget {
 
  Q_SIGNALS:
   void PaginaCambiada(int pagina);
+  // A page was drawn on the screen (also the same page again, once every
+  // page is laid out and its footer can give the number of pages).
+  void PaginaMostrada(int pagina);
 
  protected:
   void resizeEvent(QResizeEvent *e) override;
@@ -79,6 +97,9 @@ class VisorReporte : public QWidget {
 
  private:
   void Actualizar();
+  void ActualizarControles();
+  void IniciarPreparacion();
+  void SeguirPreparando();
   void ElegirZoomDelCombo(int indice);
   void MarcarZoomEnCombo();
   void AjustarAlEspacio();
@@ -98,6 +119,8 @@ class VisorReporte : public QWidget {
   QLabel *lblPaginas_ = nullptr;
   QComboBox *cboZoom_ = nullptr;
   QLabel *lblAviso_ = nullptr;  // why the report cannot be printed
+  QProgressBar *progreso_ = nullptr;
+  QTimer tramo_;  // the next few rows of a long report
   QScrollArea *area_ = nullptr;
   HojaVista *hoja_ = nullptr;
   bool actualizando_ = false;

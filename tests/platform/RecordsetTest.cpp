@@ -1,5 +1,6 @@
 // The disconnected recordset in memory: cursor, find, filter, sort, clones
 // and editing.
+#include "platform/db/FilasTomadas.h"
 #include "platform/db/Recordset.h"
 
 #include <QDate>
@@ -127,6 +128,51 @@ TEST(Recordset, ClonCompartiendoFilasConCursorPropio) {
   EXPECT_EQ(rs["Razon"].toString(), "Tres");
   EXPECT_TRUE(mismo.isSameAs(rs));
   EXPECT_FALSE(clon.isSameAs(rs));
+}
+
+// The visible rows taken to be read later: which rows and their order are
+// fixed when taken, a value is the row's own when read (an edit in progress
+// included), a row that goes or is deleted reads as nothing, and closing the
+// recordset leaves them readable.
+TEST(Recordset, FilasTomadasSeLeenDeLasFilasMismas) {
+  Recordset rs = Razones({"Uno", "Dos", "Tres", "Cuatro"});
+  rs.SetFilter("Razon <> 'Dos'");
+  rs.SetSort("Razon DESC");
+  rs.MoveFirst();
+  rs.SetValue("Empleados", 77);  // "Uno", in edit
+  rs.AddNew();
+  rs.SetValue("Razon", "Cinco");  // in its add; the other fields never set
+  const FilasTomadas t = rs.TomarVisibles();
+  EXPECT_EQ(rs.EditMode(), adEditAdd);
+  ASSERT_EQ(t.Filas(), 4);
+  QStringList razones;
+  for (int f = 0; f < t.Filas(); ++f) razones << t.Valor(f, 1).toString();
+  EXPECT_EQ(razones, QStringList({"Uno", "Tres", "Cuatro", "Cinco"}));
+  EXPECT_EQ(t.Valor(0, 2).toInt(), 77);
+  EXPECT_TRUE(IsNull(t.Valor(3, 2)));
+  for (const auto &[fila, campo] : {std::pair{-1, 0}, {4, 0}, {0, -1}, {0, 3}})
+    EXPECT_FALSE(t.Valor(fila, campo).isValid()) << fila << " " << campo;
+
+  rs.CancelUpdate();  // the new row goes
+  EXPECT_FALSE(t.Valor(3, 1).isValid());
+  rs.ClearFilter();
+  rs.SetSort("");
+  rs.MoveLast();
+  rs.SetValue("Empleados", 400);  // "Cuatro", changed after it was taken
+  rs.Update();
+  EXPECT_EQ(t.Valor(2, 2).toInt(), 400);
+  rs.MoveFirst();
+  rs.MoveNext();
+  rs.MoveNext();
+  rs.Delete();  // "Tres"
+  EXPECT_FALSE(t.Valor(1, 1).isValid());
+  rs.UpdateBatch();
+  EXPECT_FALSE(t.Valor(1, 1).isValid());
+  EXPECT_EQ(t.Valor(2, 1).toString(), "Cuatro");
+  rs.Close();
+  EXPECT_EQ(t.Valor(0, 1).toString(), "Uno");
+  EXPECT_EQ(t.Valor(2, 2).toInt(), 400);
+  EXPECT_EQ(Recordset().TomarVisibles().Filas(), 0);
 }
 
 TEST(Recordset, EdicionCancelacionYBorrado) {

@@ -14,11 +14,13 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 using rpt::VisorReporte;
 
@@ -159,6 +161,74 @@ TEST_F(FrmViewerTest, NavegaLasPaginas) {
   w->IrAPagina(n + 10);
   EXPECT_EQ(w->PaginaActual(), n);
   v.close();
+}
+
+// A long listing is laid out a few rows at a time while the window stays
+// live: its first page shows before the last is laid out, with the progress
+// bar and a page count still growing; printing, saving and the last page
+// wait. Once every page is laid out the bar goes, the count is final and the
+// page is drawn again, its footer now giving the number of pages. A short
+// listing is laid out at once, without the bar.
+TEST_F(FrmViewerTest, UnListadoLargoMuestraSuPrimeraPaginaAntesDeLaUltima) {
+  struct Vista {
+    int pagina;
+    bool preparado;
+    int preparadas;
+    bool barra;
+    int progreso;
+    QString paginas;
+    bool imprimir, pdf, ultima;
+  };
+  for (const int filas : {40, 9000}) {
+    SCOPED_TRACE(filas);
+    const bool largo = 2L * filas > VisorReporte::kPrimerTramo;
+    VisorReporte visor;
+    visor.resize(900, 700);
+    visor.show();
+    auto *barra = visor.findChild<QProgressBar *>("barraProgreso");
+    auto *paginas = visor.findChild<QLabel *>("lblPaginas");
+    ASSERT_NE(barra, nullptr);
+    ASSERT_NE(paginas, nullptr);
+    rpt::Reporte r = Nomina(filas);
+    QList<Vista> vistas;
+    QObject::connect(&visor, &VisorReporte::PaginaMostrada, [&](int pagina) {
+      vistas.append({pagina, r.Preparado(), r.PaginasPreparadas(), barra->isVisible(), barra->value(),
+                     paginas->text(), Boton(&visor, "cmdImprimir")->isEnabled(),
+                     Boton(&visor, "cmdGuardarPdf")->isEnabled(), Boton(&visor, "cmdUltima")->isEnabled()});
+    });
+    visor.SetReportSource(r);
+    visor.ViewReport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.Preparado() && !barra->isVisible(); }, 120000));
+    ASSERT_FALSE(vistas.isEmpty());
+    const int n = r.Paginas();
+    const Vista &primera = vistas.first();
+    EXPECT_EQ(primera.pagina, 1);
+    if (largo) {
+      EXPECT_FALSE(primera.preparado);
+      EXPECT_LT(primera.preparadas, n);
+      EXPECT_TRUE(primera.barra);
+      EXPECT_GT(primera.progreso, 0);
+      EXPECT_LT(primera.progreso, 1000);
+      EXPECT_EQ(primera.paginas, QString("de %1…").arg(primera.preparadas));
+      EXPECT_FALSE(primera.imprimir);
+      EXPECT_FALSE(primera.pdf);
+      EXPECT_FALSE(primera.ultima);
+      ASSERT_GE(vistas.size(), 2);
+    } else {
+      for (const Vista &vista : vistas) EXPECT_TRUE(vista.preparado && !vista.barra);
+    }
+    const Vista &ultima = vistas.last();
+    EXPECT_EQ(ultima.pagina, 1);
+    EXPECT_TRUE(ultima.preparado);
+    EXPECT_FALSE(ultima.barra);
+    EXPECT_EQ(ultima.paginas, QString("de %1").arg(n));
+    EXPECT_TRUE(ultima.imprimir);
+    EXPECT_TRUE(ultima.pdf);
+    EXPECT_TRUE(ultima.ultima);
+    EXPECT_EQ(visor.Paginas(), n);
+    visor.Ultima();
+    EXPECT_EQ(visor.PaginaActual(), n);
+  }
 }
 
 TEST_F(FrmViewerTest, GuardaComoPdf) {
