@@ -141,10 +141,11 @@ MotorListado::Elemento MotorListado::Siguiente(const Elemento &el) const {
   return {};
 }
 
-QVector<QString> MotorListado::Textos(int fila) const {
+QVector<QString> MotorListado::Textos(int fila, bool soloLosQueEnvuelven) const {
   const Contexto c = Ctx(entrada_, fila);
   QVector<QString> r(l_.Columnas.size());
-  for (int k = 0; k < l_.Columnas.size(); ++k) r[k] = TextoCelda(l_.Columnas[k], c);
+  for (int k = 0; k < l_.Columnas.size(); ++k)
+    if (!soloLosQueEnvuelven || !EnUnaLinea(l_.Columnas[k])) r[k] = TextoCelda(l_.Columnas[k], c);
   return r;
 }
 
@@ -174,7 +175,7 @@ double MotorListado::Alto(const Elemento &el, const QVector<QString> &textos) co
 }
 
 double MotorListado::Alto(const Elemento &el) const {
-  return Alto(el, el.tipo == Elemento::Fila ? Textos(el.fila) : QVector<QString>());
+  return Alto(el, el.tipo == Elemento::Fila ? Textos(el.fila, true) : QVector<QString>());
 }
 
 // ---- the second pass ---------------------------------------------------------------

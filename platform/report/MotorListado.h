@@ -47,8 +47,9 @@ class MotorListado : public Motor {
   // The lines in order.
   Elemento Primera() const;
   Elemento Siguiente(const Elemento &el) const;
-  // The texts of a row's cells.
-  QVector<QString> Textos(int fila) const;
+  // The texts of a row's cells; only those that wrap (the others empty) when
+  // asked, which is all its height needs.
+  QVector<QString> Textos(int fila, bool soloLosQueEnvuelven = false) const;
   // The height of a line; `textos` are its row's texts, when it is one.
   double Alto(const Elemento &el, const QVector<QString> &textos) const;
   double Alto(const Elemento &el) const;

@@ -150,7 +150,8 @@ TEST(Recordset, FilasTomadasSeLeenDeLasFilasMismas) {
   EXPECT_EQ(razones, QStringList({"Uno", "Tres", "Cuatro", "Cinco"}));
   EXPECT_EQ(t.Valor(0, 2).toInt(), 77);
   EXPECT_TRUE(IsNull(t.Valor(3, 2)));
-  for (const auto &[fila, campo] : {std::pair{-1, 0}, {4, 0}, {0, -1}, {0, 3}})
+  const std::pair<int, int> fuera[] = {{-1, 0}, {4, 0}, {0, -1}, {0, 3}};
+  for (const auto &[fila, campo] : fuera)
     EXPECT_FALSE(t.Valor(fila, campo).isValid()) << fila << " " << campo;
 
   rs.CancelUpdate();  // the new row goes
