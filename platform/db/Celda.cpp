@@ -60,7 +60,7 @@ void Celda::Copiar(const Celda &o) {
 void Celda::PonerBloque(Tipo t, const char *p, qsizetype n) {
   char *copia = static_cast<char *>(std::malloc(size_t(n > 0 ? n : 1)));
   if (!copia) throw std::bad_alloc();
-  if (n > 0) std::memcpy(copia, p, size_t(n));
+  if (n > 0 && p) std::memcpy(copia, p, size_t(n));
   Reiniciar(t);
   const quint32 largo = quint32(n);
   std::memcpy(b_, &copia, sizeof copia);
@@ -75,6 +75,18 @@ void Celda::PonerTexto(const char *p, qsizetype n) {
     return;
   }
   PonerBloque(Texto, p, n);
+}
+
+char *Celda::EspacioTexto(qsizetype n) {
+  if (n <= kEnLinea) {
+    Reiniciar(TextoCorto);
+    b_[14] = static_cast<unsigned char>(n);
+    return reinterpret_cast<char *>(b_);
+  }
+  PonerBloque(Texto, nullptr, n);
+  char *p;
+  std::memcpy(&p, b_, sizeof p);
+  return p;
 }
 
 void Celda::PonerBinario(const char *p, qsizetype n) { PonerBloque(Binario, p, n); }
@@ -103,17 +115,16 @@ TextoDeCelda::TextoDeCelda(const Celda &c) {
 // ---------------------------------------------------------------------------
 // Values in and out
 
+// A text held as UTF-8; an ASCII text is narrowed straight into the cell.
 static void PonerTextoDe(Celda &c, const QString &s) {
   const qsizetype n = s.size();
-  if (n <= Celda::kEnLinea) {
-    char buf[Celda::kEnLinea];
-    const QChar *q = s.constData();
-    qsizetype i = 0;
-    for (; i < n && q[i].unicode() < 0x80; ++i) buf[i] = char(q[i].unicode());
-    if (i == n) {
-      c.PonerTexto(buf, n);
-      return;
-    }
+  const QChar *q = s.constData();
+  qsizetype i = 0;
+  while (i < n && q[i].unicode() < 0x80) ++i;
+  if (i == n) {
+    char *p = c.EspacioTexto(n);
+    for (qsizetype k = 0; k < n; ++k) p[k] = char(q[k].unicode());
+    return;
   }
   const QByteArray u = s.toUtf8();
   c.PonerTexto(u.constData(), u.size());
@@ -213,11 +224,14 @@ static bool ConvertirDirecto(Celda &c, const QVariant &valor, int tipo) {
       if (id != QMetaType::QString) return false;
       PonerTextoDe(c, *static_cast<const QString *>(valor.constData()));
       return true;
-    case adDouble:
-      if (id == QMetaType::Double) c.PonerReal(valor.toDouble());
-      else if (id == QMetaType::Int) c.PonerReal(valor.toInt());
+    case adDouble: case adSingle: case adCurrency: {
+      double d;
+      if (id == QMetaType::Double) d = valor.toDouble();
+      else if (id == QMetaType::Int) d = valor.toInt();
       else return false;
+      c.PonerReal(AjustarReal(d, tipo));
       return true;
+    }
     case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: {
       if (id != QMetaType::Int && id != QMetaType::Double) return false;
       const double r = id == QMetaType::Int ? valor.toInt() : std::nearbyint(valor.toDouble());
@@ -229,8 +243,9 @@ static bool ConvertirDirecto(Celda &c, const QVariant &valor, int tipo) {
       return true;
     }
     case adBoolean:
-      if (id != QMetaType::Bool) return false;
-      c.PonerLogico(valor.toBool());
+      if (id == QMetaType::Bool) c.PonerLogico(valor.toBool());
+      else if (id == QMetaType::Int) c.PonerLogico(valor.toInt() != 0);
+      else return false;
       return true;
     case adDate:
       if (id == QMetaType::QDate && valor.toDate().isValid()) {

@@ -81,6 +81,8 @@ class Celda {
     std::memcpy(b_, &x, 8);
   }
   void PonerTexto(const char *p, qsizetype n);
+  // Makes the cell a text of `n` bytes and gives where to write them.
+  char *EspacioTexto(qsizetype n);
   void PonerBinario(const char *p, qsizetype n);
   void PonerOtro(const QVariant &v);
 

@@ -65,7 +65,7 @@ const CampoDef &Recordset::FieldDef(int index) const {
 }
 
 int Recordset::FieldIndex(const QString &name) const {
-  return c_->d->porNombre.value(name.toLower(), -1);
+  return c_->d->IndiceDe(name);
 }
 
 Campo Recordset::Field(int index) const {
@@ -119,7 +119,10 @@ void Recordset::SetValue(int index, const QVariant &value) {
                    [index](const Original &o) { return o.campo == index; }))
     c.copiaEdicion.push_back({index, f->v[index]});
   if (f->estado == adRecModified && !f->OriginalDe(index)) {
-    if (!f->orig) f->orig = std::make_unique<std::vector<Original>>();
+    if (!f->orig) {
+      f->orig = std::make_unique<std::vector<Original>>();
+      f->orig->reserve(8);  // a row edited by a rule changes several fields
+    }
     f->orig->push_back({index, f->v[index]});
   }
   d.Asignar(f, index, std::move(nuevo));
@@ -234,6 +237,7 @@ void Recordset::SetBookmark(qint64 bookmark) {
 // were up to date.
 static void AgregarAlFinal(RecordsetCursor &c, Fila *f) {
   const bool posicionesAlDia = c.versionPosiciones == c.versionVista;
+  if (!c.vista.empty() && c.vista.back()->id > f->id) c.vistaPorMarcador = false;
   c.vista.push_back(f);
   ++c.versionVista;
   if (!posicionesAlDia) return;

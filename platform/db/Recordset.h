@@ -182,4 +182,8 @@ class Recordset {
   friend Recordset RecordsetSobre(std::shared_ptr<RecordsetCursor> c);
 };
 
+// Gives back to the system the memory of rows kept for the next recordsets
+// (32 MB at most), as malloc_trim does for the heap.
+void SoltarMemoriaGuardada();
+
 }  // namespace db

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
 
@@ -11,33 +12,64 @@ namespace db {
 
 void RecordsetDatos::IndexarCampos() {
   porNombre.clear();
+  porNombreExacto.clear();
   for (int i = 0; i < campos.size(); ++i) {
     const QString k = campos[i].Name.toLower();
     if (!porNombre.contains(k)) porNombre.insert(k, i);
+    if (!porNombreExacto.contains(campos[i].Name)) porNombreExacto.insert(campos[i].Name, porNombre.value(k));
   }
-}
-
-std::unique_ptr<Celda[]> CopiarCeldas(const Celda *v, int n) {
-  std::unique_ptr<Celda[]> r(new Celda[size_t(n)]);
-  for (int i = 0; i < n; ++i) r[i] = v[i];
-  return r;
 }
 
 namespace {
 // Large blocks are huge pages where the system gives them: a long list
 // takes one page fault every 2 MB instead of one every 4 KB.
 constexpr size_t kGrande = size_t(2) << 20;
+// Freed large blocks kept for reuse, at most this many: a list read again,
+// or rows added after another list went, take memory already in place
+// instead of fresh pages the system must clear first.
+constexpr size_t kGuardados = 16;
+
+std::mutex gMutexGuardados;
+std::vector<void *> &Guardados() {
+  static std::vector<void *> g;
+  return g;
+}
 
 void *NuevoBloque(size_t tam) {
+  if (tam == kGrande) {
+    std::lock_guard<std::mutex> l(gMutexGuardados);
+    if (!Guardados().empty()) {
+      void *p = Guardados().back();
+      Guardados().pop_back();
+      return p;
+    }
+  }
   void *p = tam % kGrande == 0 ? std::aligned_alloc(kGrande, tam) : std::malloc(tam);
   if (!p) throw std::bad_alloc();
   if (tam % kGrande == 0) madvise(p, tam, MADV_HUGEPAGE);
   return p;
 }
+
+void SoltarBloque(void *p, size_t tam) {
+  if (tam == kGrande) {
+    std::lock_guard<std::mutex> l(gMutexGuardados);
+    if (Guardados().size() < kGuardados) {
+      Guardados().push_back(p);
+      return;
+    }
+  }
+  std::free(p);
+}
 }  // namespace
 
+void SoltarMemoriaGuardada() {
+  std::lock_guard<std::mutex> l(gMutexGuardados);
+  for (void *p : Guardados()) std::free(p);
+  Guardados().clear();
+}
+
 Bloques::~Bloques() {
-  for (void *p : bloques_) std::free(p);
+  for (const auto &[p, tam] : bloques_) SoltarBloque(p, tam);
 }
 
 Celda *Bloques::Celdas(int n) {
@@ -47,7 +79,7 @@ Celda *Bloques::Celdas(int n) {
     if (tam > kGrande) tam = (tam + kGrande - 1) / kGrande * kGrande;
     bloques_.reserve(bloques_.size() + 1);
     libre_ = static_cast<char *>(NuevoBloque(tam));
-    bloques_.push_back(libre_);
+    bloques_.emplace_back(libre_, tam);
     quedan_ = tam;
     siguiente_ = std::min(siguiente_ * 2, kGrande);
   }
@@ -115,6 +147,8 @@ void RecordsetDatos::IndiceTexto::Quitar(Fila *f, const Celda &c) {
 
 RecordsetDatos::IndiceTexto &RecordsetDatos::Indice(int campo) {
   IndiceTexto &ix = indices[campo];
+  if (conIndice.size() <= size_t(campo)) conIndice.resize(size_t(campo) + 1, 0);
+  conIndice[size_t(campo)] = 1;
   if (ix.generacion != generacion) {
     ix.porClave.clear();
     ix.porClave.reserve(filas.size());
@@ -128,7 +162,7 @@ RecordsetDatos::IndiceTexto &RecordsetDatos::Indice(int campo) {
 }
 
 void RecordsetDatos::Asignar(Fila *f, int campo, Celda &&valor) {
-  if (!indices.isEmpty()) {
+  if (size_t(campo) < conIndice.size() && conIndice[size_t(campo)]) {
     auto it = indices.find(campo);
     if (it != indices.end() && it->generacion == generacion && f->id < it->idHasta) {
       it->Quitar(f, f->v[campo]);

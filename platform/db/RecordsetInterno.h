@@ -60,7 +60,9 @@ size_t ClavePlegada(QStringView s);
 
 // The memory of a recordset's cells, taken in large blocks: a row's cells
 // sit in one piece with no allocation of their own, and the blocks go when
-// the recordset (and any roll-back that still keeps its rows) goes.
+// the recordset (and any roll-back that still keeps its rows) goes. A few
+// freed large blocks are kept for the next recordsets (see
+// SoltarMemoriaGuardada).
 class Bloques {
  public:
   Bloques() = default;
@@ -70,13 +72,12 @@ class Bloques {
   Celda *Celdas(int n);
 
  private:
-  std::vector<void *> bloques_;
+  std::vector<std::pair<void *, size_t>> bloques_;
   size_t siguiente_ = 64 * 1024;  // blocks grow to kGrande, then stay
   char *libre_ = nullptr;
   size_t quedan_ = 0;
 };
 
-std::unique_ptr<Celda[]> CopiarCeldas(const Celda *v, int n);
 
 // Where a recordset's rows are written back: the tables its fields come
 // from, read once from the file's description of them.
@@ -99,6 +100,13 @@ struct RecordsetDatos {
   // Before the rows: the rows' cells are let go before their memory.
   std::shared_ptr<Bloques> bloques = std::make_shared<Bloques>();
   QHash<QString, int> porNombre;  // lower-case name -> first index
+  QHash<QString, int> porNombreExacto;  // each field's name as defined -> the same index
+  // A field's index by name in any letter case, -1 for none; a name spelt
+  // as defined is found without folding it.
+  int IndiceDe(const QString &nombre) const {
+    const auto it = porNombreExacto.constFind(nombre);
+    return it != porNombreExacto.constEnd() ? *it : porNombre.value(nombre.toLower(), -1);
+  }
   std::deque<std::unique_ptr<Fila>> filas;
   qint64 siguienteId = 1;
   // Changes when rows go or the storage is reordered; rows added at the end
@@ -135,6 +143,7 @@ struct RecordsetDatos {
     void Quitar(Fila *f, const Celda &c);
   };
   QHash<int, IndiceTexto> indices;
+  std::vector<char> conIndice;  // field -> whether `indices` holds one for it
   IndiceTexto &Indice(int campo);
   // Sets a field of a row, keeping the field's index up to date.
   void Asignar(Fila *f, int campo, Celda &&valor);
@@ -142,6 +151,7 @@ struct RecordsetDatos {
   void ValoresCambiados() {
     ++cambiosValores;
     indices.clear();
+    conIndice.clear();
   }
 
   void IndexarCampos();
@@ -168,6 +178,12 @@ struct RecordsetCursor {
   quint64 versionEstadosVista = 0;
   quint64 versionPosiciones = ~quint64(0);
   std::vector<long> posiciones;  // bookmark -> place in the view, -1 when not in it
+  // The view's rows go by increasing bookmark (no order set, the storage
+  // in the order rows came): a row's place is found by halving until so
+  // many are asked for that the positions by bookmark pay for themselves.
+  bool vistaPorMarcador = true;
+  quint64 versionConsultas = ~quint64(0);
+  size_t consultas = 0;  // places asked for since the view last changed
 
   enum TipoFiltro { SinFiltro, ConCriterio, PorGrupo, PorPredicado };
   TipoFiltro tipoFiltro = SinFiltro;
@@ -245,6 +261,9 @@ double Numero(const QVariant &v);  // True is -1
 int CompararTextos(QStringView a, QStringView b, bool ordinal);
 // Converts a value to a field type (throws DbError on a type mismatch).
 QVariant ConvertirATipo(const QVariant &valor, int tipo);
+// A real number as a field of a real type holds it: a currency to four
+// decimals, a single at its own precision.
+double AjustarReal(double d, int tipo);
 // Binds a value to a statement parameter (1-based), Null as NULL, dates as
 // ISO text, flags as -1 and 0.
 void EnlazarValor(const Conexion &cx, ::sqlite3_stmt *st, int idx, const QVariant &v);

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 #include <sqlite3.h>
-#include <unordered_map>
 
 namespace db {
 
@@ -185,15 +184,18 @@ void Ejecutar(const Conexion &cx, sqlite3_stmt *st, const Valores &valores, cons
 }
 
 // The shape of a statement: its kind, its table and the set of fields it
-// writes (one bit each).
-QByteArray Forma(char clase, int tabla, const QList<int> &campos) {
+// writes (one bit each), written into `forma` (its memory reused row after
+// row).
+const QByteArray &Forma(char clase, int tabla, const QList<int> &campos, QByteArray *forma) {
   int mayor = 0;
   for (int i : campos) mayor = std::max(mayor, i);
-  QByteArray forma(2 + mayor / 8 + 1, '\0');
-  forma[0] = clase;
-  forma[1] = char(tabla);
-  for (int i : campos) forma[2 + i / 8] = char(forma[2 + i / 8] | (1 << (i % 8)));
-  return forma;
+  forma->resize(2 + mayor / 8 + 1);
+  char *b = forma->data();
+  std::fill(b, b + forma->size(), '\0');
+  b[0] = clase;
+  b[1] = char(tabla);
+  for (int i : campos) b[2 + i / 8] = char(b[2 + i / 8] | (1 << (i % 8)));
+  return *forma;
 }
 
 // One batch being written: its statements and what the database gave the
@@ -228,7 +230,7 @@ class Lote {
     Valores valores;
     const QList<int> campos = Ubicar(t, f, {}, &valores);
     auto sql = [&]() -> QString { return "DELETE FROM " + Id(t.nombre) + " WHERE " + Donde(d_, t, campos, 1); };
-    Ejecutar(cx_, sentencias_.Obtener(Forma('D', 0, {}), sql), valores, t.nombre);
+    Ejecutar(cx_, sentencias_.Obtener(Forma('D', 0, {}, &forma_), sql), valores, t.nombre);
   }
 
   // A changed row's statement depends only on which fields changed: rows
@@ -236,14 +238,16 @@ class Lote {
   void Cambiar(const Fila &f) {
     for (int k = 0; k < desc_.tablas.size(); ++k) {
       const TablaBase &t = desc_.tablas[k];
-      QList<int> cambiados;
+      QList<int> &cambiados = campos_;
+      cambiados.clear();
       if (f.orig)
         for (const Original &o : *f.orig)
           if (desc_.tablaDeCampo[size_t(o.campo)] == k && !Iguales(f.v[o.campo], o.valor))
             cambiados.append(o.campo);
       if (cambiados.isEmpty()) continue;
       std::sort(cambiados.begin(), cambiados.end());
-      Valores valores;
+      Valores &valores = valores_;
+      valores.celdas.clear();
       for (int i : cambiados) valores.celdas.push_back(&f.v[i]);
       const QList<int> campos = Ubicar(t, f, cambiados, &valores);
       auto sql = [&]() -> QString {
@@ -253,17 +257,17 @@ class Lote {
         return "UPDATE " + Id(t.nombre) + " SET " + sets.join(", ") + " WHERE " +
                Donde(d_, t, campos, int(cambiados.size()) + 1);
       };
-      Ejecutar(cx_, sentencias_.Obtener(Forma('U', k, cambiados), sql), valores, t.nombre);
+      Ejecutar(cx_, sentencias_.Obtener(Forma('U', k, cambiados, &forma_), sql), valores, t.nombre);
     }
   }
 
   // One prepared INSERT for each set of given fields.
   void Agregar(Fila *f) {
     const TablaBase &t = Unica("agregar");
-    QList<int> dados;
-    Valores valores;
-    dados.reserve(t.campos.size());
-    valores.celdas.reserve(size_t(t.campos.size()));
+    QList<int> &dados = campos_;
+    Valores &valores = valores_;
+    dados.clear();
+    valores.celdas.clear();
     for (int i : t.campos) {
       if (f->v[i].tipo() == Celda::Vacia) continue;  // never set: the column's default applies
       dados.append(i);
@@ -278,7 +282,7 @@ class Lote {
       }
       return "INSERT INTO " + Id(t.nombre) + " (" + cols.join(", ") + ") VALUES (" + marcas.join(", ") + ")";
     };
-    Ejecutar(cx_, sentencias_.Obtener(Forma('I', 0, dados), sql), valores, QString());
+    Ejecutar(cx_, sentencias_.Obtener(Forma('I', 0, dados, &forma_), sql), valores, QString());
     const qint64 id = sqlite3_last_insert_rowid(cx_.handle());
     if (t.autonumerico >= 0 && f->v[t.autonumerico].SinValor()) autonumeros.insert(f, id);
     if (t.porFila) filasNuevas.insert(f, id);
@@ -288,19 +292,25 @@ class Lote {
   const RecordsetDatos &d_;
   const DescripcionTablas &desc_;
   Sentencias sentencias_;
+  // Reused row after row: the fields a statement writes, its values, its shape.
+  QList<int> campos_;
+  Valores valores_;
+  QByteArray forma_;
 };
 
 // A pending row as it stood before the batch wrote it, kept while a
-// caller's transaction may still roll the batch back.
+// caller's transaction may still roll the batch back. Writing it changes
+// none of its values but the counter a new row takes: only that value is
+// kept, with the row's originals, state and row id.
 struct FilaGuardada {
   Fila *fila;
   std::unique_ptr<Fila> borrada;  // a deleted row, taken out of the storage
-  std::unique_ptr<Celda[]> v;
-  std::vector<Original> orig;
-  bool conOriginales;
+  std::unique_ptr<std::vector<Original>> orig;
   int estado;
   qint64 rowid;
-  size_t lugar = 0;  // where the deleted row stood in the storage
+  size_t lugar = 0;      // where a deleted row stood in the storage
+  int campoNumero = -1;  // the counter's field, when the batch gave the row one
+  Celda numero;          // its value before
 };
 
 // Marks the written rows as such: deleted rows go, the others become
@@ -352,24 +362,30 @@ void GuardarParaDeshacer(Conexion &cx, const std::shared_ptr<RecordsetDatos> &da
   RecordsetDatos &d = *datos;
   auto guardadas = std::make_shared<Guardadas>();
   guardadas->bloques = d.bloques;
-  for (Fila *f : pendientes)
-    guardadas->filas.push_back(FilaGuardada{f, nullptr, CopiarCeldas(f->v, f->n),
-                                            f->orig ? *f->orig : std::vector<Original>(), bool(f->orig),
-                                            f->estado, f->rowid});
+  guardadas->filas.reserve(pendientes.size());
+  QHash<const Fila *, size_t> indice;  // a deleted row -> its entry
+  for (Fila *f : pendientes) {
+    if (f->borrada) indice.insert(f, guardadas->filas.size());
+    FilaGuardada g{f, nullptr, std::move(f->orig), f->estado, f->rowid, 0, -1, Celda()};
+    if (unica && lote.autonumeros.contains(f)) {
+      g.campoNumero = unica->autonumerico;
+      g.numero = f->v[g.campoNumero];
+    }
+    guardadas->filas.push_back(std::move(g));
+  }
   // A deleted row goes back to its place: the row shown after a rolled-back
   // delete is the one that was shown, not its neighbour.
-  std::unordered_map<const Fila *, size_t> lugares;
-  if (std::any_of(pendientes.begin(), pendientes.end(), [](const Fila *f) { return f->borrada; }))
-    for (size_t i = 0; i < d.filas.size(); ++i)
-      if (d.filas[i]->borrada) lugares.emplace(d.filas[i].get(), i);
+  if (!indice.isEmpty())
+    for (size_t i = 0; i < d.filas.size(); ++i) {
+      const auto it = indice.constFind(d.filas[i].get());
+      if (it != indice.constEnd()) guardadas->filas[*it].lugar = i;
+    }
   std::vector<std::unique_ptr<Fila>> quitadas;
   AceptarCambios(d, pendientes, unica, lote.autonumeros, lote.filasNuevas, &quitadas);
-  for (auto &u : quitadas)
-    for (auto &g : guardadas->filas)
-      if (g.fila == u.get()) {
-        g.lugar = lugares[u.get()];
-        g.borrada = std::move(u);
-      }
+  for (auto &u : quitadas) {
+    const auto it = indice.constFind(u.get());
+    if (it != indice.constEnd()) guardadas->filas[*it].borrada = std::move(u);
+  }
   // Put back in the order of their places, each lands where it stood.
   std::stable_sort(guardadas->filas.begin(), guardadas->filas.end(),
                    [](const FilaGuardada &a, const FilaGuardada &b) { return a.lugar < b.lugar; });
@@ -378,15 +394,20 @@ void GuardarParaDeshacer(Conexion &cx, const std::shared_ptr<RecordsetDatos> &da
     auto dd = debil.lock();
     if (!dd) return;
     for (auto &g : guardadas->filas) {
-      for (int i = 0; i < g.fila->n; ++i) g.fila->v[i] = std::move(g.v[i]);
-      g.fila->orig = g.conOriginales ? std::make_unique<std::vector<Original>>(std::move(g.orig)) : nullptr;
-      g.fila->estado = g.estado;
-      g.fila->rowid = g.rowid;
+      Fila *f = g.fila;
+      // A field changed since the batch goes back to the value it wrote,
+      // the one the row held before it.
+      if (f->orig)
+        for (Original &o : *f->orig) f->v[o.campo] = std::move(o.valor);
+      if (g.campoNumero >= 0) f->v[g.campoNumero] = std::move(g.numero);
+      f->orig = std::move(g.orig);
+      f->estado = g.estado;
+      f->rowid = g.rowid;
       if (g.borrada) {
         const size_t lugar = std::min(g.lugar, dd->filas.size());
         dd->filas.insert(dd->filas.begin() + std::ptrdiff_t(lugar), std::move(g.borrada));
       }
-      dd->MarcarPendiente(g.fila);
+      dd->MarcarPendiente(f);
     }
     ++dd->generacion;
     dd->ValoresCambiados();

@@ -19,6 +19,12 @@ QString FechaATexto(const QVariant &v) {
   return dt.toString("yyyy-MM-dd HH:mm:ss");
 }
 
+double AjustarReal(double d, int tipo) {
+  if (tipo == adCurrency) return std::round(d * 10000.0) / 10000.0;
+  if (tipo == adSingle) return double(float(d));
+  return d;
+}
+
 static bool EsTexto(int tipo) {
   return tipo == adVarChar || tipo == adVarWChar || tipo == adLongVarChar ||
          tipo == adLongVarWChar;
@@ -151,9 +157,7 @@ QVariant ConvertirATipo(const QVariant &valor, int tipo) {
     bool ok;
     double d = ANumero(valor, &ok);
     if (!ok) NoCoincide(valor, tipo);
-    if (tipo == adCurrency) d = std::round(d * 10000.0) / 10000.0;
-    if (tipo == adSingle) d = double(float(d));
-    return d;
+    return AjustarReal(d, tipo);
   }
   if (tipo == adBoolean) {
     if (valor.metaType().id() == QMetaType::Bool) return valor;

@@ -44,6 +44,13 @@ void ReconstruirVista(RecordsetCursor &c) {
                                                                                   : nullptr;
   c.vista.clear();
   c.vista.reserve(c.d->filas.size());
+  qint64 ultimo = 0;
+  bool porMarcador = true;
+  const auto agregar = [&](Fila *f) {
+    porMarcador = porMarcador && f->id > ultimo;
+    ultimo = f->id;
+    c.vista.push_back(f);
+  };
   if (c.tipoFiltro == RecordsetCursor::PorPredicado) {
     // The predicate reads each row through a cursor of its own.
     auto tmp = std::make_shared<RecordsetCursor>();
@@ -55,13 +62,14 @@ void ReconstruirVista(RecordsetCursor &c) {
       tmp->pos = 0;
       tmp->generacionVista = c.d->generacion;
       tmp->filasVistas = c.d->filas.size();
-      if (c.predicado(fila)) c.vista.push_back(u.get());
+      if (c.predicado(fila)) agregar(u.get());
     }
   } else {
     for (const auto &u : c.d->filas)
-      if (FilaVisible(c, u.get())) c.vista.push_back(u.get());
+      if (FilaVisible(c, u.get())) agregar(u.get());
   }
   if (!c.orden.isEmpty()) Ordenar(c.vista, c.orden, c.d->campos);
+  c.vistaPorMarcador = porMarcador && c.orden.isEmpty();
   c.generacionVista = c.d->generacion;
   c.filasVistas = c.d->filas.size();
   c.versionEstadosVista = c.d->versionEstados;
@@ -107,6 +115,8 @@ void AlDia(RecordsetCursor &c) {
       idx = size_t(std::upper_bound(c.vista.begin(), c.vista.end(), f,
                                     [&c](const Fila *a, const Fila *b) { return Antes(c, a, b); }) -
                    c.vista.begin());
+    if (c.vistaPorMarcador && !c.vista.empty() && (idx != c.vista.size() || c.vista.back()->id > f->id))
+      c.vistaPorMarcador = false;
     c.vista.insert(c.vista.begin() + long(idx), f);
     ++c.versionVista;
     if (c.pos >= 0 && long(idx) <= c.pos) ++c.pos;
@@ -129,7 +139,7 @@ Fila *FilaActual(RecordsetCursor &c) {
 }
 
 int IndiceExigido(const RecordsetCursor &c, const QString &name) {
-  const int i = c.d->porNombre.value(name.toLower(), -1);
+  const int i = c.d->IndiceDe(name);
   if (i < 0)
     throw DbError("No se encontró el elemento en la colección correspondiente al nombre o "
                   "número solicitado: '" + name + "'.");
@@ -144,9 +154,20 @@ void AntesDeMover(Recordset &rs, RecordsetCursor &c) {
 }
 
 // The place of a row in the view by its bookmark, -1 when it is not in it.
-// Positions by bookmark (bookmarks are small numbers given in order) are
+// In a view by increasing bookmark it is found by halving (a few finds
+// after a filter or sort do not visit every row); otherwise positions by
+// bookmark (bookmarks are small numbers given in order) are
 // kept until the view changes; a row added at its end extends them.
 long PosicionEnVista(RecordsetCursor &c, qint64 bookmark) {
+  if (c.versionConsultas != c.versionVista) {
+    c.versionConsultas = c.versionVista;
+    c.consultas = 0;
+  }
+  if (c.vistaPorMarcador && c.versionPosiciones != c.versionVista && ++c.consultas <= c.vista.size() / 64) {
+    const auto it = std::lower_bound(c.vista.begin(), c.vista.end(), bookmark,
+                                     [](const Fila *f, qint64 m) { return f->id < m; });
+    return it != c.vista.end() && (*it)->id == bookmark ? long(it - c.vista.begin()) : -1;
+  }
   if (c.versionPosiciones != c.versionVista) {
     c.posiciones.assign(size_t(c.d->siguienteId), -1);
     for (size_t i = 0; i < c.vista.size(); ++i) c.posiciones[size_t(c.vista[i]->id)] = long(i);

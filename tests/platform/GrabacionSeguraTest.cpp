@@ -306,6 +306,37 @@ TEST_F(GrabacionSegura, LoteDentroDeUnaTransaccionCuentaSoloSiSeConfirma) {
   EXPECT_EQ(Contenido().toStdString(), "1|Cambiado|10\n2|Dos|20\n3|Nueva|");
 }
 
+// A rolled-back batch gives each row back as it stood before the batch,
+// even a row changed again after it, and a new row its empty counter.
+TEST_F(GrabacionSegura, DeshacerElLoteDevuelveLasFilasComoEstabanAntes) {
+  Recordset rs = Leer();
+  rs.MoveFirst();
+  rs.SetValue("Nombre", "Cambiado");
+  rs.AddNew();
+  rs.SetValue("Nombre", "Nueva");
+  rs.Update();
+  {
+    Transaccion t(s);
+    rs.UpdateBatch();
+    rs.MoveLast();
+    EXPECT_EQ(rs.Value("Id").toInt(), 4);
+    rs.MoveFirst();
+    rs.SetValue("Nombre", "Otra vez");
+    rs.SetValue("Importe", 11.0);
+    rs.Update();
+  }
+  EXPECT_EQ(rs.PendingCount(), 2);
+  rs.MoveFirst();
+  EXPECT_EQ(rs.Value("Nombre").toString(), "Cambiado");
+  EXPECT_EQ(rs.Value("Importe").toDouble(), 10.0);
+  EXPECT_EQ(rs.OriginalValue("Nombre").toString(), "Uno");
+  EXPECT_EQ(rs.OriginalValue("Importe").toDouble(), 10.0);
+  rs.MoveLast();
+  EXPECT_TRUE(SinValor(rs.Value("Id")));
+  rs.UpdateBatch();
+  EXPECT_EQ(Contenido().toStdString(), "1|Cambiado|10\n2|Dos|20\n3|Tres|30\n4|Nueva|");
+}
+
 // ---------------------------------------------------------------------------
 // Hostile inputs: each gives its message and changes nothing.
 
