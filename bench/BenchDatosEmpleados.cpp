@@ -5,6 +5,12 @@
 // memory of 50,000 rows held either way, the cost of one call (a find after
 // an edit, one saved row, one bookmark move) at each size, which must not
 // grow with the rows, and the closing line.
+//
+// The machine may be busy: each operation is timed in rounds, the baseline
+// and the recordset in turns (the first of the two alternating), each round
+// starting both from the same state, and the figures kept are the medians
+// over the rounds (the ratio is the median of the rounds' ratios). The cost
+// of one call is measured for all sizes in turns too, at the end.
 #include "core/SvrDatos.h"
 #include "platform/db/Intercalacion.h"
 
@@ -18,6 +24,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <malloc.h>
 #include <sqlite3.h>
 #include <vector>
@@ -138,11 +145,47 @@ double Ms(const std::function<void()> &f) {
   return t.nsecsElapsed() / 1e6;
 }
 
-// The best of three runs of an operation that leaves nothing changed.
-double Mejor(const std::function<void()> &f) {
-  double m = 1e300;
-  for (int i = 0; i < 3; ++i) m = std::min(m, Ms(f));
-  return m;
+double Mediana(std::vector<double> x) {
+  std::sort(x.begin(), x.end());
+  return x[x.size() / 2];
+}
+
+constexpr int kRondas = 5;
+
+struct Resultado {
+  const char *operacion;
+  double base, capa, razon, objetivo;
+};
+
+// An operation timed in kRondas rounds: each round prepares both sides
+// (untimed) and times the baseline and the recordset, in turns.
+Resultado Turnos(const char *operacion, double objetivo, const std::function<void()> &base,
+                 const std::function<void()> &capa, const std::function<void()> &prepararBase = {},
+                 const std::function<void()> &prepararCapa = {}) {
+  std::vector<double> tb, tc, r;
+  for (int i = 0; i < kRondas; ++i) {
+    double b = 0, c = 0;
+    for (int lado = 0; lado < 2; ++lado) {
+      if ((lado == 0) == (i % 2 == 0)) {
+        if (prepararBase) prepararBase();
+        b = Ms(base);
+      } else {
+        if (prepararCapa) prepararCapa();
+        c = Ms(capa);
+      }
+    }
+    tb.push_back(b);
+    tc.push_back(c);
+    r.push_back(c / std::max(b, 0.001));
+  }
+  return {operacion, Mediana(tb), Mediana(tc), Mediana(r), objetivo};
+}
+
+// The machine's load average over 1, 5 and 15 minutes.
+QString Carga() {
+  QFile f("/proc/loadavg");
+  if (!f.open(QIODevice::ReadOnly)) return "?";
+  return QString::fromLatin1(f.readAll()).section(' ', 0, 2);
 }
 
 long RssKb() {
@@ -153,11 +196,6 @@ long RssKb() {
   return 0;
 }
 
-struct Resultado {
-  const char *operacion;
-  double base, capa, objetivo;
-};
-
 // Each operation at most this many times its baseline; memory at most
 // kObjetivoMemoria times; one call at 200,000 rows at most kObjetivoEscala
 // times its cost at 10,000.
@@ -165,51 +203,80 @@ constexpr double kObjetivo = 1.5;
 constexpr double kObjetivoMemoria = 1.1;
 constexpr double kObjetivoEscala = 1.5;
 
+// One size's file and recordset, kept to the end for the cost of one call.
+struct Tamanio {
+  int filas = 0;
+  std::unique_ptr<SvrDatos> s;
+  Recordset rs;
+};
+
 // The cost of one call, in microseconds.
 struct Escala {
   double busqueda = 0, grabacion = 0, marcador = 0;
 };
 
-// The median of `veces` timings of `f`, divided by `llamadas` per timing.
-double PorLlamada(int veces, int llamadas, const std::function<void()> &f) {
-  std::vector<double> t;
-  for (int i = 0; i < veces; ++i) t.push_back(Ms(f) * 1000.0 / llamadas);
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
+// Calls of one kind timed over every size in turns, `rondas` rounds (the
+// first size alternating): `f(k)` makes the calls on size k and gives how
+// many it made. The median per size, per call.
+std::vector<double> EnTurnos(size_t tamanios, int rondas, const std::function<int(size_t)> &f) {
+  std::vector<std::vector<double>> t(tamanios);
+  for (int i = 0; i < rondas; ++i) {
+    for (size_t j = 0; j < tamanios; ++j) {
+      const size_t k = (j + size_t(i)) % tamanios;
+      int llamadas = 0;
+      const double ms = Ms([&] { llamadas = f(k); });
+      t[k].push_back(ms * 1000.0 / std::max(llamadas, 1));
+    }
+  }
+  std::vector<double> r;
+  for (const auto &x : t) r.push_back(Mediana(x));
+  return r;
 }
 
-// One call of each kind on a recordset of `filas` rows read from the file:
-// a find by CUIL right after an edit (of a name and of the CUIL itself),
-// one changed row written back, one move to a kept bookmark.
-Escala MedirEscala(SvrDatos &s, Recordset &rs, int filas) {
-  Escala e;
-  s.ReconectarRs(rs);
-  std::vector<QString> cuiles;
-  for (int i = 0; i < 100; ++i) cuiles.push_back(Valor(int((qint64(i) * 7919) % filas), 3).toString());
+// One call of each kind on each size's recordset read from its file: a find
+// by CUIL right after an edit (of a name and of the CUIL itself), one
+// changed row written back, one move to a kept bookmark.
+std::map<int, Escala> MedirEscalas(std::vector<Tamanio> &tamanios) {
+  const size_t n = tamanios.size();
+  std::vector<std::vector<QString>> cuiles(n);
+  std::vector<std::vector<qint64>> marcas(n);
+  for (size_t k = 0; k < n; ++k) {
+    Tamanio &t = tamanios[k];
+    t.s->ReconectarRs(t.rs);
+    for (int i = 0; i < 100; ++i) cuiles[k].push_back(Valor(int((qint64(i) * 7919) % t.filas), 3).toString());
+    for (t.rs.MoveFirst(); !t.rs.Eof(); t.rs.Move(std::max(1, t.filas / 1000))) marcas[k].push_back(t.rs.Bookmark());
+    t.rs.MoveFirst();
+  }
   int vuelta = 0;
-  e.busqueda = PorLlamada(9, int(cuiles.size()), [&] {
-    for (const QString &c : cuiles) {
+  const auto busqueda = EnTurnos(n, 9, [&](size_t k) {
+    Recordset &rs = tamanios[k].rs;
+    for (const QString &c : cuiles[k]) {
       rs.SetValue(6, QString("Editado %1").arg(++vuelta));
       rs.SetValue(3, rs.Value(3));
       if (!rs.Find(Condicion{"CUIL", "=", c}, 0, adSearchForward, 1)) std::printf("aviso: no se encontró %s\n", qPrintable(c));
     }
+    return int(cuiles[k].size());
   });
-  rs.CancelBatch();
-  e.grabacion = PorLlamada(15, 1, [&] {
+  for (Tamanio &t : tamanios) t.rs.CancelBatch();
+  const auto grabacion = EnTurnos(n, 15, [&](size_t k) {
+    Recordset &rs = tamanios[k].rs;
     rs.MoveLast();
     rs.SetValue(35, rs.Value(35).toDouble() + 1);
     rs.UpdateBatch();
+    return 1;
   });
-  std::vector<qint64> marcas;
-  for (rs.MoveFirst(); !rs.Eof(); rs.Move(std::max(1, filas / 1000))) marcas.push_back(rs.Bookmark());
-  e.marcador = PorLlamada(9, 100 * int(marcas.size()), [&] {
-    for (int k = 0; k < 100; ++k)
-      for (qint64 m : marcas) rs.SetBookmark(m);
+  const auto marcador = EnTurnos(n, 9, [&](size_t k) {
+    for (int i = 0; i < 100; ++i)
+      for (qint64 m : marcas[k]) tamanios[k].rs.SetBookmark(m);
+    return 100 * int(marcas[k].size());
   });
-  return e;
+  std::map<int, Escala> r;
+  for (size_t k = 0; k < n; ++k) r[tamanios[k].filas] = {busqueda[k], grabacion[k], marcador[k]};
+  return r;
 }
 
-std::vector<Resultado> Medir(Escala *escala, const QString &plantilla, const QString &carpeta, int filas) {
+std::vector<Resultado> Medir(Tamanio &t, const QString &plantilla, const QString &carpeta) {
+  const int filas = t.filas;
   const QString ruta = carpeta + QString("/emp%1.mdb").arg(filas);
   const QString vacia = carpeta + QString("/vacia%1.mdb").arg(filas);
   QFile::remove(ruta);
@@ -224,174 +291,197 @@ std::vector<Resultado> Medir(Escala *escala, const QString &plantilla, const QSt
   sqlite3 *dbVacia = Abrir(vacia);
   Sql(dbVacia, "DELETE FROM Empleados");
 
-  SvrDatos s;
+  t.s = std::make_unique<SvrDatos>();
+  SvrDatos &s = *t.s;
   s.cConexion = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + ruta;
+  Recordset &rs = t.rs;
   std::vector<Resultado> r;
   const char *todo = "SELECT * FROM Empleados";
   Filas base;
-  Recordset rs;
-  r.push_back({"lectura", Mejor([&] { base = Filas(); base = LeerBase(db, todo); }),
-               Mejor([&] {
-                 rs = Recordset();
-                 rs = s.ObtenerRecordset(todo, false, adCmdText);
-               }),
-               kObjetivo});
+  r.push_back(Turnos("lectura", kObjetivo, [&] { base = Filas(); base = LeerBase(db, todo); },
+                     [&] {
+                       rs = Recordset();
+                       rs = s.ObtenerRecordset(todo, false, adCmdText);
+                     }));
 
   // Filter: women with a wage over a figure.
   const char *filtroSql = "SELECT * FROM Empleados WHERE Sexo = 'T5' OR RemuneracionTotal > 1000";
   long nBase = 0, nCapa = 0;
-  r.push_back({"filtro", Mejor([&] { nBase = long(LeerBase(db, filtroSql).size()); }), Mejor([&] {
-                 rs.SetFilter("Sexo = 'T5' OR RemuneracionTotal > 1000");
-                 nCapa = rs.RecordCount();
-               }),
-               kObjetivo});
+  r.push_back(Turnos("filtro", kObjetivo, [&] { nBase = long(LeerBase(db, filtroSql).size()); },
+                     [&] {
+                       rs.SetFilter("Sexo = 'T5' OR RemuneracionTotal > 1000");
+                       nCapa = rs.RecordCount();
+                     },
+                     {}, [&] { rs.ClearFilter(); }));
   if (nBase != nCapa) std::printf("aviso: el filtro da %ld y %ld filas\n", nBase, nCapa);
   rs.ClearFilter();
 
-  r.push_back({"orden", Mejor([&] { LeerBase(db, "SELECT * FROM Empleados ORDER BY Nombre"); }),
-               Mejor([&] {
-                 rs.SetSort("");
-                 rs.SetSort("Nombre");
-                 rs.MoveFirst();
-               }),
-               kObjetivo});
+  r.push_back(Turnos("orden", kObjetivo, [&] { LeerBase(db, "SELECT * FROM Empleados ORDER BY Nombre"); },
+                     [&] {
+                       rs.SetSort("Nombre");
+                       rs.MoveFirst();
+                     },
+                     {}, [&] { rs.SetSort(""); }));
   rs.SetSort("");
 
-  // 200 finds by CUIL, spread over the list.
+  // 200 finds by CUIL, spread over the list, each round on a view just
+  // rebuilt (as after a filter or sort).
   std::vector<QString> cuiles;
   for (int i = 0; i < 200; ++i) cuiles.push_back(Valor(int((qint64(i) * 7919) % filas), 3).toString());
-  r.push_back({"200 búsquedas", Mejor([&] {
-                 sqlite3_stmt *st = nullptr;
-                 sqlite3_prepare_v2(db, "SELECT * FROM Empleados WHERE CUIL = ?", -1, &st, nullptr);
-                 for (const QString &c : cuiles) {
-                   const QByteArray u = c.toUtf8();
-                   sqlite3_bind_text(st, 1, u.constData(), u.size(), SQLITE_TRANSIENT);
-                   if (sqlite3_step(st) == SQLITE_ROW) (void)sqlite3_column_double(st, 40);
-                   sqlite3_reset(st);
-                 }
-                 sqlite3_finalize(st);
-               }),
-               Ms([&] {  // once: the first find builds the field's index
-                 for (const QString &c : cuiles) {
-                   rs.MoveFirst();
-                   if (rs.Find(Condicion{"CUIL", "=", c})) (void)rs.Value(40);
-                 }
-               }),
-               kObjetivo});
+  r.push_back(Turnos("200 búsquedas", kObjetivo,
+                     [&] {
+                       sqlite3_stmt *st = nullptr;
+                       sqlite3_prepare_v2(db, "SELECT * FROM Empleados WHERE CUIL = ?", -1, &st, nullptr);
+                       for (const QString &c : cuiles) {
+                         const QByteArray u = c.toUtf8();
+                         sqlite3_bind_text(st, 1, u.constData(), u.size(), SQLITE_TRANSIENT);
+                         if (sqlite3_step(st) == SQLITE_ROW) (void)sqlite3_column_double(st, 40);
+                         sqlite3_reset(st);
+                       }
+                       sqlite3_finalize(st);
+                     },
+                     [&] {
+                       for (const QString &c : cuiles) {
+                         rs.MoveFirst();
+                         if (rs.Find(Condicion{"CUIL", "=", c})) (void)rs.Value(40);
+                       }
+                     },
+                     {}, [&] { rs.SetSort(""); }));
 
   // 1,000 bookmarks kept, then each visited.
   std::vector<qint64> marcas;
   for (rs.MoveFirst(); !rs.Eof(); rs.Move(std::max(1, filas / 1000))) marcas.push_back(rs.Bookmark());
-  r.push_back({"marcadores", Mejor([&] {
-                 sqlite3_stmt *st = nullptr;
-                 sqlite3_prepare_v2(db, "SELECT * FROM Empleados WHERE rowid = ?", -1, &st, nullptr);
-                 for (qint64 m : marcas) {
-                   sqlite3_bind_int64(st, 1, m);
-                   if (sqlite3_step(st) == SQLITE_ROW) (void)sqlite3_column_double(st, 40);
-                   sqlite3_reset(st);
-                 }
-                 sqlite3_finalize(st);
-               }),
-               Ms([&] {
-                 for (qint64 m : marcas) {
-                   rs.SetBookmark(m);
-                   (void)rs.Value(40);
-                 }
-               }),
-               kObjetivo});
+  r.push_back(Turnos("marcadores", kObjetivo,
+                     [&] {
+                       sqlite3_stmt *st = nullptr;
+                       sqlite3_prepare_v2(db, "SELECT * FROM Empleados WHERE rowid = ?", -1, &st, nullptr);
+                       for (qint64 m : marcas) {
+                         sqlite3_bind_int64(st, 1, m);
+                         if (sqlite3_step(st) == SQLITE_ROW) (void)sqlite3_column_double(st, 40);
+                         sqlite3_reset(st);
+                       }
+                       sqlite3_finalize(st);
+                     },
+                     [&] {
+                       for (qint64 m : marcas) {
+                         rs.SetBookmark(m);
+                         (void)rs.Value(40);
+                       }
+                     },
+                     {}, [&] { rs.SetSort(""); }));
 
-  *escala = MedirEscala(s, rs, filas);
-
-  // 5,000 rows changed and written back.
+  // 5,000 rows changed and written back: the baseline adds one to column
+  // 34 of each, found by its key and that column's value; the recordset to
+  // column 35 (a column of its own: its rows keep what they read).
   const int cambios = std::min(5000, filas);
-  r.push_back({"modificar 5000", Ms([&] {
-                 Sql(db, "BEGIN IMMEDIATE");
-                 sqlite3_stmt *st = nullptr;
-                 sqlite3_prepare_v2(db, "UPDATE Empleados SET RemuneracionTotal = ?1 WHERE CUIT = ?2 AND "
-                                        "Periodo = ?3 AND Secuencia = ?4 AND CUIL = ?5 AND RemuneracionTotal IS ?6",
-                                    -1, &st, nullptr);
-                 for (int i = 0; i < cambios; ++i) {
-                   const auto &f = base[size_t(i)];
-                   sqlite3_bind_double(st, 1, f[34].toDouble() + 1);
-                   for (int k = 0; k < 4; ++k) Enlazar(st, k + 2, f[size_t(k)]);
-                   Enlazar(st, 6, f[34]);
-                   sqlite3_step(st);
-                   sqlite3_reset(st);
-                 }
-                 sqlite3_finalize(st);
-                 Sql(db, "COMMIT");
-               }),
-               Ms([&] {
-                 s.ReconectarRs(rs);
-                 int i = 0;
-                 for (rs.MoveFirst(); i < cambios; rs.MoveNext(), ++i)
-                   rs.SetValue(35, rs.Value(35).toDouble() + 1);  // the baseline changed 34
-                 rs.UpdateBatch();
-               }),
-               kObjetivo});
+  std::vector<double> col34;
+  for (int i = 0; i < cambios; ++i) col34.push_back(base[size_t(i)][34].toDouble());
+  long cambiadas = 0;
+  r.push_back(Turnos("modificar 5000", kObjetivo,
+                     [&] {
+                       Sql(db, "BEGIN IMMEDIATE");
+                       sqlite3_stmt *st = nullptr;
+                       sqlite3_prepare_v2(db, "UPDATE Empleados SET RemuneracionTotal = ?1 WHERE CUIT = ?2 AND "
+                                              "Periodo = ?3 AND Secuencia = ?4 AND CUIL = ?5 AND "
+                                              "RemuneracionTotal IS ?6",
+                                          -1, &st, nullptr);
+                       for (int i = 0; i < cambios; ++i) {
+                         const auto &f = base[size_t(i)];
+                         sqlite3_bind_double(st, 1, col34[size_t(i)] + 1);
+                         for (int k = 0; k < 4; ++k) Enlazar(st, k + 2, f[size_t(k)]);
+                         sqlite3_bind_double(st, 6, col34[size_t(i)]);
+                         sqlite3_step(st);
+                         cambiadas += sqlite3_changes(db);
+                         sqlite3_reset(st);
+                       }
+                       sqlite3_finalize(st);
+                       Sql(db, "COMMIT");
+                       for (double &x : col34) x += 1;
+                     },
+                     [&] {
+                       s.ReconectarRs(rs);
+                       int i = 0;
+                       for (rs.MoveFirst(); i < cambios; rs.MoveNext(), ++i)
+                         rs.SetValue(35, rs.Value(35).toDouble() + 1);
+                       rs.UpdateBatch();
+                     }));
+  if (cambiadas != long(cambios) * kRondas)
+    std::printf("aviso: la base cambió %ld filas de %ld\n", cambiadas, long(cambios) * kRondas);
 
   // Every row inserted into an empty table.
   SvrDatos sv;
   sv.cConexion = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + vacia;
-  Recordset nuevas = sv.ObtenerRecordset("SELECT * FROM Empleados", false, adCmdText);
-  r.push_back({"insertar todas", Ms([&] {
-                 Sql(dbVacia, "BEGIN IMMEDIATE");
-                 sqlite3_stmt *st = nullptr;
-                 sqlite3_prepare_v2(dbVacia, Insertar().toUtf8().constData(), -1, &st, nullptr);
-                 for (const auto &f : base) {
-                   for (size_t c = 0; c < f.size(); ++c) Enlazar(st, int(c + 1), f[c]);
-                   sqlite3_step(st);
-                   sqlite3_reset(st);
-                 }
-                 sqlite3_finalize(st);
-                 Sql(dbVacia, "COMMIT");
-               }),
-               (Sql(dbVacia, "DELETE FROM Empleados"), 0.0) + Ms([&] {
-                 sv.ReconectarRs(nuevas);
-                 for (const auto &f : base) {
-                   nuevas.AddNew();
-                   for (size_t c = 0; c < f.size(); ++c) nuevas.SetValue(int(c), f[c]);
-                 }
-                 nuevas.UpdateBatch();
-               }),
-               kObjetivo});
+  Recordset nuevas;
+  r.push_back(Turnos("insertar todas", kObjetivo,
+                     [&] {
+                       Sql(dbVacia, "BEGIN IMMEDIATE");
+                       sqlite3_stmt *st = nullptr;
+                       sqlite3_prepare_v2(dbVacia, Insertar().toUtf8().constData(), -1, &st, nullptr);
+                       for (const auto &f : base) {
+                         for (size_t c = 0; c < f.size(); ++c) Enlazar(st, int(c + 1), f[c]);
+                         sqlite3_step(st);
+                         sqlite3_reset(st);
+                       }
+                       sqlite3_finalize(st);
+                       Sql(dbVacia, "COMMIT");
+                     },
+                     [&] {
+                       sv.ReconectarRs(nuevas);
+                       for (const auto &f : base) {
+                         nuevas.AddNew();
+                         for (size_t c = 0; c < f.size(); ++c) nuevas.SetValue(int(c), f[c]);
+                       }
+                       nuevas.UpdateBatch();
+                     },
+                     [&] { Sql(dbVacia, "DELETE FROM Empleados"); },
+                     [&] {
+                       Sql(dbVacia, "DELETE FROM Empleados");
+                       nuevas = Recordset();
+                       nuevas = sv.ObtenerRecordset("SELECT * FROM Empleados", false, adCmdText);
+                     }));
 
   // A sorted clone read after each of 1,000 new rows.
   rs.SetSort("");
   Recordset clon = rs.Clone();
   clon.SetSort("Nombre");
-  r.push_back({"clon tras 1000 altas", Ms([&] {
-                 sqlite3_stmt *ins = nullptr, *sel = nullptr;
-                 sqlite3_prepare_v2(db, "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) "
-                                        "VALUES ('30-10000001-2', '2024/05', 1, ?, ?)", -1, &ins, nullptr);
-                 sqlite3_prepare_v2(db, "SELECT Nombre FROM Empleados ORDER BY Nombre LIMIT 1", -1, &sel, nullptr);
-                 Sql(db, "BEGIN");
-                 // The engine keeps the order with an index (made inside the
-                 // timing: the recordset's clone gets nothing ready either).
-                 Sql(db, "CREATE INDEX Orden_Nombre ON Empleados (Nombre)");
-                 for (int i = 0; i < 1000; ++i) {
-                   Enlazar(ins, 1, QString("27-%1-9").arg(i, 8, 10, QChar('0')));
-                   Enlazar(ins, 2, QString("Alta %1").arg(i));
-                   sqlite3_step(ins);
-                   sqlite3_reset(ins);
-                   sqlite3_step(sel);
-                   sqlite3_reset(sel);
-                 }
-                 Sql(db, "ROLLBACK");
-                 sqlite3_finalize(ins);
-                 sqlite3_finalize(sel);
-               }),
-               Ms([&] {
-                 for (int i = 0; i < 1000; ++i) {
-                   rs.AddNew();
-                   rs.SetValue(3, QString("27-%1-9").arg(i, 8, 10, QChar('0')));
-                   rs.SetValue(6, QString("Alta %1").arg(i));
-                   rs.Update();
-                   clon.MoveFirst();
-                   (void)clon.Value(6);
-                 }
-               }),
-               kObjetivo});
+  r.push_back(Turnos("clon tras 1000 altas", kObjetivo,
+                     [&] {
+                       sqlite3_stmt *ins = nullptr, *sel = nullptr;
+                       sqlite3_prepare_v2(db, "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) "
+                                              "VALUES ('30-10000001-2', '2024/05', 1, ?, ?)", -1, &ins, nullptr);
+                       sqlite3_prepare_v2(db, "SELECT Nombre FROM Empleados ORDER BY Nombre LIMIT 1", -1, &sel,
+                                          nullptr);
+                       Sql(db, "BEGIN");
+                       // The engine keeps the order with an index (made inside the
+                       // timing: the recordset's clone gets nothing ready either).
+                       Sql(db, "CREATE INDEX Orden_Nombre ON Empleados (Nombre)");
+                       for (int i = 0; i < 1000; ++i) {
+                         Enlazar(ins, 1, QString("27-%1-9").arg(i, 8, 10, QChar('0')));
+                         Enlazar(ins, 2, QString("Alta %1").arg(i));
+                         sqlite3_step(ins);
+                         sqlite3_reset(ins);
+                         sqlite3_step(sel);
+                         sqlite3_reset(sel);
+                       }
+                       Sql(db, "ROLLBACK");
+                       sqlite3_finalize(ins);
+                       sqlite3_finalize(sel);
+                     },
+                     [&] {
+                       for (int i = 0; i < 1000; ++i) {
+                         rs.AddNew();
+                         rs.SetValue(3, QString("27-%1-9").arg(i, 8, 10, QChar('0')));
+                         rs.SetValue(6, QString("Alta %1").arg(i));
+                         rs.Update();
+                         clon.MoveFirst();
+                         (void)clon.Value(6);
+                       }
+                     },
+                     {},
+                     [&] {
+                       if (rs.PendingCount() > 0) rs.CancelBatch();
+                       clon.MoveFirst();
+                     }));
   rs.CancelBatch();
   sqlite3_close(db);
   sqlite3_close(dbVacia);
@@ -401,6 +491,9 @@ std::vector<Resultado> Medir(Escala *escala, const QString &plantilla, const QSt
 // The memory 50,000 rows take held either way.
 QPair<double, double> Memoria(const QString &plantilla, const QString &carpeta) {
   const QString ruta = carpeta + "/emp50000.mdb";
+  // Memory either side kept for reuse goes back first: each side is charged
+  // all the pages it takes.
+  SoltarMemoriaGuardada();
   malloc_trim(0);
   const long antes = RssKb();
   double base, capa;
@@ -410,6 +503,7 @@ QPair<double, double> Memoria(const QString &plantilla, const QString &carpeta) 
     sqlite3_close(db);
     base = (RssKb() - antes) / 1024.0;
   }
+  SoltarMemoriaGuardada();
   malloc_trim(0);
   const long antes2 = RssKb();
   {
@@ -426,6 +520,7 @@ QPair<double, double> Memoria(const QString &plantilla, const QString &carpeta) 
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as soon as it is measured
   RegistrarIntercalacionGlobal();
   const QString plantilla = QDir(QCoreApplication::applicationDirPath()).filePath("DBTarvine.mdb");
   if (!QFile::exists(plantilla)) {
@@ -440,8 +535,9 @@ int main(int argc, char **argv) {
   }
   QTemporaryDir dir;
   double peor = 0;
-  std::printf("Empleados (%d columnas): recordset contra la interfaz C del motor, misma tarea\n",
-              int(g_columnas.size()));
+  std::printf("Empleados (%d columnas): recordset contra la interfaz C del motor, misma tarea; "
+              "mediana de %d rondas alternadas; carga de la máquina: %s\n",
+              int(g_columnas.size()), kRondas, qPrintable(Carga()));
   std::printf("%-22s %8s %12s %12s %8s %9s\n", "operación", "filas", "base (ms)", "capa (ms)", "razón",
               "objetivo");
   // The sizes can be given on the command line (for a quick look).
@@ -450,15 +546,18 @@ int main(int argc, char **argv) {
     tamanios.clear();
     for (int i = 1; i < argc; ++i) tamanios.push_back(std::atoi(argv[i]));
   }
-  std::map<int, Escala> escalas;
+  std::vector<Tamanio> medidos;
+  medidos.reserve(tamanios.size());
   for (int filas : tamanios) {
-    for (const Resultado &x : Medir(&escalas[filas], plantilla, dir.path(), filas)) {
-      const double razon = x.capa / std::max(x.base, 0.001);
-      peor = std::max(peor, razon / x.objetivo);
-      std::printf("%-22s %8d %12.1f %12.1f %8.2f %9.1f\n", x.operacion, filas, x.base, x.capa, razon,
+    medidos.emplace_back();
+    medidos.back().filas = filas;
+    for (const Resultado &x : Medir(medidos.back(), plantilla, dir.path())) {
+      peor = std::max(peor, x.razon / x.objetivo);
+      std::printf("%-22s %8d %12.1f %12.1f %8.2f %9.1f\n", x.operacion, filas, x.base, x.capa, x.razon,
                   x.objetivo);
     }
   }
+  std::map<int, Escala> escalas = MedirEscalas(medidos);
   if (std::find(tamanios.begin(), tamanios.end(), 50000) != tamanios.end()) {
     const auto [memBase, memCapa] = Memoria(plantilla, dir.path());
     const double razonMem = memCapa / std::max(memBase, 0.001);
