@@ -102,7 +102,7 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st, int columnaFila = -1,
   QVector<bool> tipoPorValor(n, false);
   d.campos.resize(n);
   d.tablaFila = base ? tablaFila : QString();
-  // Key texts (a CUIL) are indexed for finds while each row is at hand.
+  // Key texts (a CUIL) are indexed for finds as soon as the rows are read.
   QList<int> indexar;
   for (int i = 0; i < n; ++i) {
     CampoDef &c = d.campos[i];
@@ -147,9 +147,6 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st, int columnaFila = -1,
   d.IndexarCampos();
   for (int i = indexar.size() - 1; i >= 0; --i)
     if (lectores[indexar[i]] != Texto_) indexar.removeAt(i);
-  std::vector<RecordsetDatos::IndiceTexto *> indices;
-  for (int i : indexar) d.Indice(i);  // all made first: a QHash moves its values as it grows
-  for (int i : indexar) indices.push_back(&d.Indice(i));
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     Fila *f = d.NuevaFila();
@@ -184,13 +181,9 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st, int columnaFila = -1,
         case Libre: LeerLibre(st, k, t, c, !tipoPorValor[i], v[i]); break;
       }
     }
-    for (int k = 0; k < indexar.size(); ++k) indices[size_t(k)]->Agregar(f, v[indexar[k]]);
   }
   if (rc != SQLITE_DONE) cx.Fallar(rc);
-  for (auto *ix : indices) {
-    ix->filas = d.filas.size();
-    ix->idHasta = d.siguienteId;
-  }
+  for (int i : indexar) d.Indice(i);  // made once the rows are known, sized to them
   // Fields without a declared type (expressions) take the type of their first value.
   for (int i = 0; i < n; ++i) {
     if (!tipoPorValor[i]) continue;

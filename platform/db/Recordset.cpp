@@ -119,9 +119,13 @@ void Recordset::SetValue(int index, const QVariant &value) {
                    [index](const Original &o) { return o.campo == index; }))
     c.copiaEdicion.push_back({index, f->v[index]});
   if (f->estado == adRecModified && !f->OriginalDe(index)) {
+    // A row edited by a rule changes many fields: after the first few, room
+    // for all of them is taken at once.
     if (!f->orig) {
       f->orig = std::make_unique<std::vector<Original>>();
-      f->orig->reserve(8);  // a row edited by a rule changes several fields
+      f->orig->reserve(8);
+    } else if (f->orig->size() == f->orig->capacity()) {
+      f->orig->reserve(size_t(f->n));
     }
     f->orig->push_back({index, f->v[index]});
   }

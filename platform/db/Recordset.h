@@ -183,7 +183,7 @@ class Recordset {
 };
 
 // Gives back to the system the memory of rows kept for the next recordsets
-// (32 MB at most), as malloc_trim does for the heap.
+// (64 MB at most), as malloc_trim does for the heap.
 void SoltarMemoriaGuardada();
 
 }  // namespace db

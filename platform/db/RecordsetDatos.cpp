@@ -27,7 +27,7 @@ constexpr size_t kGrande = size_t(2) << 20;
 // Freed large blocks kept for reuse, at most this many: a list read again,
 // or rows added after another list went, take memory already in place
 // instead of fresh pages the system must clear first.
-constexpr size_t kGuardados = 16;
+constexpr size_t kGuardados = 32;
 
 std::mutex gMutexGuardados;
 std::vector<void *> &Guardados() {
@@ -128,7 +128,19 @@ size_t ClavePlegada(QStringView s) {
   return h;
 }
 
-static size_t ClaveDe(const Celda &c) { return ClavePlegada(TextoDeCelda(c).vista()); }
+// The same hash of a cell's text: an ASCII text straight from its bytes.
+static size_t ClaveDe(const Celda &c) {
+  const char *p = c.datos();
+  const qsizetype n = c.largo();
+  size_t h = 1469598103934665603ull;
+  for (qsizetype i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(p[i]);
+    if (x >= 0x80) return ClavePlegada(TextoDeCelda(c).vista());
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + ('a' - 'A'));
+    h = (h ^ x) * 1099511628211ull;
+  }
+  return h;
+}
 
 void RecordsetDatos::IndiceTexto::Agregar(Fila *f, const Celda &c) {
   if (c.EsTexto()) porClave.emplace(ClaveDe(c), f);

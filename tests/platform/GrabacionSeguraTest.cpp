@@ -571,4 +571,26 @@ INSERT INTO C VALUES ('20-3', 'Tres'), ('20-1', 'Uno'), ('20-2', 'Dos');
   EXPECT_EQ(Contenido("SELECT CUIL FROM C ORDER BY CUIL").toStdString(), "20-0\n20-1\n20-9");
 }
 
+// A find by a code ignores letter case, accented letters too, in the index
+// made while reading and after an edit.
+TEST_F(GrabacionSegura, BusquedaPorCodigoSinDistinguirMayusculas) {
+  prueba::CrearBase(archivo, R"(
+CREATE TABLE C (CUIL TEXT(13) COLLATE NOCASE PRIMARY KEY, Nombre TEXT(30) COLLATE ES);
+INSERT INTO C VALUES ('ab-1', 'Uno'), ('ÑA-2', 'Dos'), ('20-3', 'Tres');
+)");
+  Recordset rs = Leer("SELECT * FROM C");
+  const auto hallado = [&rs](const QString &cuil) -> std::string {
+    rs.MoveFirst();
+    return rs.Find(Condicion{"CUIL", "=", cuil}) ? rs.Value("Nombre").toString().toStdString() : "";
+  };
+  EXPECT_EQ(hallado("AB-1"), "Uno");
+  EXPECT_EQ(hallado(QString::fromUtf8("ña-2")), "Dos");
+  EXPECT_EQ(hallado("20-3"), "Tres");
+  rs.MoveLast();
+  rs.SetValue("CUIL", "Cd-4");
+  rs.Update();
+  EXPECT_EQ(hallado("cD-4"), "Tres");
+  EXPECT_EQ(hallado("20-3"), "");
+}
+
 }  // namespace
