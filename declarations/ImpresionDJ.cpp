@@ -84,7 +84,7 @@ QVariant Valor(const CampoFila &c, const QVariantMap &declaracion, const QVarian
     case Origen::Monotributo: {
       // The count's digits, read back as the number.
       const QVariant v = declaracion.value(c.columna);
-      if (db::SinValor(v) || v.toString().trimmed().isEmpty()) return db::Null();
+      if (db::SinValorOBlanco(v)) return db::Null();
       return v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v;
     }
   }

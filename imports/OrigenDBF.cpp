@@ -30,8 +30,6 @@ QString CampoQueFalta(const dbf::Tabla &t, const char *const (&campos)[N]) {
   return QString();
 }
 
-bool Vacio(const QVariant &v) { return db::SinValor(v) || v.toString().trimmed().isEmpty(); }
-
 // Exactly `texto`, letter case included (texts come trimmed).
 bool Es(const QVariant &v, const char *texto) {
   return v.metaType().id() == QMetaType::QString && v.toString() == QLatin1String(texto);
@@ -150,9 +148,9 @@ QVariantMap ColumnasTitularDBF(const RegistroDBF &r) {
   c["CodigodeCondicion"] = numeros::Val(actividad.mid(1, 1));
   c["CodigodeActividad"] = numeros::Val(actividad.mid(2, 2));
   const QVariant modalidad = r("TIPOCONTRA");
-  c["CodigodeModalidad"] = Vacio(modalidad) ? QVariant(8) : modalidad;
+  c["CodigodeModalidad"] = db::SinValorOBlanco(modalidad) ? QVariant(8) : modalidad;
   const QVariant fondo = r("COD_OS");
-  c["CodigodeObraSocial"] = Vacio(fondo) ? QVariant(QString()) : fondo;
+  c["CodigodeObraSocial"] = db::SinValorOBlanco(fondo) ? QVariant(QString()) : fondo;
   return c;
 }
 
@@ -161,7 +159,7 @@ QVariantMap ColumnasFamiliarDBF(const RegistroDBF &r) {
   return {{"CUILTitular", r("CUILTITU")},     {"idTipoDocumento", r("TIPODOC")},
           {"NroDocumento", r("NRODOC")},      {"idParentesco", r("PARENT")},
           {"Nombre", r("NOMBRE")},            {"Sexo", r("SEXO")},
-          {"idEstadoCivil", Vacio(estado) ? QVariant(1) : estado},
+          {"idEstadoCivil", db::SinValorOBlanco(estado) ? QVariant(1) : estado},
           {"FechaNacimiento", r("FEC_NAC")},  {"idNacionalidad", r("NACIONAL")},
           {"FechaAlta", r("FECALTA")}};
 }

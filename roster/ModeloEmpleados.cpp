@@ -126,7 +126,7 @@ const CampoRequerido *ModeloEmpleados::RequeridoSinValor() const {
   if (!HayFila()) return nullptr;
   for (const CampoRequerido &c : Requeridos()) {
     const QVariant v = lista_.Value(c.columna);
-    if (SinValor(v) || v.toString().trimmed().isEmpty()) return &c;
+    if (SinValorOBlanco(v)) return &c;
   }
   return nullptr;
 }

@@ -68,6 +68,9 @@ inline QVariant Null() { return QVariant::fromValue(nullptr); }
 inline bool IsNull(const QVariant &v) { return v.metaType().id() == QMetaType::Nullptr; }
 // Null or Empty: no value at all.
 inline bool SinValor(const QVariant &v) { return !v.isValid() || IsNull(v); }
+// No value, or a text of blanks only: what a required field or an outside
+// file's optional column counts as not given.
+inline bool SinValorOBlanco(const QVariant &v) { return SinValor(v) || v.toString().trimmed().isEmpty(); }
 
 // An error of the data engine or of this layer. `Description` is the text a
 // handler shows to the user; `Number` an engine code (SQLite's) or 0.

@@ -41,8 +41,6 @@ db::Recordset Intereses(const QString &tipo) {
   return RegistroIntereses(tipo, d);
 }
 
-bool Nulo(const QVariant &v) { return db::SinValor(v); }
-
 }  // namespace
 
 // One row per writer, every column as the row type has it; a column a type
@@ -90,7 +88,7 @@ TEST_F(RegistroPagosTest, CadaEscritorSuFila) {
     for (const auto &[columna, valor] : columnas) {
       const QVariant v = rs.Value(columna);
       if (!valor.isValid()) {
-        EXPECT_TRUE(Nulo(v)) << columna;
+        EXPECT_TRUE(db::SinValor(v)) << columna;
       } else if (valor.metaType().id() == QMetaType::QDate) {
         EXPECT_EQ(v.toDateTime().date(), valor.toDate()) << columna;
       } else if (valor.metaType().id() == QMetaType::Double) {
@@ -104,7 +102,7 @@ TEST_F(RegistroPagosTest, CadaEscritorSuFila) {
     rs.MoveNext();
   }
   // The writers leave their arguments as they were.
-  EXPECT_TRUE(Nulo(i.Value("CodeBar")));
+  EXPECT_TRUE(db::SinValor(i.Value("CodeBar")));
   EXPECT_DOUBLE_EQ(decla.Value("AporteArt57").toDouble(), 100.004);
 }
 
@@ -131,7 +129,7 @@ TEST_F(RegistroPagosTest, LaDeudaDeLosAportesYLasFilasRepetidas) {
     if (c.deuda.isValid()) {
       EXPECT_DOUBLE_EQ(deuda.toDouble(), c.deuda.toDouble()) << c.periodo.toStdString();
     } else {
-      EXPECT_TRUE(Nulo(deuda)) << c.periodo.toStdString();
+      EXPECT_TRUE(db::SinValor(deuda)) << c.periodo.toStdString();
     }
   }
 
