@@ -152,15 +152,22 @@ bool Dibujar(QPainter &p, const QRectF &area, const QString &textoFuente, double
   p.save();
   p.setWorldTransform(QTransform());
   p.setViewTransformEnabled(false);
+  // What stays is the painter's own offset on its device (a child widget
+  // painted into its window's buffer): the device rectangles are drawn
+  // through its inverse, so they land where they were measured.
+  const QTransform alDispositivo = p.deviceTransform().inverted();
+  auto rellenar = [&](const QRectF &r, Qt::GlobalColor color) {
+    p.fillRect(alDispositivo.mapRect(r), color);
+  };
   p.setRenderHint(QPainter::Antialiasing, !entero);
   p.setPen(Qt::NoPen);
-  p.fillRect(QRectF(izquierda, arriba, ancho, alto), Qt::white);
+  rellenar(QRectF(izquierda, arriba, ancho, alto), Qt::white);
   double x = izquierda + modulo * kZonaSilenciosa;
   for (int v : simbolos) {
     bool barra = true;
     for (const char *e = Patron(v); *e; ++e) {
       const double w = modulo * (*e - '0');
-      if (barra) p.fillRect(QRectF(x, arriba, w, alto), Qt::black);
+      if (barra) rellenar(QRectF(x, arriba, w, alto), Qt::black);
       x += w;
       barra = !barra;
     }

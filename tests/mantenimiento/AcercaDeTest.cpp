@@ -68,7 +68,9 @@ TEST_F(AcercaDeTest, TheBarCodeLabelShowsBarsThatReadAsItsText) {
   ASSERT_TRUE(etiqueta);
   EXPECT_EQ(etiqueta->text(), "Error Fuente 128");
   EXPECT_LE(etiqueta->geometry().right(), f.width());
-  const QImage imagen = etiqueta->grab().toImage();
+  // The window as drawn, cut to the label: the label paints at its place in
+  // the window, not only when drawn alone.
+  const QImage imagen = f.grab().toImage().copy(etiqueta->geometry());
   const QString archivo = config.archivo("etiqueta.png");
   ASSERT_TRUE(imagen.scaled(imagen.size() * 3).save(archivo));
   EXPECT_EQ(prueba::LeerCodigos(archivo), QStringList{"Error Fuente 128"});
