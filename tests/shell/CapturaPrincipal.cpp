@@ -1,6 +1,7 @@
 // Draws the main window, as start-up leaves it, into a PNG picture:
 //   captura_principal <program folder> <picture.png>
-// Run it on a display (a virtual one will do: xvfb-run).
+// Start-up runs over a copy of the program folder's shipped files, which are
+// left as they were. Run it on a display (a virtual one will do: xvfb-run).
 #include "core/Inicio.h"
 #include "platform/settings/RegistroConfig.h"
 #include "shell/FrmMain.h"
@@ -10,6 +11,8 @@
 #include "tests/support/Captura.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -21,13 +24,17 @@ int main(int argc, char **argv) {
     return 2;
   }
   CargarIdiomaEspanol(app);
-  QTemporaryDir config;  // the user's settings are left alone
+  QTemporaryDir config, datos;  // the user's settings and the shipped files are left alone
   RegistroConfig::FijarCarpeta(config.path());
+  const QDir programa(QString::fromLocal8Bit(argv[1]));
+  for (const char *a : {"DBTarvine.mdb", "tahelp.chm"})
+    QFile::copy(programa.filePath(a), QDir(datos.path()).filePath(a));
+  QFile(QDir(datos.path()).filePath("DBTarvine.mdb"))
+      .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   RegistrarFormulariosPrincipal();
 
   FrmMain *principal = nullptr;
-  if (Main(QString::fromLocal8Bit(argv[1]), [&] { principal = new FrmMain; }) != FinInicio::Listo)
-    return 1;
+  if (Main(datos.path(), [&] { principal = new FrmMain; }) != FinInicio::Listo) return 1;
   principal->resize(1100, 560);
   principal->show();
   const QString salida = QString::fromLocal8Bit(argv[2]);
