@@ -2,7 +2,6 @@
 
 #include "calculator/CalcularAportes.h"
 #include "declarations/PeriodosDJ.h"
-#include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "core/Transaccion.h"
 #include "platform/db/Ado.h"
@@ -17,90 +16,128 @@ namespace archivo_afip {
 
 namespace {
 
+// The roster columns the merge reads or writes, in the order it reads them.
+// An updated row keeps every other column (the batch writes only the
+// fields that changed) and a new row takes the table's default for them.
+enum Columna {
+  kCuit, kPeriodo, kSecuencia, kCuil, kNombre, kIncapacitado, kConyuge, kHijos, kSituacion,
+  kCondicion, kActividad, kModalidad, kObraSocial, kAdherentes, kTotal, kImponible4, kAdicionalOS,
+  kImponible5, kZur, kHoras, kControl, kMonotributo, kSindicato
+};
+constexpr const char *kColumnas[] = {
+    "CUIT", "Periodo", "Secuencia", "CUIL", "Nombre", "Incapacitado", "Conyuge",
+    "CantidaddeHijos", "CodigodeSituacion", "CodigodeCondicion", "CodigodeActividad",
+    "CodigodeModalidad", "CodigodeObraSocial", "CantidaddeAdherentes", "RemuneracionTotal",
+    "RemuneracionImponible4", "AporteAdicionaldeOS", "RemuneracionImponible5", "RemuneracionZUR",
+    "CantidadHoras", "ControlImportacionAFIP", "Monotributo", "Sindicato",
+    // What the recomputation writes besides.
+    "ImpArt57", "ImpArt58", "ImpArt55", "Imp1273", "ImpApOS", "ImpCOS", "ImpAdicOS",
+    "AumentoSalario"};
+
 // The key under which CUILs are compared: the roster compares them without
 // regard to letter case.
 QString Clave(const QVariant &cuil) {
   return db::SinValor(cuil) ? QString() : cuil.toString().toUpper();
 }
 
-bool JornadaCompleta(const db::Recordset &rs) {
-  const QVariant h = rs.Value(QStringLiteral("CantidadHoras"));
-  return !db::SinValor(h) && numeros::ANumero(h) == 1;
-}
-
 db::Recordset LeerNomina(SvrDatos &svr, const QString &cuit, const QString &periodo,
                          qint16 secuencia) {
-  static const QString kSql = QStringLiteral(
-      "SELECT * FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?");
+  static const QString kSql = []() -> QString {
+    QStringList columnas;
+    for (const char *c : kColumnas) columnas << QString::fromLatin1(c);
+    return "SELECT " + columnas.join(", ") +
+           " FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?";
+  }();
   return svr.ObtenerRecordset(kSql, true, db::adCmdText,
                               QVariantList{cuit, periodo, QVariant::fromValue(secuencia)});
 }
 
 // Deletes the rows whose CUIL is not in the file, and gives the position
-// (1-based) of the first remaining row of each CUIL.
-QHash<QString, long> QuitarAusentes(db::Recordset &rs, const NominaSicoss &nomina,
+// (1-based) of the first remaining row of each CUIL. The rows to delete are
+// taken from the end of a view that shows only them, so that each deletion
+// leaves the others where they are.
+QHash<QString, long> QuitarAusentes(db::Recordset &rs, const QSet<QString> &enArchivo,
                                     long *borradas) {
-  QSet<QString> enArchivo;
-  enArchivo.reserve(nomina.size());
-  for (const FilaSicoss &f : nomina) enArchivo.insert(Clave(f.CUIL));
-  if (rs.RecordCount() == 0) return {};
-  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-    if (enArchivo.contains(Clave(rs.Value(QStringLiteral("CUIL"))))) continue;
+  rs.SetFilter([&enArchivo](const db::Recordset &fila) {
+    return !enArchivo.contains(Clave(fila.Value(kCuil)));
+  });
+  for (; rs.RecordCount() > 0; ++*borradas) {
+    rs.MoveLast();
     rs.Delete();
-    ++*borradas;
   }
+  rs.ClearFilter();
   QHash<QString, long> posiciones;
   posiciones.reserve(rs.RecordCount());
   long posicion = 0;
   if (rs.RecordCount() == 0) return posiciones;
-  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-    posiciones.insert(Clave(rs.Value(QStringLiteral("CUIL"))), ++posicion);
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    ++posicion;
+    const QString clave = Clave(rs.Value(kCuil));
+    if (!posiciones.contains(clave)) posiciones.insert(clave, posicion);
+  }
   return posiciones;
 }
 
 void Agregar(db::Recordset &rs, const QString &cuit, const QString &periodo, qint16 secuencia) {
   rs.AddNew();
-  rs.SetValue(QStringLiteral("CUIT"), cuit);
-  rs.SetValue(QStringLiteral("Periodo"), periodo);
-  rs.SetValue(QStringLiteral("Secuencia"), secuencia);
-  rs.SetValue(QStringLiteral("CantidadHoras"), 1);
-  rs.SetValue(QStringLiteral("ControlImportacionAFIP"), true);
-  rs.SetValue(QStringLiteral("Monotributo"), false);
-  rs.SetValue(QStringLiteral("Sindicato"), true);
+  rs.SetValue(kCuit, cuit);
+  rs.SetValue(kPeriodo, periodo);
+  rs.SetValue(kSecuencia, secuencia);
+  rs.SetValue(kHoras, 1);
+  rs.SetValue(kControl, true);
+  rs.SetValue(kMonotributo, false);
+  rs.SetValue(kSindicato, true);
 }
 
 void Copiar(db::Recordset &rs, const FilaSicoss &f) {
-  rs.SetValue(QStringLiteral("CUIL"), f.CUIL);
-  rs.SetValue(QStringLiteral("Nombre"), f.Nombre);
-  rs.SetValue(QStringLiteral("Incapacitado"), f.Incapacitado);
-  rs.SetValue(QStringLiteral("Conyuge"), f.Conyuge);
-  rs.SetValue(QStringLiteral("CantidaddeHijos"), f.CantidaddeHijos);
-  rs.SetValue(QStringLiteral("CodigodeSituacion"), f.CodigodeSituacion);
-  rs.SetValue(QStringLiteral("CodigodeCondicion"), f.CodigodeCondicion);
-  rs.SetValue(QStringLiteral("CodigodeActividad"), f.CodigodeActividad);
-  rs.SetValue(QStringLiteral("CodigodeModalidad"), f.CodigodeModalidad);
-  rs.SetValue(QStringLiteral("CodigodeObraSocial"), f.CodigodeObraSocial);
-  rs.SetValue(QStringLiteral("CantidaddeAdherentes"), f.CantidaddeAdherentes);
-  rs.SetValue(QStringLiteral("RemuneracionTotal"), f.RemuneracionTotal);
-  rs.SetValue(QStringLiteral("RemuneracionImponible4"), f.RemuneracionImponible4);
-  rs.SetValue(QStringLiteral("AporteAdicionaldeOS"), f.AporteAdicionaldeOS);
-  rs.SetValue(QStringLiteral("RemuneracionImponible5"), 0.0);
-  rs.SetValue(QStringLiteral("RemuneracionZUR"), f.RemuneracionZUR);
+  rs.SetValue(kCuil, f.CUIL);
+  rs.SetValue(kNombre, f.Nombre);
+  rs.SetValue(kIncapacitado, f.Incapacitado);
+  rs.SetValue(kConyuge, f.Conyuge);
+  rs.SetValue(kHijos, f.CantidaddeHijos);
+  rs.SetValue(kSituacion, f.CodigodeSituacion);
+  rs.SetValue(kCondicion, f.CodigodeCondicion);
+  rs.SetValue(kActividad, f.CodigodeActividad);
+  rs.SetValue(kModalidad, f.CodigodeModalidad);
+  rs.SetValue(kObraSocial, f.CodigodeObraSocial);
+  rs.SetValue(kAdherentes, f.CantidaddeAdherentes);
+  rs.SetValue(kTotal, f.RemuneracionTotal);
+  rs.SetValue(kImponible4, f.RemuneracionImponible4);
+  rs.SetValue(kAdicionalOS, f.AporteAdicionaldeOS);
+  rs.SetValue(kImponible5, 0.0);
+  rs.SetValue(kZur, f.RemuneracionZUR);
 }
 
-void Recalcular(db::Recordset &rs, CalcularAportes &calc, const QString &periodo) {
-  const bool jc = JornadaCompleta(rs);
-  empleados::OpcionesFila op;
-  op.aumentoSalario = [&periodo, jc](const CalcularAportes &c) -> QVariant {
-    return periodosdj::En(periodosdj::VentanaDJ::AumentoExtraordinarioAFIP, periodo)
-               ? c.SacaImporteExtraordinario2008(periodo, jc)
-               : c.IO_Aumento;
-  };
-  empleados::CalcularFilaEmpleado(rs, calc, periodo, op);
-  if (periodosdj::En(periodosdj::VentanaDJ::NominaDnu665, periodo))
-    rs.SetValue(QStringLiteral("RemuneracionImponible5"),
-                calc.SacaImporteExtraordinario2008(periodo, jc));
-}
+// The recomputation of the merged rows: the period's windows are looked up
+// once, the row's working day for each row.
+class Recalculo {
+ public:
+  Recalculo(CalcularAportes &calc, const QString &periodo)
+      : calc_(calc),
+        periodo_(periodo),
+        extraordinario_(
+            periodosdj::En(periodosdj::VentanaDJ::AumentoExtraordinarioAFIP, periodo)),
+        dnu665_(periodosdj::En(periodosdj::VentanaDJ::NominaDnu665, periodo)) {
+    // The rule reads the row's working day, set before each row.
+    op_.aumentoSalario = [this](const CalcularAportes &c) -> QVariant {
+      return extraordinario_ ? c.SacaImporteExtraordinario2008(periodo_, jc_) : c.IO_Aumento;
+    };
+  }
+  Recalculo(const Recalculo &) = delete;
+  Recalculo &operator=(const Recalculo &) = delete;
+  void operator()(db::Recordset &rs) {
+    jc_ = empleados::JornadaCompleta(rs);
+    empleados::CalcularFilaEmpleado(rs, calc_, periodo_, op_);
+    if (dnu665_) rs.SetValue(kImponible5, calc_.SacaImporteExtraordinario2008(periodo_, jc_));
+  }
+
+ private:
+  CalcularAportes &calc_;
+  const QString periodo_;
+  const bool extraordinario_, dnu665_;
+  bool jc_ = false;
+  empleados::OpcionesFila op_;
+};
 
 }  // namespace
 
@@ -112,10 +149,20 @@ ResultadoImportacion ImportarSicoss(SvrDatos &svr, const QString &cuit, const QS
   db::Recordset rs = LeerNomina(svr, cuit, periodo, secuencia);
   const long total = long(nomina.size());
   if (avance) avance(0, total);
-  QHash<QString, long> posiciones = QuitarAusentes(rs, nomina, &r.borradas);
-  long hechas = 0;
+  QList<QString> claves;
+  claves.reserve(nomina.size());
+  QSet<QString> enArchivo;
+  enArchivo.reserve(nomina.size());
   for (const FilaSicoss &f : nomina) {
-    const QString clave = Clave(f.CUIL);
+    claves.append(Clave(f.CUIL));
+    enArchivo.insert(claves.back());
+  }
+  QHash<QString, long> posiciones = QuitarAusentes(rs, enArchivo, &r.borradas);
+  Recalculo recalcular(calc, periodo);
+  long hechas = 0;
+  for (qsizetype i = 0; i < nomina.size(); ++i) {
+    const FilaSicoss &f = nomina[i];
+    const QString &clave = claves[i];
     const auto hallada = posiciones.constFind(clave);
     if (hallada != posiciones.constEnd()) {
       rs.SetAbsolutePosition(*hallada);
@@ -126,7 +173,7 @@ ResultadoImportacion ImportarSicoss(SvrDatos &svr, const QString &cuit, const QS
       ++r.agregadas;
     }
     Copiar(rs, f);
-    Recalcular(rs, calc, periodo);
+    recalcular(rs);
     rs.Update();
     if (avance) avance(++hechas, total);
   }
