@@ -1,5 +1,6 @@
 // The file layer's sweep: the files the program writes outside the engine
-// (the backup archive, the exchange file, the tax agency's payroll file),
+// (the backup archive, the exchange file as a database and as a zip, the tax
+// agency's payroll file),
 // each write, sync and rename failing in turn.
 #include "core/Mantenimiento.h"
 #include "core/SvrDatos.h"
@@ -27,6 +28,28 @@ void Nomina(const Programa &p) {
                       barrido::SqlNomina(barrido::kPeriodo, 0, 10 * barrido::Factor()));
 }
 
+// A delivered zip gives back the database `entrada`, sound.
+QString BaseComprimida(const QString &ruta, const QString &entrada) {
+  prueba::CarpetaTemporal destino;
+  gZip().ZipArchivePath = ruta;
+  gZip().ZipFileList = entrada;
+  gZip().ZipTargetFolder = destino.ruta() + "/";
+  if (const qint32 rc = gZip().ZipExtract()) return "el archivo no se extrae: " + QString::number(rc);
+  return db::PasaControlRapido(destino.archivo(entrada)) ? QString() : "la base extraída no está íntegra";
+}
+
+// Writing the declaration's exchange file into the folder "intercambio".
+std::function<std::function<Resultado()>(const Programa &)> Intercambio(bool comprimir) {
+  return [comprimir](const Programa &p) {
+    return std::function<Resultado()>([p, comprimir] {
+      const declaraciones::PedidoArchivoDJ pedido{p.base, p.archivo("DBExport.MDB"), barrido::kCuit,
+                                                  barrido::kPeriodo, 0, p.archivo("intercambio"), comprimir};
+      const auto r = declaraciones::GenerarArchivoDJ(pedido);
+      return r.entregado ? Resultado{true, {}} : Resultado{false, r.mensaje};
+    });
+  };
+}
+
 std::vector<OperacionArchivo> Tabla() {
   std::vector<OperacionArchivo> t;
   t.push_back({"Resguardo", [](const Programa &p) { Nomina(p); }, "copias", "copias/nuevo.Zip",
@@ -36,29 +59,18 @@ std::vector<OperacionArchivo> Tabla() {
                    return rc == 0 ? Resultado{true, {}} : Resultado{false, mantenimiento::MensajeFalla(rc)};
                  });
                },
-               [](const QString &ruta) -> QString {
-                 // The archive gives back a sound database.
-                 prueba::CarpetaTemporal destino;
-                 gZip().ZipArchivePath = ruta;
-                 gZip().ZipFileList = mantenimiento::kNombreBase;
-                 gZip().ZipTargetFolder = destino.ruta() + "/";
-                 if (const qint32 rc = gZip().ZipExtract()) return "el archivo no se extrae: " + QString::number(rc);
-                 return db::PasaControlRapido(destino.archivo(mantenimiento::kNombreBase)) ? QString()
-                                                                                          : "la base extraída no está íntegra";
-               }});
-  const QString djs = declaraciones::NombreArchivoDJ(declaraciones::RaizArchivoDJ(barrido::kCuit, barrido::kPeriodo, 0), ".DJS");
+               [](const QString &ruta) { return BaseComprimida(ruta, mantenimiento::kNombreBase); }});
+  // The exchange file as the declaration's database and as a zip holding it.
+  const QString raiz = declaraciones::RaizArchivoDJ(barrido::kCuit, barrido::kPeriodo, 0);
+  const QString djs = declaraciones::NombreArchivoDJ(raiz, ".DJS");
+  const QString djz = declaraciones::NombreArchivoDJ(raiz, ".DJZ");
   t.push_back({"ArchivoDeIntercambio", [](const Programa &p) { Nomina(p); }, "intercambio", "intercambio/" + djs,
-               [](const Programa &p) {
-                 return std::function<Resultado()>([p] {
-                   const declaraciones::PedidoArchivoDJ pedido{p.base, p.archivo("DBExport.MDB"), barrido::kCuit,
-                                                               barrido::kPeriodo, 0, p.archivo("intercambio"), false};
-                   const auto r = declaraciones::GenerarArchivoDJ(pedido);
-                   return r.entregado ? Resultado{true, {}} : Resultado{false, r.mensaje};
-                 });
-               },
-               [](const QString &ruta) {
+               Intercambio(false), [](const QString &ruta) {
                  return db::PasaControlRapido(ruta) ? QString() : QString("el archivo no está íntegro");
                }});
+  t.push_back({"ArchivoDeIntercambioComprimido", [](const Programa &p) { Nomina(p); }, "intercambio",
+               "intercambio/" + djz, Intercambio(true),
+               [djs](const QString &ruta) { return BaseComprimida(ruta, djs); }});
   t.push_back({"ArchivoAFIP", [](const Programa &p) { Nomina(p); }, "afip", "afip/SIJP.TXT",
                [](const Programa &p) {
                  return std::function<Resultado()>([p] {

@@ -5,9 +5,9 @@
 #include "platform/db/Conexion.h"
 #include "platform/ui/Mensajes.h"
 #include "tests/fallas/FallasArchivo.h"
+#include "tests/fallas/Programa.h"
 #include "tests/support/Prueba.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,8 +29,6 @@ int Factor() {
   const int f = qEnvironmentVariableIntValue("TARVINE_BARRIDO_FACTOR", &ok);
   return ok && f > 1 ? f : 1;
 }
-
-bool Completo() { return Factor() > 1 || qEnvironmentVariableIsSet("TARVINE_BARRIDO_COMPLETO"); }
 
 bool EsCastellano(const QString &texto) {
   static const char *kPalabras[] = {"no ", "No ", "base", "archivo", "disco", "grab", "pudo", "espacio",
@@ -112,9 +110,37 @@ QStringList Filas(sqlite3 *db, const QString &sql, QString *error) {
   return filas;
 }
 
-QByteArray Resumen(QStringList filas) {
-  filas.sort();
-  return QCryptographicHash::hash(filas.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1).toHex();
+// A digest of the rows of `sql` that does not depend on their order: the
+// count and two sums of a hash of each row's typed values.
+QByteArray Resumen(sqlite3 *db, const QString &sql, QString *error) {
+  sqlite3_stmt *st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+    *error = QString::fromUtf8(sqlite3_errmsg(db)) + " en " + sql;
+    return {};
+  }
+  quint64 filas = 0, suma1 = 0, suma2 = 0;
+  QByteArray fila;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    fila.clear();
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+      const int tipo = sqlite3_column_type(st, i);
+      fila += char('0' + tipo);
+      if (tipo == SQLITE_INTEGER) fila += QByteArray::number(sqlite3_column_int64(st, i));
+      else if (tipo == SQLITE_FLOAT) fila += QByteArray::number(sqlite3_column_double(st, i), 'g', 17);
+      else if (tipo != SQLITE_NULL) {
+        const char *b = static_cast<const char *>(sqlite3_column_blob(st, i));
+        fila += QByteArray::number(sqlite3_column_bytes(st, i)) + ':' + QByteArray(b, sqlite3_column_bytes(st, i));
+      }
+      fila += '\x1f';
+    }
+    ++filas;
+    suma1 += qHash(fila, 1);
+    suma2 += qHash(fila, 0x9e3779b97f4a7c15ULL);
+  }
+  if (rc != SQLITE_DONE) *error = QString::fromUtf8(sqlite3_errmsg(db)) + " en " + sql;
+  sqlite3_finalize(st);
+  return QByteArray::number(filas) + ':' + QByteArray::number(suma1, 16) + ':' + QByteArray::number(suma2, 16);
 }
 
 Estado Leer(const QString &base, const QStringList &tablas) {
@@ -135,23 +161,20 @@ Estado Leer(const QString &base, const QStringList &tablas) {
   if (tablas == QStringList{"*"}) {
     nombres = Filas(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", &e.error);
     nombres.replaceInStrings(QRegularExpression("^T"), QString());
-    e.tablas["(esquema)"] = Resumen(Filas(db, "SELECT type, name, sql FROM sqlite_master", &e.error));
-    e.tablas["(user_version)"] = Resumen(Filas(db, "PRAGMA user_version", &e.error));
+    e.tablas["(esquema)"] = Resumen(db, "SELECT type, name, sql FROM sqlite_master", &e.error);
+    e.tablas["(user_version)"] = Resumen(db, "PRAGMA user_version", &e.error);
   }
-  for (const QString &t : nombres) e.tablas[t] = Resumen(Filas(db, "SELECT * FROM \"" + t + "\"", &e.error));
+  for (const QString &t : nombres) e.tablas[t] = Resumen(db, "SELECT * FROM \"" + t + "\"", &e.error);
   return e;
 }
 
 // ---------------------------------------------------------------------------
 // Runs
 
-// The runs' work folder: in memory when the system has a memory file
-// system (the real syncs of the copies, the compaction and the archives cost
-// nothing there), else in the temporary folder.
+// The runs' work folder.
 class CarpetaTrabajo {
  public:
-  CarpetaTrabajo()
-      : dir_((QFileInfo("/dev/shm").isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath()) + "/barrido-XXXXXX") {
+  CarpetaTrabajo() : dir_(CarpetaRapida() + "/barrido-XXXXXX") {
     if (!dir_.isValid()) throw std::runtime_error("no work folder");
   }
   QString archivo(const QString &nombre) const { return dir_.filePath(nombre); }
@@ -280,7 +303,7 @@ void PasoConfirmado() {
   if (gPasos) gPasos->estados.push_back(Leer(gPasos->base, gPasos->tablas));
 }
 
-std::vector<std::string> Barrer(const Operacion &op, long *llamadas) {
+std::vector<std::string> Barrer(const Operacion &op, long *llamadas, const std::vector<Falla> &fallas) {
   std::vector<std::string> problemas;
   prueba::CarpetaPrograma plantilla(kArchivos);
   CarpetaTrabajo trabajo;
@@ -307,9 +330,8 @@ std::vector<std::string> Barrer(const Operacion &op, long *llamadas) {
   if (limpia.tras.integridad != "ok") return {"la corrida sin falla dejó: " + limpia.tras.integridad.toStdString()};
   const Estado despues = limpia.tras;
 
-  for (Falla falla : {Falla::UnaVez, Falla::DesdeN, Falla::DiscoLleno}) {
-    const long paso = falla == Falla::UnaVez || Completo() ? 1 : qMax(1, op.paso);
-    for (long n = 1; n <= limpia.llamadas; n += paso) {
+  for (Falla falla : fallas) {
+    for (long n = 1; n <= limpia.llamadas; ++n) {
       const Corrida c = Correr1(op, plantilla.ruta(), p, falla, n, true);
       Revisar(op, p, c, antes, despues, pasos.estados, Caso(falla, n), &problemas);
     }
@@ -381,7 +403,7 @@ std::vector<std::string> BarrerArchivo(const OperacionArchivo &op, long *llamada
   if (!limpia.validacion.isEmpty()) return {"la corrida sin falla entregó: " + limpia.validacion.toStdString()};
   if (limpia.llamadas == 0) return {"la operación no escribió nada por la capa de archivos"};
 
-  for (Falla falla : {Falla::UnaVez, Falla::DesdeN, Falla::DiscoLleno}) {
+  for (Falla falla : kFallas) {
     for (long n = 1; n <= limpia.llamadas; ++n) {
       const CorridaArchivo c = CorrerArchivo(op, plantilla.ruta(), p, falla, n);
       const std::string caso = Caso(falla, n);

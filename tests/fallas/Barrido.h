@@ -60,10 +60,9 @@ struct Operacion {
   // Files that must not exist after a run that failed (a file written beside
   // the database under its final name).
   QStringList sinArchivoTrasFalla;
-  // The test run sweeps the faults "from N on" and "disk full" of a heavy
-  // operation at every `paso`-th N only (the fault "once" always at every
-  // N); the long variant (Completo()) takes every N of every fault.
-  int paso = 1;
+  // A long row runs as one test per fault, so that the test runner spreads
+  // its runs over the cores.
+  bool porFalla = false;
 };
 
 // Operations that commit in steps by design (each step complete in itself,
@@ -75,15 +74,17 @@ void PasoConfirmado();
 
 // Rows of larger fixtures multiply their row counts by this factor:
 // 1 in the test run; the TARVINE_BARRIDO_FACTOR variable (scripts/fuzz)
-// raises it.
+// raises it for the long variant.
 int Factor();
-// Whether the long variant runs (TARVINE_BARRIDO_FACTOR set above 1, or
-// TARVINE_BARRIDO_COMPLETO set): every N of every fault for every row.
-bool Completo();
 
-// Sweeps `op` with the three faults; returns the problems found (empty when
-// every run passed the four checks) and C in `llamadas`.
-std::vector<std::string> Barrer(const Operacion &op, long *llamadas);
+// The three faults a row is swept with.
+inline const std::vector<prueba::Falla> kFallas{prueba::Falla::UnaVez, prueba::Falla::DesdeN,
+                                                prueba::Falla::DiscoLleno};
+
+// Sweeps `op` with `fallas`; returns the problems found (empty when every
+// run passed the four checks) and C in `llamadas`.
+std::vector<std::string> Barrer(const Operacion &op, long *llamadas,
+                                const std::vector<prueba::Falla> &fallas = kFallas);
 
 // One row of the file layer's sweep: an operation that writes a file
 // outside the engine (through Qt, libzip or the C library).

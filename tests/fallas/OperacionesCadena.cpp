@@ -13,7 +13,7 @@ namespace barrido {
 
 namespace {
 
-Operacion Arranque(const QString &version, int paso) {
+Operacion Arranque(const QString &version, bool largo) {
   return {"CadenaDesde" + version.toStdString(),
           [version](const Programa &p) {
             Sql(p, SqlEmpresa() + SqlDeclaracion(kPeriodo, 0) + SqlNomina(kPeriodo, 0, 5 * Factor()));
@@ -32,19 +32,18 @@ Operacion Arranque(const QString &version, int paso) {
             });
           },
           {},
-          paso};
+          largo};
 }
 
 }  // namespace
 
 void AgregarCadena(std::vector<Operacion> *tabla) {
   // The reload of the tax agency's tables and the own step that rebuilds the
-  // code tables write hundreds of pages: the test run takes every 4th N of
-  // their faults "from N on" and "disk full" (the long variant every N).
-  tabla->push_back(Arranque("010001", 4));
-  tabla->push_back(Arranque("010007", 1));
-  tabla->push_back(Arranque("010008", 1));
-  tabla->push_back(Arranque("010009", 4));
+  // code tables write hundreds of pages: one test per fault.
+  tabla->push_back(Arranque("010001", true));
+  tabla->push_back(Arranque("010007", false));
+  tabla->push_back(Arranque("010008", false));
+  tabla->push_back(Arranque("010009", true));
 }
 
 }  // namespace barrido

@@ -67,7 +67,8 @@ void AgregarRegistros(std::vector<Operacion> *tabla) {
                       }
                       return Grabar(rs);
                     },
-                    {}});
+                    {},
+                    true});
 
   const auto familia = [](const Programa &p) {
     Sql(p, SqlEmpresa() + SqlDeclaracion(kPeriodo, 0) + SqlNomina(kPeriodo, 0, 3) +

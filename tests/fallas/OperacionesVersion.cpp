@@ -16,7 +16,8 @@ namespace {
 
 // The upgrade of the declaration of `periodo`, stamped `sello`, of a
 // roster of a few rows.
-Operacion Actualizacion(const std::string &nombre, const QString &periodo, const QString &sello) {
+Operacion Actualizacion(const std::string &nombre, const QString &periodo, const QString &sello,
+                        bool largo = false) {
   return {nombre,
           [periodo, sello](const Programa &p) {
             Sql(p, SqlEmpresa() + SqlDeclaracion(periodo, 0) + SqlNomina(periodo, 0, 6 * Factor()) +
@@ -43,14 +44,16 @@ Operacion Actualizacion(const std::string &nombre, const QString &periodo, const
               return r;
             });
           },
-          {}};
+          {},
+          largo};
 }
 
 }  // namespace
 
 void AgregarVersion(std::vector<Operacion> *tabla) {
-  // Every routine of the chain, one step after the other.
-  tabla->push_back(Actualizacion("VersionDeDeclaracionCadena", "2025/06", "000100000000"));
+  // Every routine of the chain, one step after the other (one test per
+  // fault).
+  tabla->push_back(Actualizacion("VersionDeDeclaracionCadena", "2025/06", "000100000000", true));
   // The steps whose own routine is outside the chain.
   tabla->push_back(Actualizacion("VersionDeDeclaracion2008", "2008/06", "000100000000"));
   tabla->push_back(Actualizacion("VersionDeDeclaracion2010", "2010/06", "000100000000"));
