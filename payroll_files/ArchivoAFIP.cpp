@@ -242,6 +242,63 @@ QString Empleado(const db::Recordset &rs) {
 
 }  // namespace
 
+namespace {
+
+// The file being written: a temporary file beside `ruta` (QSaveFile) that
+// takes its name only on Confirmar. The lines gather in a buffer of a few
+// hundred KiB that is written whole, unbuffered: a write the disk refuses
+// (full, over a size limit) is seen by the write itself, not lost in a flush
+// at commit that would put a cut file in place of the old one. Once a write
+// fails nothing more is written and the error is kept.
+class Escritura {
+ public:
+  explicit Escritura(const QString &ruta) : archivo_(ruta) { bufer_.reserve(kTramo + kLargoRegistro + 2); }
+  ~Escritura() {
+    if (archivo_.isOpen()) archivo_.cancelWriting();
+  }
+  void Agregar(const QByteArray &linea) {
+    bufer_ += linea;
+    bufer_ += "\r\n";
+    if (bufer_.size() >= kTramo) Vaciar();
+  }
+  // Puts what is left on disk and gives the file its name; false (with
+  // the reason in Error) when it could not.
+  bool Confirmar() {
+    Vaciar();
+    if (error_.isEmpty() && !archivo_.commit()) error_ = archivo_.errorString();
+    return error_.isEmpty();
+  }
+  // Drops the temporary file: the file `ruta` stays as it was.
+  void Descartar() {
+    if (archivo_.isOpen()) {
+      archivo_.cancelWriting();
+      archivo_.commit();  // canceled: removes the temporary file
+    }
+    bufer_.clear();
+  }
+  const QString &Error() const { return error_; }
+
+ private:
+  static constexpr qsizetype kTramo = qsizetype(1) << 18;
+
+  void Vaciar() {
+    if (!error_.isEmpty() || bufer_.isEmpty()) return;
+    const bool abierto = archivo_.isOpen() || archivo_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (!abierto || archivo_.write(bufer_) != bufer_.size()) {
+      error_ = archivo_.errorString();
+      if (error_.isEmpty()) error_ = QStringLiteral("no se pudo escribir");
+      Descartar();
+    }
+    bufer_.clear();
+  }
+
+  QSaveFile archivo_;
+  QByteArray bufer_;
+  QString error_;
+};
+
+}  // namespace
+
 ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, const QString &periodo,
                                          quint8 secuencia, const QString &ruta,
                                          const std::function<void(long, long)> &avance) {
@@ -251,31 +308,29 @@ ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, con
   if (r.filas == 0) return r;
   if (avance) avance(0, r.filas);
   const ArmadorSIJP armador(rs);
-  QByteArray contenido;
-  contenido.reserve(qsizetype(r.filas) * (kLargoRegistro + 2));
+  // Written as the lines are built; the first value that does not fit
+  // stops the writing (the rest is only checked, for the message) and the
+  // temporary file is dropped.
+  Escritura salida(ruta);
   long hechas = 0;
   for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
     const LineaSIJP l = armador.Armar(rs);
     if (!l.fuera.isEmpty()) {
+      if (r.fuera.isEmpty()) salida.Descartar();
       const QString quien = Empleado(rs);
       for (const QString &f : l.fuera) r.fuera.append(quien + ": " + f);
+    } else if (r.fuera.isEmpty()) {
+      salida.Agregar(l.bytes);
     }
-    contenido += l.bytes;
-    contenido += "\r\n";
     if (avance) avance(++hechas, r.filas);
   }
   if (!r.fuera.isEmpty()) {
     r.estado = ResultadoExportacion::NoCaben;
     return r;
   }
-  // Unbuffered: a write the disk refuses (full, over a size limit) is seen
-  // by the write itself, not lost in a flush at commit that would put a cut
-  // file in place of the old one.
-  QSaveFile f(ruta);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(contenido) != contenido.size() || !f.commit()) {
+  if (!salida.Confirmar()) {
     r.estado = ResultadoExportacion::ErrorArchivo;
-    r.error = f.errorString();
-    f.cancelWriting();
+    r.error = salida.Error();
     return r;
   }
   r.estado = ResultadoExportacion::Exportado;

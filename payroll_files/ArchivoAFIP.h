@@ -2,13 +2,14 @@
 // Windows-1252 per roster row of a declaration (the record RegistroSIJP),
 // each followed by CR LF, the last one too.
 //
-// The export builds every line before it writes anything: a value wider
-// than its field (an amount of a million or more in a 9-character field, a
-// negative amount, a code with more digits than its width, a fund code not
-// of 6 characters, a CUIL not of 13) would shift every later field, so such
-// a roster is refused with the list of what does not fit, and no file is
-// touched. The file is written through a temporary file that takes its name
-// only when complete: a failure leaves the old file as it was.
+// A value wider than its field (an amount of a million or more in a
+// 9-character field, a negative amount, a code with more digits than its
+// width, a fund code not of 6 characters, a CUIL not of 13) would shift
+// every later field, so such a roster is refused with the list of what does
+// not fit, and no file is touched. The lines are written as they are built
+// into a temporary file beside the target that takes its name only when
+// every line was built and written: a value that does not fit, or a failure
+// of the disk, leaves the old file as it was and no other file behind.
 #pragma once
 
 #include <QByteArray>

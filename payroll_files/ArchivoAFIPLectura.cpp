@@ -1,5 +1,6 @@
 #include "ArchivoAFIPLectura.h"
 
+#include "ArchivoAFIP.h"
 #include "ArchivoAFIPCampos.h"
 
 #include "core/Library.h"
@@ -7,6 +8,7 @@
 #include "platform/texto/Windows1252.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace archivo_afip {
 
@@ -94,32 +96,51 @@ LineaSicoss LeerLineaSicoss(QStringView linea, FilaSicoss &f, QString *motivo) {
   return LineaSicoss::Leida;
 }
 
-LecturaSicoss LeerContenidoSicoss(QByteArrayView contenido, const QString &nombre) {
-  LecturaSicoss r;
-  qsizetype desde = 0;
-  int numero = 0;
-  while (desde < contenido.size()) {
-    qsizetype hasta = contenido.indexOf('\n', desde);
-    if (hasta < 0) hasta = contenido.size();
-    QByteArrayView linea = contenido.sliced(desde, hasta - desde);
-    desde = hasta + 1;
-    ++numero;
+namespace {
+
+// Takes the lines of a file one by one, in order, into `r`; false once a
+// line is refused (the roster emptied, the message set).
+class Lineas {
+ public:
+  Lineas(LecturaSicoss &r, const QString &nombre) : r_(r), nombre_(nombre) {}
+  bool Tomar(QByteArrayView linea) {
+    ++numero_;
     if (linea.endsWith('\r')) linea.chop(1);
     FilaSicoss f;
     QString motivo;
     const LineaSicoss leida = LeerLineaSicoss(texto::DesdeWindows1252(linea), f, &motivo);
-    if (leida == LineaSicoss::Omitida) continue;
+    if (leida == LineaSicoss::Omitida) return true;
     if (leida == LineaSicoss::Rechazada) {
-      r.estado = LecturaSicoss::Rechazado;
-      r.nomina.clear();
-      r.mensaje = QStringLiteral("No se puede importar el archivo %1: en la línea %2 %3. No se "
-                                 "cambió la nómina.")
-                      .arg(nombre)
-                      .arg(numero)
-                      .arg(motivo);
-      return r;
+      Rechazar(QStringLiteral("en la línea %1 %2").arg(numero_).arg(motivo));
+      return false;
     }
-    r.nomina.append(f);
+    r_.nomina.append(std::move(f));
+    return true;
+  }
+  void Rechazar(const QString &motivo) {
+    r_.estado = LecturaSicoss::Rechazado;
+    r_.nomina.clear();
+    r_.mensaje =
+        QStringLiteral("No se puede importar el archivo %1: %2. No se cambió la nómina.").arg(nombre_, motivo);
+  }
+
+ private:
+  LecturaSicoss &r_;
+  const QString &nombre_;
+  int numero_ = 0;
+};
+
+}  // namespace
+
+LecturaSicoss LeerContenidoSicoss(QByteArrayView contenido, const QString &nombre) {
+  LecturaSicoss r;
+  Lineas lineas(r, nombre);
+  qsizetype desde = 0;
+  while (desde < contenido.size()) {
+    qsizetype hasta = contenido.indexOf('\n', desde);
+    if (hasta < 0) hasta = contenido.size();
+    if (!lineas.Tomar(contenido.sliced(desde, hasta - desde))) return r;
+    desde = hasta + 1;
   }
   return r;
 }
@@ -132,8 +153,33 @@ LecturaSicoss LeerArchivoSicoss(const QString &ruta) {
     r.mensaje = "No existe el archivo " + ruta;
     return r;
   }
-  const QByteArray contenido = f.readAll();
-  return LeerContenidoSicoss(contenido, ruta);
+  // Read a block at a time, the lines taken as they end: a roster of
+  // hundreds of thousands of lines never sits in memory twice. Room for
+  // the rows is taken once, from the lines of the program's own layout the
+  // file can hold.
+  r.nomina.reserve(qsizetype(std::min<qint64>(f.size() / (kLargoRegistro + 2) + 1, 1 << 22)));
+  Lineas lineas(r, ruta);
+  QByteArray bloque(1 << 20, Qt::Uninitialized), resto;
+  for (;;) {
+    const qint64 n = f.read(bloque.data(), bloque.size());
+    if (n < 0) {
+      lineas.Rechazar(f.errorString());
+      return r;
+    }
+    if (n == 0) break;
+    const QByteArrayView leido(bloque.constData(), n);
+    qsizetype desde = 0, hasta;
+    while ((hasta = leido.indexOf('\n', desde)) >= 0) {
+      const QByteArrayView linea = leido.sliced(desde, hasta - desde);
+      const bool tomada = resto.isEmpty() ? lineas.Tomar(linea) : lineas.Tomar(resto.append(linea));
+      resto.clear();
+      if (!tomada) return r;
+      desde = hasta + 1;
+    }
+    resto.append(leido.sliced(desde));
+  }
+  if (!resto.isEmpty()) lineas.Tomar(resto);
+  return r;
 }
 
 }  // namespace archivo_afip

@@ -145,5 +145,49 @@ TEST_F(LecturaSicossArchivo, UnArchivoQueNoSePuedeAbrir) {
   EXPECT_EQ(r.nomina[0].Nombre.trimmed(), "PEÑA");
 }
 
+// A file is read a block of 1 MiB at a time: lines that straddle a block's
+// end, a last line without its line end, lines passed over and a refused
+// line past the first block read as the same bytes read whole.
+TEST_F(LecturaSicossArchivo, UnArchivoGrandeSeLeeComoSuContenidoEntero) {
+  QByteArray grande;
+  for (int i = 1; grande.size() < (1 << 20) * 2 + 5000; ++i) {
+    const QByteArray cuil = QByteArray::number(20000000000LL + i * 10 + 3);
+    grande += LineaEmpleado(cuil, "EMPLEADO " + QByteArray::number(i), i % 7 ? "049" : "048");
+    grande += i % 3 ? "\r\n" : "\n";
+  }
+  QByteArray mala = LineaEmpleado("20999999993", "MALA");
+  mala.replace(42, 2, "X1");
+  const qsizetype corte = qsizetype(1) << 20;
+  const QByteArray casos[] = {
+      grande,
+      grande + LineaEmpleado("20999999993", "SIN FIN DE LINEA"),
+      grande.left(corte - 1) + "\r\n" + grande.mid(corte - 1),  // a CR LF across the end of the block
+      grande.left(grande.indexOf('\n', corte + 100) + 1) + mala + "\r\n" + grande,
+      grande + mala,
+  };
+  const QString ruta = trabajo.archivo("nomina.txt");
+  for (size_t k = 0; k < std::size(casos); ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(Escribir(ruta, casos[k]));
+    const LecturaSicoss esperada = LeerContenidoSicoss(casos[k], ruta);
+    const LecturaSicoss r = LeerArchivoSicoss(ruta);
+    ASSERT_EQ(r.estado, esperada.estado);
+    EXPECT_EQ(r.mensaje, esperada.mensaje);
+    ASSERT_EQ(r.nomina.size(), esperada.nomina.size());
+    for (qsizetype i = 0; i < r.nomina.size(); ++i) {
+      ASSERT_EQ(r.nomina[i].CUIL, esperada.nomina[i].CUIL) << i;
+      ASSERT_EQ(r.nomina[i].Nombre, esperada.nomina[i].Nombre) << i;
+      ASSERT_EQ(r.nomina[i].RemuneracionZUR, esperada.nomina[i].RemuneracionZUR) << i;
+    }
+    if (k >= 3) {
+      EXPECT_EQ(r.estado, LecturaSicoss::Rechazado);
+      EXPECT_TRUE(r.nomina.isEmpty());
+    } else {
+      EXPECT_EQ(r.estado, LecturaSicoss::Leido);
+      EXPECT_GT(r.nomina.size(), 3500);  // a seventh passed over
+    }
+  }
+}
+
 }  // namespace
 }  // namespace prueba

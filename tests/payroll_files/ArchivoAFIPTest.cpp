@@ -168,6 +168,62 @@ TEST_F(ArchivoAFIPTest, ValoresQueNoCabenNoEscribenNadaYNombranAlEmpleado) {
   EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
 }
 
+// A roster of many lines is written as it is built, a few hundred KiB at a
+// time: a value that does not fit after much of the file was written, or a
+// disk that refuses a later piece, still leaves the old file whole and no
+// other file beside it.
+TEST_F(ArchivoAFIPTest, NominaLargaSeEscribeEnTramosYUnaFallaTardiaNoDejaNada) {
+  constexpr int kFilas = 3000;  // about 1.4 MB of lines
+  Sql(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+              "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, CodigodeObraSocial, "
+              "RemuneracionTotal) SELECT '%2', '2019/10', 0, printf('20-%08d-1', i), 'EMPLEADO ' || i, "
+              "'104356', CASE WHEN i = %1 THEN 1000000000 ELSE 1000 END FROM n;")
+          .arg(kFilas)
+          .arg(kEmpresa));
+  ASSERT_TRUE(Escribir(ruta, "ANTERIOR\r\n"));
+  auto soloElArchivo = [&] { return QDir(trabajo.ruta()).entryList(QDir::Files) == QStringList{"TASIJP.TXT"}; };
+
+  // The last employee's total does not fit.
+  ResultadoExportacion r = Exportar();
+  ASSERT_EQ(r.estado, ResultadoExportacion::NoCaben);
+  EXPECT_EQ(r.fuera, QStringList{QString("20-%1-1 EMPLEADO %2: RemuneracionTotal (posición 70, 12 caracteres): "
+                                         "\"1000000000.00\"")
+                                     .arg(kFilas, 8, 10, QChar('0'))
+                                     .arg(kFilas)});
+  EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
+  EXPECT_TRUE(soloElArchivo());
+
+  // Corrected, the disk refuses the file once half a megabyte is written.
+  Sql("UPDATE Empleados SET RemuneracionTotal = 1000;");
+  {
+    struct rlimit anterior;
+    getrlimit(RLIMIT_FSIZE, &anterior);
+    struct rlimit limite = anterior;
+    limite.rlim_cur = 500000;
+    auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0) << errno;
+    r = Exportar();
+    setrlimit(RLIMIT_FSIZE, &anterior);
+    std::signal(SIGXFSZ, senal);
+  }
+  EXPECT_EQ(r.estado, ResultadoExportacion::ErrorArchivo);
+  EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
+  EXPECT_TRUE(soloElArchivo());
+
+  // Then written whole, every line in its place.
+  r = Exportar();
+  ASSERT_EQ(r.estado, ResultadoExportacion::Exportado);
+  const QByteArray contenido = Contenido(ruta);
+  ASSERT_EQ(contenido.size(), kFilas * 465);
+  for (int i : {0, 563, 564, kFilas - 1}) {
+    SCOPED_TRACE(i);
+    const QByteArray l = contenido.mid(i * 465, 465);
+    EXPECT_TRUE(l.endsWith("1\r\n"));
+    EXPECT_EQ(l.left(11), QString("20%1").arg(i + 1, 8, 10, QChar('0')).toLatin1() + "1");
+  }
+  EXPECT_TRUE(soloElArchivo());
+}
+
 TEST_F(ArchivoAFIPTest, SinEmpleadosOCarpetaSinPermisoElArchivoQuedaComoEstaba) {
   ASSERT_TRUE(Escribir(ruta, "ANTERIOR\r\n"));
   ResultadoExportacion r = Exportar();
