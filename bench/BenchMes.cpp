@@ -5,9 +5,12 @@
 // agency's file written and read back, the contributions voucher issued),
 // each against its raw SQLite or raw file baseline in the same run
 // (bench/BasesCrudas.h and below). The table gives the best time of the
-// rounds and the largest peak memory each side added while it ran (VmHWM,
-// reset before each side; memory under 8 MiB counts as 8 MiB); the last line
-// is the verdict over the largest time and memory ratios.
+// rounds and the largest peak memory each side added while it ran: the
+// anonymous resident memory, sampled every millisecond (bench/MedicionMes.h;
+// file pages the engine maps to read a database are the page cache's, not
+// the program's); memory under 8 MiB counts as 8 MiB. A voucher's time is
+// the median of batches the two sides issue in turn. The last line is the
+// verdict over the largest time and memory ratios.
 //   bench_mes [filas ...]   (by default 50000 200000)
 #include "bench/BasesCrudas.h"
 #include "bench/DeclaracionSintetica.h"

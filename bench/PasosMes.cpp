@@ -2,6 +2,7 @@
 
 #include "bench/BasesCrudas.h"
 #include "bench/DeclaracionSintetica.h"
+#include "bench/MedicionMes.h"
 #include "calculator/CalcularAportes.h"
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
@@ -22,10 +23,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <malloc.h>
 #include <string>
 #include <zip.h>
 
@@ -33,31 +34,12 @@ namespace {
 
 const char *const kPeriodo = "2021/08";
 const char *const kNombreDJZ = "DJT3071234567120210800.DJZ";
-constexpr int kBoletas = 20;  // a voucher is short: each side issues this many
+constexpr int kBoletas = 20;  // a voucher is short: a batch issues this many
+constexpr int kTandas = 9;    // batches of each side in a round
 
-long Memoria(const char *clave) {
-  QFile f("/proc/self/status");
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray &l : f.readAll().split('\n'))
-    if (l.startsWith(clave)) return l.mid(int(std::strlen(clave))).trimmed().split(' ').value(0).toLong();
-  return 0;
-}
-
-// Runs `paso`, timing it and measuring the peak resident memory it added.
-// False from the step means it did not do its work.
-bool Medir(const std::function<bool()> &paso, Medida *m) {
-  malloc_trim(0);  // what earlier steps freed goes back: it is not counted twice
-  if (FILE *pico = std::fopen("/proc/self/clear_refs", "w")) {
-    std::fputs("5", pico);  // resets VmHWM to the resident size
-    std::fclose(pico);
-  }
-  const long antes = Memoria("VmRSS:");
-  QElapsedTimer t;
-  t.start();
-  const bool ok = paso();
-  m->ms = t.nsecsElapsed() / 1e6;
-  m->kb = Memoria("VmHWM:") - antes;
-  return ok;
+double Mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 bool Copiar(const QString &de, const QString &a) {
@@ -313,9 +295,11 @@ bool Mes::ArchivoAFIP(std::vector<std::pair<Medida, Medida>> &r) {
 }
 
 bool Mes::Boleta(std::vector<std::pair<Medida, Medida>> &r) {
-  Medida b, p;
-  bool ok = Medir([&] { return BoletaCruda(Archivo("DBTarvine.mdb")); }, &b);
-  ok = ok && Medir([&] {
+  // A voucher takes a few milliseconds, most of them the commit reaching
+  // the disk: each side issues kTandas batches of kBoletas, the two sides
+  // taking turns so that a burst of load on the machine falls on both; the
+  // time of a voucher is the median batch's over kBoletas.
+  auto programa = [&] {
     bool emitidas = true;
     for (int i = 0; i < kBoletas; ++i) {
       db::Recordset decla = gSvrDatos().ObtenerRecordset(
@@ -333,9 +317,20 @@ bool Mes::Boleta(std::vector<std::pair<Medida, Medida>> &r) {
     }
     gSvrDatos().Desconectar();
     return emitidas;
-  }, &p);
-  b.ms /= kBoletas;
-  p.ms /= kBoletas;
+  };
+  std::vector<double> base, prog;
+  Medida b, p;
+  bool ok = true;
+  for (int t = 0; t < kTandas && ok; ++t) {
+    Medida mb, mp;
+    ok = Medir([&] { return BoletaCruda(Archivo("DBTarvine.mdb")); }, &mb) && Medir(programa, &mp);
+    base.push_back(mb.ms / kBoletas);
+    prog.push_back(mp.ms / kBoletas);
+    b.kb = std::max(b.kb, mb.kb);
+    p.kb = std::max(p.kb, mp.kb);
+  }
+  b.ms = Mediana(base);
+  p.ms = Mediana(prog);
   r.push_back({b, p});
   return ok;
 }

@@ -2,20 +2,13 @@
 // and the program's own code, with the peak memory each added.
 #pragma once
 
+#include "bench/MedicionMes.h"
+
 #include <QString>
 #include <utility>
 #include <vector>
 
 inline constexpr int kRondas = 3;
-
-struct Medida {
-  double ms = 0;
-  long kb = 0;  // peak resident memory added while it ran
-};
-// The best time and the largest memory of two rounds.
-inline Medida Mejor(const Medida &a, const Medida &b) {
-  return {a.ms < b.ms ? a.ms : b.ms, a.kb > b.kb ? a.kb : b.kb};
-}
 
 class Mes {
  public:

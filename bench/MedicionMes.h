@@ -1,0 +1,19 @@
+// How bench_mes measures a step: its time and the peak anonymous memory it
+// added while it ran.
+#pragma once
+
+#include <functional>
+
+struct Medida {
+  double ms = 0;
+  long kb = 0;  // peak anonymous resident memory added while it ran
+};
+// The best time and the largest memory of two rounds.
+inline Medida Mejor(const Medida &a, const Medida &b) {
+  return {a.ms < b.ms ? a.ms : b.ms, a.kb > b.kb ? a.kb : b.kb};
+}
+
+// Runs `paso`, timing it and sampling the process's anonymous resident
+// memory every millisecond; `m` gets the time and the largest memory over
+// what there was before. False from the step means it did not do its work.
+bool Medir(const std::function<bool()> &paso, Medida *m);
