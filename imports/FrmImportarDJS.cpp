@@ -6,6 +6,7 @@
 #include "core/SvrDatos.h"
 #include "imports/ImportarDBF.h"
 #include "imports/ImportarDJS.h"
+#include "platform/ui/EtiquetaRecortada.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Validacion.h"
 #include "platform/ui/Ventanas.h"
@@ -44,6 +45,16 @@ QLabel *Etiqueta(QWidget *padre, const char *nombre, bool borde = false) {
   l->setObjectName(nombre);
   l->setMinimumWidth(Pixeles(2400));
   if (borde) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  return l;
+}
+
+// A bordered box for a folder or a company: wide enough for the CUIT and a
+// company name of usual length; a longer text is cut at the end and shown
+// whole in its tooltip.
+QLabel *Recuadro(QWidget *padre, const char *nombre) {
+  auto *l = new ui::EtiquetaRecortada(padre, 52);
+  l->setObjectName(nombre);
+  l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   return l;
 }
 
@@ -158,7 +169,7 @@ FrmImportarDJS::~FrmImportarDJS() = default;
 QWidget *FrmImportarDJS::MarcoImportar() {
   auto *marco = new QGroupBox("Importar ", this);
   auto *g = new QGridLayout(marco);
-  LbOrigen = Etiqueta(marco, "LbOrigen", true);
+  LbOrigen = Recuadro(marco, "LbOrigen");
   Command3 = Boton(marco, "Command3", "&Examinar");
   LbArchivo = Etiqueta(marco, "LbArchivo");
   LbVersion = Etiqueta(marco, "LbVersion");
@@ -178,7 +189,7 @@ QWidget *FrmImportarDJS::MarcoImportar() {
 QWidget *FrmImportarDJS::MarcoGeneral() {
   auto *marco = new QGroupBox("General Declaracion Jurada", this);
   auto *g = new QGridLayout(marco);
-  LbEmpresa = Etiqueta(marco, "LbEmpresa", true);
+  LbEmpresa = Recuadro(marco, "LbEmpresa");
   LbPeriodo = Etiqueta(marco, "LbPeriodo", true);
   LbRegistros = Etiqueta(marco, "LbRegistros");
   LbTitulares = Etiqueta(marco, "LbTitulares");
@@ -190,15 +201,17 @@ QWidget *FrmImportarDJS::MarcoGeneral() {
       {"Empresa :", LbEmpresa},           {"Periodo :", LbPeriodo},
       {"Cantidad de Registros :", LbRegistros}, {"Cantidad de Titulares :", LbTitulares},
       {"Cantidad de Familiares :", LbFamiliares}};
+  // The company and the period take the whole row; the import's steps sit
+  // beside the counts.
   for (int i = 0; i < filas.size(); ++i) {
     g->addWidget(new QLabel(QString::fromUtf8(filas[i].first)), i, 0);
-    g->addWidget(filas[i].second, i, 1);
+    g->addWidget(filas[i].second, i, 1, 1, i < 2 ? 3 : 1);
   }
   const QList<QPair<const char *, QLabel *>> pasos{
       {"Empresa :", lbOKEmpre}, {"Empleados :", lbOKEMPLE}, {"Declaración :", lbOKDecla}};
   for (int i = 0; i < pasos.size(); ++i) {
-    g->addWidget(new QLabel(QString::fromUtf8(pasos[i].first)), i, 2);
-    g->addWidget(pasos[i].second, i, 3);
+    g->addWidget(new QLabel(QString::fromUtf8(pasos[i].first)), i + 2, 2);
+    g->addWidget(pasos[i].second, i + 2, 3);
   }
   g->addWidget(Pbar, int(filas.size()), 0, 1, 4);
   return marco;

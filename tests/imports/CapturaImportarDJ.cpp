@@ -60,6 +60,8 @@ int main(int argc, char **argv) {
   importar->LbOrigen->setText(usuario.path() + "/");
   importar->LbArchivo->setText(QFileInfo(archivo.archivo).fileName());
   importar->Aceptar_Click();
+  // The folder as a user's would read; the picture takes no second press.
+  importar->LbOrigen->setText("/home/contador/DDJJ/");
 
   // The older program's pair, chosen under its name in lower case.
   FrmImportarDJS *dbf = nullptr;
@@ -71,6 +73,7 @@ int main(int argc, char **argv) {
     dbf->LbOrigen->setText(carpeta + "/");
     dbf->LbArchivo->setText("pmbenef0.dbf");
     dbf->Aceptar_Click();
+    dbf->LbOrigen->setText("/home/contador/djkolt/");
     dbf->show();
   }
 

@@ -125,6 +125,30 @@ TEST_F(FormulariosTest, ImportarDosPresionesYOtraEleccionVuelveAlInicio) {
   EXPECT_FALSE(QFileInfo::exists(trabajo));
 }
 
+// The summary shows a company of usual name whole, as the dialog opens: the
+// box is as wide as the window lets it, and the window was laid out for it.
+TEST_F(FormulariosTest, ElResumenMuestraEnteraLaEmpresaDeNombreHabitual) {
+  ConDeclaracion();
+  Sql(QString("UPDATE Empresa SET Nombre = 'DISTRIBUIDORA DEL OESTE S.A.' WHERE idEmpresa = '%1'")
+          .arg(kAcme));
+  const QString djz = Generar(origen.ruta(), true);
+  UsarOtraBase();
+  auto f = std::make_unique<FrmImportarDJS>(gSvrDatos());
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+  Elegir(f.get(), djz);
+  Clic(f.get(), "Aceptar");
+  QLabel *empresa = Control<QLabel>(f.get(), "LbEmpresa");
+  ASSERT_EQ(empresa->text(), QString(kAcme) + " - DISTRIBUIDORA DEL OESTE S.A.");
+  const auto entera = [](QLabel *l) {
+    return l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width();
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return entera(empresa); }, 2000))
+      << empresa->contentsRect().width() << " px for "
+      << empresa->fontMetrics().horizontalAdvance(empresa->text()) << " px of text";
+  EXPECT_LE(f->width(), 800) << "the dialog stays of dialog size";
+}
+
 // A new user's way: the pair with its names in mixed case, in a folder
 // whose name holds ";" and "=", chosen as "pmbenef0.dbf"; summarised,
 // imported, and shown by the declarations form, which stamps it.
