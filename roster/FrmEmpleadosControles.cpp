@@ -205,7 +205,7 @@ QWidget *FrmEmpleados::CrearSolapaDeclaracion() {
   };
   g.Rotulo(0, 0, "CUIL :");
   g.Poner(CrearEtiquetaCampo(p, 0, "CUIL"), 0, 0);
-  g.Poner(CrearEtiquetaCampo(p, 7, "Nombre"), 0, 1, 3);
+  g.g->addWidget(CrearEtiquetaCampo(p, 7, "Nombre"), 0, 2, 1, 2);
 
   DrakmorText *os = CrearTexto(p, kObraSocial, "CodigodeObraSocial");
   Formato(os, Digitos, 6);
@@ -213,7 +213,9 @@ QWidget *FrmEmpleados::CrearSolapaDeclaracion() {
   os->setCampoasociado("idObraSocial");
   g.Rotulo(1, 0, "Código Obra Social :", os);
   g.Poner(os, 1, 0);
-  g.Poner(CrearDescripcion(p, kObraSocial, "Descripcion"), 1, 1, 3);
+  // A code's description starts right after the code, so that the usual
+  // ones read whole.
+  g.g->addWidget(CrearDescripcion(p, kObraSocial, "Descripcion"), 1, 2, 1, 2);
 
   QComboBox *horas = CrearCombo(p, kCantidadHoras, "CantidadHoras");
   horas->addItems({"4- Horas (Media Jormada)", "8- Horas (Jornada Completa)"});
@@ -241,7 +243,7 @@ QWidget *FrmEmpleados::CrearSolapaDeclaracion() {
     t->setCampoasociado(clave);
     g.Rotulo(fila, 0, rotulo, t);
     g.Poner(t, fila, 0);
-    g.Poner(CrearDescripcion(p, indice, "Descripcion"), fila, 1, 3);
+    g.g->addWidget(CrearDescripcion(p, indice, "Descripcion"), fila, 2, 1, 2);
     ++fila;
   }
   g.Poner(CrearCheck(p, kIncapacitado, "Incapacitado", "Incapacitado"), fila, 0);

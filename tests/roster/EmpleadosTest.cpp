@@ -6,6 +6,7 @@
 #include "Empleados.h"
 
 #include "core/SvrDatos.h"
+#include "roster/CamposEmpleados.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
 #include "shell/Formularios.h"
@@ -380,6 +381,27 @@ TEST_F(EmpleadosTest, LasDescripcionesLargasNoEnsanchanElFormulario) {
       const QRect lugar(l->mapTo(ventana, QPoint(0, 0)), l->size());
       EXPECT_TRUE(ventana->rect().contains(lugar)) << l->objectName().toStdString();
       EXPECT_EQ(l->text(), larga);  // the whole text stays, shown elided
+    }
+  }));
+}
+
+// The descriptions of the usual codes read whole beside their codes on the
+// declaration tab ("SERVICIOS COMUNES Mayor de 18 años").
+TEST_F(EmpleadosTest, LasDescripcionesHabitualesSeLeenEnteras) {
+  ASSERT_TRUE(Abrir({}, [&] {
+    Solapa(1);
+    QWidget *ventana = Solapas()->window();
+    ventana->layout()->activate();
+    QApplication::processEvents();
+    using namespace empleados::campos;
+    for (int i : {kSituacion, kCondicion, kActividad, kModalidad}) {
+      QLabel *l = ventana->findChild<QLabel *>(QString("lblDescrip(%1)").arg(i));
+      ASSERT_TRUE(l) << i;
+      if (i != kModalidad) {  // the row shown has none
+        EXPECT_FALSE(l->text().isEmpty()) << i;
+      }
+      EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width())
+          << l->text().toStdString();
     }
   }));
 }
