@@ -59,7 +59,7 @@ VentanaAyuda::VentanaAyuda(QWidget *owner, const QString &archivo)
   division->addWidget(Pestanas);
   division->addWidget(Pagina);
   division->setStretchFactor(1, 1);
-  division->setSizes({260, 640});
+  division->setSizes({310, 590});  // the contents read whole at the window's first size
   auto *lay = new QVBoxLayout(this);
   lay->setContentsMargins(4, 4, 4, 4);
   lay->addWidget(division);

@@ -69,6 +69,9 @@ frmVisualite::frmVisualite(QWidget *owner) : QDialog(owner) {
   Grd->setSelectionMode(QAbstractItemView::SingleSelection);
   Grd->verticalHeader()->setVisible(false);
   Grd->verticalHeader()->setDefaultSectionSize(20);
+  // A description column is wider than the list: its title at its start
+  // stays in sight.
+  Grd->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Grd->setMinimumSize(560, 300);
 
   Frame1 = new QGroupBox(this);

@@ -38,7 +38,10 @@ int main(int argc, char **argv) {
   gSvrDatos().cConexion = prueba::CadenaPara(QDir(datos.path()).filePath("DBTarvine.mdb"));
   const QDir salida(QString::fromLocal8Bit(argv[2]));
 
+  // The backup window reads the data folder where a user's is.
+  gEntorno().path = "/home/contador/.local/share/Drakmor/Tarvine";
   frmResguardo resguardo(gSvrDatos());
+  gEntorno().path = datos.path();
   FrmDepurar depurar;
   depurar.TxtPeriodo->setText("2020/01");
   for (QLabel *l : {depurar.lbDDJJ, depurar.LbTitulares, depurar.LbFamiliares}) l->setText("Ok");
@@ -48,7 +51,6 @@ int main(int argc, char **argv) {
   ayuda.hWnd = &duenio;
   ayuda.HelpFile = QDir(datos.path()).filePath("tahelp.chm");
   QWidget *ventanaAyuda = ayuda.DisplayTopic(kTemaNovedades);
-  if (ventanaAyuda) ventanaAyuda->resize(820, 480);
   for (QWidget *w : std::initializer_list<QWidget *>{&resguardo, &depurar, &acerca}) w->show();
 
   int rc = 1;

@@ -1,9 +1,10 @@
 // Draws the roster form's tabs into PNG pictures, over a copy of the
 // program's database with a small roster, showing one employee and his
-// family members:
+// family members; then the record finder, as a code that is not in the
+// activities list opens it and the user types part of a description:
 //   captura_empleados <DBTarvine.mdb> <carpeta>
-// writes nomina-general.png, nomina-declaracion.png, nomina-familiares.png
-// and nomina-afip.png.
+// writes nomina-general.png, nomina-declaracion.png, nomina-familiares.png,
+// nomina-afip.png and buscador.png.
 // Run it on a display (a virtual one will do: xvfb-run).
 #include "core/SvrDatos.h"
 #include "core/VerificaCR.h"
@@ -16,8 +17,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <iterator>
@@ -81,11 +85,41 @@ int main(int argc, char **argv) {
                {1, "nomina-declaracion.png"},
                {2, "nomina-familiares.png"},
                {3, "nomina-afip.png"}};
+  // The finder, modal over the form: found once it shows, the search typed,
+  // drawn, and the first row accepted.
+  const auto buscador = [&] {
+    QWidget *v = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (w->objectName() == "frmVisualite" && w->isVisible()) v = w;
+    if (!v) {
+      std::fprintf(stderr, "no se abrió el buscador\n");
+      rc = 1;
+      app.quit();
+      return;
+    }
+    auto *clave = v->findChild<QLineEdit *>("txtClave");
+    clave->setFocus();
+    QTest::keyClicks(clave, "Docente");
+    QTimer::singleShot(500, [&, v] {
+      if (!prueba::GuardarCaptura(v, salida.filePath("buscador.png"))) rc = 1;
+      QTest::mouseClick(v->findChild<QPushButton *>("Aceptar"), Qt::LeftButton);
+      QTimer::singleShot(300, &app, &QApplication::quit);
+    });
+  };
   QTimer t;
   QObject::connect(&t, &QTimer::timeout, [&] {
     if (paso > 0 && !prueba::GuardarCaptura(&f, salida.filePath(fotos[paso - 1].archivo))) rc = 1;
     if (paso == int(std::size(fotos))) {
-      app.quit();
+      t.stop();
+      QApplication::setActiveWindow(&f);
+      solapas->setCurrentIndex(1);
+      QTest::mouseClick(f.findChild<QPushButton *>("Modificar"), Qt::LeftButton);
+      auto *actividad = f.findChild<QWidget *>("txtCampos(32)");
+      QTimer::singleShot(700, buscador);
+      actividad->setFocus();
+      QTest::keyClick(actividad, Qt::Key_End);
+      QTest::keyClicks(actividad, "9");
+      QTest::keyClick(actividad, Qt::Key_Tab);
       return;
     }
     solapas->setCurrentIndex(fotos[paso].solapa);

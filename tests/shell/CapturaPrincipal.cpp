@@ -1,11 +1,17 @@
-// Draws the main window, as start-up leaves it, into a PNG picture:
-//   captura_principal <program folder> <picture.png>
-// Start-up runs over a copy of the program folder's shipped files, which are
-// left as they were. Run it on a display (a virtual one will do: xvfb-run).
+// Draws the main window as start-up leaves it, the start-up splash, the
+// preferences and the calendar into PNG pictures:
+//   captura_principal <program folder> <pictures folder>
+// writes ventana-principal.png, inicio.png, preferencias.png and
+// calendario.png. Start-up runs over a copy of the program folder's shipped
+// files, which are left as they were. Run it on a display (a virtual one
+// will do: xvfb-run).
 #include "core/Inicio.h"
 #include "platform/settings/RegistroConfig.h"
+#include "shell/FrmCalendario.h"
 #include "shell/FrmMain.h"
+#include "shell/FrmPreferencias.h"
 #include "shell/Principal.h"
+#include "shell/frmSplash.h"
 
 #include "platform/ui/Idioma.h"
 #include "tests/support/Captura.h"
@@ -20,7 +26,7 @@
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
   if (argc < 3) {
-    std::fprintf(stderr, "uso: captura_principal <carpeta del programa> <imagen.png>\n");
+    std::fprintf(stderr, "uso: captura_principal <carpeta del programa> <carpeta de imágenes>\n");
     return 2;
   }
   CargarIdiomaEspanol(app);
@@ -37,10 +43,25 @@ int main(int argc, char **argv) {
   if (Main(datos.path(), [&] { principal = new FrmMain; }) != FinInicio::Listo) return 1;
   principal->resize(1100, 560);
   principal->show();
-  const QString salida = QString::fromLocal8Bit(argv[2]);
+  const QDir salida(QString::fromLocal8Bit(argv[2]));
   int rc = 1;
   QTimer::singleShot(800, [&] {
-    rc = prueba::GuardarCaptura(principal, salida) ? 0 : 1;
+    rc = prueba::GuardarCaptura(principal, salida.filePath("ventana-principal.png")) ? 0 : 1;
+    app.quit();
+  });
+  app.exec();
+
+  // The splash as its first tick leaves it, and the two small windows the
+  // main window opens over itself.
+  frmSplash inicio;
+  auto *preferencias = new FrmPreferencias(principal);
+  auto *calendario = new FrmCalendario(principal);
+  for (QWidget *w : std::initializer_list<QWidget *>{&inicio, preferencias, calendario}) w->show();
+  QTimer::singleShot(1400, [&] {
+    const bool ok = prueba::GuardarCaptura(&inicio, salida.filePath("inicio.png"), false) &&
+                    prueba::GuardarCaptura(preferencias, salida.filePath("preferencias.png")) &&
+                    prueba::GuardarCaptura(calendario, salida.filePath("calendario.png"));
+    if (!ok) rc = 1;
     app.quit();
   });
   app.exec();

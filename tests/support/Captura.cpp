@@ -22,8 +22,9 @@ bool UsarCopiaDeBase(const QString &origen, const QString &carpeta) {
   return true;
 }
 
-bool GuardarCaptura(QWidget *ventana, const QString &ruta) {
+bool GuardarCaptura(QWidget *ventana, const QString &ruta, bool conTitulo) {
   const QPixmap cliente = ventana->grab();
+  if (!conTitulo) return cliente.save(ruta);
   const int alto = 30;
   QPixmap imagen(cliente.width(), cliente.height() + alto);
   QPainter p(&imagen);

@@ -12,8 +12,9 @@ namespace prueba {
 // server connects to it. False when it could not be copied.
 bool UsarCopiaDeBase(const QString &origen, const QString &carpeta);
 
-// Saves the picture as PNG; false when it could not be written.
-bool GuardarCaptura(QWidget *ventana, const QString &ruta);
+// Saves the picture as PNG; false when it could not be written. A window
+// without a frame (`conTitulo` false) is saved as it is drawn.
+bool GuardarCaptura(QWidget *ventana, const QString &ruta, bool conTitulo = true);
 // Shows the window, lets it settle, saves its picture and prints whether it
 // was saved.
 bool MostrarYGuardarCaptura(QWidget *ventana, const QString &ruta);
