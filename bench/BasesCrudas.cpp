@@ -1,6 +1,10 @@
 #include "bench/BasesCrudas.h"
 
 #include "bench/DeclaracionSintetica.h"
+#include "calculator/CalcularAportes.h"
+#include "platform/db/Ado.h"
+#include "roster/CalculoFila.h"
+#include "roster/ReglasEmpleados.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -165,7 +169,105 @@ double ArchivoDJ(const QString &base, const QString &plantilla, const QString &t
   return ms;
 }
 
-// Baseline of the import: the same rows with the engine's own calls.
+namespace {
+
+QString TextoDe(sqlite3_stmt *st, int i) {
+  return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+}
+
+}  // namespace
+
+int Columna(sqlite3_stmt *st, const char *nombre) {
+  for (int i = 0; i < sqlite3_column_count(st); ++i)
+    if (sqlite3_stricmp(sqlite3_column_name(st, i), nombre) == 0) return i;
+  return -1;
+}
+
+ColumnasCalculo::ColumnasCalculo(sqlite3_stmt *st)
+    : actividad(Columna(st, "CodigodeActividad")), condicion(Columna(st, "CodigodeCondicion")),
+      adherentes(Columna(st, "CantidaddeAdherentes")), obraSocial(Columna(st, "CodigodeObraSocial")),
+      incapacitado(Columna(st, "Incapacitado")), monotributo(Columna(st, "Monotributo")),
+      sindicato(Columna(st, "Sindicato")), situacion(Columna(st, "idSituacionRevistaSSS")),
+      baseOS(Columna(st, "RemuneracionImponible4")), baseZUR(Columna(st, "RemuneracionZUR")),
+      decreto(Columna(st, "RemuneracionImponible5")), adicional(Columna(st, "AporteAdicionaldeOS")) {}
+
+void Recalcular(sqlite3_stmt *st, const ColumnasCalculo &c, CalcularAportes &calc, const QString &cuit,
+                const QString &periodo) {
+  empleados::EntradasAportes e;
+  e.actividad = TextoDe(st, c.actividad);
+  e.condicion = quint8(sqlite3_column_int(st, c.condicion));
+  e.adherentes = qint16(sqlite3_column_int(st, c.adherentes));
+  e.obraSocial = TextoDe(st, c.obraSocial);
+  e.incapacitado = sqlite3_column_int(st, c.incapacitado) != 0;
+  e.monotributo = sqlite3_column_type(st, c.monotributo) == SQLITE_NULL ? QVariant()
+                                                                         : QVariant(sqlite3_column_int(st, c.monotributo));
+  e.sindicato = sqlite3_column_int(st, c.sindicato) != 0;
+  e.baseOS = sqlite3_column_double(st, c.baseOS);
+  e.baseZUR = sqlite3_column_double(st, c.baseZUR);
+  e.decreto = sqlite3_column_double(st, c.decreto);
+  e.adicional = sqlite3_column_double(st, c.adicional);
+  empleados::CargarEntradas(calc, e, periodo);
+  calc.I_Korvel = empleados::AcuerdoEspecial(cuit, periodo) &&
+                  sqlite3_column_int(st, c.situacion) == empleados::kMarcaEmpleadorEspecial;
+  calc.Calcular();
+}
+
+void VincularCalculo(sqlite3_stmt *ins, const int *parametros, const CalcularAportes &calc, QByteArray *obraSocial) {
+  *obraSocial = calc.I_CodOS.toUtf8();
+  sqlite3_bind_text(ins, parametros[0], obraSocial->constData(), int(obraSocial->size()), SQLITE_STATIC);
+  sqlite3_bind_double(ins, parametros[1], calc.IO_ImpAdicional);
+  sqlite3_bind_double(ins, parametros[2], calc.IO_Decreto);
+  const double aportes[] = {calc.O_Imp57, calc.O_Imp58, calc.O_Imp55, calc.O_Imp1273, calc.O_ImpApOS, calc.O_ImpCOS};
+  for (int i = 0; i < 6; ++i) sqlite3_bind_double(ins, parametros[3 + i], aportes[i]);
+  if (db::SinValor(calc.O_ImpAdicOS)) sqlite3_bind_null(ins, parametros[9]);
+  else sqlite3_bind_double(ins, parametros[9], calc.O_ImpAdicOS.toDouble());
+}
+
+namespace {
+
+// The roster of the attached file, each row read with sqlite3_step,
+// recomputed by the same calculation the program uses and written with one
+// prepared INSERT: the source values bound as they are read.
+void NominaRecalculada(sqlite3 *db) {
+  sqlite3_stmt *sel, *ins, *clave;
+  sqlite3_prepare_v2(db, "SELECT (SELECT idEmpresa FROM dj.Empresa), (SELECT Periodo FROM dj.Declaracionesjuradas)",
+                     -1, &clave, nullptr);
+  sqlite3_step(clave);
+  const QString cuit = TextoDe(clave, 0), periodo = TextoDe(clave, 1);
+  sqlite3_prepare_v2(db, QByteArray("SELECT ") .append(kColumnas).append(" FROM dj.EmpleadosDJ").constData(), -1, &sel,
+                     nullptr);
+  QByteArray marcas;
+  for (int i = 0; i < 37 + 3 + 7; ++i) marcas += i ? ", ?" : "?";
+  const QByteArray insertar = QByteArray("INSERT INTO Empleados (") + kColumnas +
+                              ", CUIT, Periodo, Secuencia, ImpArt57, ImpArt58, ImpArt55, Imp1273, ImpApOS, ImpCOS, "
+                              "ImpAdicOS) VALUES (" + marcas + ")";
+  sqlite3_prepare_v2(db, insertar.constData(), -1, &ins, nullptr);
+  sqlite3_bind_text(ins, 38, reinterpret_cast<const char *>(sqlite3_column_text(clave, 0)), -1, SQLITE_STATIC);
+  sqlite3_bind_text(ins, 39, reinterpret_cast<const char *>(sqlite3_column_text(clave, 1)), -1, SQLITE_STATIC);
+  sqlite3_bind_int(ins, 40, 0);
+  CalcularAportes calc;
+  const ColumnasCalculo columnas(sel);
+  // CodigodeObraSocial, AporteAdicionaldeOS, RemuneracionImponible5, then
+  // ImpArt57 to ImpAdicOS.
+  const int parametros[] = {30, 34, 35, 41, 42, 43, 44, 45, 46, 47};
+  QByteArray obraSocial;
+  while (sqlite3_step(sel) == SQLITE_ROW) {
+    for (int i = 0; i < 37; ++i) sqlite3_bind_value(ins, i + 1, sqlite3_column_value(sel, i));
+    Recalcular(sel, columnas, calc, cuit, periodo);
+    VincularCalculo(ins, parametros, calc, &obraSocial);
+    if (sqlite3_step(ins) != SQLITE_DONE) std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+    sqlite3_reset(ins);
+  }
+  sqlite3_finalize(sel);
+  sqlite3_finalize(ins);
+  sqlite3_finalize(clave);
+}
+
+}  // namespace
+
+// Baseline of the import: the file attached, the company, the declaration
+// and the family members with INSERT ... SELECT, the roster recomputed row
+// by row (NominaRecalculada), in one transaction.
 double ImportarDJ(const QString &base, const QString &djs) {
   QElapsedTimer t;
   t.start();
@@ -176,9 +278,7 @@ double ImportarDJ(const QString &base, const QString &djs) {
   Sql(db, "INSERT INTO Empresa (idEmpresa, Nombre, Domicilio, Localidad, CodPostal, Telefonos, idART, NroKOLT, "
           "NroZUR, NroVortan, ExportaAFIP, PagaAsignaciones) SELECT idEmpresa, Nombre, Domicilio, Localidad, "
           "CodPostal, Telefonos, idART, NroKOLT, NroZUR, NroVortan, ExportaAFIP, PagaAsignaciones FROM dj.Empresa");
-  Sql(db, QByteArray("INSERT INTO Empleados (CUIT, Periodo, Secuencia, ") + kColumnas +
-              ") SELECT (SELECT idEmpresa FROM dj.Empresa), (SELECT Periodo FROM dj.Declaracionesjuradas), 0, " +
-              kColumnas + " FROM dj.EmpleadosDJ");
+  NominaRecalculada(db);
   Sql(db, "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, FechaPresentacion, vTDJ) "
           "SELECT CUIT, Periodo, 0, FechaPresentacion, vTDJ FROM dj.Declaracionesjuradas");
   Sql(db, QByteArray("INSERT INTO Familiares (") + kFamilia + ") SELECT " + kFamilia + " FROM dj.familiaresDJ");

@@ -8,6 +8,8 @@
 #include <QString>
 #include <sqlite3.h>
 
+class CalcularAportes;
+
 namespace bases {
 
 // Runs one statement; false (with the engine's message on stderr) when it fails.
@@ -25,8 +27,27 @@ double Totales(const QString &ruta, double *control);
 // "base.DJS" in `destino`; `empleados` gets the rows it holds.
 double ArchivoDJ(const QString &base, const QString &plantilla, const QString &trabajo,
                  const QString &destino, long *empleados);
-// The import of an exchange file: attached, and its company, roster,
-// declaration and family members inserted with INSERT ... SELECT.
+// The recomputation of a roster row the way a raw loop does it: the
+// calculator's inputs read from the columns of the row a statement stands
+// on (found by name once), the same calculation the program uses
+// (empleados::CargarEntradas, CalcularAportes::Calcular), and its results
+// bound to an INSERT.
+int Columna(sqlite3_stmt *st, const char *nombre);
+struct ColumnasCalculo {
+  explicit ColumnasCalculo(sqlite3_stmt *st);
+  int actividad, condicion, adherentes, obraSocial, incapacitado, monotributo, sindicato, situacion, baseOS,
+      baseZUR, decreto, adicional;
+};
+void Recalcular(sqlite3_stmt *st, const ColumnasCalculo &c, CalcularAportes &calc, const QString &cuit,
+                const QString &periodo);
+// Binds to `ins` CodigodeObraSocial, AporteAdicionaldeOS,
+// RemuneracionImponible5 and ImpArt57 to ImpAdicOS at `parametros` (ten
+// 1-based indexes, in that order); `obraSocial` keeps the text bound.
+void VincularCalculo(sqlite3_stmt *ins, const int *parametros, const CalcularAportes &calc, QByteArray *obraSocial);
+
+// The import of an exchange file: attached; its company, declaration and
+// family members inserted with INSERT ... SELECT, its roster read row by
+// row, recomputed (Recalcular) and written with one prepared INSERT.
 double ImportarDJ(const QString &base, const QString &djs);
 // The tax agency's file: the join read, each line formatted with snprintf
 // and written with stdio; `lineas` gets the lines written.

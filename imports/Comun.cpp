@@ -3,7 +3,9 @@
 #include "core/Transaccion.h"
 #include "platform/db/Recordset.h"
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace importaciones {
 
@@ -41,6 +43,23 @@ QString RechazoCuilRepetido(const QStringList &cuils) {
     vistos.insert(cuil);
   }
   return QString();
+}
+
+QString RechazoCuilRepetido(const std::function<void(const std::function<void(const QVariant &)> &)> &recorrer) {
+  auto clave = [](const QVariant &cuil) { return qHash(cuil.toString().trimmed().toUpper()); };
+  std::vector<size_t> claves;
+  recorrer([&](const QVariant &cuil) { claves.push_back(clave(cuil)); });
+  std::sort(claves.begin(), claves.end());
+  QSet<size_t> repetidas;
+  for (size_t i = 1; i < claves.size(); ++i)
+    if (claves[i] == claves[i - 1]) repetidas.insert(claves[i]);
+  if (repetidas.isEmpty()) return QString();
+  claves = {};
+  QStringList candidatos;
+  recorrer([&](const QVariant &cuil) {
+    if (repetidas.contains(clave(cuil))) candidatos << cuil.toString();
+  });
+  return RechazoCuilRepetido(candidatos);
 }
 
 ResultadoImportacion ImportarEnTransaccion(SvrDatos &svr, const QString &cuit, const QString &periodo,

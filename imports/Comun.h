@@ -53,6 +53,11 @@ QString RechazoSecuencia(const QString &cuit, const QString &periodo, int secuen
 // The refusal of a roster that holds a CUIL twice (compared trimmed, in
 // upper case); empty when every CUIL is there once.
 QString RechazoCuilRepetido(const QStringList &cuils);
+// The same refusal over CUILs read one at a time, holding a hash of each,
+// never the texts: `recorrer` hands every CUIL, in order, to the function
+// it is given. It runs a second time, keeping only the CUILs whose hashes
+// met, when two hashes are equal.
+QString RechazoCuilRepetido(const std::function<void(const std::function<void(const QVariant &)> &)> &recorrer);
 
 
 // The family members stored (holder CUIL and document number), read once

@@ -7,6 +7,8 @@
 #include "core/SvrDatos.h"
 #include "core/Transaccion.h"
 #include "platform/db/Ado.h"
+#include "platform/db/Conexion.h"
+#include "platform/db/PorFilas.h"
 #include "platform/db/Recordset.h"
 #include "roster/CalculoFila.h"
 
@@ -22,6 +24,8 @@ using periodosdj::VentanaDJ;
 
 const char *const kSqlDeclaracion =
     "SELECT * FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?";
+const char *const kSqlCuenta = "SELECT COUNT(*) FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?";
+const char *const kSqlBorrar = "DELETE FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?";
 
 bool JornadaCompleta(const QVariant &horas) {
   return !db::SinValor(horas) && numeros::ANumero(horas) == 1;
@@ -70,24 +74,36 @@ const QSet<QString> &ColumnasPropias() {
   return c;
 }
 
-void NuevaFila(const db::Recordset &f, db::Recordset &n, const PedidoCopia &p, CalcularAportes &calc) {
-  n.AddNew();
+// Fills the new row `n` from the source row `f`.
+void NuevaFila(const db::Recordset &f, db::Recordset &n, const PedidoCopia &p, CalcularAportes &calc,
+               const QList<QPair<int, int>> &columnas) {
   n.SetValue("CUIT", p.cuit);
   n.SetValue("Periodo", p.periodoDestino);
   n.SetValue("Secuencia", QVariant::fromValue(p.secuenciaDestino));
-  for (int i = 0; i < n.FieldCount(); ++i) {
-    const QString nombre = n.FieldDef(i).Name;
-    if (ColumnasPropias().contains(nombre.toLower())) continue;
-    const int j = f.FieldIndex(nombre);
-    if (j >= 0) n.SetValue(i, f.Value(j));
-  }
+  for (const auto &[j, i] : columnas) n.SetValue(i, f.Value(j));
   ReglasCopia(f, n, p, calc);
   empleados::OpcionesFila op;
   op.korvel = AcuerdoEnFila(p.cuit, p.periodoDestino, n.Value("idSituacionRevistaSSS"));
   if (periodosdj::En(VentanaDJ::AumentoCalculado, p.periodoDestino))
     op.aumentoSalario = [](const CalcularAportes &c) { return QVariant(c.IO_Aumento); };
   empleados::CalcularFilaEmpleado(n, calc, p.periodoDestino, op);
-  n.Update();
+}
+
+// The source field of each new-row field copied by name (target, source).
+QList<QPair<int, int>> ColumnasPorNombre(const db::Recordset &f, const db::Recordset &n) {
+  QList<QPair<int, int>> r;
+  for (int i = 0; i < n.FieldCount(); ++i) {
+    const QString nombre = n.FieldDef(i).Name;
+    if (ColumnasPropias().contains(nombre.toLower())) continue;
+    const int j = f.FieldIndex(nombre);
+    if (j >= 0) r.append({j, i});
+  }
+  return r;
+}
+
+QVariantList Clave(const PedidoCopia &p, bool destino) {
+  if (destino) return {p.cuit, p.periodoDestino, QVariant::fromValue(qint16(p.secuenciaDestino))};
+  return {p.cuit, p.periodoFuente, QVariant::fromValue(qint16(p.secuenciaFuente))};
 }
 
 }  // namespace
@@ -112,32 +128,33 @@ ResultadoCopia CopiarNomina(SvrDatos &svr, CalcularAportes &calc, const PedidoCo
   Avance nada;
   Avance &a = avance ? *avance : nada;
   ResultadoCopia r;
-  db::Recordset f = svr.ObtenerRecordset(
-      kSqlDeclaracion, false, db::adCmdText,
-      QVariantList{p.cuit, p.periodoFuente, QVariant::fromValue(qint16(p.secuenciaFuente))});
-  r.leidas = f.RecordCount();
+  if (p.periodoFuente == p.periodoDestino && p.secuenciaFuente == p.secuenciaDestino)
+    throw db::DbError("La declaración de origen es la misma de destino: no hay nada que copiar.");
+  db::Recordset cuenta = svr.ObtenerRecordset(kSqlCuenta, false, db::adCmdText, Clave(p, false));
+  r.leidas = long(cuenta.Value(0).toLongLong());
   if (r.leidas == 0) {
     r.fuenteVacia = true;
     return r;
   }
   Transaccion t(svr);
-  db::Recordset n = svr.ObtenerRecordset(
-      kSqlDeclaracion, false, db::adCmdText,
-      QVariantList{p.cuit, p.periodoDestino, QVariant::fromValue(qint16(p.secuenciaDestino))});
-  a.Maximo(r.leidas);
-  while (n.RecordCount() > 0) {
-    n.MoveFirst();
-    n.Delete();
-  }
-  for (f.MoveFirst(); !f.Eof(); f.MoveNext()) {
-    if (FilaSeCopia(f.Value("CodigodeSituacion"), p.periodoFuente, p.periodoDestino)) {
-      NuevaFila(f, n, p, calc);
-      ++r.copiadas;
+  {
+    // The old rows go first; then each source row is read, recomputed and
+    // added in turn, no more than one in memory.
+    svr.Ejecutar(kSqlBorrar, db::adCmdText, Clave(p, true));
+    db::LecturaPorFilas f(svr.Conexion(), kSqlDeclaracion, Clave(p, false));
+    db::AltaPorFilas alta(svr.Conexion(), "Empleados");
+    const QList<QPair<int, int>> columnas = ColumnasPorNombre(f.Fila(), alta.Fila());
+    a.Maximo(r.leidas);
+    while (f.Siguiente()) {
+      if (FilaSeCopia(f.Fila().Value("CodigodeSituacion"), p.periodoFuente, p.periodoDestino)) {
+        NuevaFila(f.Fila(), alta.Fila(), p, calc, columnas);
+        alta.Agregar();
+        ++r.copiadas;
+      }
+      a.Avanzar();
     }
-    a.Avanzar();
+    a.Vaciar();
   }
-  a.Vaciar();
-  Grabar(svr, n);
   t.Confirmar();
   return r;
 }

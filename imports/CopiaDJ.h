@@ -6,9 +6,10 @@
 // the same period, a row without situation never; the key takes the
 // target's values; every other column is copied by name, except four that
 // follow period rules (ReglasCopia); every copied row is recomputed through
-// the calculator. The target's old rows are deleted and the new ones added
-// in one batch inside one transaction: the target keeps its old roster
-// when anything fails.
+// the calculator. The target's old rows are deleted, then each source row
+// is read, recomputed and added in turn (no more than one row in memory),
+// all inside one transaction: the target keeps its old roster when anything
+// fails. A declaration is not copied onto itself.
 #pragma once
 
 #include "imports/Comun.h"
@@ -48,6 +49,8 @@ bool FilaSeCopia(const QVariant &situacion, const QString &ps, const QString &pt
 void ReglasCopia(const db::Recordset &fuente, db::Recordset &nueva, const PedidoCopia &p,
                  const CalcularAportes &calc);
 
+// Throws DbError when the copy fails (nothing changed then), also when the
+// source and the target are the same declaration.
 ResultadoCopia CopiarNomina(SvrDatos &svr, CalcularAportes &calc, const PedidoCopia &p,
                             Avance *avance = nullptr);
 

@@ -5,6 +5,8 @@
 #include "core/SvrDatos.h"
 #include "declarations/TotalesDJ.h"
 #include "platform/db/Ado.h"
+#include "platform/db/Conexion.h"
+#include "platform/db/PorFilas.h"
 #include "roster/CalculoFila.h"
 
 
@@ -19,23 +21,40 @@ QVariant ValorPara(const db::Recordset &destino, int campo, const QVariant &v) {
   return v;
 }
 
-// Copies the named columns of the source's current row into the target's.
-void CopiarColumnas(const db::Recordset &origen, db::Recordset &destino, const QStringList &columnas) {
-  for (const QString &c : columnas) {
-    const int i = destino.FieldIndex(c);
-    if (i < 0) throw db::DbError("La tabla de destino no tiene la columna \"" + c + "\".");
-    destino.SetValue(i, ValorPara(destino, i, origen.Value(c)));
+// Which field of the target takes which field of the source, for the named
+// columns: found once, used for every row.
+class Columnas {
+ public:
+  Columnas(const db::Recordset &origen, const db::Recordset &destino, const QStringList &columnas) {
+    for (const QString &c : columnas) {
+      const int i = destino.FieldIndex(c);
+      if (i < 0) throw db::DbError("La tabla de destino no tiene la columna \"" + c + "\".");
+      const int j = origen.FieldIndex(c);
+      if (j < 0) throw db::DbError("Al archivo de declaración jurada le falta la columna \"" + c + "\".");
+      pares_.append({j, i});
+    }
   }
+  // Copies the columns of the source's current row into the target's.
+  void Copiar(const db::Recordset &origen, db::Recordset &destino) const {
+    for (const auto &[j, i] : pares_) destino.SetValue(i, ValorPara(destino, i, origen.Value(j)));
+  }
+
+ private:
+  QList<QPair<int, int>> pares_;
+};
+
+void CopiarColumnas(const db::Recordset &origen, db::Recordset &destino, const QStringList &columnas) {
+  Columnas(origen, destino, columnas).Copiar(origen, destino);
 }
 
 // The refusals checked before anything is written; empty when none.
-QString Rechazo(const OrigenDJS &o, int secuencia) {
+QString Rechazo(db::Conexion &archivo, const OrigenDJS &o, int secuencia) {
   const QString r = RechazoSecuencia(o.Cuit(), o.Periodo(), secuencia);
   if (!r.isEmpty()) return r;
-  QStringList cuils;
-  db::Recordset t = o.rsOrigenTitulares.Clone();
-  for (t.MoveFirst(); !t.Eof(); t.MoveNext()) cuils.append(t.Value("CUIL").toString());
-  return RechazoCuilRepetido(cuils);
+  return RechazoCuilRepetido([&](const std::function<void(const QVariant &)> &cuil) {
+    db::LecturaPorFilas t(archivo, "SELECT CUIL FROM EmpleadosDJ");
+    while (t.Siguiente()) cuil(t.Fila().Value(0));
+  });
 }
 
 void Empresa(SvrDatos &svr, const OrigenDJS &o) {
@@ -48,27 +67,33 @@ void Empresa(SvrDatos &svr, const OrigenDJS &o) {
   Grabar(svr, e);
 }
 
-void Nomina(SvrDatos &svr, const OrigenDJS &o, int secuencia, CalcularAportes &calc, Avance &avance) {
+// Each roster row of the file read, recomputed and added in turn: no more
+// than one row is in memory at a time.
+void Nomina(SvrDatos &svr, db::Conexion &archivo, const OrigenDJS &o, int secuencia, CalcularAportes &calc,
+            Avance &avance) {
   const QString cuit = o.Cuit(), periodo = o.Periodo();
-  db::Recordset t = o.rsOrigenTitulares.Clone();
-  db::Recordset n = svr.ObtenerRecordset("SELECT * FROM Empleados WHERE 0 = 1", false, db::adCmdText);
-  avance.Maximo(t.RecordCount());
-  const int iZur = n.FieldIndex("RemuneracionZUR");
-  for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-    n.AddNew();
-    n.SetValue("CUIT", cuit);
-    n.SetValue("Periodo", periodo);
-    n.SetValue("Secuencia", QVariant::fromValue(quint8(secuencia)));
-    CopiarColumnas(t, n, ColumnasTitular());
-    n.SetValue(iZur, t.Value(o.zurDelArchivo ? "RemuneracionZUR" : "RemuneracionImponible4"));
+  const std::unique_ptr<db::LecturaPorFilas> t = LeerTitulares(archivo, o);
+  db::AltaPorFilas alta(svr.Conexion(), "Empleados");
+  db::Recordset &n = alta.Fila();
+  const Columnas columnas(t->Fila(), n, ColumnasTitular());
+  const int iCuit = n.FieldIndex("CUIT"), iPeriodo = n.FieldIndex("Periodo"), iSecuencia = n.FieldIndex("Secuencia");
+  const int iZur = n.FieldIndex("RemuneracionZUR"), iSituacion = n.FieldIndex("idSituacionRevistaSSS");
+  const int iZurOrigen = t->Fila().FieldIndex(o.zurDelArchivo ? "RemuneracionZUR" : "RemuneracionImponible4");
+  const QVariant vSecuencia = QVariant::fromValue(quint8(secuencia));
+  avance.Maximo(o.rsOrigenTitulares.RecordCount());
+  while (t->Siguiente()) {
+    n.SetValue(iCuit, cuit);
+    n.SetValue(iPeriodo, periodo);
+    n.SetValue(iSecuencia, vSecuencia);
+    columnas.Copiar(t->Fila(), n);
+    n.SetValue(iZur, t->Fila().Value(iZurOrigen));
     empleados::OpcionesFila op;
-    op.korvel = AcuerdoEnFila(cuit, periodo, n.Value("idSituacionRevistaSSS"));
+    op.korvel = AcuerdoEnFila(cuit, periodo, n.Value(iSituacion));
     empleados::CalcularFilaEmpleado(n, calc, periodo, op);
-    n.Update();
+    alta.Agregar();
     avance.Avanzar();
   }
   avance.Vaciar();
-  Grabar(svr, n);
 }
 
 void Declaracion(SvrDatos &svr, const OrigenDJS &o, int secuencia, const QString &version,
@@ -90,22 +115,22 @@ void Declaracion(SvrDatos &svr, const OrigenDJS &o, int secuencia, const QString
   Grabar(svr, d);
 }
 
-void Familiares(SvrDatos &svr, const OrigenDJS &o, Avance &avance) {
-  db::Recordset f = o.rsOrigenFamiliares.Clone();
-  if (f.RecordCount() == 0) return;
+void Familiares(SvrDatos &svr, db::Conexion &archivo, const OrigenDJS &o, Avance &avance) {
+  if (o.rsOrigenFamiliares.RecordCount() == 0) return;
   FamiliaresGuardados guardados(svr);
-  db::Recordset n = svr.ObtenerRecordset("SELECT * FROM Familiares WHERE 0 = 1", false, db::adCmdText);
-  avance.Maximo(f.RecordCount());
-  for (f.MoveFirst(); !f.Eof(); f.MoveNext()) {
-    if (guardados.Anotar(f.Value("CUILTitular"), f.Value("NroDocumento"))) {
-      n.AddNew();
-      CopiarColumnas(f, n, ColumnasFamiliar());
-      n.Update();
+  const std::unique_ptr<db::LecturaPorFilas> f = LeerFamiliares(archivo, o);
+  db::AltaPorFilas alta(svr.Conexion(), "Familiares");
+  const Columnas columnas(f->Fila(), alta.Fila(), ColumnasFamiliar());
+  const int iCuil = f->Fila().FieldIndex("CUILTitular"), iDocumento = f->Fila().FieldIndex("NroDocumento");
+  avance.Maximo(o.rsOrigenFamiliares.RecordCount());
+  while (f->Siguiente()) {
+    if (guardados.Anotar(f->Fila().Value(iCuil), f->Fila().Value(iDocumento))) {
+      columnas.Copiar(f->Fila(), alta.Fila());
+      alta.Agregar();
     }
     avance.Avanzar();
   }
   avance.Vaciar();
-  Grabar(svr, n);
 }
 
 }  // namespace
@@ -115,13 +140,15 @@ ResultadoImportacion ImportarDesdeDJS(SvrDatos &svr, const OrigenDJS &o, Calcula
   Avance nada;
   Avance &a = avance ? *avance : nada;
   return ImportarEnTransaccion(svr, o.Cuit(), o.Periodo(), a, [&](int secuencia) {
-    const QString rechazo = Rechazo(o, secuencia);
+    db::Conexion archivo;
+    AbrirOrigen(archivo, o);
+    const QString rechazo = Rechazo(archivo, o, secuencia);
     if (!rechazo.isEmpty()) return rechazo;
     Empresa(svr, o);
     a.EmpresaLista(true);
-    Nomina(svr, o, secuencia, calc, a);
+    Nomina(svr, archivo, o, secuencia, calc, a);
     a.EmpleadosListos(true);
-    Familiares(svr, o, a);
+    Familiares(svr, archivo, o, a);
     Declaracion(svr, o, secuencia, version, hoy);
     return QString();
   });

@@ -2,6 +2,7 @@
 
 #include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"
+#include "platform/db/PorFilas.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -14,21 +15,40 @@ namespace {
 const char *const kMsgJet =
     "El archivo es una base de datos Jet: este programa no puede leerla en esta plataforma.";
 
-// The tables, in the order they are read, and the columns each must have.
+// The tables, in the order they are read, and the columns each must have:
+// the one-row tables into recordsets, the others described for reading
+// row by row.
 struct TablaOrigen {
   const char *nombre;
   db::Recordset OrigenDJS::*destino;
+  TablaOrigenDJS OrigenDJS::*porFilas;
   QStringList exigidas;
 };
 
 QList<TablaOrigen> Tablas() {
   return {
-      {"Empresa", &OrigenDJS::rsOrigenEmpresa, ColumnasEmpresa()},
-      {"EmpleadosDJ", &OrigenDJS::rsOrigenTitulares, ColumnasTitular()},
-      {"FamiliaresDJ", &OrigenDJS::rsOrigenFamiliares, ColumnasFamiliar()},
-      {"Parametros", &OrigenDJS::rsOrigenParametros, {"Version"}},
-      {"DeclaracionesJuradas", &OrigenDJS::rsOrigenDeclaraciones, {"Periodo", "Secuencia"}},
+      {"Empresa", &OrigenDJS::rsOrigenEmpresa, nullptr, ColumnasEmpresa()},
+      {"EmpleadosDJ", nullptr, &OrigenDJS::rsOrigenTitulares, ColumnasTitular()},
+      {"FamiliaresDJ", nullptr, &OrigenDJS::rsOrigenFamiliares, ColumnasFamiliar()},
+      {"Parametros", &OrigenDJS::rsOrigenParametros, nullptr, {"Version"}},
+      {"DeclaracionesJuradas", &OrigenDJS::rsOrigenDeclaraciones, nullptr, {"Periodo", "Secuencia"}},
   };
+}
+
+db::Recordset Leer(db::Conexion &cx, const QString &sql) {
+  db::Comando c;
+  c.ActiveConnection = &cx;
+  c.CommandText = sql;
+  return c.Open();
+}
+
+QString Id(const QString &nombre) { return '"' + QString(nombre).replace('"', "\"\"") + '"'; }
+
+// The rows of `tabla` read one at a time: the columns given, by name.
+std::unique_ptr<db::LecturaPorFilas> LeerPorFilas(db::Conexion &cx, const char *tabla, const QStringList &columnas) {
+  QStringList ids;
+  for (const QString &c : columnas) ids << Id(c);
+  return std::make_unique<db::LecturaPorFilas>(cx, QString("SELECT %1 FROM %2").arg(ids.join(", "), tabla));
 }
 
 // What the first bytes say: empty when the file is SQLite, else the message.
@@ -56,17 +76,24 @@ bool LeerTablas(db::Conexion &cx, OrigenDJS *origen, QString *error) {
       *error = QString("Al archivo de declaración jurada le falta la tabla \"%1\".").arg(t.nombre);
       return false;
     }
-    db::Comando c;
-    c.ActiveConnection = &cx;
-    c.CommandText = QString("SELECT * FROM %1").arg(t.nombre);
-    db::Recordset rs = c.Open();
+    // A table read row by row is described here by a read of no rows.
+    const db::Recordset rs =
+        Leer(cx, QString("SELECT * FROM %1%2").arg(t.nombre, t.porFilas ? " WHERE 0 = 1" : ""));
     for (const QString &col : t.exigidas)
       if (rs.FieldIndex(col) < 0) {
         *error = QString("Al archivo de declaración jurada le falta la columna \"%1\" de la tabla \"%2\".")
                      .arg(col, t.nombre);
         return false;
       }
-    origen->*t.destino = rs;
+    if (t.destino) {
+      origen->*t.destino = rs;
+      continue;
+    }
+    TablaOrigenDJS &p = origen->*t.porFilas;
+    p.nombre = t.nombre;
+    for (int i = 0; i < rs.FieldCount(); ++i) p.columnas << rs.FieldDef(i).Name;
+    db::Recordset cuenta = Leer(cx, QString("SELECT COUNT(*) FROM %1").arg(t.nombre));
+    p.filas = long(cuenta.Value(0).toLongLong());
   }
   return true;
 }
@@ -139,8 +166,8 @@ bool LeerOrigenDJS(const QString &archivo, OrigenDJS *origen, QString *error) {
   OrigenDJS leido;
   try {
     db::Conexion cx;
-    // Quoted, so that a ";" in a folder name stays part of the path.
-    cx.Open("Data Source='" + QString(archivo).replace('\'', "''") + "';Mode=Read");
+    leido.archivo = archivo;
+    AbrirOrigen(cx, leido);
     if (!LeerTablas(cx, &leido, error)) return false;
     cx.Close();
   } catch (const db::DbError &e) {
@@ -153,6 +180,22 @@ bool LeerOrigenDJS(const QString &archivo, OrigenDJS *origen, QString *error) {
   if (!Completo(leido, error)) return false;
   *origen = leido;
   return true;
+}
+
+void AbrirOrigen(db::Conexion &cx, const OrigenDJS &origen) {
+  // Quoted, so that a ";" in a folder name stays part of the path.
+  cx.Open("Data Source='" + QString(origen.archivo).replace('\'', "''") + "';Mode=Read");
+}
+
+std::unique_ptr<db::LecturaPorFilas> LeerTitulares(db::Conexion &cx, const OrigenDJS &origen) {
+  QStringList columnas = ColumnasTitular();
+  if (origen.zurDelArchivo) columnas << "RemuneracionZUR";
+  return LeerPorFilas(cx, "EmpleadosDJ", columnas);
+}
+
+std::unique_ptr<db::LecturaPorFilas> LeerFamiliares(db::Conexion &cx, const OrigenDJS &origen) {
+  (void)origen;
+  return LeerPorFilas(cx, "FamiliaresDJ", ColumnasFamiliar());
 }
 
 }  // namespace importaciones

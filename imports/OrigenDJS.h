@@ -1,6 +1,9 @@
 // The declaration exchange file as the import reads it: an SQLite file
-// opened read-only (it is never changed), its five tables read whole into
-// disconnected recordsets and the file closed again.
+// opened read-only (it is never changed). Its three one-row tables are read
+// into disconnected recordsets; of the roster and the family members only
+// the columns and the count are read here: the import reads their rows one
+// at a time from the file (LeerTitulares, LeerFamiliares), never all of
+// them into memory.
 //
 // The file's first bytes decide: an SQLite file is read; a Jet file is
 // refused with its own message; anything else is not an exchange file.
@@ -14,6 +17,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+namespace db {
+class Conexion;
+class LecturaPorFilas;
+}  // namespace db
 
 namespace importaciones {
 
@@ -28,10 +37,21 @@ const QStringList &ColumnasFamiliar();   // 10, into Familiares
 // From this many columns on, the employee table carries RemuneracionZUR.
 inline constexpr int kColumnasConZUR = 37;
 
+// A table of the file read row by row: its name, its columns and how many
+// rows it had when the file was read.
+struct TablaOrigenDJS {
+  QString nombre;
+  QStringList columnas;
+  long filas = 0;
+  long RecordCount() const { return filas; }
+  int FieldCount() const { return int(columnas.size()); }
+};
+
 struct OrigenDJS {
+  QString archivo;  // the file read, opened again to read the rows
   db::Recordset rsOrigenEmpresa;
-  db::Recordset rsOrigenTitulares;
-  db::Recordset rsOrigenFamiliares;
+  TablaOrigenDJS rsOrigenTitulares;
+  TablaOrigenDJS rsOrigenFamiliares;
   db::Recordset rsOrigenParametros;
   db::Recordset rsOrigenDeclaraciones;
   // The employee table has 37 or more columns: RemuneracionZUR comes from it.
@@ -48,5 +68,13 @@ struct OrigenDJS {
 // Reads `archivo` into `origen`. False with the user's message in `error`
 // when the file cannot be read or is not a complete exchange file.
 bool LeerOrigenDJS(const QString &archivo, OrigenDJS *origen, QString *error);
+
+// Opens the file of `origen` read-only on `cx`.
+void AbrirOrigen(db::Conexion &cx, const OrigenDJS &origen);
+// The rows of the roster (the columns the import copies, RemuneracionZUR
+// too when the file has it) and of the family members (theirs), read one at
+// a time from `cx` opened by AbrirOrigen.
+std::unique_ptr<db::LecturaPorFilas> LeerTitulares(db::Conexion &cx, const OrigenDJS &origen);
+std::unique_ptr<db::LecturaPorFilas> LeerFamiliares(db::Conexion &cx, const OrigenDJS &origen);
 
 }  // namespace importaciones

@@ -88,22 +88,13 @@ void LeerLibre(sqlite3_stmt *st, int k, int t, const CampoDef &c, bool convertir
 
 }  // namespace
 
-// Reads the rows of a prepared statement into a new recordset. When
-// `columnaFila` is 0 the statement's first column is the row id of the
-// recordset's one table, kept with each row to find it again on writing.
-static Recordset Leer(Conexion &cx, sqlite3_stmt *st, int columnaFila = -1,
-                      const QString &tablaFila = QString()) {
-  Recordset rs;
-  RecordsetDatos &d = rs.datos_();
-  const int base = columnaFila == 0 ? 1 : 0;
+void DescribirColumnas(Conexion &cx, sqlite3_stmt *st, int base, RecordsetDatos &d, LecturaColumnas &l,
+                       QList<int> *indexar) {
   const int n = sqlite3_column_count(st) - base;
-  enum Lector { Texto_, Entero, Corto, Byte_, Largo, Real, Moneda, Sencillo, Logico, Fecha, Libre };
-  QVector<Lector> lectores(n);
-  QVector<bool> tipoPorValor(n, false);
+  l.base = base;
+  l.lectores.resize(n);
+  l.tipoPorValor.fill(false, n);
   d.campos.resize(n);
-  d.tablaFila = base ? tablaFila : QString();
-  // Key texts (a CUIL) are indexed for finds as soon as the rows are read.
-  QList<int> indexar;
   for (int i = 0; i < n; ++i) {
     CampoDef &c = d.campos[i];
     const int k = i + base;
@@ -120,73 +111,95 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st, int columnaFila = -1,
                                         nullptr) == SQLITE_OK &&
           intercalacion && qstricmp(intercalacion, kIntercalacion) != 0) {
         c.Ordinal = true;
-        if (enClave) indexar.append(i);
+        if (enClave && indexar) indexar->append(i);
       }
     }
     const char *decl = sqlite3_column_decltype(st, k);
     int tam = 0;
     c.Type = decl ? TipoPorNombre(QString::fromUtf8(decl), &tam) : adVariant;
     c.DefinedSize = tam;
+    using L = LecturaColumnas;
     switch (c.Type) {
       case adVarWChar: case adLongVarWChar: case adVarChar: case adLongVarChar:
-        lectores[i] = Texto_;
+        l.lectores[i] = L::Texto_;
         if (c.DefinedSize == 0) c.DefinedSize = c.Type == adVarWChar ? 255 : 0;
         break;
-      case adInteger: lectores[i] = Entero; break;
-      case adSmallInt: lectores[i] = Corto; break;
-      case adUnsignedTinyInt: case adTinyInt: lectores[i] = Byte_; break;
-      case adBigInt: lectores[i] = Largo; break;
-      case adDouble: lectores[i] = Real; break;
-      case adCurrency: lectores[i] = Moneda; break;
-      case adSingle: lectores[i] = Sencillo; break;
-      case adBoolean: lectores[i] = Logico; break;
-      case adDate: lectores[i] = Fecha; break;
-      default: lectores[i] = Libre; tipoPorValor[i] = true; break;
+      case adInteger: l.lectores[i] = L::Entero; break;
+      case adSmallInt: l.lectores[i] = L::Corto; break;
+      case adUnsignedTinyInt: case adTinyInt: l.lectores[i] = L::Byte_; break;
+      case adBigInt: l.lectores[i] = L::Largo; break;
+      case adDouble: l.lectores[i] = L::Real; break;
+      case adCurrency: l.lectores[i] = L::Moneda; break;
+      case adSingle: l.lectores[i] = L::Sencillo; break;
+      case adBoolean: l.lectores[i] = L::Logico; break;
+      case adDate: l.lectores[i] = L::Fecha; break;
+      default: l.lectores[i] = L::Libre; l.tipoPorValor[i] = true; break;
     }
   }
   d.IndexarCampos();
+}
+
+void LeerCeldas(sqlite3_stmt *st, const LecturaColumnas &l, const RecordsetDatos &d, Celda *v) {
+  using L = LecturaColumnas;
+  const int n = int(l.lectores.size());
+  for (int i = 0; i < n; ++i) {
+    const int k = i + l.base;
+    const int t = sqlite3_column_type(st, k);
+    if (t == SQLITE_NULL) {
+      v[i].PonerNula();
+      continue;
+    }
+    const CampoDef &c = d.campos[i];
+    L::Lector lector = l.lectores[i];
+    // A value stored in another form than its column declares is read as
+    // it is stored, then converted; one that does not convert is an error.
+    if (lector != L::Texto_ && lector != L::Libre && lector != L::Fecha && t == SQLITE_TEXT) lector = L::Libre;
+    if (lector != L::Texto_ && lector != L::Libre && lector != L::Fecha && t == SQLITE_BLOB) NoCabe(c, "(binario)");
+    switch (lector) {
+      case L::Texto_:
+        v[i].PonerTexto(reinterpret_cast<const char *>(sqlite3_column_text(st, k)), sqlite3_column_bytes(st, k));
+        break;
+      case L::Entero: v[i].PonerEntero(Celda::Entero, EnteroEn(st, k, t, INT_MIN, INT_MAX, c)); break;
+      case L::Corto: v[i].PonerEntero(Celda::Corto, EnteroEn(st, k, t, -32768, 32767, c)); break;
+      case L::Byte_: v[i].PonerEntero(Celda::Entero, EnteroEn(st, k, t, 0, 255, c)); break;
+      case L::Largo: v[i].PonerEntero(Celda::Largo, EnteroEn(st, k, t, LLONG_MIN, LLONG_MAX, c)); break;
+      case L::Real: case L::Moneda: v[i].PonerReal(sqlite3_column_double(st, k)); break;
+      case L::Sencillo: v[i].PonerReal(double(float(sqlite3_column_double(st, k)))); break;
+      case L::Logico: v[i].PonerLogico(sqlite3_column_double(st, k) != 0.0); break;
+      case L::Fecha: LeerFechaColumna(st, k, v[i]); break;
+      case L::Libre: LeerLibre(st, k, t, c, !l.tipoPorValor[i], v[i]); break;
+    }
+  }
+}
+
+// Reads the rows of a prepared statement into a new recordset. When
+// `columnaFila` is 0 the statement's first column is the row id of the
+// recordset's one table, kept with each row to find it again on writing.
+static Recordset Leer(Conexion &cx, sqlite3_stmt *st, int columnaFila = -1,
+                      const QString &tablaFila = QString()) {
+  Recordset rs;
+  RecordsetDatos &d = rs.datos_();
+  const int base = columnaFila == 0 ? 1 : 0;
+  LecturaColumnas l;
+  // Key texts (a CUIL) are indexed for finds as soon as the rows are read.
+  QList<int> indexar;
+  DescribirColumnas(cx, st, base, d, l, &indexar);
+  const int n = int(l.lectores.size());
+  d.tablaFila = base ? tablaFila : QString();
   for (int i = indexar.size() - 1; i >= 0; --i)
-    if (lectores[indexar[i]] != Texto_) indexar.removeAt(i);
+    if (l.lectores[indexar[i]] != LecturaColumnas::Texto_) indexar.removeAt(i);
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     Fila *f = d.NuevaFila();
     f->estado = adRecUnmodified;
     if (base) f->rowid = sqlite3_column_int64(st, 0);
-    Celda *v = f->v;
-    for (int i = 0; i < n; ++i) {
-      const int k = i + base;
-      const int t = sqlite3_column_type(st, k);
-      if (t == SQLITE_NULL) {
-        v[i].PonerNula();
-        continue;
-      }
-      const CampoDef &c = d.campos[i];
-      Lector l = lectores[i];
-      // A value stored in another form than its column declares is read as
-      // it is stored, then converted; one that does not convert is an error.
-      if (l != Texto_ && l != Libre && l != Fecha && t == SQLITE_TEXT) l = Libre;
-      if (l != Texto_ && l != Libre && l != Fecha && t == SQLITE_BLOB) NoCabe(c, "(binario)");
-      switch (l) {
-        case Texto_:
-          v[i].PonerTexto(reinterpret_cast<const char *>(sqlite3_column_text(st, k)), sqlite3_column_bytes(st, k));
-          break;
-        case Entero: v[i].PonerEntero(Celda::Entero, EnteroEn(st, k, t, INT_MIN, INT_MAX, c)); break;
-        case Corto: v[i].PonerEntero(Celda::Corto, EnteroEn(st, k, t, -32768, 32767, c)); break;
-        case Byte_: v[i].PonerEntero(Celda::Entero, EnteroEn(st, k, t, 0, 255, c)); break;
-        case Largo: v[i].PonerEntero(Celda::Largo, EnteroEn(st, k, t, LLONG_MIN, LLONG_MAX, c)); break;
-        case Real: case Moneda: v[i].PonerReal(sqlite3_column_double(st, k)); break;
-        case Sencillo: v[i].PonerReal(double(float(sqlite3_column_double(st, k)))); break;
-        case Logico: v[i].PonerLogico(sqlite3_column_double(st, k) != 0.0); break;
-        case Fecha: LeerFechaColumna(st, k, v[i]); break;
-        case Libre: LeerLibre(st, k, t, c, !tipoPorValor[i], v[i]); break;
-      }
-    }
+    LeerCeldas(st, l, d, f->v);
   }
   if (rc != SQLITE_DONE) cx.Fallar(rc);
   for (int i : indexar) d.Indice(i);  // made once the rows are known, sized to them
   // Fields without a declared type (expressions) take the type of their first value.
   for (int i = 0; i < n; ++i) {
-    if (!tipoPorValor[i]) continue;
+    if (!l.tipoPorValor[i]) continue;
     CampoDef &c = d.campos[i];
     c.Type = adVarWChar;
     c.DefinedSize = 255;

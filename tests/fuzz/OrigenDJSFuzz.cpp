@@ -1,10 +1,14 @@
 // Fuzz target: the exchange-file reader. Any bytes are written to a file,
 // opened through the data layer's read-only open and read as the import
-// reads them: the five tables, every value of every row, the summary.
+// reads them: the three one-row tables, every value of every row of the
+// roster and the family members read one row at a time, the summary.
 // The reader must answer with a message or a complete source, never crash,
-// and never change the file.
+// and never change the file; a row value that does not fit its column is
+// the data layer's error, as the import reports it.
 #include "imports/OrigenDJS.h"
+#include "platform/db/Conexion.h"
 #include "platform/db/Intercalacion.h"
+#include "platform/db/PorFilas.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -18,6 +22,11 @@ void LeerTodo(db::Recordset rs) {
   if (rs.State() != db::adStateOpen) return;
   for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
     for (int i = 0; i < rs.FieldCount(); ++i) (void)rs.Value(i).toString();
+}
+
+void LeerFilas(const std::unique_ptr<db::LecturaPorFilas> &t) {
+  while (t->Siguiente())
+    for (int i = 0; i < t->Fila().FieldCount(); ++i) (void)t->Fila().Value(i).toString();
 }
 
 }  // namespace
@@ -38,9 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const bool ok = importaciones::LeerOrigenDJS(archivo, &o, &error);
   if (ok != error.isEmpty()) std::abort();  // a source, or a message
   if (ok) {
-    for (const db::Recordset *rs : {&o.rsOrigenEmpresa, &o.rsOrigenTitulares, &o.rsOrigenFamiliares,
-                                    &o.rsOrigenParametros, &o.rsOrigenDeclaraciones})
+    for (const db::Recordset *rs : {&o.rsOrigenEmpresa, &o.rsOrigenParametros, &o.rsOrigenDeclaraciones})
       LeerTodo(rs->Clone());
+    try {
+      db::Conexion cx;
+      importaciones::AbrirOrigen(cx, o);
+      LeerFilas(importaciones::LeerTitulares(cx, o));
+      LeerFilas(importaciones::LeerFamiliares(cx, o));
+    } catch (const db::DbError &) {
+    }
     (void)(o.Cuit() + o.NombreEmpresa() + o.Periodo() + o.Secuencia() + o.Version());
   }
   QFile f(archivo);

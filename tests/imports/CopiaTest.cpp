@@ -158,4 +158,14 @@ TEST_F(CopiaTest, UnaFallaAlGrabarDejaLaNominaQueHabia) {
   EXPECT_EQ(Filas("SELECT * FROM Empleados ORDER BY CUIL"), antes);
 }
 
+// The rows are read while the new ones are added: a declaration copied onto
+// itself would delete its own source first, so it is refused, untouched.
+TEST_F(CopiaTest, UnaDeclaracionNoSeCopiaSobreSiMisma) {
+  const PedidoCopia p = Pedido("2019/09", 0, "2019/10", 0);
+  Fuente(p);
+  const QStringList antes = Filas("SELECT * FROM Empleados ORDER BY Periodo, CUIL");
+  EXPECT_THROW(Copiar(Pedido("2019/09", 0, "2019/09", 0)), db::DbError);
+  EXPECT_EQ(Filas("SELECT * FROM Empleados ORDER BY Periodo, CUIL"), antes);
+}
+
 }  // namespace

@@ -139,6 +139,41 @@ TEST_F(ImportarTest, UnCuilRepetidoSeRechazaAntesDeGrabar) {
   EXPECT_EQ(Todo(), antes);
 }
 
+// The file's CUILs are checked row by row, keeping hashes: the answer is
+// the one the whole list gives (trimmed, upper case, the first CUIL seen a
+// second time).
+TEST(RechazoCuilRepetido, FilaAFilaComoConLaListaEntera) {
+  const QStringList casos[] = {
+      {},
+      {"20-1", "20-2", "20-3"},
+      {"20-1", " 20-2", "20-3", "20-2 "},
+      {"20-a", "20-9", "20-A", "20-9"},
+      {"20-5", "20-6", "20-6", "20-5"},
+      {"", "20-1", ""},
+  };
+  for (const QStringList &cuils : casos) {
+    SCOPED_TRACE(cuils.join(',').toStdString());
+    int pasadas = 0;
+    const QString r = RechazoCuilRepetido([&](const std::function<void(const QVariant &)> &cuil) {
+      ++pasadas;
+      for (const QString &c : cuils) cuil(c);
+    });
+    EXPECT_EQ(r, RechazoCuilRepetido(cuils));
+    EXPECT_EQ(pasadas, r.isEmpty() ? 1 : 2);
+  }
+  EXPECT_EQ(RechazoCuilRepetido(casos[3]), "El archivo tiene dos empleados con el CUIL 20-A: no se importó nada.");
+}
+
+TEST_F(ImportarTest, UnCuilRepetidoConBlancosSeRechazaComoElMismo) {
+  const OrigenDJS o = Fuente("UPDATE EmpleadosDJ SET CUIL = ' 20-11111111-2 ' WHERE Nombre = 'CARLA'");
+  UsarOtraBase();
+  const QStringList antes = Todo();
+  const ResultadoImportacion r = Importar(o);
+  EXPECT_FALSE(r.importada);
+  EXPECT_EQ(r.mensaje, "El archivo tiene dos empleados con el CUIL 20-11111111-2: no se importó nada.");
+  EXPECT_EQ(Todo(), antes);
+}
+
 TEST_F(ImportarTest, UnaFallaAMitadNoDejaNadaYElReintentoTomaLaMismaSecuencia) {
   const OrigenDJS o = Fuente();
   UsarOtraBase();
