@@ -12,7 +12,9 @@
 //  3. The memory the contributions listing takes at its peak, prepared and
 //     saved as PDF, beyond what the process held before (its rows
 //     included): 200,000 rows against 10,000. The listing is laid out and
-//     drawn page by page, so its memory must not grow with the rows.
+//     drawn page by page, so its memory must not grow with the rows. For
+//     reference, the same measure of Qt's PDF writer alone writing as many
+//     pages: it keeps a few offsets for every page it wrote.
 //
 // Usage: bench_nomina [DBTarvine.mdb]  (by default the build's copy)
 #include "platform/valores/Numeros.h"
@@ -155,6 +157,29 @@ double PicoListado(int filas, const QString &ruta, int *paginas) {
   return (Kb("VmHWM:") - antes) / 1024.0;
 }
 
+// The same measure for Qt's PDF writer alone writing `paginas` pages of the
+// listing's paper, one line of text on each: what the writer itself keeps
+// for every page (the offsets of the page's objects), which no listing can
+// do without.
+double PicoEscritor(int paginas, const QString &ruta) {
+  malloc_trim(0);
+  QFile borrar("/proc/self/clear_refs");
+  if (borrar.open(QIODevice::WriteOnly)) borrar.write("5");
+  borrar.close();
+  const long antes = Kb("VmRSS:");
+  {
+    QPdfWriter pdf(ruta);
+    pdf.setResolution(1200);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+    QPainter p(&pdf);
+    for (int i = 1; i <= paginas; ++i) {
+      if (i > 1) pdf.newPage();
+      p.drawText(QPointF(1000, 1000), QString("Página %1 de %2").arg(i).arg(paginas));
+    }
+  }
+  return (Kb("VmHWM:") - antes) / 1024.0;
+}
+
 // ---- 2. the history query -----------------------------------------------------
 
 QString Cuil(int i) { return QString("20-%1-1").arg(i, 8, 10, QChar('0')); }
@@ -279,6 +304,8 @@ int main(int argc, char **argv) {
   const double memChico = PicoListado(kNomina, dir.filePath("chico.pdf"), &paginasChico);
   const double memGrande = PicoListado(kNominaGrande, dir.filePath("grande.pdf"), &paginasGrande);
   const double rMemoria = memGrande / std::max(memChico, 0.001);
+  const double escritorChico = PicoEscritor(paginasChico, dir.filePath("escritor.pdf"));
+  const double escritorGrande = PicoEscritor(paginasGrande, dir.filePath("escritor.pdf"));
 
   const double rPdf = pdfInforme / pdfBase;
   const double rConsulta = consCapa / consBase;
@@ -297,6 +324,8 @@ int main(int argc, char **argv) {
   std::printf("  %6d filas: %8.1f MB (%d páginas)\n", kNomina, memChico, paginasChico);
   std::printf("  %6d filas: %8.1f MB (%d páginas)  razón %.2f (objetivo <= %.1f)\n", kNominaGrande,
               memGrande, paginasGrande, rMemoria, kObjetivoMemoria);
+  std::printf("  el escritor de PDF solo, las mismas páginas: %.1f MB y %.1f MB, razón %.2f\n",
+              escritorChico, escritorGrande, escritorGrande / std::max(escritorChico, 0.001));
   const bool cumple = rPdf <= kObjetivo && rConsulta <= kObjetivo && rMemoria <= kObjetivoMemoria;
   std::printf("resultado: bench_nomina razón máxima %.2f (objetivo <= %.0f), memoria %.2f (objetivo <= %.1f): %s\n",
               std::max(rPdf, rConsulta), kObjetivo, rMemoria, kObjetivoMemoria,

@@ -176,6 +176,51 @@ TEST(Recordset, FilasTomadasSeLeenDeLasFilasMismas) {
   EXPECT_EQ(Recordset().TomarVisibles().Filas(), 0);
 }
 
+// Rows taken as they lie in the storage (all of them, or a filter leaving a
+// run of them) and rows a filter or an order picks out read alike: the same
+// rows in the same order, an edit made after the taking, a row deleted and
+// written back reading as nothing, a row added later not among them.
+TEST(Recordset, FilasTomadasEnRangoYEnLista) {
+  struct Caso {
+    const char *filtro;
+    const char *orden;
+    QStringList antes, despues;
+  };
+  const Caso casos[] = {
+      {"", "", {"Uno", "Dos", "Tres", "Cuatro"}, {"Uno", "-", "Tres", "Cuatro bis"}},
+      {"Empleados >= 20", "", {"Dos", "Tres", "Cuatro"}, {"-", "Tres", "Cuatro bis"}},
+      {"Razon <> 'Tres'", "", {"Uno", "Dos", "Cuatro"}, {"Uno", "-", "Cuatro bis"}},
+      {"", "Razon DESC", {"Uno", "Tres", "Dos", "Cuatro"}, {"Uno", "Tres", "-", "Cuatro bis"}},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string(c.filtro) + " / " + c.orden);
+    Recordset rs = Razones({"Uno", "Dos", "Tres", "Cuatro"});
+    rs.SetFilter(c.filtro);
+    rs.SetSort(c.orden);
+    const FilasTomadas t = rs.TomarVisibles();
+    const auto razones = [&t] {
+      QStringList r;
+      for (int f = 0; f < t.Filas(); ++f) r << (t.Valor(f, 1).isValid() ? t.Valor(f, 1).toString() : "-");
+      return r;
+    };
+    EXPECT_EQ(razones(), c.antes);
+    rs.ClearFilter();
+    rs.SetSort("");
+    rs.MoveLast();
+    rs.SetValue("Razon", "Cuatro bis");
+    rs.Update();
+    rs.MoveFirst();
+    rs.MoveNext();
+    rs.Delete();  // "Dos"
+    rs.UpdateBatch();
+    rs.AddNew();
+    rs.SetValue("Razon", "Cinco");
+    rs.Update();
+    EXPECT_EQ(razones(), c.despues);
+    EXPECT_EQ(t.Valor(t.Filas() - 1, 2).toInt(), 40);
+  }
+}
+
 TEST(Recordset, EdicionCancelacionYBorrado) {
   Recordset rs = Razones({"Uno", "Dos", "Tres"});
   rs.SetValue("Razon", "Cambiado");

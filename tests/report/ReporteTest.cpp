@@ -128,6 +128,35 @@ TEST(Reporte, TomaLasFilasVisiblesSinMoverElCursor) {
   EXPECT_EQ(r.Paginas(), 1);
 }
 
+// The same rows handed over as they lie in their recordset and from a
+// recordset that holds them in another order, sorted back: the same rows
+// and the same pages.
+TEST(Reporte, LasMismasFilasEnOtroOrdenDanLasMismasPaginas) {
+  const db::Recordset enOrden = muestras::Nomina(80);
+  db::Recordset alReves;
+  for (int i = 0; i < enOrden.FieldCount(); ++i)
+    alReves.AppendField(enOrden.FieldDef(i).Name, enOrden.FieldDef(i).Type, enOrden.FieldDef(i).DefinedSize);
+  alReves.Open();
+  const QVector<QVector<QVariant>> filas = enOrden.ValoresVisibles();
+  for (auto f = filas.crbegin(); f != filas.crend(); ++f) {
+    alReves.AddNew();
+    for (int i = 0; i < f->size(); ++i) alReves.SetValue(i, (*f)[i]);
+    alReves.Update();
+  }
+  alReves.SetSort("NroDocumento");
+  Reporte a = AbrirReporte("RpNomiApo.rpt");
+  Reporte b = AbrirReporte("RpNomiApo.rpt");
+  a.SetDataSource(enOrden);
+  b.SetDataSource(alReves);
+  ASSERT_EQ(a.Filas(), 80);
+  ASSERT_EQ(b.Filas(), 80);
+  for (int f = 0; f < 80; ++f)
+    for (const QString &campo : a.Campos()) ASSERT_EQ(a.Valor(f, campo), b.Valor(f, campo)) << f;
+  ASSERT_GE(a.Paginas(), 3);
+  ASSERT_EQ(a.Paginas(), b.Paginas());
+  for (int p = 1; p <= a.Paginas(); ++p) EXPECT_EQ(a.Imagen(p, 40), b.Imagen(p, 40)) << p;
+}
+
 // The sample report rendered to PDF offscreen and read back: title, the
 // title formula with an apostrophe and quotes as typed, a row with an
 // apostrophe, the totals and "Página N de M" on every page.
