@@ -10,6 +10,7 @@
 #include <malloc.h>
 #include <mutex>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -86,3 +87,29 @@ bool Medir(const std::function<bool()> &paso, Medida *m) {
   return ok;
 }
 
+
+namespace {
+
+double Mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+bool MedirEnTurnos(const std::function<bool()> &base, const std::function<bool()> &programa, int veces,
+                   Medida *b, Medida *p) {
+  std::vector<double> tb, tp;
+  *b = *p = Medida{};
+  for (int i = 0; i < veces; ++i) {
+    Medida mb, mp;
+    if (!Medir(base, &mb) || !Medir(programa, &mp)) return false;
+    tb.push_back(mb.ms);
+    tp.push_back(mp.ms);
+    b->kb = std::max(b->kb, mb.kb);
+    p->kb = std::max(p->kb, mp.kb);
+  }
+  b->ms = Mediana(tb);
+  p->ms = Mediana(tp);
+  return true;
+}

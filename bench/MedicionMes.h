@@ -17,3 +17,9 @@ inline Medida Mejor(const Medida &a, const Medida &b) {
 // memory every millisecond; `m` gets the time and the largest memory over
 // what there was before. False from the step means it did not do its work.
 bool Medir(const std::function<bool()> &paso, Medida *m);
+
+// Runs a short step's two sides in turn `veces` times, so that a burst of
+// load on the machine falls on both: each side's time is its median run's,
+// its memory the largest. False as soon as a side did not do its work.
+bool MedirEnTurnos(const std::function<bool()> &base, const std::function<bool()> &programa, int veces,
+                   Medida *b, Medida *p);

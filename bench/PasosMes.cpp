@@ -36,11 +36,7 @@ const char *const kPeriodo = "2021/08";
 const char *const kNombreDJZ = "DJT3071234567120210800.DJZ";
 constexpr int kBoletas = 20;  // a voucher is short: a batch issues this many
 constexpr int kTandas = 9;    // batches of each side in a round
-
-double Mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
+constexpr int kTurnosTotales = 5;
 
 bool Copiar(const QString &de, const QString &a) {
   QFile::remove(a);
@@ -210,18 +206,21 @@ bool Mes::Nomina(std::vector<std::pair<Medida, Medida>> &r) {
 }
 
 bool Mes::Totales(std::vector<std::pair<Medida, Medida>> &r) {
+  // A few hundred milliseconds: the two sides take kTurnosTotales turns.
   Medida b, p;
   double control = 0;
-  bool ok = Medir([&] { return bases::Totales(Archivo("DBTarvine.mdb"), &control) >= 0; }, &b);
   declaraciones::ModeloDJ m(gSvrDatos());
   m.CargarEmpresas();
   m.SeleccionarEmpresa(2);  // by CUIT: the sample company, then ACME
   m.CargarDeclaraciones(QString(), 0);
-  ok = ok && Medir([&] {
-    m.GrabarTotales();
-    gSvrDatos().Desconectar();
-    return std::abs(m.rsDeclaraciones().Value("AporteArt57").toDouble() - control) <= 1e-6 * std::abs(control);
-  }, &p);
+  const bool ok = MedirEnTurnos(
+      [&] { return bases::Totales(Archivo("DBTarvine.mdb"), &control) >= 0; },
+      [&] {
+        m.GrabarTotales();
+        gSvrDatos().Desconectar();
+        return std::abs(m.rsDeclaraciones().Value("AporteArt57").toDouble() - control) <= 1e-6 * std::abs(control);
+      },
+      kTurnosTotales, &b, &p);
   r.push_back({b, p});
   return ok;
 }
@@ -318,19 +317,11 @@ bool Mes::Boleta(std::vector<std::pair<Medida, Medida>> &r) {
     gSvrDatos().Desconectar();
     return emitidas;
   };
-  std::vector<double> base, prog;
   Medida b, p;
-  bool ok = true;
-  for (int t = 0; t < kTandas && ok; ++t) {
-    Medida mb, mp;
-    ok = Medir([&] { return BoletaCruda(Archivo("DBTarvine.mdb")); }, &mb) && Medir(programa, &mp);
-    base.push_back(mb.ms / kBoletas);
-    prog.push_back(mp.ms / kBoletas);
-    b.kb = std::max(b.kb, mb.kb);
-    p.kb = std::max(p.kb, mp.kb);
-  }
-  b.ms = Mediana(base);
-  p.ms = Mediana(prog);
+  const bool ok =
+      MedirEnTurnos([&] { return BoletaCruda(Archivo("DBTarvine.mdb")); }, programa, kTandas, &b, &p);
+  b.ms /= kBoletas;
+  p.ms /= kBoletas;
   r.push_back({b, p});
   return ok;
 }

@@ -1,5 +1,6 @@
-// The steps of bench_mes, each timed twice in one round: its raw baseline
-// and the program's own code, with the peak memory each added.
+// The steps of bench_mes, each timed in one round on both sides (its raw
+// baseline and the program's own code, the short ones several times in
+// turn), with the peak memory each added.
 #pragma once
 
 #include "bench/MedicionMes.h"
