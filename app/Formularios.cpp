@@ -1,6 +1,5 @@
-// Every window of the program, registered by name for the main window. A
-// window whose part is not there yet is an empty window with its name and
-// caption until it comes.
+// Every window of the program, registered by name for the main window and
+// for the declarations form's hand-offs.
 #include "app/Formularios.h"
 
 #include "core/Actualizacion.h"
@@ -51,7 +50,7 @@ void RegistrarFormularios() {
                       [](QWidget *owner) { return CrearfrmConsDjCuil(gSvrDatos(), owner); });
   RegistrarFormulariosMantenimiento(gSvrDatos());
   // The declarations form's hand-offs; the roster opens through its own
-  // entry point, the other modal forms are placeholders until they come.
+  // entry point.
   RegistrarTraspasosDJ();
   RegistrarDestinoDJ(ventanas::FrmEmpleados, [](QWidget *owner, const ContextoDJ &c,
                                                 const std::function<void()> &alCerrar) {
