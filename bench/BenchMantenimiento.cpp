@@ -2,7 +2,8 @@
 // (a consistent copy through the engine, checked, then zipped) against raw
 // libzip compressing the same file, the restore against raw libzip
 // extracting it, and the compaction against a bare VACUUM INTO, all
-// measured in the same run (best of 3).
+// measured in the same run (best of 3). Beside them, for reference, the
+// restore against the same work done step by step in raw SQLite and libzip.
 //   bench_mantenimiento [shipped DBTarvine.mdb]
 #include "core/Mantenimiento.h"
 #include "platform/db/Intercalacion.h"
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
 static const int kFilas = 50000;
@@ -92,6 +95,41 @@ static void UnzipCrudo(const QString &zipPath, const QString &destino) {
   zip_discard(za);
 }
 
+static void Sincronizar(const QString &ruta) {
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// What the restore guarantees, done one step after the other in raw
+// SQLite and libzip: the entry extracted and put on disk, its quick check,
+// a copy of the live file through the engine put on disk, both renamed in
+// place and the folder put on disk. Not the benchmark's baseline (a bare
+// extraction): shown beside it, for what the restore's guarantees cost.
+static void RestauracionCruda(const QString &zipPath, const QString &base, const QDir &crudo) {
+  const QString restaurada = crudo.filePath("restaurada.mdb"), tomada = crudo.filePath("tomada.mdb");
+  UnzipCrudo(zipPath, restaurada);
+  Sincronizar(restaurada);
+  sqlite3 *db;
+  sqlite3_open_v2(QFile::encodeName(restaurada).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  Exec(db, "PRAGMA mmap_size = 1073741824; PRAGMA quick_check");
+  sqlite3_close(db);
+  QFile::remove(tomada);
+  sqlite3 *origen, *destino;
+  sqlite3_open_v2(QFile::encodeName(base).constData(), &origen, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_open(QFile::encodeName(tomada).constData(), &destino);
+  Exec(destino, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE");
+  sqlite3_backup *b = sqlite3_backup_init(destino, "main", origen, "main");
+  sqlite3_backup_step(b, -1);
+  sqlite3_backup_finish(b);
+  sqlite3_close(destino);
+  sqlite3_close(origen);
+  Sincronizar(tomada);
+  ::rename(QFile::encodeName(tomada).constData(), QFile::encodeName(crudo.filePath("copia.Bak")).constData());
+  ::rename(QFile::encodeName(restaurada).constData(), QFile::encodeName(crudo.filePath("viva.mdb")).constData());
+  Sincronizar(crudo.path());
+}
+
 static void VacuumInto(const QString &archivo, const QString &destino) {
   QFile::remove(destino);
   sqlite3 *db;
@@ -124,6 +162,7 @@ int main(int argc, char **argv) {
   const double unzipBase = Medir([&] { UnzipCrudo(archivo, d.filePath("crudo/DBTarvine.mdb")); });
   qint32 r = 0;
   const double unzipPrograma = Medir([&] { r |= mantenimiento::RecuperarResguardo(archivo, dir.path()); });
+  const double restauracionCruda = Medir([&] { RestauracionCruda(archivo, base, QDir(d.filePath("crudo"))); });
   const double vacuumBase = Medir([&] { VacuumInto(base, d.filePath("crudo/vacio.mdb")); });
   const double vacuumPrograma = Medir([&] { mantenimiento::Compactar(dir.path()); });
   if (r != 0) {
@@ -140,6 +179,9 @@ int main(int argc, char **argv) {
   std::printf("%-14s %12.1f %14.1f %8.2f\n", "resguardo", zipBase, zipPrograma, razones[0]);
   std::printf("%-14s %12.1f %14.1f %8.2f\n", "restauración", unzipBase, unzipPrograma, razones[1]);
   std::printf("%-14s %12.1f %14.1f %8.2f\n", "compactación", vacuumBase, vacuumPrograma, razones[2]);
+  std::printf("la restauración contra el mismo trabajo en crudo, paso tras paso (extraer y llevar al disco,\n"
+              "quick_check, copia de la base por el motor y al disco, cambios de nombre): %.1f ms, razón %.2f\n",
+              restauracionCruda, unzipPrograma / restauracionCruda);
   const double maxima = std::max(razones[0], razones[1]);
   const bool cumple = maxima <= 3 && razones[2] <= 2;
   std::printf("resultado: mantenimiento resguardo y restauración razón máxima %.2f (objetivo <= 3), "

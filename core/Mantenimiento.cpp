@@ -180,8 +180,9 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
   // A journal left beside the old file by an interrupted write belongs to
   // it, never to the restored one; the folder's entry goes to disk.
   for (const char *resto : {"-journal", "-wal", "-shm"}) QFile::remove(destino + resto);
-  archivos::SincronizarArchivo(QFileInfo(destino).absolutePath());
-  archivos::SincronizarArchivo(carpetaDatos);
+  const QString carpetaDestino = QFileInfo(destino).absolutePath();
+  archivos::SincronizarArchivo(carpetaDestino);
+  if (CarpetaReal(carpetaDatos) != carpetaDestino) archivos::SincronizarArchivo(carpetaDatos);
   return zipsvc::kZipExito;
 }
 

@@ -140,8 +140,10 @@ void CopiarPaginas(const QString &archivo, const QString &copia) {
   Abrir(kCopiar, archivo, SQLITE_OPEN_READONLY, &origen);
   Abrir(kCopiar, copia, SQLITE_OPEN_READWRITE, &destino);
   // The copy is synced as a whole at the end; a journal of its own would
-  // only slow it down.
-  Sql(kCopiar, destino, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", copia);
+  // only slow it down. Nobody else opens the new file: it stays locked
+  // until the copy is closed, which takes the engine about half the time.
+  Sql(kCopiar, destino, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE",
+      copia);
   sqlite3_backup *b = sqlite3_backup_init(destino.db, "main", origen.db, "main");
   if (!b) FallaMotor(kCopiar, sqlite3_errcode(destino.db), copia, destino.db);
   // A lock of another program is waited for the usual time.
