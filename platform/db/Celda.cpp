@@ -21,7 +21,7 @@ qint64 DividirAbajo(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 
 // ---------------------------------------------------------------------------
 // Storage
 
-void Celda::Liberar() {
+void Celda::LiberarAparte() {
   switch (tipo()) {
     case Texto:
     case Binario: {
@@ -226,15 +226,16 @@ static bool ConvertirDirecto(Celda &c, const QVariant &valor, int tipo) {
       return true;
     case adDouble: case adSingle: case adCurrency: {
       double d;
-      if (id == QMetaType::Double) d = valor.toDouble();
-      else if (id == QMetaType::Int) d = valor.toInt();
+      if (id == QMetaType::Double) d = *static_cast<const double *>(valor.constData());
+      else if (id == QMetaType::Int) d = *static_cast<const int *>(valor.constData());
       else return false;
       c.PonerReal(AjustarReal(d, tipo));
       return true;
     }
     case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: {
       if (id != QMetaType::Int && id != QMetaType::Double) return false;
-      const double r = id == QMetaType::Int ? valor.toInt() : std::nearbyint(valor.toDouble());
+      const double r = id == QMetaType::Int ? *static_cast<const int *>(valor.constData())
+                                            : std::nearbyint(*static_cast<const double *>(valor.constData()));
       const bool corto = tipo == adSmallInt, byte = tipo == adTinyInt || tipo == adUnsignedTinyInt;
       const double min = corto ? -32768 : (byte ? 0 : -2147483648.0);
       const double max = corto ? 32767 : (byte ? 255 : 2147483647.0);
@@ -243,13 +244,15 @@ static bool ConvertirDirecto(Celda &c, const QVariant &valor, int tipo) {
       return true;
     }
     case adBoolean:
-      if (id == QMetaType::Bool) c.PonerLogico(valor.toBool());
-      else if (id == QMetaType::Int) c.PonerLogico(valor.toInt() != 0);
+      if (id == QMetaType::Bool) c.PonerLogico(*static_cast<const bool *>(valor.constData()));
+      else if (id == QMetaType::Int) c.PonerLogico(*static_cast<const int *>(valor.constData()) != 0);
       else return false;
       return true;
     case adDate:
-      if (id == QMetaType::QDate && valor.toDate().isValid()) {
-        c.PonerEntero(Celda::Fecha, valor.toDate().toJulianDay());
+      if (id == QMetaType::QDate) {
+        const QDate &d = *static_cast<const QDate *>(valor.constData());
+        if (!d.isValid()) return false;
+        c.PonerEntero(Celda::Fecha, d.toJulianDay());
         return true;
       }
       if (id == QMetaType::QString) {

@@ -127,7 +127,12 @@ class Celda {
     std::memset(b_, 0, sizeof b_);
     b_[15] = t;
   }
-  void Liberar();
+  // Only a text or binary value in a block of its own, or a value kept
+  // aside, has memory to give back.
+  void Liberar() {
+    if (tipo() >= Texto) LiberarAparte();
+  }
+  void LiberarAparte();
   void Copiar(const Celda &o);
   void PonerBloque(Tipo t, const char *p, qsizetype n);
   alignas(8) unsigned char b_[16];

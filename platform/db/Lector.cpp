@@ -196,7 +196,7 @@ static Recordset Leer(Conexion &cx, sqlite3_stmt *st, int columnaFila = -1,
     LeerCeldas(st, l, d, f->v);
   }
   if (rc != SQLITE_DONE) cx.Fallar(rc);
-  for (int i : indexar) d.Indice(i);  // made once the rows are known, sized to them
+  for (int i : indexar) d.Indice(i);  // made once the rows are known
   // Fields without a declared type (expressions) take the type of their first value.
   for (int i = 0; i < n; ++i) {
     if (!l.tipoPorValor[i]) continue;

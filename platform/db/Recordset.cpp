@@ -59,9 +59,9 @@ int Recordset::State() const { return c_->d->abierto ? adStateOpen : adStateClos
 int Recordset::FieldCount() const { return c_->d->campos.size(); }
 
 const CampoDef &Recordset::FieldDef(int index) const {
-  if (index < 0 || index >= c_->d->campos.size())
-    throw DbError(QString("No existe el campo número %1.").arg(index));
-  return c_->d->campos[index];
+  const QVector<CampoDef> &campos = c_->d->campos;
+  if (index < 0 || index >= campos.size()) throw DbError(QString("No existe el campo número %1.").arg(index));
+  return campos[index];
 }
 
 int Recordset::FieldIndex(const QString &name) const {

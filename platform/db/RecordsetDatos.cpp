@@ -143,18 +143,11 @@ static size_t ClaveDe(const Celda &c) {
 }
 
 void RecordsetDatos::IndiceTexto::Agregar(Fila *f, const Celda &c) {
-  if (c.EsTexto()) porClave.emplace(ClaveDe(c), f);
+  if (c.EsTexto()) porClave.Agregar(ClaveDe(c), f);
 }
 
 void RecordsetDatos::IndiceTexto::Quitar(Fila *f, const Celda &c) {
-  if (!c.EsTexto()) return;
-  auto [desde, hasta] = porClave.equal_range(ClaveDe(c));
-  for (auto it = desde; it != hasta; ++it) {
-    if (it->second == f) {
-      porClave.erase(it);
-      return;
-    }
-  }
+  if (c.EsTexto()) porClave.Quitar(ClaveDe(c), f);
 }
 
 RecordsetDatos::IndiceTexto &RecordsetDatos::Indice(int campo) {
@@ -162,8 +155,7 @@ RecordsetDatos::IndiceTexto &RecordsetDatos::Indice(int campo) {
   if (conIndice.size() <= size_t(campo)) conIndice.resize(size_t(campo) + 1, 0);
   conIndice[size_t(campo)] = 1;
   if (ix.generacion != generacion) {
-    ix.porClave.clear();
-    ix.porClave.reserve(filas.size());
+    ix.porClave.Vaciar();
     ix.filas = 0;
     ix.generacion = generacion;
   }

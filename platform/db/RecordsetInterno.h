@@ -4,11 +4,11 @@
 
 #include "Celda.h"
 #include "Recordset.h"
+#include "TablaClaves.h"
 
 #include <QHash>
 #include <QVector>
 #include <deque>
-#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -138,7 +138,7 @@ struct RecordsetDatos {
     quint64 generacion = ~quint64(0);
     size_t filas = 0;      // rows of the storage taken in
     qint64 idHasta = 0;    // rows with a smaller id are in the index
-    std::unordered_multimap<size_t, Fila *> porClave;
+    TablaClaves porClave;
     void Agregar(Fila *f, const Celda &c);
     void Quitar(Fila *f, const Celda &c);
   };
@@ -207,11 +207,26 @@ struct RecordsetCursor {
 // Rebuilds the visible rows from the storage, keeping the current row where
 // it is still visible.
 void ReconstruirVista(RecordsetCursor &c);
-// Brings the view up to date with rows added or removed elsewhere.
-void AlDia(RecordsetCursor &c);
+// Brings the view up to date with rows added or removed elsewhere: at once
+// when nothing changed (every read and write of a field asks).
+void PonerAlDia(RecordsetCursor &c);
+inline void AlDia(RecordsetCursor &c) {
+  if (c.generacionVista == c.d->generacion && c.filasVistas == c.d->filas.size() &&
+      (c.tipoFiltro != RecordsetCursor::PorGrupo || c.versionEstadosVista == c.d->versionEstados))
+    return;
+  PonerAlDia(c);
+}
 void ExigirAbierto(const RecordsetCursor &c);
+// Throws the error for a cursor with no current row (closed, at BOF or EOF,
+// or on a deleted row).
+[[noreturn]] void SinFilaActual(const RecordsetCursor &c);
 // The current row; throws DbError at BOF, EOF or on a deleted row.
-Fila *FilaActual(RecordsetCursor &c);
+inline Fila *FilaActual(RecordsetCursor &c) {
+  if (!c.d->abierto) SinFilaActual(c);
+  AlDia(c);
+  if (c.sobreBorrada || c.pos < 0 || c.pos >= long(c.vista.size())) SinFilaActual(c);
+  return c.vista[size_t(c.pos)];
+}
 // A field's index by name; throws DbError for an unknown name.
 int IndiceExigido(const RecordsetCursor &c, const QString &name);
 // Before the cursor moves: ends the edit and brings the view up to date.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 #include <sqlite3.h>
 
@@ -153,22 +154,24 @@ struct Valores {
 // fields the batch changes, so that a change someone else made to the same
 // field is a conflict, and one to another field is kept. Appends the
 // values it compares.
-QList<int> Ubicar(const TablaBase &t, const Fila &f, const QList<int> &cambiados, Valores *valores) {
-  QList<int> campos;
+// Appends the fields compared to `campos` (emptied first).
+void Ubicar(const TablaBase &t, const Fila &f, std::span<const int> cambiados, Valores *valores,
+            std::vector<int> *campos) {
+  campos->clear();
   if (t.porFila) {
     valores->fila.PonerEntero(Celda::Largo, f.rowid);
     valores->celdas.push_back(&valores->fila);
   } else {
-    campos = t.clave.isEmpty() ? t.campos : t.clave;
+    const QList<int> &todos = t.clave.isEmpty() ? t.campos : t.clave;
+    campos->assign(todos.begin(), todos.end());
   }
   for (int i : cambiados)
-    if (!campos.contains(i)) campos.append(i);
-  for (int i : campos) valores->celdas.push_back(&f.ValorOriginal(i));
-  return campos;
+    if (std::find(campos->begin(), campos->end(), i) == campos->end()) campos->push_back(i);
+  for (int i : *campos) valores->celdas.push_back(&f.ValorOriginal(i));
 }
 
 // The WHERE clause for Ubicar's fields, its parameters numbered from `desde`.
-QString Donde(const RecordsetDatos &d, const TablaBase &t, const QList<int> &campos, int desde) {
+QString Donde(const RecordsetDatos &d, const TablaBase &t, std::span<const int> campos, int desde) {
   QStringList partes;
   int n = desde;
   if (t.porFila) partes << "_rowid_ = ?" + QString::number(n++);
@@ -186,7 +189,7 @@ void Ejecutar(const Conexion &cx, sqlite3_stmt *st, const Valores &valores, cons
 // The shape of a statement: its kind, its table and the set of fields it
 // writes (one bit each), written into `forma` (its memory reused row after
 // row).
-const QByteArray &Forma(char clase, int tabla, const QList<int> &campos, QByteArray *forma) {
+const QByteArray &Forma(char clase, int tabla, std::span<const int> campos, QByteArray *forma) {
   int mayor = 0;
   for (int i : campos) mayor = std::max(mayor, i);
   forma->resize(2 + mayor / 8 + 1);
@@ -228,7 +231,8 @@ class Lote {
   void Borrar(const Fila &f) {
     const TablaBase &t = Unica("borrar");
     Valores valores;
-    const QList<int> campos = Ubicar(t, f, {}, &valores);
+    std::vector<int> campos;
+    Ubicar(t, f, {}, &valores, &campos);
     auto sql = [&]() -> QString { return "DELETE FROM " + Id(t.nombre) + " WHERE " + Donde(d_, t, campos, 1); };
     Ejecutar(cx_, sentencias_.Obtener(Forma('D', 0, {}, &forma_), sql), valores, t.nombre);
   }
@@ -238,22 +242,23 @@ class Lote {
   void Cambiar(const Fila &f) {
     for (int k = 0; k < desc_.tablas.size(); ++k) {
       const TablaBase &t = desc_.tablas[k];
-      QList<int> &cambiados = campos_;
+      std::vector<int> &cambiados = campos_;
       cambiados.clear();
       if (f.orig)
         for (const Original &o : *f.orig)
           if (desc_.tablaDeCampo[size_t(o.campo)] == k && !Iguales(f.v[o.campo], o.valor))
-            cambiados.append(o.campo);
-      if (cambiados.isEmpty()) continue;
+            cambiados.push_back(o.campo);
+      if (cambiados.empty()) continue;
       std::sort(cambiados.begin(), cambiados.end());
       Valores &valores = valores_;
       valores.celdas.clear();
       for (int i : cambiados) valores.celdas.push_back(&f.v[i]);
-      const QList<int> campos = Ubicar(t, f, cambiados, &valores);
+      std::vector<int> &campos = ubicados_;
+      Ubicar(t, f, cambiados, &valores, &campos);
       auto sql = [&]() -> QString {
         QStringList sets;
-        for (int n = 0; n < cambiados.size(); ++n)
-          sets << Id(d_.campos[cambiados[n]].ColumnaBase) + " = ?" + QString::number(n + 1);
+        for (size_t n = 0; n < cambiados.size(); ++n)
+          sets << Id(d_.campos[cambiados[n]].ColumnaBase) + " = ?" + QString::number(int(n) + 1);
         return "UPDATE " + Id(t.nombre) + " SET " + sets.join(", ") + " WHERE " +
                Donde(d_, t, campos, int(cambiados.size()) + 1);
       };
@@ -264,21 +269,21 @@ class Lote {
   // One prepared INSERT for each set of given fields.
   void Agregar(Fila *f) {
     const TablaBase &t = Unica("agregar");
-    QList<int> &dados = campos_;
+    std::vector<int> &dados = campos_;
     Valores &valores = valores_;
     dados.clear();
     valores.celdas.clear();
     for (int i : t.campos) {
       if (f->v[i].tipo() == Celda::Vacia) continue;  // never set: the column's default applies
-      dados.append(i);
+      dados.push_back(i);
       valores.celdas.push_back(&f->v[i]);
     }
     auto sql = [&]() -> QString {
-      if (dados.isEmpty()) return QString("INSERT INTO " + Id(t.nombre) + " DEFAULT VALUES");
+      if (dados.empty()) return QString("INSERT INTO " + Id(t.nombre) + " DEFAULT VALUES");
       QStringList cols, marcas;
-      for (int n = 0; n < dados.size(); ++n) {
+      for (size_t n = 0; n < dados.size(); ++n) {
         cols << Id(d_.campos[dados[n]].ColumnaBase);
-        marcas << "?" + QString::number(n + 1);
+        marcas << "?" + QString::number(int(n) + 1);
       }
       return "INSERT INTO " + Id(t.nombre) + " (" + cols.join(", ") + ") VALUES (" + marcas.join(", ") + ")";
     };
@@ -293,7 +298,7 @@ class Lote {
   const DescripcionTablas &desc_;
   Sentencias sentencias_;
   // Reused row after row: the fields a statement writes, its values, its shape.
-  QList<int> campos_;
+  std::vector<int> campos_, ubicados_;
   Valores valores_;
   QByteArray forma_;
 };

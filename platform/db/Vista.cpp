@@ -95,7 +95,7 @@ static bool Antes(const RecordsetCursor &c, const Fila *a, const Fila *b) {
 // Brings the cursor's view up to date with rows added or removed elsewhere
 // (through a clone). Rows added at the end are placed into the view where
 // its filter and order put them, without rebuilding it.
-void AlDia(RecordsetCursor &c) {
+void PonerAlDia(RecordsetCursor &c) {
   // A view of the pending rows depends on the rows' states.
   if (c.tipoFiltro == RecordsetCursor::PorGrupo && c.versionEstadosVista != c.d->versionEstados) {
     ReconstruirVista(c);
@@ -128,14 +128,11 @@ void ExigirAbierto(const RecordsetCursor &c) {
   if (!c.d->abierto) throw DbError("La operación no se permite si el objeto está cerrado.");
 }
 
-Fila *FilaActual(RecordsetCursor &c) {
+void SinFilaActual(const RecordsetCursor &c) {
   ExigirAbierto(c);
-  AlDia(c);
   if (c.sobreBorrada) throw DbError("La fila actual fue eliminada.");
-  if (c.pos < 0 || c.pos >= long(c.vista.size()))
-    throw DbError("BOF o EOF es True, o el registro actual se eliminó. La operación solicitada "
-                  "requiere un registro actual.");
-  return c.vista[c.pos];
+  throw DbError("BOF o EOF es True, o el registro actual se eliminó. La operación solicitada "
+                "requiere un registro actual.");
 }
 
 int IndiceExigido(const RecordsetCursor &c, const QString &name) {
@@ -154,19 +151,27 @@ void AntesDeMover(Recordset &rs, RecordsetCursor &c) {
 }
 
 // The place of a row in the view by its bookmark, -1 when it is not in it.
-// In a view by increasing bookmark it is found by halving (a few finds
-// after a filter or sort do not visit every row); otherwise positions by
-// bookmark (bookmarks are small numbers given in order) are
-// kept until the view changes; a row added at its end extends them.
+// In a view by increasing bookmark, a few places asked for after a filter
+// or sort do not visit every row: a row sits at most as far from the
+// first as its bookmark from the first's, exactly there when no row
+// between them is missing (every row in storage order), so that place is
+// tried first, then the row is found by halving up to it. Past that, and in
+// other views, positions by bookmark (bookmarks are small numbers given in
+// order) are kept until the view changes; a row added at its end extends
+// them.
 long PosicionEnVista(RecordsetCursor &c, qint64 bookmark) {
   if (c.versionConsultas != c.versionVista) {
     c.versionConsultas = c.versionVista;
     c.consultas = 0;
   }
   if (c.vistaPorMarcador && c.versionPosiciones != c.versionVista && ++c.consultas <= c.vista.size() / 64) {
-    const auto it = std::lower_bound(c.vista.begin(), c.vista.end(), bookmark,
+    const qint64 lugar = bookmark - c.vista.front()->id;
+    if (lugar < 0) return -1;
+    if (lugar < qint64(c.vista.size()) && c.vista[size_t(lugar)]->id == bookmark) return long(lugar);
+    const auto hasta = c.vista.begin() + std::min(lugar, qint64(c.vista.size()));
+    const auto it = std::lower_bound(c.vista.begin(), hasta, bookmark,
                                      [](const Fila *f, qint64 m) { return f->id < m; });
-    return it != c.vista.end() && (*it)->id == bookmark ? long(it - c.vista.begin()) : -1;
+    return it != hasta && (*it)->id == bookmark ? long(it - c.vista.begin()) : -1;
   }
   if (c.versionPosiciones != c.versionVista) {
     c.posiciones.assign(size_t(c.d->siguienteId), -1);
@@ -202,13 +207,10 @@ bool Recordset::Find(const Condicion &condicion, long skip, int direction, qint6
       condicion.Valor.metaType().id() == QMetaType::QString) {
     const auto &ix = c_->d->Indice(campo);
     long mejor = n;
-    const auto [desde, hasta] = ix.porClave.equal_range(ClavePlegada(condicion.Valor.toString()));
-    for (auto k = desde; k != hasta; ++k) {
-      const Fila *f = k->second;
+    ix.porClave.ParaCada(ClavePlegada(condicion.Valor.toString()), [&](const Fila *f) {
       const long donde = PosicionEnVista(*c_, f->id);
-      if (donde < p || donde >= mejor || !CumpleOpCelda(op, condicion, f->v[campo], ordinal)) continue;
-      mejor = donde;
-    }
+      if (donde >= p && donde < mejor && CumpleOpCelda(op, condicion, f->v[campo], ordinal)) mejor = donde;
+    });
     c_->pos = mejor;
     return mejor < n;
   }
