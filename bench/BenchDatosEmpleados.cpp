@@ -150,7 +150,7 @@ double Mediana(std::vector<double> x) {
   return x[x.size() / 2];
 }
 
-constexpr int kRondas = 5;
+constexpr int kRondas = 7;
 
 struct Resultado {
   const char *operacion;
@@ -235,7 +235,9 @@ std::vector<double> EnTurnos(size_t tamanios, int rondas, const std::function<in
 
 // One call of each kind on each size's recordset read from its file: a find
 // by CUIL right after an edit (of a name and of the CUIL itself), one
-// changed row written back, one move to a kept bookmark.
+// changed row written back, one move to a kept bookmark. A find takes about
+// a microsecond: each round times 1,000 of them, on keys spread over the
+// list, so that a round outlasts the machine's brief stalls.
 std::map<int, Escala> MedirEscalas(std::vector<Tamanio> &tamanios) {
   const size_t n = tamanios.size();
   std::vector<std::vector<QString>> cuiles(n);
@@ -243,7 +245,7 @@ std::map<int, Escala> MedirEscalas(std::vector<Tamanio> &tamanios) {
   for (size_t k = 0; k < n; ++k) {
     Tamanio &t = tamanios[k];
     t.s->ReconectarRs(t.rs);
-    for (int i = 0; i < 100; ++i) cuiles[k].push_back(Valor(int((qint64(i) * 7919) % t.filas), 3).toString());
+    for (int i = 0; i < 1000; ++i) cuiles[k].push_back(Valor(int((qint64(i) * 7919) % t.filas), 3).toString());
     for (t.rs.MoveFirst(); !t.rs.Eof(); t.rs.Move(std::max(1, t.filas / 1000))) marcas[k].push_back(t.rs.Bookmark());
     t.rs.MoveFirst();
   }
