@@ -265,9 +265,65 @@ void NominaRecalculada(sqlite3 *db) {
 
 }  // namespace
 
-// Baseline of the import: the file attached, the company, the declaration
-// and the family members with INSERT ... SELECT, the roster recomputed row
-// by row (NominaRecalculada), in one transaction.
+namespace {
+
+// A stored query of the file (SysConsultas) prepared as it is, with the
+// declaration's key bound to its parameters by name.
+sqlite3_stmt *ConsultaGuardada(sqlite3 *db, const char *nombre, const QString &cuit, const QString &periodo) {
+  sqlite3_stmt *q, *st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT Sql FROM SysConsultas WHERE Nombre = ?", -1, &q, nullptr);
+  sqlite3_bind_text(q, 1, nombre, -1, SQLITE_STATIC);
+  if (sqlite3_step(q) == SQLITE_ROW)
+    sqlite3_prepare_v2(db, reinterpret_cast<const char *>(sqlite3_column_text(q, 0)), -1, &st, nullptr);
+  sqlite3_finalize(q);
+  const QByteArray c = cuit.toUtf8(), p = periodo.toUtf8();
+  sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, ":pCuit"), c.constData(), int(c.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, ":pPeriodo"), p.constData(), int(p.size()),
+                    SQLITE_TRANSIENT);
+  sqlite3_bind_int(st, sqlite3_bind_parameter_index(st, ":pSec"), 0);
+  return st;
+}
+
+// The declaration's row with its totals: the program's two stored queries
+// of the roster and its family members, stepped, and one INSERT.
+void DeclaracionConTotales(sqlite3 *db) {
+  sqlite3_stmt *clave;
+  sqlite3_prepare_v2(db, "SELECT CUIT, Periodo, FechaPresentacion, vTDJ FROM dj.Declaracionesjuradas", -1, &clave,
+                     nullptr);
+  sqlite3_step(clave);
+  const QString cuit = TextoDe(clave, 0), periodo = TextoDe(clave, 1);
+  sqlite3_stmt *fam = ConsultaGuardada(db, "CalcularFamiliares", cuit, periodo);
+  sqlite3_stmt *dj = ConsultaGuardada(db, "CalcularDJ", cuit, periodo);
+  sqlite3_step(fam);
+  sqlite3_step(dj);
+  const char *const copiadas[] = {"PersonalMJ", "PersonalJC", "PersonalOS", "PersonalZUR", "PersonalMonotributo",
+                                  "AporteArt57", "AporteArt58", "AporteArt55", "Aporte1273", "RemuImponible",
+                                  "RemuImponibleOS", "RemuImponible1273", "RemuImponibleZUR"};
+  QByteArray sql = "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, FechaPresentacion, vTDJ, "
+                   "CantidaddeFamiliares, AporteOS_Personales, AporteOS_Contribuciones";
+  for (const char *c : copiadas) sql.append(", ").append(c);
+  sql += ") VALUES (?, ?, 0, ?, ?, ?, ?, ?";
+  for (size_t i = 0; i < std::size(copiadas); ++i) sql += ", ?";
+  sqlite3_stmt *ins;
+  sql += ")";
+  sqlite3_prepare_v2(db, sql.constData(), -1, &ins, nullptr);
+  for (int i = 0; i < 4; ++i) sqlite3_bind_value(ins, i + 1, sqlite3_column_value(clave, i));
+  sqlite3_bind_value(ins, 5, sqlite3_column_value(fam, 0));
+  sqlite3_bind_value(ins, 6, sqlite3_column_value(dj, Columna(dj, "AportesOS_Personales")));
+  sqlite3_bind_double(ins, 7, sqlite3_column_double(dj, Columna(dj, "AportesOS_Contribuciones")) +
+                                  sqlite3_column_double(dj, Columna(dj, "AporteAdicional")));
+  for (size_t i = 0; i < std::size(copiadas); ++i)
+    sqlite3_bind_value(ins, int(8 + i), sqlite3_column_value(dj, Columna(dj, copiadas[i])));
+  if (sqlite3_step(ins) != SQLITE_DONE) std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+  for (sqlite3_stmt *st : {clave, fam, dj, ins}) sqlite3_finalize(st);
+}
+
+}  // namespace
+
+// Baseline of the import: the file attached, the company and the family
+// members with INSERT ... SELECT, the roster recomputed row by row
+// (NominaRecalculada), the declaration's row with its totals
+// (DeclaracionConTotales), in one transaction.
 double ImportarDJ(const QString &base, const QString &djs) {
   QElapsedTimer t;
   t.start();
@@ -279,9 +335,8 @@ double ImportarDJ(const QString &base, const QString &djs) {
           "NroZUR, NroVortan, ExportaAFIP, PagaAsignaciones) SELECT idEmpresa, Nombre, Domicilio, Localidad, "
           "CodPostal, Telefonos, idART, NroKOLT, NroZUR, NroVortan, ExportaAFIP, PagaAsignaciones FROM dj.Empresa");
   NominaRecalculada(db);
-  Sql(db, "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, FechaPresentacion, vTDJ) "
-          "SELECT CUIT, Periodo, 0, FechaPresentacion, vTDJ FROM dj.Declaracionesjuradas");
   Sql(db, QByteArray("INSERT INTO Familiares (") + kFamilia + ") SELECT " + kFamilia + " FROM dj.familiaresDJ");
+  DeclaracionConTotales(db);
   Sql(db, "COMMIT");
   Sql(db, "DETACH dj");
   sqlite3_close(db);

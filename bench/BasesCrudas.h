@@ -45,9 +45,10 @@ void Recalcular(sqlite3_stmt *st, const ColumnasCalculo &c, CalcularAportes &cal
 // 1-based indexes, in that order); `obraSocial` keeps the text bound.
 void VincularCalculo(sqlite3_stmt *ins, const int *parametros, const CalcularAportes &calc, QByteArray *obraSocial);
 
-// The import of an exchange file: attached; its company, declaration and
-// family members inserted with INSERT ... SELECT, its roster read row by
-// row, recomputed (Recalcular) and written with one prepared INSERT.
+// The import of an exchange file: attached; its company and family members
+// inserted with INSERT ... SELECT, its roster read row by row, recomputed
+// (Recalcular) and written with one prepared INSERT, and the declaration's
+// row written with the totals of the program's stored queries.
 double ImportarDJ(const QString &base, const QString &djs);
 // The tax agency's file: the join read, each line formatted with snprintf
 // and written with stdio; `lineas` gets the lines written.

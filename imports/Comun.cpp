@@ -1,6 +1,7 @@
 #include "imports/Comun.h"
 
 #include "core/Transaccion.h"
+#include "platform/db/PorFilas.h"
 #include "platform/db/Recordset.h"
 
 #include <algorithm>
@@ -85,18 +86,49 @@ ResultadoImportacion ImportarEnTransaccion(SvrDatos &svr, const QString &cuit, c
   return r;
 }
 
-FamiliaresGuardados::FamiliaresGuardados(SvrDatos &svr) {
-  db::Recordset k =
-      svr.ObtenerRecordset("SELECT CUILTitular, NroDocumento FROM Familiares", false, db::adCmdText);
-  for (; !k.Eof(); k.MoveNext()) claves_.insert(ClaveFamiliar(k.Value(0), k.Value(1)));
+FamiliaresGuardados::FamiliaresGuardados(SvrDatos &svr) : svr_(svr) {
+  svr.Conectar();
+  db::LecturaPorFilas k(svr.Conexion(), "SELECT CUILTitular, NroDocumento FROM Familiares");
+  while (k.Siguiente()) {
+    const QString clave = ClaveFamiliar(k.Fila().Value(0), k.Fila().Value(1));
+    if (!clave.isEmpty()) hashes_.insert(qHash(clave));
+  }
 }
+
+FamiliaresGuardados::~FamiliaresGuardados() = default;
 
 bool FamiliaresGuardados::Anotar(const QVariant &cuilTitular, const QVariant &documento) {
   const QString clave = ClaveFamiliar(cuilTitular, documento);
   if (clave.isEmpty()) return true;
-  if (claves_.contains(clave)) return false;
-  claves_.insert(clave);
+  const size_t h = qHash(clave);
+  if (hashes_.contains(h) && Guardado(clave, cuilTitular, documento)) return false;
+  hashes_.insert(h);
+  pendientes_.insert(clave);
   return true;
+}
+
+// Whether a member of key `clave` is stored: by the index of holder and
+// document first, then, for a stored key written otherwise (blanks around
+// the CUIL), among every member.
+bool FamiliaresGuardados::Guardado(const QString &clave, const QVariant &cuilTitular, const QVariant &documento) {
+  if (pendientes_.contains(clave)) return true;
+  const QVariantList valores{cuilTitular.toString().trimmed().toUpper(), qint64(numeros::ANumero(documento))};
+  if (!porClave_) {
+    porClave_ = std::make_unique<db::LecturaPorFilas>(
+        svr_.Conexion(), "SELECT CUILTitular, NroDocumento FROM Familiares WHERE CUILTitular = ? AND NroDocumento = ?",
+        valores);
+  } else {
+    porClave_->Reiniciar(valores);
+  }
+  bool hallado = false;
+  while (!hallado && porClave_->Siguiente())
+    hallado = ClaveFamiliar(porClave_->Fila().Value(0), porClave_->Fila().Value(1)) == clave;
+  porClave_->Reiniciar(valores);  // no statement left half-read
+  if (hallado) return true;
+  db::LecturaPorFilas todos(svr_.Conexion(), "SELECT CUILTitular, NroDocumento FROM Familiares");
+  while (todos.Siguiente())
+    if (ClaveFamiliar(todos.Fila().Value(0), todos.Fila().Value(1)) == clave) return true;
+  return false;
 }
 
 }  // namespace importaciones

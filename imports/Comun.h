@@ -15,6 +15,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
+
+namespace db {
+class LecturaPorFilas;
+}
 
 namespace importaciones {
 
@@ -63,15 +68,26 @@ QString RechazoCuilRepetido(const std::function<void(const std::function<void(co
 // The family members stored (holder CUIL and document number), read once
 // and kept up to date with the members an import adds, so that a look-up
 // sees this import's rows too. A member without CUIL or document matches
-// none, as the engine compares.
+// none, as the engine compares. Only a hash of each key is kept: when two
+// hashes meet, the member is looked up in the database (and among the
+// members noted but not written yet), so a hash never stands for a match.
 class FamiliaresGuardados {
  public:
   explicit FamiliaresGuardados(SvrDatos &svr);
+  ~FamiliaresGuardados();
   // True when the member is not stored yet; it then counts as stored.
   bool Anotar(const QVariant &cuilTitular, const QVariant &documento);
+  // The members noted so far are written: a look-up finds them in the
+  // database from now on.
+  void Escritos() { pendientes_.clear(); }
 
  private:
-  QSet<QString> claves_;
+  bool Guardado(const QString &clave, const QVariant &cuilTitular, const QVariant &documento);
+
+  SvrDatos &svr_;
+  QSet<size_t> hashes_;
+  QSet<QString> pendientes_;  // noted, not written yet
+  std::unique_ptr<db::LecturaPorFilas> porClave_;
 };
 
 class Avance;

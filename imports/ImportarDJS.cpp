@@ -127,6 +127,7 @@ void Familiares(SvrDatos &svr, db::Conexion &archivo, const OrigenDJS &o, Avance
     if (guardados.Anotar(f->Fila().Value(iCuil), f->Fila().Value(iDocumento))) {
       columnas.Copiar(f->Fila(), alta.Fila());
       alta.Agregar();
+      guardados.Escritos();
     }
     avance.Avanzar();
   }

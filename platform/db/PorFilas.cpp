@@ -30,6 +30,12 @@ LecturaPorFilas::LecturaPorFilas(Conexion &cx, const QString &sql, const QVarian
   std::swap(st_, p.st);
 }
 
+void LecturaPorFilas::Reiniciar(const QVariantList &valores) {
+  sqlite3_reset(st_);
+  for (int i = 0; i < valores.size(); ++i) EnlazarValor(cx_, st_, i + 1, valores[i]);
+  fin_ = false;
+}
+
 LecturaPorFilas::~LecturaPorFilas() { sqlite3_finalize(st_); }
 
 bool LecturaPorFilas::Siguiente() {

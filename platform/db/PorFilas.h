@@ -41,6 +41,8 @@ class LecturaPorFilas {
   bool Siguiente();
   // The current row, the recordset's only one.
   const Recordset &Fila() const { return fila_; }
+  // Runs the statement again from its first row with `valores` bound.
+  void Reiniciar(const QVariantList &valores);
 
  private:
   Conexion &cx_;
