@@ -96,6 +96,24 @@ QVariant Recordset::OriginalValue(const QString &name) const {
   return v.tipo() == Celda::Vacia ? Null() : Valor(v);
 }
 
+// Whether two cells hold the same value in the same form: the same kind and
+// the same bytes (a real to the bit, so that 0 and -0 differ).
+static bool MismoValor(const Celda &a, const Celda &b) {
+  if (a.tipo() != b.tipo()) return false;
+  switch (a.tipo()) {
+    case Celda::Vacia: case Celda::Nula: return true;
+    case Celda::Logico: case Celda::Corto: case Celda::Entero: case Celda::Largo:
+    case Celda::Fecha: case Celda::FechaHora: return a.entero() == b.entero();
+    case Celda::Real: {
+      const double x = a.real(), y = b.real();
+      return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case Celda::TextoCorto: case Celda::Texto:
+      return a.largo() == b.largo() && std::memcmp(a.datos(), b.datos(), size_t(a.largo())) == 0;
+    default: return false;
+  }
+}
+
 void Recordset::SetValue(int index, const QVariant &value) {
   const CampoDef &def = FieldDef(index);
   Fila *f = FilaActual(*c_);
@@ -114,6 +132,9 @@ void Recordset::SetValue(int index, const QVariant &value) {
     d.MarcarPendiente(f);
     ++d.versionEstados;
   }
+  // A field given the value it holds stays as it is: nothing to keep for an
+  // undo or for the batch, which writes only what changed.
+  if (MismoValor(f->v[index], nuevo)) return;
   if (c.editMode == adEditInProgress &&
       std::none_of(c.copiaEdicion.begin(), c.copiaEdicion.end(),
                    [index](const Original &o) { return o.campo == index; }))
