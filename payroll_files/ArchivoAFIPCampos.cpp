@@ -6,8 +6,8 @@
 
 namespace archivo_afip {
 
-bool EsNumero(const QString &texto, double *valor) {
-  const QString t = texto.trimmed();
+bool EsNumero(QStringView texto, double *valor) {
+  const QStringView t = texto.trimmed();
   qsizetype i = 0;
   if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
   bool digitos = false, punto = false;

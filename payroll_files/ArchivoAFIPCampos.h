@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 namespace archivo_afip {
@@ -13,7 +14,7 @@ namespace archivo_afip {
 // a point: an optional sign, digits, at most one point ("12", "-0.5", " 7 ";
 // not "", "1,5", "12abc", "1e3"). When it is, `valor` (if given) takes its
 // value, read by numeros::Val.
-bool EsNumero(const QString &texto, double *valor = nullptr);
+bool EsNumero(QStringView texto, double *valor = nullptr);
 
 // A code or count: Null counts as 0; a number, or a text that is a number,
 // is rounded to a whole number (halves away from zero) and zero-filled on

@@ -8,6 +8,7 @@
 #include "platform/texto/Windows1252.h"
 
 #include <QFile>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace archivo_afip {
@@ -55,9 +56,11 @@ bool Importe(QStringView linea, int inicio, int ancho, const char *campo, double
     *valor = 0;
     return true;
   }
-  QString s = t.toString();
-  s.replace(u',', u'.');
-  if (EsNumero(s, valor)) return true;
+  // The field with its comma read as the point, copied to a small buffer
+  // (a field is a few characters wide).
+  QVarLengthArray<QChar, 16> s(t.begin(), t.end());
+  std::replace(s.begin(), s.end(), QChar(u','), QChar(u'.'));
+  if (EsNumero(QStringView(s.constData(), s.size()), valor)) return true;
   if (motivo) *motivo = Rechazo(campo, inicio, ancho, t, "un importe");
   return false;
 }
@@ -106,9 +109,10 @@ class Lineas {
   bool Tomar(QByteArrayView linea) {
     ++numero_;
     if (linea.endsWith('\r')) linea.chop(1);
+    texto::DesdeWindows1252(linea, caracteres_);
     FilaSicoss f;
     QString motivo;
-    const LineaSicoss leida = LeerLineaSicoss(texto::DesdeWindows1252(linea), f, &motivo);
+    const LineaSicoss leida = LeerLineaSicoss(caracteres_, f, &motivo);
     if (leida == LineaSicoss::Omitida) return true;
     if (leida == LineaSicoss::Rechazada) {
       Rechazar(QStringLiteral("en la línea %1 %2").arg(numero_).arg(motivo));
@@ -128,6 +132,7 @@ class Lineas {
   LecturaSicoss &r_;
   const QString &nombre_;
   int numero_ = 0;
+  QString caracteres_;  // the line's characters, in one buffer reused line after line
 };
 
 }  // namespace

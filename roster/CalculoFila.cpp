@@ -11,30 +11,31 @@ namespace empleados {
 
 namespace {
 
-double Monto(const db::Recordset &rs, const char *campo) {
-  const QVariant v = rs.Value(QString::fromLatin1(campo));
+double Monto(const db::Recordset &rs, const QString &campo) {
+  const QVariant v = rs.Value(campo);
   return db::SinValor(v) ? 0.0 : numeros::ANumero(v);
 }
 
-bool Marca(const db::Recordset &rs, const char *campo) {
-  const QVariant v = rs.Value(QString::fromLatin1(campo));
+bool Marca(const db::Recordset &rs, const QString &campo) {
+  const QVariant v = rs.Value(campo);
   return !db::SinValor(v) && numeros::ANumero(v) != 0;
 }
 
-QString Texto(const db::Recordset &rs, const char *campo) {
-  const QVariant v = rs.Value(QString::fromLatin1(campo));
+QString Texto(const db::Recordset &rs, const QString &campo) {
+  const QVariant v = rs.Value(campo);
   return db::SinValor(v) ? QString() : v.toString();
 }
 
 // A whole number within [minimo, maximo], or an error naming the CUIL.
-double Entero(const db::Recordset &rs, const char *campo, double minimo, double maximo,
+double Entero(const db::Recordset &rs, const QString &campo, double minimo, double maximo,
               const char *que) {
-  const QVariant v = rs.Value(QString::fromLatin1(campo));
+  const QVariant v = rs.Value(campo);
   const double x = db::SinValor(v) ? 0.0 : numeros::ANumero(v);
   if (!std::isfinite(x) || x < minimo || x > maximo || x != std::trunc(x)) {
     throw db::DbError(QStringLiteral("El empleado de CUIL %1 tiene %2 que no se puede calcular "
                                      "(%3).")
-                          .arg(Texto(rs, "CUIL"), QString::fromUtf8(que), v.toString()));
+                          .arg(Texto(rs, QStringLiteral("CUIL")), QString::fromUtf8(que),
+                               v.toString()));
   }
   return x;
 }
@@ -68,18 +69,19 @@ void EscribirAportes(db::Recordset &rs, const CalcularAportes &c) {
 
 EntradasAportes EntradasDeFila(const db::Recordset &rs) {
   EntradasAportes e;
-  e.actividad = Texto(rs, "CodigodeActividad");
-  e.condicion = static_cast<quint8>(Entero(rs, "CodigodeCondicion", 0, 255, "un código de condición"));
-  e.adherentes = static_cast<qint16>(
-      Entero(rs, "CantidaddeAdherentes", -32768, 32767, "una cantidad de adherentes"));
-  e.obraSocial = Texto(rs, "CodigodeObraSocial");
-  e.incapacitado = Marca(rs, "Incapacitado");
+  e.actividad = Texto(rs, QStringLiteral("CodigodeActividad"));
+  e.condicion = static_cast<quint8>(
+      Entero(rs, QStringLiteral("CodigodeCondicion"), 0, 255, "un código de condición"));
+  e.adherentes = static_cast<qint16>(Entero(rs, QStringLiteral("CantidaddeAdherentes"), -32768,
+                                            32767, "una cantidad de adherentes"));
+  e.obraSocial = Texto(rs, QStringLiteral("CodigodeObraSocial"));
+  e.incapacitado = Marca(rs, QStringLiteral("Incapacitado"));
   e.monotributo = rs.Value(QStringLiteral("Monotributo"));
-  e.sindicato = Marca(rs, "Sindicato");
-  e.baseOS = Monto(rs, "RemuneracionImponible4");
-  e.baseZUR = Monto(rs, "RemuneracionZUR");
-  e.decreto = Monto(rs, "RemuneracionImponible5");
-  e.adicional = Monto(rs, "AporteAdicionaldeOS");
+  e.sindicato = Marca(rs, QStringLiteral("Sindicato"));
+  e.baseOS = Monto(rs, QStringLiteral("RemuneracionImponible4"));
+  e.baseZUR = Monto(rs, QStringLiteral("RemuneracionZUR"));
+  e.decreto = Monto(rs, QStringLiteral("RemuneracionImponible5"));
+  e.adicional = Monto(rs, QStringLiteral("AporteAdicionaldeOS"));
   return e;
 }
 

@@ -13,13 +13,18 @@ constexpr char16_t kAltos[32] = {
 
 }  // namespace
 
-QString DesdeWindows1252(QByteArrayView bytes) {
-  QString t(bytes.size(), Qt::Uninitialized);
-  QChar *d = t.data();
+void DesdeWindows1252(QByteArrayView bytes, QString &destino) {
+  destino.resize(bytes.size());
+  QChar *d = destino.data();
   for (qsizetype i = 0; i < bytes.size(); ++i) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     d[i] = QChar(b >= 0x80 && b < 0xA0 ? kAltos[b - 0x80] : char16_t(b));
   }
+}
+
+QString DesdeWindows1252(QByteArrayView bytes) {
+  QString t;
+  DesdeWindows1252(bytes, t);
   return t;
 }
 

@@ -19,5 +19,7 @@ QByteArray AWindows1252(QStringView texto);
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of the same
 // number, as Windows reads them, so that no byte is lost.
 QString DesdeWindows1252(QByteArrayView bytes);
+// The same into `destino`, whose memory is reused.
+void DesdeWindows1252(QByteArrayView bytes, QString &destino);
 
 }  // namespace texto

@@ -3,6 +3,7 @@
 #include "platform/db/Ado.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
 #include <cmath>
 #include <cstdio>
 #include <locale.h>
@@ -10,27 +11,28 @@
 
 namespace numeros {
 
-double Val(const QString &texto) {
-  QByteArray t;
-  int i = 0;
-  const int n = texto.size();
+double Val(QStringView texto) {
+  // The number's characters, without an allocation for a short one.
+  QVarLengthArray<char, 64> t;
+  qsizetype i = 0;
+  const qsizetype n = texto.size();
   auto blancos = [&] {
     while (i < n && (texto[i] == ' ' || texto[i] == '\t')) ++i;
   };
   blancos();
   if (i < n && (texto[i] == '-' || texto[i] == '+')) {
-    t += char(texto[i].unicode());
+    t.append(char(texto[i].unicode()));
     ++i;
   }
   bool punto = false, digitos = false;
   for (; i < n; ++i) {
     const QChar c = texto[i];
     if (c.isDigit() && c.unicode() < 128) {
-      t += char(c.unicode());
+      t.append(char(c.unicode()));
       digitos = true;
     } else if (c == '.' && !punto) {
       punto = true;
-      t += '.';
+      t.append('.');
     } else if (c == ' ' || c == '\t') {
       continue;
     } else {
@@ -39,18 +41,21 @@ double Val(const QString &texto) {
   }
   // An exponent continues the number only when digits follow it.
   if (digitos && i < n && (texto[i] == 'E' || texto[i] == 'e')) {
-    int j = i + 1;
+    qsizetype j = i + 1;
     QByteArray e = "e";
     if (j < n && (texto[j] == '-' || texto[j] == '+')) e += char(texto[j++].unicode());
-    const int inicio = j;
+    const qsizetype inicio = j;
     while (j < n && texto[j].isDigit() && texto[j].unicode() < 128) e += char(texto[j++].unicode());
-    if (j > inicio) t += e;
+    if (j > inicio) t.append(e.constData(), e.size());
   }
   if (!digitos) return 0.0;
+  t.append('\0');
   // The number has a point whatever the process's locale says.
   static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
   return strtod_l(t.constData(), nullptr, c);
 }
+
+double Val(const QString &texto) { return Val(QStringView(texto)); }
 
 // Digits of |valor| at 15 significant digits, rounded half away from zero to
 // `decimales` places, as text with a point.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 namespace numeros {
@@ -17,6 +18,7 @@ namespace numeros {
 // that cannot continue a number, with a point as decimal separator; blanks
 // are skipped; 0 when the text does not start with a number ("12abc" is 12,
 // "1,5" is 1, "abc" is 0).
+double Val(QStringView texto);
 double Val(const QString &texto);
 
 // The decimal text of `valor` rounded to `decimales` places, halves away from
