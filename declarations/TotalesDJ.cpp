@@ -8,6 +8,8 @@
 
 #include <QVariantList>
 
+#include <limits>
+
 namespace declaraciones {
 
 namespace {
@@ -77,8 +79,16 @@ Consultado Consultar(SvrDatos &svr, const QString &cuit, const QString &periodo,
   qint16 familiares = 0;
   {
     db::Recordset f = svr.ObtenerRecordset("CalcularFamiliares", false, db::adCmdStoredProc, args);
-    if (!f.Eof() && !db::SinValor(f.Value(0))) familiares = static_cast<qint16>(f.Value(0).toInt());
+    const qlonglong contados = !f.Eof() && !db::SinValor(f.Value(0)) ? f.Value(0).toLongLong() : 0;
     f.Close();
+    // The declaration keeps the count in a short whole number, as the
+    // exchange file does: a larger count is refused, never stored wrapped.
+    if (contados > std::numeric_limits<qint16>::max())
+      throw db::DbError(QStringLiteral("La declaración tiene %1 familiares y no puede registrar más de %2; "
+                                       "no se grabaron los totales.")
+                            .arg(contados)
+                            .arg(std::numeric_limits<qint16>::max()));
+    familiares = static_cast<qint16>(contados);
   }
 
   Consultado c;

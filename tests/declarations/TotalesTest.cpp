@@ -173,3 +173,40 @@ TEST_F(TotalesTest, UnaNominaVaciaQuedaEnCerosConLaFechaDeHoy) {
   EXPECT_EQ(EnBase("SELECT PersonalMonotributo FROM DeclaracionesJuradas").toString(), "0");
   EXPECT_EQ(EnBase("SELECT FechaPresentacion FROM DeclaracionesJuradas").toDateTime().date(), QDate::currentDate());
 }
+
+// The declaration keeps the family count in a short whole number: one
+// member over it refuses the totals with a message, and the row keeps what
+// it had, rather than a count wrapped to a negative number.
+TEST_F(TotalesTest, MasFamiliaresDeLosQueCabenNoGrabaLosTotales) {
+  Sql(QString("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, vTDJ, CantidaddeFamiliares) "
+              "VALUES ('%1', '2021/08', 1, '%2', 7);")
+          .arg(kAcme, prueba::kVersion));
+  const auto agregar = [&](int desde, int hasta) {
+    Sql(QString("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                "INSERT INTO Familiares (CUILTitular, NroDocumento, Nombre) "
+                "SELECT '20-10000002-0', 1000000 + i, 'H' FROM n;")
+            .arg(desde)
+            .arg(hasta));
+  };
+  // With the two members of the fixture: 32,767, the largest that fits.
+  agregar(1, 32765);
+  ModeloDJ m(gSvrDatos());
+  m.CargarEmpresas();
+  m.SeleccionarEmpresa(3);
+  m.CargarDeclaraciones("2021/08", 1);
+  m.GrabarTotales();
+  EXPECT_EQ(EnBase("SELECT CantidaddeFamiliares FROM DeclaracionesJuradas WHERE Periodo = '2021/08'").toInt(), 32767);
+
+  agregar(32766, 32766);
+  Sql("UPDATE DeclaracionesJuradas SET CantidaddeFamiliares = 7, AporteArt57 = NULL;");
+  m.CargarDeclaraciones("2021/08", 1);
+  try {
+    m.GrabarTotales();
+    ADD_FAILURE() << "los totales se grabaron";
+  } catch (const db::DbError &e) {
+    EXPECT_EQ(e.Description, "La declaración tiene 32768 familiares y no puede registrar más de 32767; "
+                             "no se grabaron los totales.");
+  }
+  EXPECT_EQ(EnBase("SELECT CantidaddeFamiliares FROM DeclaracionesJuradas WHERE Periodo = '2021/08'").toInt(), 7);
+  EXPECT_TRUE(db::SinValor(EnBase("SELECT AporteArt57 FROM DeclaracionesJuradas WHERE Periodo = '2021/08'")));
+}
