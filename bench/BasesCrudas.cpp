@@ -6,6 +6,7 @@
 #include "roster/CalculoFila.h"
 #include "roster/ReglasEmpleados.h"
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -87,37 +88,6 @@ void VincularSintetica(sqlite3_stmt *st) {
   sqlite3_bind_text(st, 1, kCuitSintetico, -1, SQLITE_STATIC);
   sqlite3_bind_text(st, 2, "2021/08", -1, SQLITE_STATIC);
   sqlite3_bind_int(st, 3, 0);
-}
-
-// Baseline: the roster totals' aggregate, prepared and stepped on a raw
-// connection.
-double Totales(const QString &ruta, double *control) {
-  QElapsedTimer t;
-  t.start();
-  sqlite3 *db;
-  sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  sqlite3_stmt *st;
-  sqlite3_prepare_v2(
-      db,
-      "SELECT SUM(CASE WHEN CantidadHoras <> 0 THEN 1 ELSE 0 END), "
-      "SUM(CASE WHEN CantidadHoras <> 0 THEN 0 ELSE 1 END), SUM(CASE WHEN Sindicato <> 0 THEN 1 ELSE 0 END), "
-      "SUM(CASE WHEN Monotributo <> 0 THEN 1 ELSE 0 END), "
-      "SUM(CASE WHEN CodigodeObraSocial = '104356' THEN 1 ELSE 0 END), SUM(ImpArt57), SUM(ImpArt58), "
-      "SUM(ImpArt55), SUM(ImpApOS), SUM(ImpCOS), SUM(Imp1273), SUM(ImpAdicOS), "
-      "SUM(CASE WHEN CodigodeObraSocial = '104356' THEN RemuneracionImponible5 ELSE 0 END), "
-      "SUM(CASE WHEN Sindicato <> 0 THEN RemuneracionZUR ELSE 0 END), "
-      "SUM(CASE WHEN CodigodeObraSocial = '104356' THEN RemuneracionImponible4 ELSE 0 END), "
-      "SUM(CASE WHEN CodigodeActividad = 49 THEN RemuneracionZUR ELSE 0 END), "
-      "SUM(CASE WHEN ControlImportacionAFIP <> 0 THEN 1 ELSE 0 END), SUM(AumentoSalario) "
-      "FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?",
-      -1, &st, nullptr);
-  sqlite3_bind_text(st, 1, kCuitSintetico, -1, SQLITE_STATIC);
-  sqlite3_bind_text(st, 2, "2021/08", -1, SQLITE_STATIC);
-  sqlite3_bind_int(st, 3, 0);
-  if (sqlite3_step(st) == SQLITE_ROW) *control = sqlite3_column_double(st, 5);
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return t.nsecsElapsed() / 1e6;
 }
 
 // Baseline: the same file made with the engine's own calls.
@@ -319,6 +289,60 @@ void DeclaracionConTotales(sqlite3 *db) {
 }
 
 }  // namespace
+
+// Baseline of the totals: the program's two stored queries of the roster
+// and its family members and the union base's own sum (the synthetic
+// period adds it up apart), stepped, and the declaration's row updated with
+// them in one transaction.
+double Totales(const QString &ruta, double *control) {
+  QElapsedTimer t;
+  t.start();
+  sqlite3 *db = Abrir(ruta);
+  const QString cuit = QString::fromLatin1(kCuitSintetico), periodo = QStringLiteral("2021/08");
+  sqlite3_stmt *fam = ConsultaGuardada(db, "CalcularFamiliares", cuit, periodo);
+  sqlite3_stmt *dj = ConsultaGuardada(db, "CalcularDJ", cuit, periodo);
+  sqlite3_stmt *zur;
+  sqlite3_prepare_v2(db,
+                     "SELECT SUM(CASE WHEN RemuneracionImponible5 = 0 THEN RemuneracionZUR "
+                     "ELSE RemuneracionImponible5 END) FROM Empleados "
+                     "WHERE CUIT = ? AND Periodo = ? AND Secuencia = ? AND Sindicato <> 0",
+                     -1, &zur, nullptr);
+  VincularSintetica(zur);
+  Sql(db, "BEGIN IMMEDIATE");
+  sqlite3_step(fam);
+  sqlite3_step(dj);
+  sqlite3_step(zur);
+  const char *const copiadas[] = {"PersonalMJ", "PersonalJC", "PersonalOS", "PersonalZUR", "PersonalMonotributo",
+                                  "AporteArt57", "AporteArt58", "AporteArt55", "Aporte1273", "RemuImponible",
+                                  "RemuImponibleOS", "RemuImponible1273"};
+  QByteArray sql = "UPDATE DeclaracionesJuradas SET FechaPresentacion = ?, CantidaddeFamiliares = ?, "
+                   "AporteOS_Personales = ?, AporteOS_Contribuciones = ?, ControlImportacionAFIP = ?, "
+                   "AporteEspecial = ?, RemuImponibleZUR = ?";
+  for (const char *c : copiadas) sql.append(", ").append(c).append(" = ?");
+  sql += " WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?";
+  sqlite3_stmt *upd;
+  sqlite3_prepare_v2(db, sql.constData(), -1, &upd, nullptr);
+  const QByteArray hoy = QDate::currentDate().toString(Qt::ISODate).toLatin1();
+  sqlite3_bind_text(upd, 1, hoy.constData(), int(hoy.size()), SQLITE_STATIC);
+  sqlite3_bind_value(upd, 2, sqlite3_column_value(fam, 0));
+  sqlite3_bind_value(upd, 3, sqlite3_column_value(dj, Columna(dj, "AportesOS_Personales")));
+  sqlite3_bind_double(upd, 4, sqlite3_column_double(dj, Columna(dj, "AportesOS_Contribuciones")) +
+                                  sqlite3_column_double(dj, Columna(dj, "AporteAdicional")));
+  sqlite3_bind_value(upd, 5, sqlite3_column_value(dj, Columna(dj, "Control")));
+  sqlite3_bind_value(upd, 6, sqlite3_column_value(dj, Columna(dj, "aumento")));
+  sqlite3_bind_value(upd, 7, sqlite3_column_value(zur, 0));
+  int i = 8;
+  for (const char *c : copiadas) sqlite3_bind_value(upd, i++, sqlite3_column_value(dj, Columna(dj, c)));
+  sqlite3_bind_text(upd, i, kCuitSintetico, -1, SQLITE_STATIC);
+  sqlite3_bind_text(upd, i + 1, "2021/08", -1, SQLITE_STATIC);
+  sqlite3_bind_int(upd, i + 2, 0);
+  if (sqlite3_step(upd) != SQLITE_DONE) std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+  *control = sqlite3_column_double(dj, Columna(dj, "AporteArt57"));
+  Sql(db, "COMMIT");
+  for (sqlite3_stmt *st : {fam, dj, zur, upd}) sqlite3_finalize(st);
+  sqlite3_close(db);
+  return t.nsecsElapsed() / 1e6;
+}
 
 // Baseline of the import: the file attached, the company and the family
 // members with INSERT ... SELECT, the roster recomputed row by row

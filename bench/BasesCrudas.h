@@ -19,8 +19,10 @@ sqlite3 *Abrir(const QString &ruta);
 // Binds the synthetic declaration's key to parameters 1 to 3.
 void VincularSintetica(sqlite3_stmt *st);
 
-// The roster totals' aggregate, prepared and stepped; `control` gets the
-// sum of ImpArt57.
+// The roster totals: the program's stored queries of the roster and its
+// family members and the union base's sum, stepped, and the declaration's
+// row updated with them in one transaction; `control` gets the sum of
+// ImpArt57.
 double Totales(const QString &ruta, double *control);
 // The exchange file: the template copied, the program's database attached,
 // five INSERT ... SELECT in one transaction, VACUUM INTO and a file copy to

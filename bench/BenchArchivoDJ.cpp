@@ -1,5 +1,5 @@
 // Exchange-file benchmark: a declaration of 5,000 employees (a tenth of them
-// with two family members), zip off, from its totals to the delivered
+// with family members), zip off, from its totals to the delivered
 // ".DJS", against a baseline in the same run: raw SQLite copying the
 // template, attaching the program's database, five INSERT ... SELECT in one
 // transaction, VACUUM INTO and a file copy. The zipped run is timed apart.
@@ -104,7 +104,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   const double razon = programa / base;
-  std::printf("empleados: %d (un décimo con dos familiares); mejor de 5 vueltas\n", kFilas);
+  std::printf("empleados: %d (un décimo con familiares); mejor de 5 vueltas\n", kFilas);
   std::printf("SQLite directo (copia, ATTACH, 5 INSERT, VACUUM INTO, copia): %8.1f ms\n", base);
   std::printf("programa: totales y \".DJS\" entregado y releído:            %8.1f ms\n", programa);
   std::printf("compresión del \".DJS\" (servicio zip, aparte):            %8.1f ms\n", zip);

@@ -1,5 +1,5 @@
 // Declaration-file import and roster copy benchmark: an exchange file of
-// 50,000 employees and 10,000 family members (written by the program)
+// 50,000 employees and 7,500 family members (written by the program)
 // imported into a fresh program database, and the imported 50,000-row
 // roster copied into another period, each against a baseline in the same
 // run, in one transaction each: raw SQLite attaching the file, its company,

@@ -1,5 +1,5 @@
 // The month at scale: declarations of 50,000 and 200,000 employees (a tenth
-// of them with two family members) through the steps a user takes in the
+// of them with family members) through the steps a user takes in the
 // month (the roster form opened to its first row, the totals, the ".DJZ"
 // exchange file, that file imported back into a fresh database, the tax
 // agency's file written and read back, the contributions voucher issued),
@@ -43,7 +43,7 @@ struct Fila {
 };
 
 void Imprimir(int filas, const std::vector<Fila> &tabla) {
-  std::printf("\nempleados: %d (un décimo con dos familiares); mejor de %d rondas\n", filas, kRondas);
+  std::printf("\nempleados: %d (un décimo con familiares); mejor de %d rondas\n", filas, kRondas);
   std::printf("%-34s %10s %10s %7s %10s %10s %7s\n", "paso", "base ms", "prog ms", "razón", "base MiB",
               "prog MiB", "razón");
   for (const Fila &f : tabla)

@@ -1,8 +1,9 @@
 // Declaration totals benchmark: a declaration of 50,000 employees (period
-// 2021/08, a tenth of them with two family members) totalled by the
+// 2021/08, a tenth of them with family members) totalled by the
 // declarations form's model (family count, roster totals, the union base of
-// the period and the save; the display of the row is printed apart), against a baseline of
-// one prepared raw SQLite aggregate over the same rows, in the same run.
+// the period and the save; the display of the row is printed apart),
+// against the same queries and save done with raw SQLite calls in the same
+// run (bases::Totales).
 //   bench_totales [DBTarvine.mdb]
 #include "bench/BasesCrudas.h"
 #include "bench/DeclaracionSintetica.h"
@@ -48,13 +49,14 @@ int main(int argc, char **argv) {
   QFile(ruta).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   gEntorno().Version = "001900000000";
   gSvrDatos().cConexion = "Data Source=" + ruta;
+  double control = 0;
+  // Warms the file cache for both, and stores the totals both sides write
+  // again each turn, before the program reads the declaration's row.
+  bases::Totales(ruta, &control);
   declaraciones::ModeloDJ m(gSvrDatos());
   m.CargarEmpresas();
   m.SeleccionarEmpresa(2);  // by CUIT: the sample company, then ACME
   m.CargarDeclaraciones(QString(), 0);
-
-  double control = 0;
-  bases::Totales(ruta, &control);  // warms the file cache for both
   double base = 1e30, capa = 1e30, conMuestra = 1e30;
   for (int vuelta = 0; vuelta < 5; ++vuelta) {
     base = std::min(base, bases::Totales(ruta, &control));
@@ -67,8 +69,8 @@ int main(int argc, char **argv) {
     return 1;
   }
   const double razon = capa / base;
-  std::printf("empleados: %d (período 2021/08, un décimo con dos familiares); mejor de 5 vueltas\n", kFilas);
-  std::printf("agregado SQLite directo:            %10.1f ms\n", base);
+  std::printf("empleados: %d (período 2021/08, un décimo con familiares); mejor de 5 vueltas\n", kFilas);
+  std::printf("consultas y grabación SQLite:       %10.1f ms\n", base);
   std::printf("totales: lecturas y grabación:      %10.1f ms\n", capa);
   std::printf("totales y muestra de la fila:       %10.1f ms (razón %.2f, informativa)\n", conMuestra,
               conMuestra / base);

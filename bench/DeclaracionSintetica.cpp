@@ -47,8 +47,10 @@ bool LlenarDeclaracionSintetica(const QString &ruta, int filas) {
     sqlite3_bind_double(e, i++, r % 9 ? 0 : 1000);
     sqlite3_step(e);
     sqlite3_reset(e);
+    // Every tenth employee has family: two members and one in turn, so that
+    // 200,000 employees have 30,000, within the declaration's short count.
     if (r % 10 == 0)
-      for (int h = 1; h <= 2; ++h) {
+      for (int h = 1; h <= (r % 20 == 0 ? 2 : 1); ++h) {
         sqlite3_bind_text(f, 1, cuil.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(f, 2, r * 10 + h);
         sqlite3_step(f);

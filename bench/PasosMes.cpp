@@ -136,28 +136,28 @@ bool SicossCrudo(const QString &ruta, long *lineas) {
   return suma > 0;
 }
 
-// Baseline of a voucher: the declaration's row read and a register row added.
+// Baseline of a voucher: the declaration's row read and a register row
+// added. Issuing a voucher is one action of its own: each one opens the
+// database and closes it, as the program's save of the register row does.
 bool BoletaCruda(const QString &ruta) {
-  sqlite3 *db = bases::Abrir(ruta);
-  sqlite3_stmt *sel, *ins;
-  sqlite3_prepare_v2(db, "SELECT * FROM DeclaracionesJuradas WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?",
-                     -1, &sel, nullptr);
-  sqlite3_prepare_v2(db, "INSERT INTO Pagos (idTipoPago, Cuit, Periodo, Secuencia, Deuda, Fecha) "
-                         "VALUES ('P', ?, ?, ?, ?, datetime('now'))", -1, &ins, nullptr);
   bool ok = true;
   for (int i = 0; i < kBoletas; ++i) {
+    sqlite3 *db = bases::Abrir(ruta);
+    sqlite3_stmt *sel, *ins;
+    sqlite3_prepare_v2(db, "SELECT * FROM DeclaracionesJuradas WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?",
+                       -1, &sel, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO Pagos (idTipoPago, Cuit, Periodo, Secuencia, Deuda, Fecha) "
+                           "VALUES ('P', ?, ?, ?, ?, datetime('now'))", -1, &ins, nullptr);
     bases::VincularSintetica(sel);
     ok = ok && sqlite3_step(sel) == SQLITE_ROW;
     const double deuda = sqlite3_column_double(sel, sqlite3_column_count(sel) - 1);
-    sqlite3_reset(sel);
     bases::VincularSintetica(ins);
     sqlite3_bind_double(ins, 4, deuda);
     ok = ok && sqlite3_step(ins) == SQLITE_DONE;
-    sqlite3_reset(ins);
+    sqlite3_finalize(sel);
+    sqlite3_finalize(ins);
+    sqlite3_close(db);
   }
-  sqlite3_finalize(sel);
-  sqlite3_finalize(ins);
-  sqlite3_close(db);
   return ok;
 }
 
@@ -209,6 +209,9 @@ bool Mes::Totales(std::vector<std::pair<Medida, Medida>> &r) {
   // A few hundred milliseconds: the two sides take kTurnosTotales turns.
   Medida b, p;
   double control = 0;
+  // Both sides write the same totals each turn: the baseline stores them
+  // once before the program reads the declaration's row.
+  bases::Totales(Archivo("DBTarvine.mdb"), &control);
   declaraciones::ModeloDJ m(gSvrDatos());
   m.CargarEmpresas();
   m.SeleccionarEmpresa(2);  // by CUIT: the sample company, then ACME
