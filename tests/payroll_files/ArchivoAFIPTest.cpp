@@ -20,6 +20,20 @@ class ArchivoAFIPTest : public BaseAFIP {
   ResultadoExportacion Exportar(const QString &periodo = "2019/10", quint8 secuencia = 0) {
     return ExportarArchivoAFIP(gSvrDatos(), kEmpresa, periodo, secuencia, ruta);
   }
+  // The export with the disk refusing the file past `bytes` (a file size
+  // limit, which holds for every user).
+  ResultadoExportacion ExportarHasta(rlim_t bytes) {
+    struct rlimit anterior;
+    getrlimit(RLIMIT_FSIZE, &anterior);
+    struct rlimit limite = anterior;
+    limite.rlim_cur = bytes;
+    auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0) << errno;
+    const ResultadoExportacion r = Exportar();
+    setrlimit(RLIMIT_FSIZE, &anterior);
+    std::signal(SIGXFSZ, senal);
+    return r;
+  }
   QString ruta = trabajo.archivo("TASIJP.TXT");
 };
 
@@ -195,17 +209,7 @@ TEST_F(ArchivoAFIPTest, NominaLargaSeEscribeEnTramosYUnaFallaTardiaNoDejaNada) {
 
   // Corrected, the disk refuses the file once half a megabyte is written.
   Sql("UPDATE Empleados SET RemuneracionTotal = 1000;");
-  {
-    struct rlimit anterior;
-    getrlimit(RLIMIT_FSIZE, &anterior);
-    struct rlimit limite = anterior;
-    limite.rlim_cur = 500000;
-    auto senal = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0) << errno;
-    r = Exportar();
-    setrlimit(RLIMIT_FSIZE, &anterior);
-    std::signal(SIGXFSZ, senal);
-  }
+  r = ExportarHasta(500000);
   EXPECT_EQ(r.estado, ResultadoExportacion::ErrorArchivo);
   EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
   EXPECT_TRUE(soloElArchivo());
@@ -232,19 +236,9 @@ TEST_F(ArchivoAFIPTest, SinEmpleadosOCarpetaSinPermisoElArchivoQuedaComoEstaba) 
   EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
 
   Empleado("2019/10", 0, "20-00000001-1", "CodigodeObraSocial", "'104356'");
-  // The disk refuses the write half-way (a file size limit, which holds for
-  // every user): nothing of the new file stays, the old one is whole.
-  {
-    struct rlimit anterior;
-    getrlimit(RLIMIT_FSIZE, &anterior);
-    struct rlimit limite = anterior;
-    limite.rlim_cur = 100;
-    auto senal = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0) << errno;
-    r = Exportar();
-    setrlimit(RLIMIT_FSIZE, &anterior);
-    std::signal(SIGXFSZ, senal);
-  }
+  // The disk refuses the write half-way: nothing of the new file stays, the
+  // old one is whole.
+  r = ExportarHasta(100);
   EXPECT_EQ(r.estado, ResultadoExportacion::ErrorArchivo);
   EXPECT_TRUE(MensajeExportacion(r, ruta).startsWith("No se pudo escribir el archivo " + ruta + ": "))
       << MensajeExportacion(r, ruta).toStdString();
