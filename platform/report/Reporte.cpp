@@ -2,12 +2,12 @@
 
 #include "Motor.h"
 
+#include "platform/pdf/EscritorPdf.h"
 #include "platform/ui/Mensajes.h"
 
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <cmath>
 
@@ -233,17 +233,17 @@ bool Reporte::ExportarPdf(const QString &ruta, QString *error) const {
   if (!Imprimible()) return fallar(Error());
   if (ruta.isEmpty()) return fallar(QStringLiteral("No se indicó el archivo."));
   const motor::Motor &m = d_->Completo();
-  QPdfWriter pdf(ruta);
-  pdf.setResolution(1200);
-  pdf.setCreator(QStringLiteral("Tarvine"));
-  pdf.setTitle(Titulo());
-  pdf.setPageLayout(d_->pagina);
+  // Each page goes to the file as it ends: the memory does not grow with
+  // the pages.
+  pdf::EscritorPdf pdf(ruta, d_->pagina, 1200);
+  pdf.SetCreador(QStringLiteral("Tarvine"));
+  pdf.SetTitulo(Titulo());
   QPainter p;
   if (!p.begin(&pdf))
     return fallar(QStringLiteral("No se pudo escribir el archivo \"%1\".").arg(ruta));
   const QRectF destino(0, 0, pdf.width(), pdf.height());
   for (int i = 0; i < m.Paginas(); ++i) {
-    if (i > 0) pdf.newPage();
+    if (i > 0) pdf.NuevaPagina();
     PintarEn(p, m, i, destino);
   }
   if (!p.end() || !QFileInfo(ruta).isFile())
