@@ -12,11 +12,13 @@
 //  3. The memory the contributions listing takes at its peak, prepared and
 //     saved as PDF, beyond what the process held before (its rows
 //     included): 200,000 rows against 10,000. The listing is laid out and
-//     drawn page by page, so its memory must not grow with the rows. For
-//     reference, the same measure of Qt's PDF writer alone writing as many
-//     pages: it keeps a few offsets for every page it wrote.
+//     drawn page by page, and the program's PDF writer puts each page in
+//     the file as it ends (the objects' offsets wait in a temporary file),
+//     so its memory must not grow with the rows. For reference, the same
+//     measure of that writer alone writing as many pages.
 //
 // Usage: bench_nomina [DBTarvine.mdb]  (by default the build's copy)
+#include "platform/pdf/EscritorPdf.h"
 #include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
@@ -157,10 +159,9 @@ double PicoListado(int filas, const QString &ruta, int *paginas) {
   return (Kb("VmHWM:") - antes) / 1024.0;
 }
 
-// The same measure for Qt's PDF writer alone writing `paginas` pages of the
-// listing's paper, one line of text on each: what the writer itself keeps
-// for every page (the offsets of the page's objects), which no listing can
-// do without.
+// The same measure for the program's PDF writer alone writing `paginas`
+// pages of the listing's paper, one line of text on each: what the writer
+// itself keeps while the pages grow.
 double PicoEscritor(int paginas, const QString &ruta) {
   malloc_trim(0);
   QFile borrar("/proc/self/clear_refs");
@@ -168,12 +169,10 @@ double PicoEscritor(int paginas, const QString &ruta) {
   borrar.close();
   const long antes = Kb("VmRSS:");
   {
-    QPdfWriter pdf(ruta);
-    pdf.setResolution(1200);
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+    pdf::EscritorPdf pdf(ruta, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()), 1200);
     QPainter p(&pdf);
     for (int i = 1; i <= paginas; ++i) {
-      if (i > 1) pdf.newPage();
+      if (i > 1) pdf.NuevaPagina();
       p.drawText(QPointF(1000, 1000), QString("Página %1 de %2").arg(i).arg(paginas));
     }
   }
@@ -324,7 +323,7 @@ int main(int argc, char **argv) {
   std::printf("  %6d filas: %8.1f MB (%d páginas)\n", kNomina, memChico, paginasChico);
   std::printf("  %6d filas: %8.1f MB (%d páginas)  razón %.2f (objetivo <= %.1f)\n", kNominaGrande,
               memGrande, paginasGrande, rMemoria, kObjetivoMemoria);
-  std::printf("  el escritor de PDF solo, las mismas páginas: %.1f MB y %.1f MB, razón %.2f\n",
+  std::printf("  el escritor de PDF del programa solo, las mismas páginas: %.1f MB y %.1f MB, razón %.2f\n",
               escritorChico, escritorGrande, escritorGrande / std::max(escritorChico, 0.001));
   const bool cumple = rPdf <= kObjetivo && rConsulta <= kObjetivo && rMemoria <= kObjetivoMemoria;
   std::printf("resultado: bench_nomina razón máxima %.2f (objetivo <= %.0f), memoria %.2f (objetivo <= %.1f): %s\n",

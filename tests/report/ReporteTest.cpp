@@ -4,9 +4,11 @@
 #include "Muestras.h"
 
 #include "platform/report/Reporte.h"
+#include "tests/support/LimiteArchivo.h"
 #include "tests/support/Prueba.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -187,6 +189,42 @@ TEST(Reporte, ListadoEnPdf) {
   // The title block and the column headings are on every page.
   EXPECT_EQ(texto.count("Apellido y Nombre"), paginas);
   EXPECT_EQ(texto.count("O'Higgins \"La Nueva\" S.A."), paginas);
+}
+
+// A PDF that cannot be written whole (the disk full midway, a folder that
+// does not exist) is refused with its message, and the name keeps what it
+// had: the old file, or none.
+TEST(Reporte, PdfQueNoSePuedeEscribir) {
+  prueba::CarpetaTemporal tmp;
+  Reporte r = AbrirReporte("RpNomiApo.rpt");
+  r.SetDataSource(muestras::Nomina(80));
+  const QString nuevo = tmp.archivo("nuevo.pdf"), viejo = tmp.archivo("viejo.pdf");
+  {
+    QFile f(viejo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("anterior");
+  }
+  for (const QString &ruta : {nuevo, viejo}) {
+    QString error;
+    {
+      prueba::LimiteArchivo limite(16384);
+      ASSERT_TRUE(limite.Puesto());
+      EXPECT_FALSE(r.ExportarPdf(ruta, &error));
+    }
+    EXPECT_EQ(error, QString("No se pudo escribir el archivo \"%1\".").arg(ruta));
+  }
+  EXPECT_FALSE(QFile::exists(nuevo));
+  QFile f(viejo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "anterior");
+  EXPECT_EQ(QDir(tmp.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"viejo.pdf"});
+  const QString sinCarpeta = tmp.archivo("no/existe.pdf");
+  QString error;
+  EXPECT_FALSE(r.ExportarPdf(sinCarpeta, &error));
+  EXPECT_EQ(error, QString("No se pudo escribir el archivo \"%1\".").arg(sinCarpeta));
+  // Once the disk has room, the same report is written.
+  EXPECT_TRUE(r.ExportarPdf(nuevo, &error));
+  EXPECT_EQ(muestras::PaginasPdf(nuevo), r.Paginas());
 }
 
 // Groups with subtotals (the company's declarations by year), and an empty
