@@ -178,7 +178,9 @@ TEST(EscritorPdf, MuestraSeLeeYSeVeComoConElEscritorDeQt) {
   }
   const QString texto = prueba::TextoPdfCrudo(nuestro);
   for (const Linea &l : Textos()) EXPECT_TRUE(texto.contains(l.texto)) << l.texto.toStdString() << "\n" << texto.toStdString();
-  for (const char *t : {"Girado 30°", "Puntos"}) EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
+  // The turned text may be read as two lines.
+  for (const char *t : {"Girado 30°", "Puntos"})
+    EXPECT_TRUE(texto.simplified().contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
   // The clip hides part of the drawing, not of the text.
   EXPECT_TRUE(texto.contains(kRecortado));
 
@@ -215,7 +217,9 @@ TEST(EscritorPdf, MilesDePaginas) {
     QPainter p(&pdf);
     p.setFont(Fuente(120));
     for (int i = 1; i <= kPaginas; ++i) {
-      if (i > 1) ASSERT_TRUE(pdf.NuevaPagina());
+      if (i > 1) {
+        ASSERT_TRUE(pdf.NuevaPagina());
+      }
       p.drawText(QPointF(200, 400), QString("Página %1 de %2").arg(i).arg(kPaginas));
       p.drawLine(QPointF(200, 450), QPointF(1000, 450));
     }
