@@ -113,7 +113,7 @@ class Archivo {
     archivo_ = std::make_unique<QSaveFile>(ruta);
     entradas_ = std::make_unique<QTemporaryFile>();
     bufer_.clear();
-    bufer_.reserve(kTramo + (1 << 16));
+    bufer_.reserve(2 * kTramo);
     escritos_ = 0;
     siguiente_ = kReservados;
     error_ = !archivo_->open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !entradas_->open();
@@ -189,7 +189,7 @@ class Archivo {
   }
 
  private:
-  static constexpr size_t kTramo = size_t(1) << 18;
+  static constexpr size_t kTramo = size_t(1) << 16;
 
   static void Entrada(std::string &s, qint64 lugar) {
     char b[24];
