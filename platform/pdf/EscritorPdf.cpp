@@ -722,7 +722,8 @@ class MotorPdf : public QPaintEngine {
     for (qsizetype i = 0; i < glifos.size(); ++i) {
       const quint32 g = glifos[i];
       if (g >= cara.caracteres.size() || cara.caracteres[g] != kSinUso) continue;
-      cara.caracteres[g] = glifos.size() == caracteres.size() ? caracteres[i] : 0;
+      // Glyph 0 stands for every character the font lacks: it reads as none.
+      cara.caracteres[g] = g != 0 && glifos.size() == caracteres.size() ? caracteres[i] : 0;
     }
   }
 
