@@ -1,6 +1,7 @@
 #include "BaseAFIP.h"
 #include "core/SvrDatos.h"
 #include "payroll_files/ArchivoAFIP.h"
+#include "tests/support/LimiteArchivo.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,16 +24,9 @@ class ArchivoAFIPTest : public BaseAFIP {
   // The export with the disk refusing the file past `bytes` (a file size
   // limit, which holds for every user).
   ResultadoExportacion ExportarHasta(rlim_t bytes) {
-    struct rlimit anterior;
-    getrlimit(RLIMIT_FSIZE, &anterior);
-    struct rlimit limite = anterior;
-    limite.rlim_cur = bytes;
-    auto senal = std::signal(SIGXFSZ, SIG_IGN);
-    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0) << errno;
-    const ResultadoExportacion r = Exportar();
-    setrlimit(RLIMIT_FSIZE, &anterior);
-    std::signal(SIGXFSZ, senal);
-    return r;
+    const LimiteArchivo limite(bytes);
+    EXPECT_TRUE(limite.Puesto()) << errno;
+    return Exportar();
   }
   QString ruta = trabajo.archivo("TASIJP.TXT");
 };
