@@ -140,7 +140,7 @@ class Archivo {
       Q_ASSERT(n == siguiente_);
       ++siguiente_;
       Entrada(lineas_, lugar);
-      if (lineas_.size() >= (1 << 16)) VaciarEntradas();
+      if (lineas_.size() >= kTramoEntradas) VaciarEntradas();
     }
     std::string s;
     Ent(s, n);
@@ -161,7 +161,7 @@ class Archivo {
     Escribir(s);
     if (!error_ && entradas_->seek(0)) {
       QByteArray tramo;
-      while (!error_ && !(tramo = entradas_->read(1 << 16)).isEmpty()) Escribir(tramo);
+      while (!error_ && !(tramo = entradas_->read(kTramoEntradas)).isEmpty()) Escribir(tramo);
     } else {
       error_ = true;
     }
@@ -190,6 +190,8 @@ class Archivo {
 
  private:
   static constexpr size_t kTramo = size_t(1) << 16;
+  // The offsets go to their file 400 at a time.
+  static constexpr size_t kTramoEntradas = 8000;
 
   static void Entrada(std::string &s, qint64 lugar) {
     char b[24];
@@ -771,29 +773,32 @@ class MotorPdf : public QPaintEngine {
     s += "] >>\nendobj\n";
     archivo_.Escribir(s);
 
-    const QByteArray head = c.raw.fontTable("head"), hhea = c.raw.fontTable("hhea");
-    const QByteArray post = c.raw.fontTable("post"), os2 = c.raw.fontTable("OS/2");
-    const double k = 1000.0 / c.unidades;
-    const double angulo = post.size() >= 8 ? qint32((quint32(U16(post, 4)) << 16) | U16(post, 6)) / 65536.0 : 0;
-    const double ascenso = I16(hhea, 4) * k, descenso = I16(hhea, 6) * k;
-    const double mayusculas = os2.size() >= 90 && U16(os2, 0) >= 2 ? I16(os2, 88) * k : ascenso;
     archivo_.Objeto(descriptor);
     s = "<< /Type /FontDescriptor /FontName " + nombre + " /Flags ";
-    Ent(s, 4 + (angulo != 0 ? 64 : 0));
-    s += " /FontBBox [";
-    for (int i = 0; i < 4; ++i) {
-      Num(s, I16(head, 36 + 2 * i) * k, 0);
-      s += i < 3 ? " " : "]";
+    {
+      // The tables read for the figures go before the subset is made.
+      const QByteArray head = c.raw.fontTable("head"), hhea = c.raw.fontTable("hhea");
+      const QByteArray post = c.raw.fontTable("post"), os2 = c.raw.fontTable("OS/2");
+      const double k = 1000.0 / c.unidades;
+      const double angulo = post.size() >= 8 ? qint32((quint32(U16(post, 4)) << 16) | U16(post, 6)) / 65536.0 : 0;
+      const double ascenso = I16(hhea, 4) * k, descenso = I16(hhea, 6) * k;
+      const double mayusculas = os2.size() >= 90 && U16(os2, 0) >= 2 ? I16(os2, 88) * k : ascenso;
+      Ent(s, 4 + (angulo != 0 ? 64 : 0));
+      s += " /FontBBox [";
+      for (int i = 0; i < 4; ++i) {
+        Num(s, I16(head, 36 + 2 * i) * k, 0);
+        s += i < 3 ? " " : "]";
+      }
+      s += " /ItalicAngle ";
+      Num(s, angulo);
+      s += " /Ascent ";
+      Num(s, ascenso, 0);
+      s += " /Descent ";
+      Num(s, descenso, 0);
+      s += " /CapHeight ";
+      Num(s, mayusculas, 0);
+      s += " /StemV 80";
     }
-    s += " /ItalicAngle ";
-    Num(s, angulo);
-    s += " /Ascent ";
-    Num(s, ascenso, 0);
-    s += " /Descent ";
-    Num(s, descenso, 0);
-    s += " /CapHeight ";
-    Num(s, mayusculas, 0);
-    s += " /StemV 80";
     const QByteArray subconjunto =
         SubconjuntoTrueType([&](const char *etiqueta) { return c.raw.fontTable(etiqueta); }, usados);
     if (!subconjunto.isEmpty()) {
@@ -963,7 +968,7 @@ class MotorPdf : public QPaintEngine {
     for (int i = 0; i < paginas_; ++i) {
       Ent(s, ObjetoPagina(i));
       s += i % 10 == 9 ? " 0 R\n" : " 0 R ";
-      if (s.size() > (1 << 16)) {
+      if (s.size() > 8192) {
         archivo_.Escribir(s);
         s.clear();
       }

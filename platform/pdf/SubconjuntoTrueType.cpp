@@ -46,11 +46,19 @@ quint32 Suma(const QByteArray &d) {
   return s;
 }
 
+// The size of a font file holding `tablas`.
+qsizetype TamanoArchivo(const std::map<QByteArray, QByteArray> &tablas) {
+  qsizetype n = 12 + 16 * qsizetype(tablas.size());
+  for (const auto &t : tablas) n += (t.second.size() + 3) / 4 * 4;
+  return n;
+}
+
 }  // namespace
 
 QByteArray SubconjuntoTrueType(const TablaFuente &tabla, const std::vector<bool> &usados) {
   QByteArray head = tabla("head");
-  const QByteArray maxp = tabla("maxp"), loca = tabla("loca"), glyf = tabla("glyf");
+  const QByteArray maxp = tabla("maxp");
+  QByteArray loca = tabla("loca"), glyf = tabla("glyf");
   const QByteArray hhea = tabla("hhea"), hmtx = tabla("hmtx");
   if (head.size() < 54 || maxp.size() < 6 || hhea.size() < 36 || hmtx.isEmpty() || glyf.isEmpty())
     return {};
@@ -93,7 +101,11 @@ QByteArray SubconjuntoTrueType(const TablaFuente &tabla, const std::vector<bool>
   }
 
   // glyf with the glyphs not kept left empty, and its long-offset loca.
+  qsizetype tamano = 0;
+  for (int g = 0; g < glifos; ++g)
+    if (guardar[size_t(g)]) tamano += (std::min(inicio(g + 1), glyf.size()) - inicio(g) + 3) / 4 * 4;
   QByteArray nuevoGlyf, nuevaLoca;
+  nuevoGlyf.reserve(std::max<qsizetype>(tamano, 0));
   nuevaLoca.reserve((glifos + 1) * 4);
   for (int g = 0; g < glifos; ++g) {
     AgregarU32(nuevaLoca, quint32(nuevoGlyf.size()));
@@ -103,6 +115,8 @@ QByteArray SubconjuntoTrueType(const TablaFuente &tabla, const std::vector<bool>
     while (nuevoGlyf.size() % 4) nuevoGlyf.append('\0');
   }
   AgregarU32(nuevaLoca, quint32(nuevoGlyf.size()));
+  glyf = QByteArray();  // the whole outlines go before the file is put together
+  loca = QByteArray();
   PonerU16(head, 50, 1);  // long loca offsets
   PonerU32(head, 8, 0);   // the whole file's sum goes here at the end
 
@@ -117,6 +131,7 @@ QByteArray SubconjuntoTrueType(const TablaFuente &tabla, const std::vector<bool>
   quint16 potencia = 0;
   while ((2u << potencia) <= cantidad) ++potencia;
   QByteArray r;
+  r.reserve(TamanoArchivo(tablas));
   AgregarU32(r, 0x00010000);
   AgregarU16(r, cantidad);
   AgregarU16(r, quint16((1u << potencia) * 16));
