@@ -72,6 +72,49 @@ bool RenovarCopiaSeguridad(const QString &tomada, const QString &copia) {
   return archivos::CopiarSeguro(tomada, copia);
 }
 
+// A read lock on a database file: while it is held, no other program
+// writes the file (a writer waits for it to end).
+class CerrojoLectura {
+ public:
+  CerrojoLectura() = default;
+  CerrojoLectura(const CerrojoLectura &) = delete;
+  CerrojoLectura &operator=(const CerrojoLectura &) = delete;
+  ~CerrojoLectura() { Soltar(); }
+
+  // Without waiting: false when a writer holds the file or it cannot be
+  // read.
+  bool Tomar(const QString &ruta) {
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+      return false;
+    return sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  void Soltar() {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3 *db_ = nullptr;
+};
+
+// Links the live file `base` as `tomada` when that makes a sound safety
+// copy: no connection of this program has the file open (its writes would
+// reach the copy), no journal beside it holds a write, and the read lock
+// `cerrojo`, held until the file is replaced, keeps other programs from
+// starting one. False (the lock released) when a copy must be taken.
+bool TomarEnlace(const QString &base, const QString &tomada, CerrojoLectura *cerrojo) {
+  auto conEscritura = [&base] {
+    for (const char *resto : {"-journal", "-wal"})
+      if (QFileInfo(base + resto).size() > 0) return true;
+    return false;
+  };
+  if (!archivos::AbiertoEnEsteProceso(base) && cerrojo->Tomar(base) && !conEscritura() &&
+      archivos::Enlazar(base, tomada))
+    return true;
+  cerrojo->Soltar();
+  return false;
+}
+
 }  // namespace
 
 void FijarReloj(std::function<QDateTime()> reloj) { Reloj() = std::move(reloj); }
@@ -144,12 +187,14 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
   if (!trabajo.isValid()) return zipsvc::kZipNoSeEscribeDestino;
 
   // The safety copy is taken into the work folder while the entry is
-  // extracted and checked; it replaces "DBTarvine.Bak" only when the
-  // restored file is about to replace the live one.
+  // extracted and checked. When nothing can write the live file meanwhile,
+  // it is the live file itself under a second name; else a copy.
   const QString tomada = trabajo.filePath(kCopiaSeguridad);
   const bool hayBase = QFileInfo(base).isFile();
+  CerrojoLectura cerrojo;
+  const bool enlazada = hayBase && TomarEnlace(destino, tomada, &cerrojo);
   std::future<qint32> copiaTomada = std::async(std::launch::async, [&] {
-    if (!hayBase) return qint32(zipsvc::kZipExito);
+    if (!hayBase || enlazada) return qint32(zipsvc::kZipExito);
     const qint32 r = CopiarBase(base, tomada, kFallaCopiaSeguridad);
     // A live file the engine cannot read (the very reason to restore) is
     // kept as it is.
@@ -175,12 +220,26 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
   if (r != zipsvc::kZipExito) return r;
   if (rc != zipsvc::kZipExito) return rc;
 
-  if (hayBase && !RenovarCopiaSeguridad(tomada, copia)) return kFallaCopiaSeguridad;
-  if (!Renombrar(restaurada, destino)) return kFallaReemplazo;
+  const QString carpetaDestino = QFileInfo(destino).absolutePath();
+  if (enlazada) {
+    // The restored file takes the live file's place first: the old one is
+    // left with the work folder's name alone, which then becomes the safety
+    // copy. "DBTarvine.Bak" never shares the live file's inode.
+    if (!Renombrar(restaurada, destino)) return kFallaReemplazo;
+    if (!RenovarCopiaSeguridad(tomada, copia)) {
+      // The old file goes back in place; if it cannot, the work folder
+      // stays: it holds the only copy of the old file.
+      if (!Renombrar(tomada, destino)) trabajo.setAutoRemove(false);
+      archivos::SincronizarArchivo(carpetaDestino);
+      return kFallaCopiaSeguridad;
+    }
+  } else {
+    if (hayBase && !RenovarCopiaSeguridad(tomada, copia)) return kFallaCopiaSeguridad;
+    if (!Renombrar(restaurada, destino)) return kFallaReemplazo;
+  }
   // A journal left beside the old file by an interrupted write belongs to
   // it, never to the restored one; the folder's entry goes to disk.
   for (const char *resto : {"-journal", "-wal", "-shm"}) QFile::remove(destino + resto);
-  const QString carpetaDestino = QFileInfo(destino).absolutePath();
   archivos::SincronizarArchivo(carpetaDestino);
   if (CarpetaReal(carpetaDatos) != carpetaDestino) archivos::SincronizarArchivo(carpetaDatos);
   return zipsvc::kZipExito;

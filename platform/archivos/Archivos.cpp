@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace archivos {
@@ -45,6 +48,30 @@ bool CopiarSeguro(const QString &origen, const QString &destino) {
   }
   // QSaveFile puts the data on disk before the rename.
   return salida.commit();
+}
+
+bool Enlazar(const QString &origen, const QString &enlace) {
+  return ::link(QFile::encodeName(origen).constData(), QFile::encodeName(enlace).constData()) == 0;
+}
+
+bool AbiertoEnEsteProceso(const QString &ruta) {
+  struct stat buscado;
+  if (::stat(QFile::encodeName(ruta).constData(), &buscado) != 0) return true;
+  DIR *dir = ::opendir("/proc/self/fd");
+  if (!dir) return true;
+  bool abierto = false;
+  while (const dirent *e = ::readdir(dir)) {
+    char *fin = nullptr;
+    const long fd = std::strtol(e->d_name, &fin, 10);
+    if (fin == e->d_name || *fin || fd == ::dirfd(dir)) continue;
+    struct stat st;
+    if (::fstat(int(fd), &st) == 0 && st.st_dev == buscado.st_dev && st.st_ino == buscado.st_ino) {
+      abierto = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return abierto;
 }
 
 }  // namespace archivos

@@ -17,4 +17,13 @@ bool SincronizarArchivo(const QString &ruta);
 // file or the whole copy, never a part of it.
 bool CopiarSeguro(const QString &origen, const QString &destino);
 
+// Gives the file `origen` the second name `enlace` (a hard link: one file,
+// two names); false when it cannot (another disk, a file system without
+// links, a name already taken).
+bool Enlazar(const QString &origen, const QString &enlace);
+
+// Whether this process holds the file `ruta` open (any name of it); true
+// when that cannot be told.
+bool AbiertoEnEsteProceso(const QString &ruta);
+
 }  // namespace archivos
