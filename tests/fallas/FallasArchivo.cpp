@@ -1,5 +1,6 @@
 #include "tests/fallas/FallasArchivo.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <dlfcn.h>
@@ -9,14 +10,25 @@ namespace prueba::fallas_archivo {
 
 namespace {
 
+// The restore syncs its file on a thread of its own while the main one goes
+// on: the counts are atomic.
 struct Estado {
-  bool armado = false;
+  std::atomic<bool> armado = false;
   Falla falla = Falla::Ninguna;
   long n = 0;
-  long llamadas = 0;
-  long fallas = 0;
+  std::atomic<long> llamadas = 0;
+  std::atomic<long> fallas = 0;
 };
 Estado gEstado;
+
+void Poner(bool armado, Falla falla, long n) {
+  gEstado.armado = false;
+  gEstado.falla = falla;
+  gEstado.n = n;
+  gEstado.llamadas = 0;
+  gEstado.fallas = 0;
+  gEstado.armado = armado;
+}
 
 // 0 when the call goes on, else the errno it fails with.
 int Contar(bool escritura) {
@@ -40,8 +52,8 @@ F Siguiente(const char *nombre) {
 
 }  // namespace
 
-void Armar(Falla falla, long n) { gEstado = Estado{true, falla, n, 0, 0}; }
-void Desarmar() { gEstado = Estado{}; }
+void Armar(Falla falla, long n) { Poner(true, falla, n); }
+void Desarmar() { Poner(false, Falla::Ninguna, 0); }
 long Llamadas() { return gEstado.llamadas; }
 long Fallas() { return gEstado.fallas; }
 
@@ -92,6 +104,18 @@ int renameat(int da, const char *a, int db, const char *b) noexcept {
 
 int renameat2(int da, const char *a, int db, const char *b, unsigned int fl) noexcept {
   static auto real = Siguiente<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
+  if (const int e = Contar(false)) return errno = e, -1;
+  return real(da, a, db, b, fl);
+}
+
+int link(const char *a, const char *b) noexcept {
+  static auto real = Siguiente<int (*)(const char *, const char *)>("link");
+  if (const int e = Contar(false)) return errno = e, -1;
+  return real(a, b);
+}
+
+int linkat(int da, const char *a, int db, const char *b, int fl) noexcept {
+  static auto real = Siguiente<int (*)(int, const char *, int, const char *, int)>("linkat");
   if (const int e = Contar(false)) return errno = e, -1;
   return real(da, a, db, b, fl);
 }

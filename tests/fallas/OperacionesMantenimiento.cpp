@@ -7,6 +7,7 @@
 #include "tests/fallas/Operaciones.h"
 
 #include <QDir>
+#include <QFile>
 #include <stdexcept>
 
 namespace barrido {
@@ -32,6 +33,13 @@ void AgregarMantenimiento(std::vector<Operacion> *tabla) {
                       const qint32 rc = mantenimiento::GenerarResguardo(p.carpeta, p.archivo("copias"), "copia.Zip");
                       if (rc != 0) throw std::runtime_error("backup of the fixture failed");
                       Sql(p, "DELETE FROM Empleados; UPDATE Empresa SET Nombre = 'CAMBIADA';");
+                      // A journal kept beside the live file (its header wiped: no
+                      // write to roll back) sends the safety copy through the
+                      // engine; without one the live file is linked, and the
+                      // file layer's sweep covers that path.
+                      QFile diario(p.base + "-journal");
+                      if (!diario.open(QIODevice::WriteOnly) || diario.write(QByteArray(512, '\0')) != 512)
+                        throw std::runtime_error("journal of the fixture not written");
                     },
                     {"*"},
                     [](const Programa &p) {
