@@ -114,6 +114,42 @@ std::vector<std::string> Nombres() {
   return n;
 }
 
+// The restore replaces the live file by the archive's: its safety copy is
+// the live file linked into the work folder, so it writes only through the
+// file layer (the engine-level row keeps a journal beside the live file,
+// whose safety copy goes through the engine).
+class BarridoRestauracion : public barrido::ProgramaEnMarcha {};
+
+TEST_F(BarridoRestauracion, ConEnlaceDejaBaseYCopiaComoEstabanTrasCadaFalla) {
+  const OperacionArchivo op{
+      "Restauracion",
+      [](const Programa &p) {
+        // The safety copy holds the company alone; the backup, the roster;
+        // the live file lost the roster since.
+        barrido::Sql(p, barrido::SqlEmpresa());
+        ASSERT_TRUE(QFile::copy(p.base, p.archivo(mantenimiento::kCopiaSeguridad)));
+        barrido::Sql(p, barrido::SqlDeclaracion(barrido::kPeriodo, 0) +
+                            barrido::SqlNomina(barrido::kPeriodo, 0, 10 * barrido::Factor()));
+        ASSERT_EQ(mantenimiento::GenerarResguardo(p.carpeta, p.archivo("copias"), "copia.Zip"), 0);
+        barrido::Sql(p, "DELETE FROM Empleados; UPDATE Empresa SET Nombre = 'CAMBIADA';");
+      },
+      ".",
+      mantenimiento::kCopiaSeguridad,
+      [](const Programa &p) {
+        return std::function<Resultado()>([p] {
+          const qint32 rc = mantenimiento::RecuperarResguardo(p.archivo("copias/copia.Zip"), p.carpeta);
+          return rc == 0 ? Resultado{true, {}} : Resultado{false, mantenimiento::MensajeFalla(rc)};
+        });
+      },
+      {}};
+  long c = 0;
+  const std::vector<std::string> problemas = barrido::BarrerRestauracion(op, &c);
+  std::cout << "Restauracion: C=" << c << "\n";
+  std::string lista;
+  for (size_t i = 0; i < problemas.size() && i < 12; ++i) lista += problemas[i] + "\n";
+  EXPECT_TRUE(problemas.empty()) << problemas.size() << " problemas:\n" << lista;
+}
+
 INSTANTIATE_TEST_SUITE_P(Archivos, BarridoArchivos, ::testing::ValuesIn(Nombres()),
                          [](const ::testing::TestParamInfo<std::string> &i) { return i.param; });
 

@@ -8,6 +8,7 @@
 #include "tests/fallas/Programa.h"
 #include "tests/support/Prueba.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace barrido {
 
@@ -419,6 +421,137 @@ std::vector<std::string> BarrerArchivo(const OperacionArchivo &op, long *llamada
         problema("quedaron archivos en la carpeta de destino: " + c.listado.join(", "));
       if (!c.otraVez.exito) problema("la operación otra vez, sin falla, no funcionó: " + c.otraVez.mensaje);
       else if (!c.validacion2.isEmpty()) problema("la operación otra vez entregó: " + c.validacion2);
+    }
+  }
+  return problemas;
+}
+
+namespace {
+
+QByteArray Huella(const QString &ruta) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash h(QCryptographicHash::Sha1);
+  h.addData(&f);
+  return h.result();
+}
+
+quint64 Inodo(const QString &ruta) {
+  struct stat st;
+  return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
+// Whether a work folder of the restore in `carpeta` keeps a file whose
+// contents are `huella`.
+bool GuardadoEnTrabajo(const QString &carpeta, const QByteArray &huella) {
+  const QDir dir(carpeta);
+  for (const QString &t : dir.entryList({".restaurar*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    const QDir trabajo(dir.filePath(t));
+    for (const QString &f : trabajo.entryList(QDir::Files | QDir::Hidden))
+      if (Huella(trabajo.filePath(f)) == huella) return true;
+  }
+  return false;
+}
+
+struct CorridaRestauracion {
+  Resultado primera;
+  Resultado otraVez;
+  long llamadas = 0;
+  QByteArray huellaBase, huellaCopia;
+  bool mismaBase = false;       // the live file is the file it was
+  bool copiaEsLaBase = false;   // the safety copy is the old live file itself
+  bool compartida = false;      // the safety copy shares the live file's inode
+  bool guardada = false;        // a work folder keeps the old live file
+  QStringList listado;
+  Estado base, copia, baseFinal, copiaFinal;
+  bool compartidaFinal = false;
+};
+
+}  // namespace
+
+std::vector<std::string> BarrerRestauracion(const OperacionArchivo &op, long *llamadas) {
+  namespace fa = prueba::fallas_archivo;
+  prueba::CarpetaPrograma plantilla(kArchivos);
+  CarpetaTrabajo trabajo;
+  Programa fija{plantilla.ruta(), plantilla.archivo("DBTarvine.mdb")};
+  Apuntar(fija);
+  op.fixture(fija);
+  gSvrDatos().Desconectar();
+  const Estado antes = Leer(fija.base, {"*"});
+  const QByteArray huellaBase = Huella(fija.base), huellaCopia = Huella(fija.archivo(op.archivo));
+  const QStringList listadoAntes = Listado(fija.carpeta);
+  const Programa p{trabajo.archivo("programa"), trabajo.archivo("programa/DBTarvine.mdb")};
+  const QString copia = p.archivo(op.archivo);
+
+  auto correr = [&](Falla falla, long n) {
+    CorridaRestauracion c;
+    CopiarCarpeta(plantilla.ruta(), p.carpeta);
+    Apuntar(p);
+    const quint64 inodo = Inodo(p.base);
+    const auto operacion = op.preparar(p);
+    fa::Armar(falla, n);
+    c.primera = operacion();
+    c.llamadas = fa::Llamadas();
+    fa::Desarmar();
+    c.huellaBase = Huella(p.base);
+    c.huellaCopia = Huella(copia);
+    c.mismaBase = Inodo(p.base) == inodo;
+    c.copiaEsLaBase = Inodo(copia) == inodo;
+    c.compartida = Inodo(copia) == Inodo(p.base);
+    c.guardada = GuardadoEnTrabajo(p.carpeta, huellaBase);
+    c.listado = Listado(p.carpeta);
+    c.base = Leer(p.base, {"*"});
+    c.copia = Leer(copia, {"*"});
+    if (!c.primera.exito) {
+      c.otraVez = operacion();
+      c.baseFinal = Leer(p.base, {"*"});
+      c.copiaFinal = Leer(copia, {"*"});
+      c.compartidaFinal = Inodo(copia) == Inodo(p.base);
+    }
+    gSvrDatos().Desconectar();
+    return c;
+  };
+
+  const CorridaRestauracion limpia = correr(Falla::Ninguna, 0);
+  *llamadas = limpia.llamadas;
+  if (!limpia.primera.exito) return {"la corrida sin falla no funcionó: " + limpia.primera.mensaje.toStdString()};
+  if (limpia.llamadas == 0) return {"la operación no escribió nada por la capa de archivos"};
+  if (limpia.base.integridad != "ok") return {"la corrida sin falla dejó: " + limpia.base.integridad.toStdString()};
+  if (limpia.base.tablas == antes.tablas) return {"la corrida sin falla no cambió la base"};
+  if (limpia.copia.tablas != antes.tablas) return {"la copia de seguridad no tiene la base anterior"};
+  if (!limpia.copiaEsLaBase) return {"la copia de seguridad no es el archivo anterior enlazado"};
+  const Estado despues = limpia.base;
+
+  std::vector<std::string> problemas;
+  for (Falla falla : kFallas) {
+    for (long n = 1; n <= limpia.llamadas; ++n) {
+      const CorridaRestauracion c = correr(falla, n);
+      const std::string caso = Caso(falla, n);
+      auto problema = [&](const QString &t) { problemas.push_back(caso + t.toStdString()); };
+      if (c.compartida) problema("la copia de seguridad comparte el archivo de la base");
+      if (c.primera.exito) {
+        if (!c.primera.mensaje.isEmpty()) problema("éxito con mensaje de error: " + c.primera.mensaje);
+        if (c.base.integridad != "ok" || c.base.tablas != despues.tablas) problema("informó éxito sin la base restaurada");
+        if (c.copia.tablas != antes.tablas) problema("informó éxito sin la base anterior en la copia de seguridad");
+        continue;
+      }
+      if (!EsCastellano(c.primera.mensaje)) problema("falla sin mensaje en castellano: '" + c.primera.mensaje + "'");
+      const bool comoAntes = c.mismaBase && c.huellaBase == huellaBase && c.huellaCopia == huellaCopia &&
+                             c.listado == listadoAntes;
+      // Every call failing from N on: the old file may not go back in
+      // place, but it is kept whole.
+      const bool guardadaEnTrabajo = falla == Falla::DesdeN && c.base.tablas == despues.tablas &&
+                                     c.huellaCopia == huellaCopia && c.guardada;
+      if (!comoAntes && !guardadaEnTrabajo)
+        problema(QString("la falla dejó cambios: base %1, copia de seguridad %2, carpeta %3")
+                     .arg(c.mismaBase && c.huellaBase == huellaBase ? "igual" : "cambiada",
+                          c.huellaCopia == huellaCopia ? "igual" : "cambiada", c.listado.join(", ")));
+      if (!c.otraVez.exito) problema("la operación otra vez, sin falla, no funcionó: " + c.otraVez.mensaje);
+      else if (c.baseFinal.integridad != "ok" || c.baseFinal.tablas != despues.tablas)
+        problema("la operación otra vez no dejó la base restaurada");
+      else if (c.compartidaFinal) problema("la operación otra vez dejó la copia compartiendo el archivo de la base");
+      else if (comoAntes && c.copiaFinal.tablas != antes.tablas)
+        problema("la operación otra vez no dejó la base anterior en la copia de seguridad");
     }
   }
   return problemas;

@@ -107,6 +107,17 @@ struct OperacionArchivo {
 // after a failure the same operation without the fault works.
 std::vector<std::string> BarrerArchivo(const OperacionArchivo &op, long *llamadas);
 
+// Sweeps the restore of a backup at the file layer with the three faults,
+// `op` naming the safety copy as its file (`op.archivo`, in the data
+// folder): a run that reports success left the restored tables in the live
+// file and the old ones in the safety copy, two files apart; a failure is
+// reported in Spanish and leaves the live file (the same file) and the
+// safety copy as they were and no work folder, except when every call fails
+// from N on: then putting the old live file back may fail too, and it must
+// be kept whole in the work folder; the safety copy never shares the live
+// file's inode; after a failure the restore without the fault works.
+std::vector<std::string> BarrerRestauracion(const OperacionArchivo &op, long *llamadas);
+
 // Whether a message reads as Spanish text addressed to the user (not the
 // engine's bare English text).
 bool EsCastellano(const QString &texto);
