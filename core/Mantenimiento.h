@@ -74,11 +74,17 @@ qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, con
 // entry is extracted into a work folder beside the live file (beside its
 // target when the file is a link: the link stays and its target is
 // replaced), checked (a quick check, then basedatos::EsBaseDelPrograma), put
-// on disk and renamed over the live file. A consistent copy of the live file
-// is taken meanwhile; it becomes "DBTarvine.Bak" only once the candidate
-// passed every check, just before the live file is replaced. A refused
-// restore leaves the live file and "DBTarvine.Bak" as they were. 0, a zip
-// service code or a CodigoRestauracion.
+// on disk and renamed over the live file. The safety copy is taken
+// meanwhile: the live file itself, linked into the work folder, when no
+// connection of the program has it open, no journal beside it holds a write
+// and a read lock keeps other programs from starting one until it is
+// replaced; else a consistent copy through the engine. It becomes
+// "DBTarvine.Bak" only once the candidate passed every check: a linked one
+// just after the live file is replaced (the old file goes back in place when
+// that fails), a copy just before. "DBTarvine.Bak" never shares the live
+// file's inode. A refused or failed restore leaves the live file and
+// "DBTarvine.Bak" as they were. 0, a zip service code or a
+// CodigoRestauracion.
 qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos);
 
 // The description of a backup or restore result.
