@@ -105,7 +105,9 @@ static void Sincronizar(const QString &ruta) {
 // SQLite and libzip: the entry extracted and put on disk, its quick check,
 // a copy of the live file through the engine put on disk, both renamed in
 // place and the folder put on disk. Not the benchmark's baseline (a bare
-// extraction): shown beside it, for what the restore's guarantees cost.
+// extraction): shown beside it, for what the restore's guarantees cost. The
+// program copies the live file this way only when a journal lies beside it;
+// else it links the live file, and the copy is not done.
 static void RestauracionCruda(const QString &zipPath, const QString &base, const QDir &crudo) {
   const QString restaurada = crudo.filePath("restaurada.mdb"), tomada = crudo.filePath("tomada.mdb");
   UnzipCrudo(zipPath, restaurada);
@@ -180,7 +182,8 @@ int main(int argc, char **argv) {
   std::printf("%-14s %12.1f %14.1f %8.2f\n", "restauración", unzipBase, unzipPrograma, razones[1]);
   std::printf("%-14s %12.1f %14.1f %8.2f\n", "compactación", vacuumBase, vacuumPrograma, razones[2]);
   std::printf("la restauración contra el mismo trabajo en crudo, paso tras paso (extraer y llevar al disco,\n"
-              "quick_check, copia de la base por el motor y al disco, cambios de nombre): %.1f ms, razón %.2f\n",
+              "quick_check, copia de la base por el motor y al disco, cambios de nombre; el programa enlaza la base\n"
+              "en lugar de copiarla cuando no hay un diario junto a ella): %.1f ms, razón %.2f\n",
               restauracionCruda, unzipPrograma / restauracionCruda);
   const double maxima = std::max(razones[0], razones[1]);
   const bool cumple = maxima <= 3 && razones[2] <= 2;
