@@ -1,10 +1,10 @@
 // Faults of the file layer for the sweep of the files the program writes
 // outside the engine (backups, the exchange file, the tax agency's file):
 // the test program puts its own write, fwrite, fsync, fdatasync, rename
-// and link in front of the C library's, so every such call of the program, Qt and
-// libzip is counted, and from the Nth call on it fails as a failing disk
-// does (EIO, or ENOSPC for a full disk on writes). Standard output and error
-// are never touched. Unarmed, the calls go straight through.
+// and link in front of the C library's, so every such call of the program,
+// Qt and libzip is counted, and from the Nth call on it fails as a failing
+// disk does (EIO, or ENOSPC for a full disk on writes). Standard output and
+// error are never touched. Unarmed, the calls go straight through.
 #pragma once
 
 #include "tests/support/VfsFallas.h"
