@@ -23,6 +23,10 @@ namespace {
 // (the restore's beside the database's target).
 constexpr const char *kTrabajoResguardo = ".resguardo";
 constexpr const char *kTrabajoRestaurar = ".restaurar";
+// The live file's second name in the restore's work folder when the safety
+// copy is a link: after the restored file took the live file's place, the
+// only name the old file has until it becomes "DBTarvine.Bak".
+constexpr const char *kAnteriorEnlazada = "DBTarvine.anterior";
 
 std::function<QDateTime()> &Reloj() {
   static std::function<QDateTime()> reloj;
@@ -189,10 +193,10 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
   // The safety copy is taken into the work folder while the entry is
   // extracted and checked. When nothing can write the live file meanwhile,
   // it is the live file itself under a second name; else a copy.
-  const QString tomada = trabajo.filePath(kCopiaSeguridad);
   const bool hayBase = QFileInfo(base).isFile();
   CerrojoLectura cerrojo;
-  const bool enlazada = hayBase && TomarEnlace(destino, tomada, &cerrojo);
+  const bool enlazada = hayBase && TomarEnlace(destino, trabajo.filePath(kAnteriorEnlazada), &cerrojo);
+  const QString tomada = trabajo.filePath(enlazada ? kAnteriorEnlazada : kCopiaSeguridad);
   std::future<qint32> copiaTomada = std::async(std::launch::async, [&] {
     if (!hayBase || enlazada) return qint32(zipsvc::kZipExito);
     const qint32 r = CopiarBase(base, tomada, kFallaCopiaSeguridad);
@@ -228,7 +232,8 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
     if (!Renombrar(restaurada, destino)) return kFallaReemplazo;
     if (!RenovarCopiaSeguridad(tomada, copia)) {
       // The old file goes back in place; if it cannot, the work folder
-      // stays: it holds the only copy of the old file.
+      // stays: it holds the only copy of the old file, which the next
+      // start-up makes the safety copy (LimpiarArchivosDeTrabajo).
       if (!Renombrar(tomada, destino)) trabajo.setAutoRemove(false);
       archivos::SincronizarArchivo(carpetaDestino);
       return kFallaCopiaSeguridad;
@@ -290,7 +295,20 @@ void LimpiarArchivosDeTrabajo(const QString &carpetaDatos) {
     const QStringList carpetasTrabajo =
         dir.entryList({QString(kTrabajoResguardo) + "??????", QString(kTrabajoRestaurar) + "??????"},
                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString &t : carpetasTrabajo) QDir(dir.filePath(t)).removeRecursively();
+    for (const QString &t : carpetasTrabajo) {
+      // A restore stopped between its two renames left the old live file
+      // only here: it becomes the safety copy, as the restore would have
+      // made it. While it still is the live file, it is only a second name.
+      const QString anterior = QDir(dir.filePath(t)).filePath(kAnteriorEnlazada);
+      if (QFileInfo(anterior).isFile()) {
+        // Without a live file to tell them apart, the old file stays here.
+        if (!QFileInfo(Real(base)).isFile()) continue;
+        if (!archivos::MismoArchivo(anterior, Real(base)) &&
+            !RenovarCopiaSeguridad(anterior, ArchivoEnCarpeta(carpetaDatos, kCopiaSeguridad)))
+          continue;
+      }
+      QDir(dir.filePath(t)).removeRecursively();
+    }
   }
 }
 

@@ -103,7 +103,10 @@ void Compactar(const QString &carpetaDatos);
 // Removes the work files the upkeep leaves when it is killed or fails:
 // "TempMante.mdb" and its journals, and the backup's and restore's work
 // folders, in the data folder and beside the database's target. Start-up
-// calls it; the live database and its own journal are never touched.
+// calls it; the live database and its own journal are never touched. A
+// restore stopped between putting the restored file in place and naming the
+// old one "DBTarvine.Bak" left the old file only in its work folder: it is
+// made "DBTarvine.Bak" then, as the restore would have.
 void LimpiarArchivosDeTrabajo(const QString &carpetaDatos);
 
 }  // namespace mantenimiento

@@ -74,4 +74,11 @@ bool AbiertoEnEsteProceso(const QString &ruta) {
   return abierto;
 }
 
+bool MismoArchivo(const QString &a, const QString &b) {
+  struct stat sa, sb;
+  if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+    return true;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 }  // namespace archivos

@@ -26,4 +26,8 @@ bool Enlazar(const QString &origen, const QString &enlace);
 // when that cannot be told.
 bool AbiertoEnEsteProceso(const QString &ruta);
 
+// Whether `a` and `b` are names of one file; true when either cannot be
+// looked at.
+bool MismoArchivo(const QString &a, const QString &b);
+
 }  // namespace archivos

@@ -5,6 +5,7 @@
 // run. Every outcome is read from the files through fresh connections.
 #include "core/Mantenimiento.h"
 #include "core/SvrDatos.h"
+#include "platform/archivos/Archivos.h"
 #include "platform/db/Conexion.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/zip/Zip.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <cstdio>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -269,6 +271,42 @@ TEST_F(ResguardoSeguroTest, WorkFilesOfAKilledRunGoAtTheNextClean) {
   EXPECT_EQ(QDir(p.ruta()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             (QStringList{".restaurar.txt", "ACT001.MDB", "DBExport.MDB", "DBTarvine.mdb",
                          "DBTarvine.mdb-journal", "tahelp.chm"}));
+}
+
+// A restore that links the live file into its work folder as
+// "DBTarvine.anterior", then renames the restored file over the live one,
+// then that name to "DBTarvine.Bak". Stopped at each point, the next clean
+// leaves the live file as it is and a safety copy that is the old file, or
+// the one there was.
+TEST_F(ResguardoSeguroTest, ARestoreStoppedBetweenItsRenamesEndsWithTheOldFileAsTheSafetyCopy) {
+  struct Caso {
+    const char *nombre;
+    bool reemplazada;  // the restored file had already taken the live file's place
+    const char *copiaEsperada;
+  };
+  const Caso casos[] = {{"antes de reemplazar", false, "copia vieja"},
+                        {"entre los dos nombres", true, "base vieja"}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const QString viva = p.archivo("DBTarvine.mdb"), copia = p.archivo("DBTarvine.Bak");
+    QFile::remove(viva);
+    prueba::EscribirArchivo(viva, "base vieja");
+    prueba::EscribirArchivo(copia, "copia vieja");
+    QDir(p.ruta()).mkpath(".restaurarQw3rty");
+    const QString anterior = p.archivo(".restaurarQw3rty/DBTarvine.anterior");
+    ASSERT_TRUE(archivos::Enlazar(viva, anterior));
+    if (c.reemplazada) {
+      prueba::EscribirArchivo(p.archivo(".restaurarQw3rty/DBTarvine.mdb"), "base restaurada");
+      ASSERT_EQ(std::rename(QFile::encodeName(p.archivo(".restaurarQw3rty/DBTarvine.mdb")).constData(),
+                            QFile::encodeName(viva).constData()),
+                0);
+    }
+    mantenimiento::LimpiarArchivosDeTrabajo(p.ruta());
+    EXPECT_EQ(LeerArchivo(viva), c.reemplazada ? QByteArray("base restaurada") : QByteArray("base vieja"));
+    EXPECT_EQ(LeerArchivo(copia), QByteArray(c.copiaEsperada));
+    EXPECT_FALSE(archivos::MismoArchivo(viva, copia));
+    EXPECT_FALSE(QFileInfo::exists(p.archivo(".restaurarQw3rty")));
+  }
 }
 
 }  // namespace
