@@ -195,7 +195,7 @@ bool MotorListado::Colocar() {
       despues.tipo != Elemento::Fin)
     necesario += Alto(despues);
   if (y_ + necesario > fin_ && lineasEnPagina_ > 0) {
-    paginas_.append(el);
+    paginas_.push_back(el);
     y_ = inicio_;
     lineasEnPagina_ = 0;
   }
@@ -310,8 +310,8 @@ void MotorListado::DibujarPagina(QPainter &p, int indice) const {
   double y = DibujarEncabezado(p, Izquierda(), kMargenSup, AnchoUtil(hoja_), h);
   DibujarCabeceras(p, y);
   y += kAltoCabecera;
-  const Elemento hasta = indice + 1 < paginas_.size() ? paginas_[indice + 1] : Elemento();
-  for (Elemento el = paginas_[indice]; el.tipo != Elemento::Fin && !(el == hasta);
+  const Elemento hasta = size_t(indice) + 1 < paginas_.size() ? paginas_[size_t(indice) + 1] : Elemento();
+  for (Elemento el = paginas_[size_t(indice)]; el.tipo != Elemento::Fin && !(el == hasta);
        el = Siguiente(el)) {
     const QVector<QString> textos = el.tipo == Elemento::Fila ? Textos(el.fila) : QVector<QString>();
     const double alto = Alto(el, textos);

@@ -13,6 +13,8 @@
 #include "ColumnasListado.h"
 #include "Motor.h"
 
+#include <deque>
+
 namespace rpt::motor {
 
 class MotorListado : public Motor {
@@ -85,7 +87,9 @@ class MotorListado : public Motor {
   Elemento siguiente_;       // the next line to place
   double y_ = 0;             // where it goes
   int lineasEnPagina_ = 0;   // lines on the page being filled
-  QVector<Elemento> paginas_;  // the first line of each page
+  // The first line of each page, in pieces that are never moved: a listing
+  // of tens of thousands of pages grows it without copying it whole.
+  std::deque<Elemento> paginas_;
 };
 
 }  // namespace rpt::motor
