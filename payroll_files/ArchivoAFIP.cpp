@@ -4,6 +4,7 @@
 #include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "platform/db/Ado.h"
+#include "platform/db/PorFilas.h"
 #include "platform/db/Recordset.h"
 #include "platform/texto/Windows1252.h"
 
@@ -182,10 +183,32 @@ QString DescribirFuera(const DefCampo &c, int inicio, const QVariant &v, const Q
 
 }  // namespace
 
-db::Recordset LeerNominaExportacion(SvrDatos &svr, const QString &cuit, const QString &periodo,
-                                    quint8 secuencia) {
+namespace {
+
+// The roster of a declaration joined with the text and zone of each row's
+// locality.
+const char *const kNominaConLocalidad =
+    " FROM Empleados LEFT JOIN AF_LocalidadesGeograficas ON Empleados.AF_ProvinciaLocalidad "
+    "= AF_LocalidadesGeograficas.idLocalidadesGeograficas WHERE Empleados.CUIT = ? AND "
+    "Empleados.Periodo = ? AND Empleados.Secuencia = ?";
+
+QVariantList Clave(const QString &cuit, const QString &periodo, quint8 secuencia) {
+  return QVariantList{cuit, periodo, QVariant::fromValue(secuencia)};
+}
+
+// The rows LeerNominaExportacion reads.
+long ContarNominaExportacion(db::Conexion &cx, const QString &cuit, const QString &periodo, quint8 secuencia) {
+  db::LecturaPorFilas cuenta(cx, QStringLiteral("SELECT COUNT(*)") + kNominaConLocalidad,
+                             Clave(cuit, periodo, secuencia));
+  return cuenta.Siguiente() ? long(numeros::ANumero(cuenta.Fila().Value(0))) : 0;
+}
+
+}  // namespace
+
+std::unique_ptr<db::LecturaPorFilas> LeerNominaExportacion(db::Conexion &cx, const QString &cuit,
+                                                           const QString &periodo, quint8 secuencia) {
   // The columns of the line only (and the name for the messages): half of
-  // the roster's columns, read for tens of thousands of rows.
+  // the roster's columns.
   static const QString kSql = []() -> QString {
     QStringList columnas;
     for (const DefCampo &c : kCampos) {
@@ -194,13 +217,9 @@ db::Recordset LeerNominaExportacion(SvrDatos &svr, const QString &cuit, const QS
       const bool localidad = col == "ProvinciaLocalidad" || col == "CodigodeZona";
       columnas << QString(localidad ? "AF_LocalidadesGeograficas." : "Empleados.") + col;
     }
-    return "SELECT " + columnas.join(", ") +
-           " FROM Empleados LEFT JOIN AF_LocalidadesGeograficas ON Empleados.AF_ProvinciaLocalidad "
-           "= AF_LocalidadesGeograficas.idLocalidadesGeograficas WHERE Empleados.CUIT = ? AND "
-           "Empleados.Periodo = ? AND Empleados.Secuencia = ?";
+    return "SELECT " + columnas.join(", ") + kNominaConLocalidad;
   }();
-  return svr.ObtenerRecordset(kSql, true, db::adCmdText,
-                              QVariantList{cuit, periodo, QVariant::fromValue(secuencia)});
+  return std::make_unique<db::LecturaPorFilas>(cx, kSql, Clave(cuit, periodo, secuencia));
 }
 
 ArmadorSIJP::ArmadorSIJP(const db::Recordset &rs) {
@@ -303,17 +322,27 @@ ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, con
                                          quint8 secuencia, const QString &ruta,
                                          const std::function<void(long, long)> &avance) {
   ResultadoExportacion r;
-  db::Recordset rs = LeerNominaExportacion(svr, cuit, periodo, secuencia);
-  r.filas = rs.RecordCount();
-  if (r.filas == 0) return r;
-  if (avance) avance(0, r.filas);
+  svr.Conectar();
+  // The connection closes once the export ends, whatever way it ends, after
+  // the roster's statement is let go.
+  struct Cierre {
+    SvrDatos &svr;
+    ~Cierre() { svr.Desconectar(); }
+  } cierre{svr};
+  // The rows are read one at a time as their lines are written: the roster
+  // never sits in memory, however long it is. They are counted first, for
+  // the progress and so that an empty roster touches no file.
+  const long total = ContarNominaExportacion(svr.Conexion(), cuit, periodo, secuencia);
+  if (total == 0) return r;
+  if (avance) avance(0, total);
+  const std::unique_ptr<db::LecturaPorFilas> nomina = LeerNominaExportacion(svr.Conexion(), cuit, periodo, secuencia);
+  const db::Recordset &rs = nomina->Fila();
   const ArmadorSIJP armador(rs);
   // Written as the lines are built; the first value that does not fit
   // stops the writing (the rest is only checked, for the message) and the
   // temporary file is dropped.
   Escritura salida(ruta);
-  long hechas = 0;
-  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+  while (nomina->Siguiente()) {
     const LineaSIJP l = armador.Armar(rs);
     if (!l.fuera.isEmpty()) {
       if (r.fuera.isEmpty()) salida.Descartar();
@@ -322,8 +351,10 @@ ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, con
     } else if (r.fuera.isEmpty()) {
       salida.Agregar(l.bytes);
     }
-    if (avance) avance(++hechas, r.filas);
+    ++r.filas;
+    if (avance) avance(r.filas, total);
   }
+  if (r.filas == 0) return r;
   if (!r.fuera.isEmpty()) {
     r.estado = ResultadoExportacion::NoCaben;
     return r;

@@ -17,9 +17,12 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 class SvrDatos;
 namespace db {
+class Conexion;
+class LecturaPorFilas;
 class Recordset;
 }
 
@@ -29,10 +32,10 @@ inline constexpr int kLargoRegistro = 463;
 inline constexpr const char *kArchivoPredeterminado = "TASIJP.TXT";
 
 // The roster rows of a declaration with the text and zone of each row's
-// locality (joined by the locality key): the columns of the line, as the
-// export reads them.
-db::Recordset LeerNominaExportacion(SvrDatos &svr, const QString &cuit, const QString &periodo,
-                                    quint8 secuencia);
+// locality (joined by the locality key): the columns of the line, read one
+// row at a time on `cx`, as the export reads them.
+std::unique_ptr<db::LecturaPorFilas> LeerNominaExportacion(db::Conexion &cx, const QString &cuit,
+                                                           const QString &periodo, quint8 secuencia);
 
 // One line of the file, and what of it does not fit (each item names the
 // column, its position and width and the value as formatted).
@@ -41,8 +44,8 @@ struct LineaSIJP {
   QStringList fuera;
 };
 
-// Builds the line of the current row of a recordset read by
-// LeerNominaExportacion; the columns are found once, on construction.
+// Builds the line of the current row of the roster as LeerNominaExportacion
+// reads it; the columns are found once, on construction.
 class ArmadorSIJP {
  public:
   explicit ArmadorSIJP(const db::Recordset &rs);
@@ -63,8 +66,10 @@ struct ResultadoExportacion {
   QString error;
 };
 
-// Writes the file `ruta` for the declaration. `avance` (when given) hears
-// the number of rows once they are read (hechas 0) and after each line.
+// Writes the file `ruta` for the declaration, reading its roster one row at
+// a time, and closes `svr`'s connection once done. `avance` (when given)
+// hears the number of rows once they are counted (hechas 0) and after each
+// line.
 ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, const QString &periodo,
                                          quint8 secuencia, const QString &ruta,
                                          const std::function<void(long hechas, long total)> &avance = {});
