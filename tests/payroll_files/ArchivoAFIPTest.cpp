@@ -1,6 +1,7 @@
 #include "BaseAFIP.h"
 #include "core/SvrDatos.h"
 #include "payroll_files/ArchivoAFIP.h"
+#include "platform/db/Ado.h"
 #include "tests/support/LimiteArchivo.h"
 
 #include <QDir>
@@ -220,6 +221,39 @@ TEST_F(ArchivoAFIPTest, NominaLargaSeEscribeEnTramosYUnaFallaTardiaNoDejaNada) {
     EXPECT_EQ(l.left(11), QString("20%1").arg(i + 1, 8, 10, QChar('0')).toLatin1() + "1");
   }
   EXPECT_TRUE(soloElArchivo());
+}
+
+// The roster is read row by row as its lines are written: a stored value
+// that does not read as its column's type, met after much of the file was
+// written, stops the export with the engine's message, and the old file
+// stays whole with no other file beside it.
+TEST_F(ArchivoAFIPTest, UnValorIlegibleAlFinalDeUnaNominaLargaNoDejaNada) {
+  constexpr int kFilas = 3000;  // past the first piece written to disk
+  Sql(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+              "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, CodigodeObraSocial, "
+              "CantidaddeHijos) SELECT '%2', '2019/10', 0, printf('20-%08d-1', i), 'EMPLEADO ' || i, "
+              "'104356', CASE WHEN i = %1 THEN 'DOS' ELSE 1 END FROM n;")
+          .arg(kFilas)
+          .arg(kEmpresa));
+  ASSERT_TRUE(Escribir(ruta, "ANTERIOR\r\n"));
+  QString error;
+  try {
+    Exportar();
+  } catch (const db::DbError &e) {
+    error = e.Description;
+  }
+  EXPECT_TRUE(error.contains("'DOS'") && error.contains("CantidaddeHijos")) << error.toStdString();
+  EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
+  EXPECT_EQ(QDir(trabajo.ruta()).entryList(QDir::Files), QStringList{"TASIJP.TXT"});
+  EXPECT_EQ(gSvrDatos().State(), db::adStateClosed);
+
+  // Corrected, the file is written whole.
+  Sql("UPDATE Empleados SET CantidaddeHijos = 2;");
+  const ResultadoExportacion r = Exportar();
+  ASSERT_EQ(r.estado, ResultadoExportacion::Exportado);
+  EXPECT_EQ(r.filas, kFilas);
+  EXPECT_EQ(Contenido(ruta).size(), kFilas * 465);
+  EXPECT_EQ(gSvrDatos().State(), db::adStateClosed);
 }
 
 TEST_F(ArchivoAFIPTest, SinEmpleadosOCarpetaSinPermisoElArchivoQuedaComoEstaba) {
