@@ -1,4 +1,5 @@
 #include "bench/MedicionMes.h"
+#include "platform/db/Recordset.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -76,7 +77,11 @@ class Pico {
 // Runs `paso`, timing it and measuring the peak anonymous memory it added.
 // False from the step means it did not do its work.
 bool Medir(const std::function<bool()> &paso, Medida *m) {
-  malloc_trim(0);  // what earlier steps freed goes back: it is not counted twice
+  // What earlier steps freed goes back, the heap's and the rows kept for
+  // the next recordsets: it is not counted twice, and no step starts with
+  // memory already in hand that its baseline would have to ask for.
+  malloc_trim(0);
+  db::SoltarMemoriaGuardada();
   const long antes = MemoriaAnonima();
   Pico pico;
   QElapsedTimer t;
