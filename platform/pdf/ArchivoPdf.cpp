@@ -1,0 +1,190 @@
+#include "platform/pdf/ArchivoPdf.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <zlib.h>
+
+namespace pdf {
+
+// ---- numbers in the file's text ------------------------------------------------
+
+void Num(std::string &s, double v, int decimales) {
+  if (!std::isfinite(v)) v = 0;
+  v = std::clamp(v, -1e9, 1e9);
+  char b[48];
+  char *fin = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, decimales).ptr;
+  if (std::find(b, fin, '.') != fin) {
+    while (fin[-1] == '0') --fin;
+    if (fin[-1] == '.') --fin;
+  }
+  if (fin - b == 2 && b[0] == '-' && b[1] == '0') {
+    b[0] = '0';
+    fin = b + 1;
+  }
+  s.append(b, fin);
+}
+void Ent(std::string &s, long long v) {
+  char b[24];
+  s.append(b, std::to_chars(b, b + sizeof b, v).ptr);
+}
+void Matriz(std::string &s, const QTransform &m) {
+  for (double v : {m.m11(), m.m12(), m.m21(), m.m22()}) {
+    Num(s, v, 6);
+    s += ' ';
+  }
+  Num(s, m.dx());
+  s += ' ';
+  Num(s, m.dy());
+}
+void Color(std::string &s, QRgb c) {
+  Num(s, qRed(c) / 255.0);
+  s += ' ';
+  Num(s, qGreen(c) / 255.0);
+  s += ' ';
+  Num(s, qBlue(c) / 255.0);
+}
+void Hex4(std::string &s, unsigned v) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const char b[4] = {kHex[(v >> 12) & 15], kHex[(v >> 8) & 15], kHex[(v >> 4) & 15], kHex[v & 15]};
+  s.append(b, 4);
+}
+void TextoUtf16(std::string &s, const QString &t) {
+  s += "<FEFF";
+  for (QChar c : t) Hex4(s, c.unicode());
+  s += '>';
+}
+
+void Recurso(std::string &s, const char *prefijo, long long numero, int objeto) {
+  s += ' ';
+  s += prefijo;
+  Ent(s, numero);
+  s += ' ';
+  Ent(s, objeto);
+  s += " 0 R";
+}
+
+bool Comprimir(const char *datos, size_t largo, std::string &salida) {
+  uLongf capacidad = compressBound(uLong(largo));
+  salida.resize(capacidad);
+  if (compress2(reinterpret_cast<Bytef *>(salida.data()), &capacidad,
+                reinterpret_cast<const Bytef *>(datos), uLong(largo), Z_DEFAULT_COMPRESSION) != Z_OK)
+    return false;
+  salida.resize(capacidad);
+  return true;
+}
+
+// ---- the file ----------------------------------------------------------------------
+
+bool Archivo::Abrir(const QString &ruta) {
+  archivo_ = std::make_unique<QSaveFile>(ruta);
+  entradas_ = std::make_unique<QTemporaryFile>();
+  bufer_.clear();
+  bufer_.reserve(2 * kTramo);
+  escritos_ = 0;
+  siguiente_ = kReservados;
+  error_ = !archivo_->open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !entradas_->open();
+  if (error_) Cancelar();
+  return !error_;
+}
+
+void Archivo::Escribir(std::string_view s) {
+  if (error_) return;
+  bufer_ += s;
+  if (bufer_.size() >= kTramo) Vaciar();
+}
+void Archivo::Escribir(const QByteArray &d) { Escribir(std::string_view(d.constData(), size_t(d.size()))); }
+
+void Archivo::Objeto(int n) {
+  const qint64 lugar = escritos_ + qint64(bufer_.size());
+  if (n < kReservados) {
+    reservados_[n] = lugar;
+  } else {
+    Q_ASSERT(n == siguiente_);
+    ++siguiente_;
+    Entrada(lineas_, lugar);
+    if (lineas_.size() >= kTramoEntradas) VaciarEntradas();
+  }
+  std::string s;
+  Ent(s, n);
+  s += " 0 obj\n";
+  Escribir(s);
+}
+
+void Archivo::Flujo(const char *datos, size_t largo, std::string_view dic, long long largoOriginal) {
+  if (!Comprimir(datos, largo, comprimido_)) comprimido_.clear();
+  std::string s = "<< /Length ";
+  Ent(s, qint64(comprimido_.size()));
+  s += " /Filter /FlateDecode";
+  if (largoOriginal >= 0) {
+    s += " /Length1 ";
+    Ent(s, largoOriginal);
+  }
+  s += dic;
+  s += " >>\nstream\n";
+  Escribir(s);
+  Escribir(comprimido_);
+  Escribir("\nendstream\nendobj\n");
+}
+
+bool Archivo::Terminar() {
+  VaciarEntradas();
+  const qint64 inicio = escritos_ + qint64(bufer_.size());
+  std::string s = "xref\n0 ";
+  Ent(s, siguiente_);
+  s += "\n0000000000 65535 f\r\n";
+  for (int n = 1; n < kReservados; ++n) Entrada(s, reservados_[n]);
+  Escribir(s);
+  if (!error_ && entradas_->seek(0)) {
+    QByteArray tramo;
+    while (!error_ && !(tramo = entradas_->read(kTramoEntradas)).isEmpty()) Escribir(tramo);
+  } else {
+    error_ = true;
+  }
+  s = "trailer\n<< /Size ";
+  Ent(s, siguiente_);
+  s += " /Root 1 0 R /Info 3 0 R >>\nstartxref\n";
+  Ent(s, inicio);
+  s += "\n%%EOF\n";
+  Escribir(s);
+  Vaciar();
+  entradas_.reset();
+  comprimido_ = std::string();
+  if (error_ || !archivo_->commit()) {
+    error_ = true;
+    Cancelar();
+  }
+  return !error_;
+}
+
+void Archivo::Cancelar() {
+  if (archivo_ && archivo_->isOpen()) archivo_->cancelWriting();
+  if (archivo_) archivo_->commit();  // canceled: removes the temporary file
+  archivo_.reset();
+  entradas_.reset();
+  bufer_ = std::string();
+  comprimido_ = std::string();
+}
+
+void Archivo::Entrada(std::string &s, qint64 lugar) {
+  char b[24];
+  std::snprintf(b, sizeof b, "%010lld 00000 n\r\n", static_cast<long long>(lugar));
+  s.append(b, 20);
+}
+
+void Archivo::Vaciar() {
+  if (error_ || bufer_.empty()) return;
+  if (archivo_->write(bufer_.data(), qint64(bufer_.size())) != qint64(bufer_.size())) error_ = true;
+  escritos_ += qint64(bufer_.size());
+  bufer_.clear();
+}
+
+void Archivo::VaciarEntradas() {
+  if (!error_ && !lineas_.empty() &&
+      entradas_->write(lineas_.data(), qint64(lineas_.size())) != qint64(lineas_.size()))
+    error_ = true;
+  lineas_.clear();
+}
+
+}  // namespace pdf
