@@ -11,11 +11,12 @@
 //     rows read into values.
 //  3. The memory the contributions listing takes at its peak, prepared and
 //     saved as PDF, beyond what the process held before (its rows
-//     included): 200,000 rows against 10,000. The listing is laid out and
-//     drawn page by page, and the program's PDF writer puts each page in
-//     the file as it ends (the objects' offsets wait in a temporary file),
-//     so its memory must not grow with the rows. For reference, the same
-//     measure of that writer alone writing as many pages.
+//     included), the median of three: 200,000 rows against 10,000. The
+//     listing is laid out and drawn page by page, and the program's PDF
+//     writer puts each page in the file as it ends (the objects' offsets
+//     wait in a temporary file), so its memory must not grow with the rows.
+//     For reference, the same measure of that writer alone writing as many
+//     pages.
 //
 // Usage: bench_nomina [DBTarvine.mdb]  (by default the build's copy)
 #include "platform/pdf/EscritorPdf.h"
@@ -34,6 +35,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <vector>
 #include <cstdio>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -300,8 +302,17 @@ int main(int argc, char **argv) {
 
   // 3. The listing's memory.
   int paginasChico = 0, paginasGrande = 0;
-  const double memChico = PicoListado(kNomina, dir.filePath("chico.pdf"), &paginasChico);
-  const double memGrande = PicoListado(kNominaGrande, dir.filePath("grande.pdf"), &paginasGrande);
+  // Each figure is the median of three, the two sizes taking turns: the
+  // heap's layout moves a peak of about a megabyte by a few hundred
+  // kilobytes from one run to the next.
+  std::vector<double> chicos, grandes;
+  for (int i = 0; i < 3; ++i) {
+    chicos.push_back(PicoListado(kNomina, dir.filePath("chico.pdf"), &paginasChico));
+    grandes.push_back(PicoListado(kNominaGrande, dir.filePath("grande.pdf"), &paginasGrande));
+  }
+  std::sort(chicos.begin(), chicos.end());
+  std::sort(grandes.begin(), grandes.end());
+  const double memChico = chicos[1], memGrande = grandes[1];
   const double rMemoria = memGrande / std::max(memChico, 0.001);
   const double escritorChico = PicoEscritor(paginasChico, dir.filePath("escritor.pdf"));
   const double escritorGrande = PicoEscritor(paginasGrande, dir.filePath("escritor.pdf"));
@@ -319,10 +330,12 @@ int main(int argc, char **argv) {
               consBase / kConsultas);
   std::printf("  servidor de datos:             %10.2f ms (%.3f ms por consulta)  razón %.2f\n",
               consCapa, consCapa / kConsultas, rConsulta);
-  std::printf("memoria pico del listado a PDF (sobre lo que ya tenía el proceso, filas incluidas)\n");
-  std::printf("  %6d filas: %8.1f MB (%d páginas)\n", kNomina, memChico, paginasChico);
-  std::printf("  %6d filas: %8.1f MB (%d páginas)  razón %.2f (objetivo <= %.1f)\n", kNominaGrande,
-              memGrande, paginasGrande, rMemoria, kObjetivoMemoria);
+  std::printf("memoria pico del listado a PDF (sobre lo que ya tenía el proceso, filas incluidas; mediana de 3)\n");
+  std::printf("  %6d filas: %8.1f MB (%d páginas; de %.1f, %.1f y %.1f)\n", kNomina, memChico, paginasChico,
+              chicos[0], chicos[1], chicos[2]);
+  std::printf("  %6d filas: %8.1f MB (%d páginas; de %.1f, %.1f y %.1f)  razón %.2f (objetivo <= %.1f)\n",
+              kNominaGrande, memGrande, paginasGrande, grandes[0], grandes[1], grandes[2], rMemoria,
+              kObjetivoMemoria);
   std::printf("  el escritor de PDF del programa solo, las mismas páginas: %.1f MB y %.1f MB, razón %.2f\n",
               escritorChico, escritorGrande, escritorGrande / std::max(escritorChico, 0.001));
   const bool cumple = rPdf <= kObjetivo && rConsulta <= kObjetivo && rMemoria <= kObjetivoMemoria;
