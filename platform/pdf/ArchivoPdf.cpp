@@ -65,13 +65,29 @@ void Recurso(std::string &s, const char *prefijo, long long numero, int objeto) 
   s += " 0 R";
 }
 
-bool Comprimir(const char *datos, size_t largo, std::string &salida) {
-  uLongf capacidad = compressBound(uLong(largo));
-  salida.resize(capacidad);
-  if (compress2(reinterpret_cast<Bytef *>(salida.data()), &capacidad,
-                reinterpret_cast<const Bytef *>(datos), uLong(largo), Z_DEFAULT_COMPRESSION) != Z_OK)
+Compresor::~Compresor() { Soltar(); }
+
+void Compresor::Soltar() {
+  if (z_) deflateEnd(z_.get());
+  z_.reset();
+  salida_ = std::string();
+}
+
+bool Compresor::Comprimir(const char *datos, size_t largo) {
+  if (!z_) {
+    auto z = std::make_unique<z_stream>();
+    if (deflateInit(z.get(), Z_DEFAULT_COMPRESSION) != Z_OK) return false;
+    z_ = std::move(z);
+  } else if (deflateReset(z_.get()) != Z_OK) {
     return false;
-  salida.resize(capacidad);
+  }
+  salida_.resize(deflateBound(z_.get(), uLong(largo)));
+  z_->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(datos));
+  z_->avail_in = uInt(largo);
+  z_->next_out = reinterpret_cast<Bytef *>(salida_.data());
+  z_->avail_out = uInt(salida_.size());
+  if (deflate(z_.get(), Z_FINISH) != Z_STREAM_END) return false;
+  salida_.resize(z_->total_out);
   return true;
 }
 
@@ -113,9 +129,14 @@ void Archivo::Objeto(int n) {
 }
 
 void Archivo::Flujo(const char *datos, size_t largo, std::string_view dic, long long largoOriginal) {
-  if (!Comprimir(datos, largo, comprimido_)) comprimido_.clear();
+  // zlib fails only when memory runs out: the file is not written.
+  if (!compresor_.Comprimir(datos, largo)) {
+    error_ = true;
+    return;
+  }
+  const std::string &comprimido = compresor_.Salida();
   std::string s = "<< /Length ";
-  Ent(s, qint64(comprimido_.size()));
+  Ent(s, qint64(comprimido.size()));
   s += " /Filter /FlateDecode";
   if (largoOriginal >= 0) {
     s += " /Length1 ";
@@ -124,7 +145,7 @@ void Archivo::Flujo(const char *datos, size_t largo, std::string_view dic, long 
   s += dic;
   s += " >>\nstream\n";
   Escribir(s);
-  Escribir(comprimido_);
+  Escribir(comprimido);
   Escribir("\nendstream\nendobj\n");
 }
 
@@ -150,7 +171,7 @@ bool Archivo::Terminar() {
   Escribir(s);
   Vaciar();
   entradas_.reset();
-  comprimido_ = std::string();
+  compresor_.Soltar();
   if (error_ || !archivo_->commit()) {
     error_ = true;
     Cancelar();
@@ -164,7 +185,7 @@ void Archivo::Cancelar() {
   archivo_.reset();
   entradas_.reset();
   bufer_ = std::string();
-  comprimido_ = std::string();
+  compresor_.Soltar();
 }
 
 void Archivo::Entrada(std::string &s, qint64 lugar) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <zlib.h>
 
 namespace pdf {
 
@@ -46,8 +47,27 @@ void TextoUtf16(std::string &s, const QString &t);
 // the reference to object `objeto` (" /F1 12 0 R").
 void Recurso(std::string &s, const char *prefijo, long long numero, int objeto);
 
-// `largo` bytes compressed with zlib into `salida`; false when zlib fails.
-bool Comprimir(const char *datos, size_t largo, std::string &salida);
+// Compresses streams with zlib, one after another, into its own buffer. Its
+// working memory (a few hundred kilobytes) is taken once and kept for every
+// stream, not taken and given back for each page.
+class Compresor {
+ public:
+  Compresor() = default;
+  ~Compresor();
+  Compresor(const Compresor &) = delete;
+  Compresor &operator=(const Compresor &) = delete;
+
+  // `largo` bytes compressed; false when zlib fails. The bytes are in
+  // Salida() until the next call.
+  bool Comprimir(const char *datos, size_t largo);
+  const std::string &Salida() const { return salida_; }
+  // Gives its working memory and its buffer back.
+  void Soltar();
+
+ private:
+  std::unique_ptr<z_stream> z_;
+  std::string salida_;
+};
 
 // ---- the file ----------------------------------------------------------------------
 
@@ -93,7 +113,7 @@ class Archivo {
   std::unique_ptr<QSaveFile> archivo_;
   std::unique_ptr<QTemporaryFile> entradas_;
   std::string bufer_, lineas_;
-  std::string comprimido_;  // a stream's compressed bytes
+  Compresor compresor_;  // a stream's compressed bytes
   qint64 escritos_ = 0;
   qint64 reservados_[kReservados] = {};
   int siguiente_ = kReservados;

@@ -32,7 +32,7 @@ void Canales(const QImage &img, bool alfa, std::string &rgb, std::string &a, boo
 void Imagenes::Limpiar() {
   imagenes_.clear();
   spool_.reset();
-  comprimido_ = std::string();
+  compresor_.Soltar();
 }
 
 int Imagenes::Registrar(const QImage &img, const QRectF &sr) {
@@ -65,10 +65,11 @@ int Imagenes::Registrar(const QImage &img, const QRectF &sr) {
 
 // Compresses `datos` to the spool's end: where and how long they are there.
 bool Imagenes::Guardar(const std::string &datos, qint64 &lugar, qint64 &largo) {
-  if (!Comprimir(datos.data(), datos.size(), comprimido_)) return false;
+  if (!compresor_.Comprimir(datos.data(), datos.size())) return false;
+  const std::string &comprimido = compresor_.Salida();
   lugar = spool_->pos();
-  largo = qint64(comprimido_.size());
-  return spool_->write(comprimido_.data(), largo) == largo;
+  largo = qint64(comprimido.size());
+  return spool_->write(comprimido.data(), largo) == largo;
 }
 
 int Imagenes::Escribir(Archivo &archivo, int n, std::string &recursos) {

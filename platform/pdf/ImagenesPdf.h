@@ -4,6 +4,8 @@
 // writer.
 #pragma once
 
+#include "platform/pdf/ArchivoPdf.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QTemporaryFile>
@@ -12,8 +14,6 @@
 #include <vector>
 
 namespace pdf {
-
-class Archivo;
 
 class Imagenes {
  public:
@@ -44,7 +44,7 @@ class Imagenes {
 
   std::vector<Imagen> imagenes_;
   std::unique_ptr<QTemporaryFile> spool_;
-  std::string comprimido_;  // an image's compressed bytes on their way to the spool
+  Compresor compresor_;  // an image's compressed bytes on their way to the spool
 };
 
 }  // namespace pdf
