@@ -81,6 +81,9 @@ class Archivo {
  public:
   bool Abrir(const QString &ruta);
   bool Error() const { return error_; }
+  // Something the document needs could not be kept or written: the file
+  // is not written.
+  void Fallar() { error_ = true; }
 
   void Escribir(std::string_view s);
   void Escribir(const char *s) { Escribir(std::string_view(s)); }

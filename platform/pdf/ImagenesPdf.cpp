@@ -35,7 +35,7 @@ void Imagenes::Limpiar() {
   compresor_.Soltar();
 }
 
-int Imagenes::Registrar(const QImage &img, const QRectF &sr) {
+int Imagenes::Registrar(const QImage &img, const QRectF &sr, Archivo &archivo) {
   for (size_t i = 0; i < imagenes_.size(); ++i)
     if (imagenes_[i].clave == img.cacheKey() && imagenes_[i].fuente == sr) return int(i);
   QImage recorte = sr.toAlignedRect() == img.rect() ? img : img.copy(sr.toAlignedRect());
@@ -46,6 +46,7 @@ int Imagenes::Registrar(const QImage &img, const QRectF &sr) {
     spool_ = std::make_unique<QTemporaryFile>();
     if (!spool_->open()) {
       spool_.reset();
+      archivo.Fallar();
       return -1;
     }
   }
@@ -57,8 +58,10 @@ int Imagenes::Registrar(const QImage &img, const QRectF &sr) {
   std::string rgb, a;
   bool opaca = true;
   Canales(recorte, alfa, rgb, a, opaca);
-  if (!Guardar(rgb, im.datos, im.largo)) return -1;
-  if (alfa && !opaca && !Guardar(a, im.mascara, im.largoMascara)) return -1;
+  if (!Guardar(rgb, im.datos, im.largo) || (alfa && !opaca && !Guardar(a, im.mascara, im.largoMascara))) {
+    archivo.Fallar();
+    return -1;
+  }
   imagenes_.push_back(im);
   return int(imagenes_.size()) - 1;
 }
@@ -100,13 +103,16 @@ void Imagenes::EscribirImagen(Archivo &archivo, const Imagen &im, int n) {
     }
     s += " >>\nstream\n";
     archivo.Escribir(s);
-    if (!spool_->seek(lugar)) largo = 0;
-    for (qint64 falta = largo; falta > 0;) {
+    // A spool that does not give back every byte would leave the stream
+    // shorter than its length says: the file is not written.
+    qint64 falta = spool_->seek(lugar) ? largo : -1;
+    while (falta > 0) {
       const QByteArray tramo = spool_->read(std::min<qint64>(falta, 1 << 16));
       if (tramo.isEmpty()) break;
       archivo.Escribir(tramo);
       falta -= tramo.size();
     }
+    if (falta != 0) archivo.Fallar();
     archivo.Escribir("\nendstream\nendobj\n");
   };
   archivo.Objeto(n);

@@ -20,9 +20,10 @@ class Imagenes {
   void Limpiar();
 
   // The image's number among those drawn (from 0; the resources name image
-  // i /Im(i+1)), added to the spool the first time; -1 when it cannot be
-  // kept.
-  int Registrar(const QImage &img, const QRectF &sr);
+  // i /Im(i+1)), added to the spool the first time; -1 when there is
+  // nothing to draw, or when the spool cannot keep it, which fails
+  // `archivo`.
+  int Registrar(const QImage &img, const QRectF &sr, Archivo &archivo);
 
   // Writes each image as an object numbered from `n` (and its alpha, when
   // not all opaque, as the next one), adds them to the resources' XObject

@@ -118,7 +118,7 @@ void MotorPdf::drawPixmap(const QRectF &r, const QPixmap &pm, const QRectF &sr) 
 
 void MotorPdf::drawImage(const QRectF &r, const QImage &img, const QRectF &sr, Qt::ImageConversionFlags) {
   if (img.isNull() || r.isEmpty()) return;
-  const int i = imagenes_.Registrar(img, sr);
+  const int i = imagenes_.Registrar(img, sr, archivo_);
   if (i < 0) return;
   PrepararRecorte();
   contenido_ += "q ";

@@ -236,20 +236,22 @@ TEST(EscritorPdf, MilesDePaginas) {
   EXPECT_FALSE(QFile::exists(tmp.archivo("nada.pdf")));
 }
 
-// A file that cannot be opened or written: the painter reports it, and the
-// name keeps what it had (nothing, or the old file), with no temporary
-// file left beside it.
+// A file that cannot be opened or written, or an image the spool cannot
+// keep: the painter reports it, and the name keeps what it had (nothing,
+// or the old file), with no temporary file left beside it.
 TEST(EscritorPdf, ArchivoQueNoSePuedeEscribir) {
   struct Caso {
     const char *nombre;
     bool carpetaExiste;
     bool habiaArchivo;
     rlim_t limite;  // 0: none
+    bool imagen;    // one page with an image larger than the limit, not 400 of text
   };
   const Caso casos[] = {
-      {"carpeta que no existe", false, false, 0},
-      {"disco lleno", true, false, 20000},
-      {"disco lleno con un archivo anterior", true, true, 20000},
+      {"carpeta que no existe", false, false, 0, false},
+      {"disco lleno", true, false, 20000, false},
+      {"disco lleno con un archivo anterior", true, true, 20000, false},
+      {"imagen que no cabe en el disco", true, false, 300000, true},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -270,8 +272,18 @@ TEST(EscritorPdf, ArchivoQueNoSePuedeEscribir) {
       }
       EscritorPdf pdf(ruta, Hoja(), 1200);
       QPainter p;
+      // Noise: its pixels do not compress below the limit.
+      QImage ruido(800, 800, QImage::Format_RGB32);
+      quint32 semilla = 12345;
+      for (int y = 0; y < ruido.height(); ++y)
+        for (int x = 0; x < ruido.width(); ++x) ruido.setPixel(x, y, semilla = semilla * 1664525u + 1013904223u);
       comenzo = p.begin(&pdf);
-      if (comenzo) {
+      if (comenzo && c.imagen) {
+        p.setFont(Fuente(100));
+        p.drawText(QPointF(500, 500), QString("Página con una imagen"));
+        p.drawImage(QRectF(500, 1000, 4000, 4000), ruido);
+        termino = p.end();
+      } else if (comenzo) {
         p.setFont(Fuente(100));
         for (int i = 1; i <= 400; ++i) {
           if (i > 1) pdf.NuevaPagina();
