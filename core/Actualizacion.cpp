@@ -2,6 +2,7 @@
 // then this program's own steps, then the running version's stamp. Each step
 // and what it records run in one transaction.
 #include "Actualizacion.h"
+#include "BaseDelPrograma.h"
 #include "Entorno.h"
 #include "SvrDatos.h"
 #include "Transaccion.h"
@@ -96,23 +97,17 @@ bool CorrerPasosPropios(int desde) {
   return true;
 }
 
-QString MensajeMasNuevo(int cuenta, int conocida) {
-  return QString(
-             "La base de datos fue actualizada por una versión más reciente del sistema "
-             "(actualización %1; esta versión conoce hasta la actualización %2). Instale la "
-             "versión más reciente del sistema para trabajar con ella.")
-      .arg(cuenta)
-      .arg(conocida);
-}
-
 bool Actualizar() {
   SvrDatos &svr = gSvrDatos();
   QString version;
   if (!LeerVersion(&version)) return Imposible();
-  const int conocida = int(PasosPropios().size());
+  // A later step than the last one this program knows, or more own steps:
+  // a newer program's file, left as it is.
   const int cuenta = LeerCuentaPropia();
-  if (cuenta > conocida) {
-    ui::MsgBox(MensajeMasNuevo(cuenta, conocida), ui::vbCritical, kTituloActualizacion);
+  const QString masNueva =
+      basedatos::MensajeMasNueva("La base de datos", version, cuenta, int(PasosPropios().size()));
+  if (!masNueva.isEmpty()) {
+    ui::MsgBox(masNueva, ui::vbCritical, kTituloActualizacion);
     return false;
   }
   const Grupo g = GrupoPara(version);

@@ -14,9 +14,13 @@
 // again over a half-changed database completes it. The reload of the tax
 // agency's four tables from "ACT001.MDB" is all or nothing.
 //
-// A file whose own-step count is above what this build knows was written by
-// a newer program: it is refused and nothing is changed.
+// A file whose stored Version is a later step than this build knows, or
+// whose own-step count is above what it knows, was written by a newer
+// program: it is refused and nothing is changed. Any other Version that is
+// no step (empty, Null, "010006", letters) is taken back to "010003".
 #pragma once
+
+#include "BaseDelPrograma.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,8 +37,10 @@ inline constexpr const char *kMsgImposible = "Imposible realizar la actualizaci�
 inline constexpr const char *kMsgNoExisteAct = "No existe el archivo de actualización ";
 inline constexpr const char *kMsgNoEsPosible = "No es posible Actualizar los datos de la Versión";
 inline constexpr const char *kArchivoActualizacion = "ACT001.MDB";
-// The Version of the last numbered step.
-inline constexpr const char *kUltimaVersion = "010010";
+// The Version of the last numbered step. A file at a later one (six digits
+// above it) was written by a newer program: it is refused untouched, as one
+// with more own steps than PasosPropios() is.
+inline constexpr const char *kUltimaVersion = basedatos::kPasoEntregado;
 
 // Runs one group of steps; false when the program must end (a message was
 // shown).

@@ -158,6 +158,39 @@ QList<TablaEsperada> EsquemaEsperado(const QString &paso) {
   return esquema;
 }
 
+bool PasoPosterior(const QString &version) {
+  const QString v = version.trimmed();
+  if (v.size() != 6) return false;
+  for (const QChar c : v)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return v.toInt() > QString::fromLatin1(kPasoEntregado).toInt();
+}
+
+QString MensajeMasNueva(const QString &sujeto, const QString &version, int pasosPropios, int pasosConocidos) {
+  if (!PasoPosterior(version) && pasosPropios <= pasosConocidos) return QString();
+  // The stored text as it is, cut short: it comes from the file.
+  QString v = version.trimmed();
+  if (v.size() > 12) v = v.left(12) + "…";
+  return QString(
+             "%1 fue actualizada por una versión más reciente del sistema (la base está en la versión "
+             "\"%2\", actualización %3; esta versión del sistema conoce hasta la versión \"%4\", "
+             "actualización %5). Instale la versión más reciente del sistema para trabajar con ella.")
+      .arg(sujeto, v, QString::number(pasosPropios), QString::fromLatin1(kPasoEntregado),
+           QString::number(pasosConocidos));
+}
+
+QString MasNuevaQueElPrograma(const QString &archivo, const QString &sujeto) {
+  if (!QFileInfo(archivo).isFile()) return QString();
+  Lectura l;
+  if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &l.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    return QString();
+  QStringList version, cuenta;
+  if (!Textos(l.db, "SELECT Version FROM Parametros", QString(), &version) || version.isEmpty() ||
+      !Textos(l.db, "PRAGMA user_version", QString(), &cuenta) || cuenta.isEmpty())
+    return QString();
+  return MensajeMasNueva(sujeto, version.first(), cuenta.first().toInt());
+}
+
 bool EsBaseDelPrograma(const QString &archivo, QString *motivo) {
   QString m;
   const QFileInfo fi(archivo);

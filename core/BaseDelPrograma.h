@@ -16,8 +16,13 @@
 
 namespace basedatos {
 
-// The schema step of the shipped database.
+// The schema step of the shipped database: the last numbered step this
+// program knows.
 inline constexpr const char *kPasoEntregado = "010010";
+// The count of this program's own schema steps after the numbered ones
+// (PRAGMA user_version), which the shipped database carries: the length of
+// actualizacion::PasosPropios().
+inline constexpr int kPasosPropiosEntregados = 1;
 
 struct TablaEsperada {
   QString nombre;
@@ -50,5 +55,24 @@ QList<TablaEsperada> EsquemaEsperado(const QString &paso);
 // in Spanish why (not a database, no `Parametros` row, the missing table or
 // column).
 bool EsBaseDelPrograma(const QString &archivo, QString *motivo = nullptr);
+
+// Whether a stored Version (blanks aside) is a step after the last one this
+// program knows, written by a newer program: six digits 0-9 whose number is
+// above kPasoEntregado's ("010011", "099999"). Any other text (empty,
+// "010006", "01001A", "10011") is no step of any program: not newer.
+bool PasoPosterior(const QString &version);
+
+// Where a database was written by a newer program than this one (a stored
+// Version after kPasoEntregado, or more own steps than `pasosConocidos`):
+// the message that says so, naming the file's Version and own-step count
+// and the last ones this program knows, with `sujeto` as its subject ("La
+// base de datos"). An empty text when the database is not newer.
+QString MensajeMasNueva(const QString &sujeto, const QString &version, int pasosPropios,
+                        int pasosConocidos = kPasosPropiosEntregados);
+
+// MensajeMasNueva for the database file `archivo`, read without writing
+// anything. Empty also when the file cannot be read as a database of the
+// program (EsBaseDelPrograma says why).
+QString MasNuevaQueElPrograma(const QString &archivo, const QString &sujeto);
 
 }  // namespace basedatos

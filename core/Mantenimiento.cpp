@@ -63,9 +63,14 @@ bool Renombrar(const QString &desde, const QString &hasta) {
   return std::rename(QFile::encodeName(desde).constData(), QFile::encodeName(hasta).constData()) == 0;
 }
 
-// The checks of a restored file: 0, kBaseRestauradaInvalida or kBaseAjena.
-qint32 ComprobarRestaurada(const QString &restaurada) {
+// The checks of a restored file: 0, kBaseRestauradaInvalida, kBaseMasNueva
+// (with the message that names its versions in `detalle`) or kBaseAjena.
+qint32 ComprobarRestaurada(const QString &restaurada, QString *detalle) {
   if (!db::PasaControlRapido(restaurada)) return kBaseRestauradaInvalida;
+  // A newer program's file first: its schema may well differ from any this
+  // program knows.
+  *detalle = basedatos::MasNuevaQueElPrograma(restaurada, "La base de datos del resguardo");
+  if (!detalle->isEmpty()) return kBaseMasNueva;
   return basedatos::EsBaseDelPrograma(restaurada) ? qint32(zipsvc::kZipExito) : qint32(kBaseAjena);
 }
 
@@ -181,7 +186,10 @@ qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, con
   return zip.ZipCompress();
 }
 
-qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
+qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, QString *detalle) {
+  QString sinUso;
+  if (!detalle) detalle = &sinUso;
+  detalle->clear();
   const QString base = ArchivoEnCarpeta(carpetaDatos, kNombreBase);
   const QString destino = Real(base);
   const QString copia = ArchivoEnCarpeta(carpetaDatos, kCopiaSeguridad);
@@ -217,7 +225,7 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
     // The restored file goes to disk while it is checked.
     std::future<bool> enDisco =
         std::async(std::launch::async, [restaurada] { return archivos::SincronizarArchivo(restaurada); });
-    r = ComprobarRestaurada(restaurada);
+    r = ComprobarRestaurada(restaurada, detalle);
     if (!enDisco.get() && r == zipsvc::kZipExito) r = kFallaReemplazo;
   }
   const qint32 rc = copiaTomada.get();
@@ -266,13 +274,15 @@ QString TextoResultado(qint32 codigo) {
       return "No se pudo tomar una copia íntegra de la base de datos; no se escribió nada.";
     case kDestinoReservado:
       return "El resguardo reemplazaría un archivo que el programa usa.";
+    case kBaseMasNueva:
+      return "El archivo de resguardo contiene una base de datos de una versión más reciente del sistema.";
     default: return gZip().ZipResultText(0, codigo);
   }
 }
 
-QString MensajeFalla(qint32 codigo) {
+QString MensajeFalla(qint32 codigo, const QString &detalle) {
   return "Proceso Cancelado. Error # " + QString(" %1").arg(codigo) + " a ocurrido. " +
-         "Descripcion: " + TextoResultado(codigo);
+         "Descripcion: " + (detalle.isEmpty() ? TextoResultado(codigo) : detalle);
 }
 
 void Compactar(const QString &carpetaDatos) {

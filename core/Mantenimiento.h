@@ -25,6 +25,8 @@ inline constexpr const char *kCarpetaResguardo = "Resguardo";
 //   105  another program holds the database locked past the usual wait
 //   106  no sound copy of the database could be taken
 //   107  the backup would overwrite a file the program uses
+//   108  the archive's database was written by a newer program (a later
+//        schema step or more own steps than this program knows)
 enum CodigoRestauracion : qint32 {
   kFallaCopiaSeguridad = 101,
   kBaseRestauradaInvalida = 102,
@@ -33,6 +35,7 @@ enum CodigoRestauracion : qint32 {
   kBaseBloqueada = 105,
   kCopiaNoIntegra = 106,
   kDestinoReservado = 107,
+  kBaseMasNueva = 108,
 };
 
 // The file the program uses (its database, wherever a link leads, the
@@ -73,7 +76,8 @@ qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, con
 // Puts the database file of `carpetaDatos` back from the archive: the
 // entry is extracted into a work folder beside the live file (beside its
 // target when the file is a link: the link stays and its target is
-// replaced), checked (a quick check, then basedatos::EsBaseDelPrograma), put
+// replaced), checked (a quick check, then that no newer program wrote it,
+// then basedatos::EsBaseDelPrograma), put
 // on disk and renamed over the live file. The safety copy is taken
 // meanwhile: the live file itself, linked into the work folder, when no
 // connection of the program has it open, no journal beside it holds a write
@@ -84,13 +88,15 @@ qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, con
 // that fails), a copy just before. "DBTarvine.Bak" never shares the live
 // file's inode. A refused or failed restore leaves the live file and
 // "DBTarvine.Bak" as they were. 0, a zip service code or a
-// CodigoRestauracion.
-qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos);
+// CodigoRestauracion; with kBaseMasNueva, `detalle` (when given) receives
+// the message naming the archived file's versions and this program's.
+qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, QString *detalle = nullptr);
 
 // The description of a backup or restore result.
 QString TextoResultado(qint32 codigo);
-// "Proceso Cancelado. Error #  <code> a ocurrido. Descripcion: <text>".
-QString MensajeFalla(qint32 codigo);
+// "Proceso Cancelado. Error #  <code> a ocurrido. Descripcion: <text>",
+// the text being `detalle` when given, else TextoResultado.
+QString MensajeFalla(qint32 codigo, const QString &detalle = QString());
 
 // Compacts the database file of `carpetaDatos`: deletes a "TempMante.mdb"
 // left there, writes the compact copy into it (beside the link's target

@@ -186,12 +186,13 @@ void frmResguardo::GenerarResguardo() {
 void frmResguardo::RecuperarResguardo() {
   svr_.Desconectar();
   qint32 r;
+  QString detalle;
   {
     RelojArena reloj;
-    r = mantenimiento::RecuperarResguardo(txtOrigenRes->text(), txtDestinoRes->text());
+    r = mantenimiento::RecuperarResguardo(txtOrigenRes->text(), txtDestinoRes->text(), &detalle);
   }
   if (r == 0)
     ui::MsgBox("Proceso de Restauración a  Finalizado con exito.");
   else
-    ui::MsgBox(mantenimiento::MensajeFalla(r));
+    ui::MsgBox(mantenimiento::MensajeFalla(r, detalle));
 }

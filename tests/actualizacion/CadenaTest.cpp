@@ -52,6 +52,11 @@ class CadenaTest : public ::testing::Test {
   prueba::CarpetaPrograma programa;
 };
 
+QByteArray Bytes(const QString &ruta) {
+  QFile f(ruta);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 struct Arranque {
   const char *version;
   const char *versionAFIP;
@@ -283,6 +288,88 @@ TEST_F(CadenaTest, UnaBaseDeUnProgramaMasNuevoSeRechazaSinCambiarla) {
   EXPECT_TRUE(m.contains("más reciente") && m.contains(" 7") && m.contains(" 1")) << m.toStdString();
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), antes) << "nothing changed";
+}
+
+// What the stored Version and own-step count of a file do at start: a later
+// step (six digits above the last one known) or more own steps is a newer
+// program's file, refused untouched; any other value that is no step goes
+// back through the reload to "010003", as the oldest files do.
+TEST_F(CadenaTest, UnaVersionPosteriorSeRechazaYUnaDesconocidaVuelveA010003) {
+  const QVariant nulo = QVariant::fromValue(nullptr);
+  struct Caso {
+    const char *nombre;
+    QVariant guardada;
+    int pasosPropios;
+    bool rechazada;
+    const char *queda;  // the Version after one start
+  };
+  const Caso casos[] = {
+      {"010011", QString("010011"), 1, true, "010011"},
+      {"999999", QString("999999"), 0, true, "999999"},
+      {"con blancos", QString(" 010011 "), 1, true, " 010011 "},
+      {"más pasos propios", QString("010006"), 2, true, "010006"},
+      {"la última", QString("010010"), 1, false, "010010"},
+      {"letras", QString("01001A"), 1, false, "010003"},
+      {"cinco cifras", QString("10011"), 1, false, "010003"},
+      {"siete cifras", QString("0100110"), 1, false, "010003"},
+      {"cifras anchas", QString::fromUtf8("０１００１１"), 1, false, "010003"},
+      {"vacía", QString(""), 1, false, "010003"},
+      {"Null", nulo, 1, false, "010003"},
+      {"010006", QString("010006"), 1, false, "010003"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    prueba::CarpetaPrograma carpeta;
+    const QString base = carpeta.archivo("DBTarvine.mdb");
+    {
+      db::Conexion cx;
+      cx.Open(prueba::CadenaPara(base));
+      sqlite3_stmt *st = nullptr;
+      ASSERT_EQ(sqlite3_prepare_v2(cx.handle(), "UPDATE Parametros SET Version = ?1", -1, &st, nullptr), SQLITE_OK);
+      const QByteArray v = c.guardada.toString().toUtf8();
+      if (c.guardada.isNull())
+        sqlite3_bind_null(st, 1);
+      else
+        sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+      ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+      sqlite3_finalize(st);
+      ASSERT_EQ(sqlite3_exec(cx.handle(), QString("PRAGMA user_version = %1").arg(c.pasosPropios).toUtf8().constData(),
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+    }
+    const QByteArray antes = Bytes(base);
+    ui::prueba::Limpiar();
+    const FinInicio fin = Main(carpeta.ruta());
+    gSvrDatos().Desconectar();
+    const auto &m = ui::prueba::Mensajes();
+    if (c.rechazada) {
+      EXPECT_EQ(fin, FinInicio::SinActualizacion);
+      ASSERT_EQ(m.size(), 1);
+      EXPECT_EQ(m[0].Icono(), ui::vbCritical);
+      EXPECT_EQ(m[0].Titulo, kTituloActualizacion);
+      const QString esperado = QString("La base de datos fue actualizada por una versión más reciente del sistema "
+                                       "(la base está en la versión \"%1\", actualización %2; esta versión del "
+                                       "sistema conoce hasta la versión \"010010\", actualización 1). Instale la "
+                                       "versión más reciente del sistema para trabajar con ella.")
+                                   .arg(c.guardada.toString().trimmed())
+                                   .arg(c.pasosPropios);
+      EXPECT_EQ(m[0].Texto, esperado);
+      EXPECT_EQ(Bytes(base), antes) << "the file is left as it was";
+    } else {
+      EXPECT_EQ(fin, FinInicio::Listo) << ui::prueba::UltimoMensaje().toStdString();
+      const bool desconocida = QLatin1String(c.queda) != QLatin1String(kUltimaVersion);
+      EXPECT_EQ(Textos(), desconocida ? QStringList{kMsgNecesitaActualizar} : QStringList{});
+      EXPECT_EQ(Valor(base, "SELECT versionSistema FROM Parametros").toString(), "001900000000");
+    }
+    const QVariant v = Valor(base, "SELECT Version FROM Parametros");
+    EXPECT_EQ(v.isNull() ? QString("<Null>") : v.toString(), QString::fromLatin1(c.queda));
+  }
+}
+
+TEST_F(CadenaTest, LaCuentaDePasosPropiosEsLaDeLaBaseEntregada) {
+  EXPECT_EQ(int(PasosPropios().size()), basedatos::kPasosPropiosEntregados);
+  EXPECT_EQ(Valor(Base(), "PRAGMA user_version").toInt(), basedatos::kPasosPropiosEntregados);
+  EXPECT_EQ(QLatin1String(kUltimaVersion), Valor(Base(), "SELECT Version FROM Parametros").toString());
 }
 
 TEST_F(CadenaTest, UnaConfirmacionFallidaNoGuardaElPaso) {

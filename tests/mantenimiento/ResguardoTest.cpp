@@ -138,6 +138,44 @@ TEST_F(ResguardoTest, FailedRestoresLeaveTheLiveFileAndTheSafetyCopyAsTheyWere) 
       << "no work folder is left";
 }
 
+// A database a newer program wrote (a later schema step, or more of its own
+// steps than this program knows) is not put in place: the message names its
+// versions and this program's, and the live file keeps every byte.
+TEST_F(ResguardoTest, ADatabaseOfANewerProgramIsNotRestored) {
+  struct Caso {
+    const char *version;
+    int pasosPropios;
+  } casos[] = {{"010011", 1}, {"999999", 1}, {"010010", 2}};
+  prueba::EscribirArchivo(p.archivo("DBTarvine.Bak"), "los datos de antes de la última restauración");
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string(c.version) + " " + std::to_string(c.pasosPropios));
+    gSvrDatos().Desconectar();
+    const QString nueva = p.archivo("nueva.mdb");
+    QFile::remove(nueva);
+    ASSERT_TRUE(QFile::copy(p.base(), nueva));
+    prueba::Ejecutar(nueva, QString("UPDATE Parametros SET Version = '%1'; PRAGMA user_version = %2;")
+                                .arg(c.version)
+                                .arg(c.pasosPropios));
+    prueba::EscribirZip(p.archivo("nueva.zip"), {{"DBTarvine.mdb", LeerArchivo(nueva)}});
+    const QByteArray antes = LeerArchivo(p.base());
+    Restaurar(p.archivo("nueva.zip"));
+    ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+    EXPECT_EQ(ui::prueba::UltimoMensaje(),
+              QString("Proceso Cancelado. Error #  108 a ocurrido. Descripcion: La base de datos del resguardo fue "
+                      "actualizada por una versión más reciente del sistema (la base está en la versión \"%1\", "
+                      "actualización %2; esta versión del sistema conoce hasta la versión \"010010\", "
+                      "actualización 1). Instale la versión más reciente del sistema para trabajar con ella.")
+                  .arg(c.version)
+                  .arg(c.pasosPropios));
+    gSvrDatos().Desconectar();
+    EXPECT_EQ(LeerArchivo(p.base()), antes);
+    EXPECT_EQ(LeerArchivo(p.archivo("DBTarvine.Bak")), "los datos de antes de la última restauración");
+    EXPECT_EQ(Nombre(), "ACME SA");
+  }
+  EXPECT_EQ(QDir(p.ruta()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{})
+      << "no work folder is left";
+}
+
 TEST_F(ResguardoTest, RestoreWithoutAnArchiveAsksForOne) {
   Pestana(1);
   const QByteArray antes = LeerArchivo(p.base());
