@@ -57,6 +57,16 @@ bool ActualizarVersion010008();
 bool ActualizarVersion010009();
 bool ActualizarVersion010010();
 
+// Gives the column `columna` of `tabla` the declaration `nueva` makes of its
+// current one ("Nombre TEXT(40) COLLATE NOCASE": the name, the type with its
+// size, the collation). The engine cannot change a declaration in place, so
+// the table is made anew with it: the rows keep their order and the indexes
+// come back. False, with nothing done, when the table has no such column or
+// the declaration stays the same. Runs inside the caller's transaction;
+// throws db::DbError when a statement fails.
+bool RedeclararColumna(SvrDatos &svr, const QString &tabla, const QString &columna,
+                       const std::function<QString(const QString &)> &nueva);
+
 // One of this program's own steps after the numbered ones. `aplicar` runs
 // its statements on the data server (inside the step's transaction) and
 // throws db::DbError when it cannot be done.

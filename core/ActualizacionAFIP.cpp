@@ -20,13 +20,24 @@ struct TablaAFIP {
   const char *nombre;
   int columnas;  // columns copied by position; 0: all of the source's
 };
-// The key columns of zones and localities keep their shipped types: localities
-// are already LONG and zone codes carry letters ("A0"), so they stay TEXT(2).
 constexpr TablaAFIP kTablas[] = {
     {"AF_Actividades", 0},
     {"AF_ModalidaddeContratacion", 0},
     {"AF_Zonas_Geograficas", 5},
     {"AF_LocalidadesGeograficas", 0},
+};
+
+// Older files declared the keys of zones and localities SHORT. Emptied, the
+// table takes the key's shipped declaration: LONG for localities, TEXT(2)
+// for zones (their codes carry letters, "A0").
+struct ClaveAFIP {
+  const char *tabla;
+  const char *columna;
+  const char *declaracion;
+};
+constexpr ClaveAFIP kClaves[] = {
+    {"AF_Zonas_Geograficas", "idZonasGeograficas", "idZonasGeograficas TEXT(2) COLLATE NOCASE"},
+    {"AF_LocalidadesGeograficas", "idLocalidadesGeograficas", "idLocalidadesGeograficas LONG"},
 };
 
 QString CadenaActualizacion(const QString &archivo) {
@@ -39,6 +50,9 @@ void CopiarTabla(SvrDatos &origen, const TablaAFIP &t) {
   const QString tabla = QString::fromLatin1(t.nombre);
   db::Recordset fuente = origen.ObtenerRecordset("SELECT * FROM " + tabla, false, db::adCmdText);
   svr.Ejecutar("DELETE FROM " + tabla, db::adCmdText);
+  for (const ClaveAFIP &k : kClaves)
+    if (tabla == QLatin1String(k.tabla))
+      RedeclararColumna(svr, tabla, k.columna, [&k](const QString &) { return QString::fromLatin1(k.declaracion); });
   db::Recordset destino = svr.ObtenerRecordset("SELECT * FROM " + tabla, false, db::adCmdText);
   int n = fuente.FieldCount();
   if (t.columnas > 0) n = qMin(n, t.columnas);

@@ -1,13 +1,15 @@
 // The numbered schema steps after the reload. Each statement runs by itself;
 // one that fails (a column already there, a query to drop that is missing)
 // is skipped (a failure of the disk is not: it ends the step) so that a step run again completes what an earlier run left
-// half done. The caller holds the step's transaction.
+// half done. The caller holds the step's transaction. Also the change of a
+// column's declaration, which the reload and the own steps need.
 #include "Actualizacion.h"
 #include "BaseDelPrograma.h"
 #include "SvrDatos.h"
 #include "core/generado/ConsultaCalcularDJ.h"
 #include "platform/db/Ado.h"
 
+#include <QRegularExpression>
 #include <QVariantList>
 #include <sqlite3.h>
 
@@ -87,7 +89,45 @@ void AgregarContratos(std::initializer_list<FilaContrato> filas) {
   }
 }
 
+QString Texto(SvrDatos &svr, const QString &sql, const QVariant &args) {
+  db::Recordset rs = svr.ObtenerRecordset(sql, false, db::adCmdText, args);
+  if (rs.RecordCount() == 0) return QString();
+  rs.MoveFirst();
+  return rs.Value(0).toString();
+}
+
 }  // namespace
+
+bool RedeclararColumna(SvrDatos &svr, const QString &tabla, const QString &columna,
+                       const std::function<QString(const QString &)> &nueva) {
+  QString sql = Texto(svr, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", tabla);
+  // The column's name, its type with a size and its collation.
+  const QRegularExpression definicion("(?<![\\w\"\\[])" + QRegularExpression::escape(columna) +
+                                          "\\s+\\w+(?:\\s*\\(\\s*\\d+\\s*\\))?(?:\\s+COLLATE\\s+\\w+)?",
+                                      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = definicion.match(sql);
+  if (!m.hasMatch()) return false;
+  const QString declaracion = nueva(m.captured().simplified());
+  if (declaracion.compare(m.captured().simplified(), Qt::CaseInsensitive) == 0) return false;
+  sql.replace(m.capturedStart(), m.capturedLength(), declaracion);
+  // The engine cannot change a column's declaration in place: a copy with
+  // the new one takes the rows in their order, replaces the table and gets
+  // its indexes back.
+  const QString copia = tabla + "_declarada";
+  static const QRegularExpression cabeza("^\\s*CREATE\\s+TABLE\\s+(\"[^\"]*\"|\\[[^\\]]*\\]|\\w+)",
+                                         QRegularExpression::CaseInsensitiveOption);
+  sql.replace(cabeza, "CREATE TABLE " + copia);
+  db::Recordset indices = svr.ObtenerRecordset(
+      "SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND tbl_name = ? COLLATE NOCASE "
+      "ORDER BY rowid",
+      false, db::adCmdText, tabla);
+  QStringList sentencias = {sql, "INSERT INTO " + copia + " SELECT * FROM " + tabla, "DROP TABLE " + tabla,
+                            "ALTER TABLE " + copia + " RENAME TO " + tabla};
+  if (indices.RecordCount() > 0) indices.MoveFirst();
+  for (; !indices.Eof(); indices.MoveNext()) sentencias << indices.Value(0).toString();
+  for (const QString &s : sentencias) svr.Ejecutar(s, db::adCmdText);
+  return true;
+}
 
 QString ParametrosCalcularDJ() { return QString::fromUtf8(kParametrosCalcularDJ); }
 

@@ -107,6 +107,12 @@ void LlevarAVersion(const QString &ruta, const QString &version, const QVariant 
   Sql(db,
       "UPDATE sqlite_master SET sql = replace(sql, 'COLLATE ES', 'COLLATE NOCASE') "
       "WHERE type = 'table' AND (name LIKE 'AF\\_%' ESCAPE '\\' OR name LIKE 'PM\\_%' ESCAPE '\\')");
+  // Before the first reload: the keys of zones and localities were SHORT.
+  if (version < QLatin1String("010002"))
+    Sql(db,
+        "UPDATE sqlite_master SET sql = replace(replace(sql, 'idZonasGeograficas TEXT(2) COLLATE NOCASE', "
+        "'idZonasGeograficas SHORT'), 'idLocalidadesGeograficas LONG', 'idLocalidadesGeograficas SHORT') "
+        "WHERE type = 'table' AND name IN ('AF_Zonas_Geograficas', 'AF_LocalidadesGeograficas')");
   Sql(db, "PRAGMA writable_schema = OFF");
   Sql(db, "PRAGMA user_version = 0");
   const QVariant v = guardada.isValid() ? guardada : QVariant(version);
@@ -114,6 +120,14 @@ void LlevarAVersion(const QString &ruta, const QString &version, const QVariant 
     Sql(db, "UPDATE Parametros SET Version = NULL");
   else
     Sql(db, "UPDATE Parametros SET Version = '" + v.toString() + "'");
+  if (version < QLatin1String("010002")) {
+    // The zone codes were numbers then, stored as such (a new connection
+    // reads the SHORT declaration).
+    db::Conexion zonas;
+    zonas.Open(CadenaPara(ruta));
+    Sql(zonas.handle(), "DELETE FROM AF_Zonas_Geograficas WHERE idZonasGeograficas GLOB '*[^0-9]*'");
+    Sql(zonas.handle(), "UPDATE AF_Zonas_Geograficas SET idZonasGeograficas = CAST(idZonasGeograficas AS INTEGER)");
+  }
 }
 
 }  // namespace prueba

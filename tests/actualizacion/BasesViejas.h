@@ -16,7 +16,8 @@ namespace prueba {
 // "010009". The lookup names keep the engine's NOCASE collation and PRAGMA
 // user_version is 0, as before the program's own steps. At "010001" the tax
 // agency's tables differ from the update database's (rows missing, a
-// description changed), so the reload shows.
+// description changed, the keys of zones and localities declared SHORT), so
+// the reload shows.
 void LlevarAVersion(const QString &ruta, const QString &version, const QVariant &guardada = QVariant(),
                     bool columnas010009 = false);
 

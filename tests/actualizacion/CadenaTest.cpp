@@ -366,6 +366,28 @@ TEST_F(CadenaTest, UnaVersionPosteriorSeRechazaYUnaDesconocidaVuelveA010003) {
   }
 }
 
+TEST_F(CadenaTest, UnaColumnaRedeclaradaConservaFilasEIndices) {
+  const QString filas = "SELECT group_concat(idLocalidadesGeograficas || ':' || CodigodeZona, ',') "
+                        "FROM (SELECT * FROM AF_LocalidadesGeograficas ORDER BY rowid)";
+  const QString antes = Texto(filas);
+  SvrDatos svr;
+  svr.cConexion = prueba::CadenaPara(Base());
+  auto corto = [](const QString &) { return QStringLiteral("idLocalidadesGeograficas SHORT"); };
+  EXPECT_TRUE(RedeclararColumna(svr, "AF_LocalidadesGeograficas", "idLocalidadesGeograficas", corto));
+  EXPECT_FALSE(RedeclararColumna(svr, "AF_LocalidadesGeograficas", "idLocalidadesGeograficas", corto))
+      << "already declared so";
+  EXPECT_FALSE(RedeclararColumna(svr, "AF_LocalidadesGeograficas", "NoEsta", corto));
+  svr.Desconectar();
+  EXPECT_EQ(Texto("SELECT type FROM pragma_table_info('AF_LocalidadesGeograficas') "
+                  "WHERE name = 'idLocalidadesGeograficas'"),
+            "SHORT");
+  EXPECT_EQ(Texto("SELECT type FROM pragma_table_info('AF_LocalidadesGeograficas') WHERE name = 'CodigodeZona'"),
+            "TEXT(2)");
+  EXPECT_EQ(Texto(filas), antes);
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM sqlite_master WHERE name = 'AF_LocalidadesGeograficas_id'"), "1");
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '%declarada%'"), "0");
+}
+
 TEST_F(CadenaTest, LaCuentaDePasosPropiosEsLaDeLaBaseEntregada) {
   EXPECT_EQ(int(PasosPropios().size()), basedatos::kPasosPropiosEntregados);
   EXPECT_EQ(Valor(Base(), "PRAGMA user_version").toInt(), basedatos::kPasosPropiosEntregados);

@@ -1,5 +1,5 @@
-// A database laid at the oldest step and carried through the whole chain
-// ends equal to the shipped one: its objects, every column's declaration
+// A database laid at an older step (or with a Version that is no step) and
+// carried through the whole chain ends equal to the shipped one: its objects, every column's declaration
 // (type, collation, not-null, default, key), indexes, stored queries and the
 // rows of the reloaded tables.
 #include "BasesViejas.h"
@@ -86,22 +86,49 @@ class EsquemaIgualTest : public ::testing::Test {
   prueba::CarpetaTemporal config;
 };
 
-TEST_F(EsquemaIgualTest, DesdeLaVersion010001QuedaIgualALaEntregada) {
-  prueba::CarpetaPrograma vieja;
+// From each kind of starting point: the oldest step, steps past the reload,
+// and the values that are no step (Null, empty, "010006"), which go through
+// the reload again on a file laid at the oldest step.
+TEST_F(EsquemaIgualTest, DesdeCadaVersionQuedaIgualALaEntregada) {
+  const QVariant nulo = QVariant::fromValue(nullptr);
+  struct Caso {
+    const char *nombre;
+    const char *version;  // the schema the file is laid at
+    QVariant guardada;    // the Version stored
+    int arranques;
+  };
+  const Caso casos[] = {
+      {"010001", "010001", {}, 4},
+      {"sin Version (Null)", "010001", nulo, 5},
+      {"Version vacía", "010001", QString("  "), 5},
+      {"010006", "010001", QString("010006"), 5},
+      {"010003", "010003", {}, 4},
+      {"010008", "010008", {}, 2},
+  };
   prueba::CarpetaPrograma entregada;
-  prueba::LlevarAVersion(vieja.archivo("DBTarvine.mdb"), "010001");
-  ASSERT_NE(Esquema(vieja.archivo("DBTarvine.mdb")), Esquema(entregada.archivo("DBTarvine.mdb")));
-  for (int i = 0; i < 4; ++i) ASSERT_EQ(Main(vieja.ruta()), FinInicio::Listo) << i;
   ASSERT_EQ(Main(entregada.ruta()), FinInicio::Listo);
+  const QString b = entregada.archivo("DBTarvine.mdb");
+  const QStringList eb = Esquema(b);
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    prueba::CarpetaPrograma vieja;
+    const QString a = vieja.archivo("DBTarvine.mdb");
+    prueba::LlevarAVersion(a, c.version, c.guardada);
+    ASSERT_NE(Esquema(a), eb);
+    for (int i = 0; i < c.arranques; ++i) {
+      ui::prueba::Limpiar();
+      ASSERT_EQ(Main(vieja.ruta()), FinInicio::Listo) << i << ": " << ui::prueba::UltimoMensaje().toStdString();
+    }
+    EXPECT_EQ(prueba::Valor(a, "SELECT Version FROM Parametros").toString(), actualizacion::kUltimaVersion);
 
-  const QString a = vieja.archivo("DBTarvine.mdb"), b = entregada.archivo("DBTarvine.mdb");
-  const QStringList ea = Esquema(a), eb = Esquema(b);
-  for (qsizetype i = 0; i < qMax(ea.size(), eb.size()); ++i)
-    ASSERT_EQ(ea.value(i).toStdString(), eb.value(i).toStdString()) << "first difference at line " << i;
-  for (const char *t : {"SysConsultas", "Parametros", "AF_Actividades", "AF_ModalidaddeContratacion",
-                        "AF_Zonas_Geograficas", "AF_LocalidadesGeograficas"}) {
-    SCOPED_TRACE(t);
-    EXPECT_EQ(Contenido(a, t).join('\n').toStdString(), Contenido(b, t).join('\n').toStdString());
+    const QStringList ea = Esquema(a);
+    for (qsizetype i = 0; i < qMax(ea.size(), eb.size()); ++i)
+      ASSERT_EQ(ea.value(i).toStdString(), eb.value(i).toStdString()) << "first difference at line " << i;
+    for (const char *t : {"SysConsultas", "Parametros", "AF_Actividades", "AF_ModalidaddeContratacion",
+                          "AF_Zonas_Geograficas", "AF_LocalidadesGeograficas"}) {
+      SCOPED_TRACE(t);
+      EXPECT_EQ(Contenido(a, t).join('\n').toStdString(), Contenido(b, t).join('\n').toStdString());
+    }
   }
 }
 
