@@ -255,7 +255,8 @@ sqlite3_stmt *ConsultaGuardada(sqlite3 *db, const char *nombre, const QString &c
 }
 
 // The declaration's row with its totals: the program's two stored queries
-// of the roster and its family members, stepped, and one INSERT.
+// of the roster and its family members, stepped, and one INSERT that fills
+// the row already written with the key.
 void DeclaracionConTotales(sqlite3 *db) {
   sqlite3_stmt *clave;
   sqlite3_prepare_v2(db, "SELECT CUIT, Periodo, FechaPresentacion, vTDJ FROM dj.Declaracionesjuradas", -1, &clave,
@@ -275,7 +276,11 @@ void DeclaracionConTotales(sqlite3 *db) {
   sql += ") VALUES (?, ?, 0, ?, ?, ?, ?, ?";
   for (size_t i = 0; i < std::size(copiadas); ++i) sql += ", ?";
   sqlite3_stmt *ins;
-  sql += ")";
+  sql += ") ON CONFLICT (CUIT, Periodo, Secuencia) DO UPDATE SET FechaPresentacion = excluded.FechaPresentacion, "
+         "vTDJ = excluded.vTDJ, CantidaddeFamiliares = excluded.CantidaddeFamiliares, "
+         "AporteOS_Personales = excluded.AporteOS_Personales, "
+         "AporteOS_Contribuciones = excluded.AporteOS_Contribuciones";
+  for (const char *c : copiadas) sql.append(", ").append(c).append(" = excluded.").append(c);
   sqlite3_prepare_v2(db, sql.constData(), -1, &ins, nullptr);
   for (int i = 0; i < 4; ++i) sqlite3_bind_value(ins, i + 1, sqlite3_column_value(clave, i));
   sqlite3_bind_value(ins, 5, sqlite3_column_value(fam, 0));
@@ -344,10 +349,10 @@ double Totales(const QString &ruta, double *control) {
   return t.nsecsElapsed() / 1e6;
 }
 
-// Baseline of the import: the file attached, the company and the family
-// members with INSERT ... SELECT, the roster recomputed row by row
-// (NominaRecalculada), the declaration's row with its totals
-// (DeclaracionConTotales), in one transaction.
+// Baseline of the import: the file attached, the company, the
+// declaration's key and the family members with INSERT ... SELECT, the
+// roster recomputed row by row (NominaRecalculada), the declaration's row
+// then given its totals (DeclaracionConTotales), in one transaction.
 double ImportarDJ(const QString &base, const QString &djs) {
   QElapsedTimer t;
   t.start();
@@ -358,6 +363,8 @@ double ImportarDJ(const QString &base, const QString &djs) {
   Sql(db, "INSERT INTO Empresa (idEmpresa, Nombre, Domicilio, Localidad, CodPostal, Telefonos, idART, NroKOLT, "
           "NroZUR, NroVortan, ExportaAFIP, PagaAsignaciones) SELECT idEmpresa, Nombre, Domicilio, Localidad, "
           "CodPostal, Telefonos, idART, NroKOLT, NroZUR, NroVortan, ExportaAFIP, PagaAsignaciones FROM dj.Empresa");
+  Sql(db, "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) SELECT CUIT, Periodo, 0 "
+          "FROM dj.Declaracionesjuradas");
   NominaRecalculada(db);
   Sql(db, QByteArray("INSERT INTO Familiares (") + kFamilia + ") SELECT " + kFamilia + " FROM dj.familiaresDJ");
   DeclaracionConTotales(db);

@@ -7,6 +7,7 @@
 // transaction, and the two aggregates, in the same run.
 //   bench_actualizacion [DBTarvine.mdb]
 #include "bench/DeclaracionSintetica.h"
+#include "bench/Tamano.h"
 #include "calculator/CalcularAportes.h"
 #include "calculator/RemuneracionMinima.h"
 #include "core/Entorno.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-const int kFilas = 20000;
+const int kFilas = bench::Tamano(20000);
 const char *const kPeriodo = "2014/07";
 
 // The eight routines of the two steps, as the baseline does them.
@@ -230,9 +231,17 @@ bool Preparar(const QString &origen, const QString &ruta) {
   QFile(ruta).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   sqlite3 *db;
   if (sqlite3_open(ruta.toUtf8().constData(), &db) != SQLITE_OK) return false;
+  // The declaration moves to 2014/07 with its roster: the new declaration
+  // row first, then its rows, then the old row goes.
   const bool ok = sqlite3_exec(db,
+                               "BEGIN;"
+                               "CREATE TEMP TABLE Movida AS SELECT * FROM DeclaracionesJuradas;"
+                               "UPDATE Movida SET Periodo = '2014/07', vTDJ = '000400000000';"
+                               "INSERT INTO DeclaracionesJuradas SELECT * FROM Movida;"
                                "UPDATE Empleados SET Periodo = '2014/07';"
-                               "UPDATE DeclaracionesJuradas SET Periodo = '2014/07', vTDJ = '000400000000';",
+                               "DELETE FROM DeclaracionesJuradas WHERE Periodo <> '2014/07';"
+                               "DROP TABLE Movida;"
+                               "COMMIT;",
                                nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
   return ok;

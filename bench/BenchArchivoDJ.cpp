@@ -6,6 +6,7 @@
 //   bench_archivo_dj [DBTarvine.mdb] [DBExport.MDB]
 #include "bench/BasesCrudas.h"
 #include "bench/DeclaracionSintetica.h"
+#include "bench/Tamano.h"
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
 #include "declarations/ArchivoDJ.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-const int kFilas = 5000;
+const int kFilas = bench::Tamano(5000);
 const char *const kCuit = kCuitSintetico;
 
 // The program: the totals saved, then the writer into the destination.

@@ -1,6 +1,7 @@
 // Throughput of the contribution calculator: one calculator reused over a
 // million employees with varied periods, activities and flags, as a roster
 // run uses it. Prints the calculations per second of the best of a few runs.
+#include "bench/Tamano.h"
 #include "calculator/CalcularAportes.h"
 
 #include <QList>
@@ -33,7 +34,8 @@ struct Empleado {
 }  // namespace
 
 int main() {
-  constexpr int kEmpleados = 1000000;
+  const int kEmpleados = bench::Tamano(1000000);
+  const int kBase = bench::Tamano(10000);
   constexpr int kVueltas = 5;
 
   // Every month from 1990 to 2027 plus texts that fall between windows.
@@ -117,10 +119,10 @@ int main() {
   // same amount of work. The cost of a calculation must not grow with the
   // size of the roster.
   double base = 0;
-  for (int vuelta = 0; vuelta < kVueltas; ++vuelta) base = std::max(base, medir(10000, kEmpleados / 10000));
+  for (int vuelta = 0; vuelta < kVueltas; ++vuelta) base = std::max(base, medir(kBase, kEmpleados / kBase));
   std::printf("mejor: %.0f calculos por segundo (control %.6f)\n", mejor, control);
   const double razon = base / mejor;
-  std::printf("base (10000 empleados repetidos): %.0f calculos por segundo\n", base);
+  std::printf("base (%d empleados repetidos): %.0f calculos por segundo\n", kBase, base);
   std::printf("resultado: bench_calculadora razón máxima %.2f (objetivo <= 1.5): %s\n", razon,
               razon <= 1.5 ? "cumple" : "no cumple");
   return 0;

@@ -2,6 +2,7 @@
 // recordset, every row changed, written back with one batch update; against
 // a baseline of the same reads and updates with one prepared statement in
 // one transaction, measured in the same run.
+#include "bench/Tamano.h"
 #include "core/SvrDatos.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,7 @@
 
 using namespace db;
 
-static const int kFilas = 50000;
+static const int kFilas = bench::Tamano(50000);
 
 static void Crear(const QString &ruta) {
   sqlite3 *db;

@@ -11,6 +11,8 @@
 // starting both from the same state, and the figures kept are the medians
 // over the rounds (the ratio is the median of the rounds' ratios). The cost
 // of one call is measured for all sizes in turns too, at the end.
+#include "bench/Declaracion.h"
+#include "bench/Tamano.h"
 #include "core/SvrDatos.h"
 #include "platform/db/Intercalacion.h"
 
@@ -99,6 +101,13 @@ QString Insertar() {
   return "INSERT INTO Empleados (" + cols.join(", ") + ") VALUES (" + marcas.join(", ") + ")";
 }
 
+// The declarations the rows belong to: sequence 0 holds the rows, sequence
+// 1 the rows one measure adds.
+void Declaraciones(sqlite3 *db) {
+  for (int secuencia : {0, 1})
+    if (!bench::Declaracion(db, "30-10000001-2", "2024/05", secuencia)) std::exit(1);
+}
+
 // Fills `filas` rows with the engine's interface.
 void Llenar(sqlite3 *db, int filas) {
   Sql(db, "BEGIN");
@@ -106,8 +115,7 @@ void Llenar(sqlite3 *db, int filas) {
   sqlite3_prepare_v2(db, Insertar().toUtf8().constData(), -1, &st, nullptr);
   for (int r = 0; r < filas; ++r) {
     for (int c = 0; c < g_columnas.size(); ++c) Enlazar(st, c + 1, Valor(r, c));
-    sqlite3_step(st);
-    sqlite3_reset(st);
+    if (!bench::Fila(db, st)) std::exit(1);
   }
   sqlite3_finalize(st);
   Sql(db, "COMMIT");
@@ -150,7 +158,7 @@ double Mediana(std::vector<double> x) {
   return x[x.size() / 2];
 }
 
-constexpr int kRondas = 7;
+const int kRondas = bench::Tamano(7, 1);
 
 struct Resultado {
   const char *operacion;
@@ -250,7 +258,7 @@ std::map<int, Escala> MedirEscalas(std::vector<Tamanio> &tamanios) {
     t.rs.MoveFirst();
   }
   int vuelta = 0;
-  const auto busqueda = EnTurnos(n, 9, [&](size_t k) {
+  const auto busqueda = EnTurnos(n, bench::Tamano(9, 1), [&](size_t k) {
     Recordset &rs = tamanios[k].rs;
     for (const QString &c : cuiles[k]) {
       rs.SetValue(6, QString("Editado %1").arg(++vuelta));
@@ -260,14 +268,14 @@ std::map<int, Escala> MedirEscalas(std::vector<Tamanio> &tamanios) {
     return int(cuiles[k].size());
   });
   for (Tamanio &t : tamanios) t.rs.CancelBatch();
-  const auto grabacion = EnTurnos(n, 15, [&](size_t k) {
+  const auto grabacion = EnTurnos(n, bench::Tamano(15, 1), [&](size_t k) {
     Recordset &rs = tamanios[k].rs;
     rs.MoveLast();
     rs.SetValue(35, rs.Value(35).toDouble() + 1);
     rs.UpdateBatch();
     return 1;
   });
-  const auto marcador = EnTurnos(n, 9, [&](size_t k) {
+  const auto marcador = EnTurnos(n, bench::Tamano(9, 1), [&](size_t k) {
     for (int i = 0; i < 100; ++i)
       for (qint64 m : marcas[k]) tamanios[k].rs.SetBookmark(m);
     return 100 * int(marcas[k].size());
@@ -289,9 +297,11 @@ std::vector<Resultado> Medir(Tamanio &t, const QString &plantilla, const QString
   QFile::setPermissions(vacia, QFile::ReadOwner | QFile::WriteOwner);
   sqlite3 *db = Abrir(ruta);
   Sql(db, "DELETE FROM Empleados");
+  Declaraciones(db);
   Llenar(db, filas);
   sqlite3 *dbVacia = Abrir(vacia);
   Sql(dbVacia, "DELETE FROM Empleados");
+  Declaraciones(dbVacia);
 
   t.s = std::make_unique<SvrDatos>();
   SvrDatos &s = *t.s;
@@ -490,9 +500,10 @@ std::vector<Resultado> Medir(Tamanio &t, const QString &plantilla, const QString
   return r;
 }
 
-// The memory 50,000 rows take held either way.
-QPair<double, double> Memoria(const QString &plantilla, const QString &carpeta) {
-  const QString ruta = carpeta + "/emp50000.mdb";
+// The memory the file of `filas` rows (written by Medir) takes held either
+// way.
+QPair<double, double> Memoria(int filas, const QString &carpeta) {
+  const QString ruta = carpeta + QString("/emp%1.mdb").arg(filas);
   // Memory either side kept for reuse goes back first: each side is charged
   // all the pages it takes.
   SoltarMemoriaGuardada();
@@ -514,7 +525,6 @@ QPair<double, double> Memoria(const QString &plantilla, const QString &carpeta) 
     Recordset rs = s.ObtenerRecordset("SELECT * FROM Empleados", true, adCmdText);
     capa = (RssKb() - antes2) / 1024.0;
   }
-  Q_UNUSED(plantilla);
   return {base, capa};
 }
 
@@ -543,7 +553,10 @@ int main(int argc, char **argv) {
   std::printf("%-22s %8s %12s %12s %8s %9s\n", "operación", "filas", "base (ms)", "capa (ms)", "razón",
               "objetivo");
   // The sizes can be given on the command line (for a quick look).
-  std::vector<int> tamanios{10000, 50000, 200000};
+  // Memory is measured at the middle size, the cost of one call compared
+  // between the largest and the smallest.
+  const int chico = bench::Tamano(10000), medio = bench::Tamano(50000), grande = bench::Tamano(200000);
+  std::vector<int> tamanios{chico, medio, grande};
   if (argc > 1) {
     tamanios.clear();
     for (int i = 1; i < argc; ++i) tamanios.push_back(std::atoi(argv[i]));
@@ -560,11 +573,11 @@ int main(int argc, char **argv) {
     }
   }
   std::map<int, Escala> escalas = MedirEscalas(medidos);
-  if (std::find(tamanios.begin(), tamanios.end(), 50000) != tamanios.end()) {
-    const auto [memBase, memCapa] = Memoria(plantilla, dir.path());
+  if (std::find(tamanios.begin(), tamanios.end(), medio) != tamanios.end()) {
+    const auto [memBase, memCapa] = Memoria(medio, dir.path());
     const double razonMem = memCapa / std::max(memBase, 0.001);
     peor = std::max(peor, razonMem / kObjetivoMemoria);
-    std::printf("memoria con 50000 filas: base %.1f MB, recordset %.1f MB, razón %.2f (objetivo %.1f)\n",
+    std::printf("memoria con %d filas: base %.1f MB, recordset %.1f MB, razón %.2f (objetivo %.1f)\n", medio,
                 memBase, memCapa, razonMem, kObjetivoMemoria);
   }
   std::printf("\ncosto de una llamada (microsegundos)\n%-34s %8s %10s\n", "llamada", "filas", "us");
@@ -576,11 +589,12 @@ int main(int argc, char **argv) {
                   {"un movimiento a un marcador", &Escala::marcador}};
   for (const auto &l : llamadas)
     for (const auto &[filas, e] : escalas) std::printf("%-34s %8d %10.2f\n", l.nombre, filas, e.*l.campo);
-  if (escalas.count(10000) && escalas.count(200000)) {
+  if (escalas.count(chico) && escalas.count(grande)) {
     for (const auto &l : llamadas) {
-      const double razon = escalas[200000].*l.campo / std::max(escalas[10000].*l.campo, 1e-6);
+      const double razon = escalas[grande].*l.campo / std::max(escalas[chico].*l.campo, 1e-6);
       peor = std::max(peor, razon / kObjetivoEscala);
-      std::printf("%-34s 200000 contra 10000: razón %.2f (objetivo %.1f)\n", l.nombre, razon, kObjetivoEscala);
+      std::printf("%-34s %d contra %d: razón %.2f (objetivo %.1f)\n", l.nombre, grande, chico, razon,
+                  kObjetivoEscala);
     }
   }
   std::printf("razón máxima: la mayor de las razones dividida por su objetivo\n");

@@ -6,6 +6,8 @@
 // roster.
 //
 // Usage: bench_empleados [DBTarvine.mdb]  (by default the build's copy)
+#include "bench/Declaracion.h"
+#include "bench/Tamano.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
@@ -23,15 +25,18 @@
 namespace {
 
 const char *const kCuit = "30-10000001-2";
-constexpr int kGrande = 50000;
-constexpr int kChica = 500;
+const int kGrande = bench::Tamano(50000);
+const int kChica = bench::Tamano(500);
 constexpr double kObjetivo = 3;
 constexpr int kGrabaciones = 10;
 
-void Llenar(const QString &ruta, const char *periodo, int filas) {
+// The declaration (kCuit, periodo, 0) and its `filas` employees; false when
+// the database refuses any of them.
+bool Llenar(const QString &ruta, const char *periodo, int filas) {
   sqlite3 *db = nullptr;
   sqlite3_open(ruta.toUtf8().constData(), &db);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  bool ok = bench::Declaracion(db, kCuit, periodo, 0);
   sqlite3_stmt *st = nullptr;
   sqlite3_prepare_v2(
       db,
@@ -43,7 +48,7 @@ void Llenar(const QString &ruta, const char *periodo, int filas) {
       " VALUES (?, ?, 0, ?, ?, 'DU', ?, 'M', 1, '1980-01-01', 1, 'CALLE', 'MORON', '1708',"
       " '2020-01-01', 1, 1, 1, 1, 49, 8, '104356', ?, ?, 30, 35, 20, 30, 60, ?)",
       -1, &st, nullptr);
-  for (int r = 0; r < filas; ++r) {
+  for (int r = 0; ok && r < filas; ++r) {
     const QByteArray cuil = QString("20-%1-1").arg(r, 8, 10, QChar('0')).toUtf8();
     const QByteArray nombre = QString("EMPLEADO %1").arg(r).toUtf8();
     sqlite3_bind_text(st, 1, kCuit, -1, SQLITE_STATIC);
@@ -52,12 +57,12 @@ void Llenar(const QString &ruta, const char *periodo, int filas) {
     sqlite3_bind_text(st, 4, nombre.constData(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(st, 5, 10000000 + r);
     for (int i = 6; i <= 8; ++i) sqlite3_bind_double(st, i, 1000 + r * 0.01);
-    sqlite3_step(st);
-    sqlite3_reset(st);
+    ok = bench::Fila(db, st);
   }
   sqlite3_finalize(st);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(db);
+  return ok;
 }
 
 // Baseline: every row of the declaration read with one prepared SELECT,
@@ -158,8 +163,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-  Llenar(ruta, "2024/05", kGrande);
-  Llenar(ruta, "2024/06", kChica);
+  if (!Llenar(ruta, "2024/05", kGrande) || !Llenar(ruta, "2024/06", kChica)) return 1;
   gSvrDatos().cConexion =
       "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + ruta + ";Jet OLEDB:Database Password=";
 

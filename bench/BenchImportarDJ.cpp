@@ -11,6 +11,8 @@
 //   bench_importar_dj [DBTarvine.mdb] [DBExport.MDB]
 #include "bench/BasesCrudas.h"
 #include "bench/DeclaracionSintetica.h"
+#include "bench/Declaracion.h"
+#include "bench/Tamano.h"
 #include "calculator/CalcularAportes.h"
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
@@ -32,7 +34,7 @@
 
 namespace {
 
-const int kFilas = 50000;
+const int kFilas = bench::Tamano(50000);
 const int kRondas = 3;
 
 long Contar(const QString &base, const char *sql) {
@@ -165,12 +167,15 @@ int main(int argc, char **argv) {
       return 1;
     }
     // The synthetic rows carry no situation code, and a row without one is
-    // not copied: both sides get situation 1 first (not timed).
+    // not copied: both sides get situation 1 first, and the declaration the
+    // roster is copied into (not timed).
     for (const QString &b : {base, otra}) {
       sqlite3 *db;
       sqlite3_open(b.toUtf8().constData(), &db);
       bases::Sql(db, "UPDATE Empleados SET CodigodeSituacion = 1");
+      const bool declarada = bench::Declaracion(db, kCuitSintetico, "2021/09", 0);
       sqlite3_close(db);
+      if (!declarada) return 1;
     }
     bCop = std::min(bCop, BaseCopiar(otra));
     long copiadas = 0;

@@ -7,6 +7,7 @@
 // resident memory of the process.
 //   bench_importar_fondo [DBTarvine.mdb]
 #include "bench/DeclaracionSintetica.h"
+#include "bench/Tamano.h"
 #include "calculator/CalcularAportes.h"
 #include "core/SvrDatos.h"
 #include "payroll_files/ImportarNomina.h"
@@ -24,8 +25,8 @@
 
 namespace {
 
-const int kEmpleados = 50000;
-const int kFamiliares = 5000;
+const int kEmpleados = bench::Tamano(50000);
+const int kFamiliares = kEmpleados / 10;
 const char *const kPeriodo = "2021/08";
 
 // Eleven digits with a right check digit, or "" when the prefix gives none.

@@ -5,6 +5,8 @@
 // measured in the same run (best of 3). Beside them, for reference, the
 // restore against the same work done step by step in raw SQLite and libzip.
 //   bench_mantenimiento [shipped DBTarvine.mdb]
+#include "bench/Declaracion.h"
+#include "bench/Tamano.h"
 #include "core/Mantenimiento.h"
 #include "platform/db/Intercalacion.h"
 
@@ -21,11 +23,18 @@
 #include <unistd.h>
 #include <zip.h>
 
-static const int kFilas = 50000;
+static const int kFilas = bench::Tamano(50000);
 
 static void Exec(sqlite3 *db, const char *sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-// The shipped database with 50,000 roster rows, every column filled.
+// Row r's month, one of 60 from 2015 to 2024 (the pattern repeats every 60
+// rows).
+static QByteArray Periodo(int r) {
+  return QString("20%1/%2").arg(15 + r % 10).arg(r % 12 + 1, 2, 10, QChar('0')).toUtf8();
+}
+
+// The shipped database with 50,000 roster rows, every column filled, over
+// the declarations (sequence 0) of one company for those 60 months.
 static bool Crear(const QString &origen, const QString &ruta) {
   if (!QFile::copy(origen, ruta)) return false;
   sqlite3 *db;
@@ -41,26 +50,32 @@ static bool Crear(const QString &origen, const QString &ruta) {
   QString ins = "INSERT INTO Empleados (" + columnas.join(", ") + ") VALUES (?" +
                 QString(", ?").repeated(columnas.size() - 1) + ")";
   Exec(db, "BEGIN");
+  bool ok = true;
+  for (int r = 0; ok && r < 60; ++r)
+    ok = bench::Declaracion(db, "30-71234567-1", Periodo(r).constData(), 0);
   sqlite3_prepare_v2(db, ins.toUtf8().constData(), -1, &st, nullptr);
-  for (int r = 0; r < kFilas; ++r) {
+  for (int r = 0; ok && r < kFilas; ++r) {
     for (int c = 0; c < columnas.size(); ++c) {
       const QString &n = columnas[c];
+      if (n == "Secuencia") {
+        sqlite3_bind_int(st, c + 1, 0);
+        continue;
+      }
       QByteArray t;
       if (n == "CUIT") t = "30-71234567-1";
-      else if (n == "Periodo") t = QString("20%1/%2").arg(15 + r % 10).arg(r % 12 + 1, 2, 10, QChar('0')).toUtf8();
+      else if (n == "Periodo") t = Periodo(r);
       else if (n == "CUIL") t = QString("20-%1-1").arg(r, 8, 10, QChar('0')).toUtf8();
       else if (tipos[c].startsWith("TEXT")) t = QString("V%1").arg(r % 997).toUtf8();
       if (!t.isEmpty()) sqlite3_bind_text(st, c + 1, t.constData(), -1, SQLITE_TRANSIENT);
       else if (tipos[c] == "DATETIME") sqlite3_bind_text(st, c + 1, "2020-01-01", -1, SQLITE_STATIC);
       else sqlite3_bind_double(st, c + 1, (r % 1000) * 1.25 + c);
     }
-    sqlite3_step(st);
-    sqlite3_reset(st);
+    ok = bench::Fila(db, st);
   }
   sqlite3_finalize(st);
-  Exec(db, "COMMIT");
+  Exec(db, ok ? "COMMIT" : "ROLLBACK");
   sqlite3_close(db);
-  return true;
+  return ok;
 }
 
 static double Medir(const std::function<void()> &f) {

@@ -15,6 +15,7 @@
 #include "bench/BasesCrudas.h"
 #include "bench/DeclaracionSintetica.h"
 #include "bench/PasosMes.h"
+#include "bench/Tamano.h"
 
 #include "platform/ui/Mensajes.h"
 
@@ -59,7 +60,7 @@ int main(int argc, char **argv) {
   ui::prueba::Activar(true);  // no message box ever waits
   std::vector<int> tamanos;
   for (int i = 1; i < argc; ++i) tamanos.push_back(QByteArray(argv[i]).toInt());
-  if (tamanos.empty()) tamanos = {50000, 200000};
+  if (tamanos.empty()) tamanos = {bench::Tamano(50000), bench::Tamano(200000)};
 
   double peorTiempo = 0, peorMemoria = 0;
   std::vector<std::vector<Fila>> tablas;

@@ -19,6 +19,8 @@
 //     pages.
 //
 // Usage: bench_nomina [DBTarvine.mdb]  (by default the build's copy)
+#include "bench/Declaracion.h"
+#include "bench/Tamano.h"
 #include "platform/pdf/EscritorPdf.h"
 #include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
@@ -42,12 +44,12 @@
 
 namespace {
 
-constexpr int kNomina = 10000;
-constexpr int kEmpleados = 50000;
+const int kNomina = bench::Tamano(10000);
+const int kEmpleados = bench::Tamano(50000, 500);
 constexpr int kPeriodos = 25;  // declarations per CUIL in the history table
-constexpr int kConsultas = 200;
+const int kConsultas = bench::Tamano(200, 10);
 constexpr double kObjetivo = 3;
-constexpr int kNominaGrande = 200000;
+const int kNominaGrande = bench::Tamano(200000, 40);
 constexpr double kObjetivoMemoria = 1.5;
 const char *const kTitulo = "Empresa: 30-10000001-2 ACME SA   Periodo: 2024/05  Secuencia: 0";
 
@@ -185,10 +187,13 @@ double PicoEscritor(int paginas, const QString &ruta) {
 
 QString Cuil(int i) { return QString("20-%1-1").arg(i, 8, 10, QChar('0')); }
 
-void LlenarEmpleados(const QString &ruta) {
+// Each CUIL in kPeriodos declarations, of two companies in turn; false when
+// the database refuses a row.
+bool LlenarEmpleados(const QString &ruta) {
   sqlite3 *db = nullptr;
   sqlite3_open(ruta.toUtf8().constData(), &db);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  bool ok = true;
   sqlite3_stmt *st = nullptr;
   sqlite3_prepare_v2(db,
                      "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, idTipoDocumento, "
@@ -196,10 +201,11 @@ void LlenarEmpleados(const QString &ruta) {
                      "AumentoSalario) VALUES (?, ?, 0, ?, 'DU', ?, ?, 1500.5, ?, ?, ?, ?)",
                      -1, &st, nullptr);
   const int cuiles = kEmpleados / kPeriodos;
-  for (int r = 0; r < kEmpleados; ++r) {
+  for (int r = 0; ok && r < kEmpleados; ++r) {
     const int e = r % cuiles, p = r / cuiles;
     const QByteArray cuit = (p % 2 ? "30-71234567-1" : "30-10000001-2");
     const QByteArray periodo = QString("%1/%2").arg(2020 + p / 12).arg(p % 12 + 1, 2, 10, QChar('0')).toUtf8();
+    if (e == 0) ok = bench::Declaracion(db, cuit.constData(), periodo.constData(), 0);
     const QByteArray cuil = Cuil(e).toUtf8();
     const QByteArray nombre = QString("Empleado %1").arg(e).toUtf8();
     sqlite3_bind_text(st, 1, cuit.constData(), -1, SQLITE_TRANSIENT);
@@ -208,12 +214,12 @@ void LlenarEmpleados(const QString &ruta) {
     sqlite3_bind_int(st, 4, 10000000 + e);
     sqlite3_bind_text(st, 5, nombre.constData(), -1, SQLITE_TRANSIENT);
     for (int c = 0; c < 4; ++c) sqlite3_bind_double(st, 6 + c, r * 0.01 + c);
-    sqlite3_step(st);
-    sqlite3_reset(st);
+    ok = ok && bench::Fila(db, st);
   }
   sqlite3_finalize(st);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(db);
+  return ok;
 }
 
 // One query as raw SQLite: open, prepare, bind, read the rows into values,
@@ -286,7 +292,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-  LlenarEmpleados(ruta);
+  if (!LlenarEmpleados(ruta)) return 1;
   gSvrDatos().cConexion = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + ruta;
   int filasBase = 0, filasCapa = 0;
   Consultas(true, ruta, &filasBase);  // warms the file cache

@@ -7,6 +7,7 @@
 //   bench_sicoss [DBTarvine.mdb]
 #include "bench/BasesCrudas.h"
 #include "bench/DeclaracionSintetica.h"
+#include "bench/Tamano.h"
 #include "calculator/CalcularAportes.h"
 #include "core/SvrDatos.h"
 #include "payroll_files/ArchivoAFIP.h"
@@ -27,8 +28,8 @@
 
 namespace {
 
-const int kFilas = 50000;
-const int kNuevas = 10000;
+const int kFilas = bench::Tamano(50000);
+const int kNuevas = kFilas / 5;
 const char *const kPeriodo = "2021/08";
 
 double ExportarPrograma(const QString &ruta, long *lineas) {

@@ -7,6 +7,7 @@
 //   bench_totales [DBTarvine.mdb]
 #include "bench/BasesCrudas.h"
 #include "bench/DeclaracionSintetica.h"
+#include "bench/Tamano.h"
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
 #include "declarations/ModeloDJ.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-const int kFilas = 50000;
+const int kFilas = bench::Tamano(50000);
 // The totals' reads and save; `conMuestra` adds the display of the row (its
 // period's extra lines read their own sums).
 double Modelo(declaraciones::ModeloDJ &m, bool conMuestra) {

@@ -34,9 +34,9 @@ namespace {
 
 const char *const kPeriodo = "2021/08";
 const char *const kNombreDJZ = "DJT3071234567120210800.DJZ";
-constexpr int kBoletas = 20;  // a voucher is short: a batch issues this many
-constexpr int kTandas = 9;    // batches of each side in a round
-constexpr int kTurnosTotales = 5;
+const int kBoletas = bench::Tamano(20, 2);  // a voucher is short: a batch issues this many
+const int kTandas = bench::Tamano(9, 1);    // batches of each side in a round
+const int kTurnosTotales = bench::Tamano(5, 1);
 
 bool Copiar(const QString &de, const QString &a) {
   QFile::remove(a);

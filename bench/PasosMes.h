@@ -4,12 +4,13 @@
 #pragma once
 
 #include "bench/MedicionMes.h"
+#include "bench/Tamano.h"
 
 #include <QString>
 #include <utility>
 #include <vector>
 
-inline constexpr int kRondas = 3;
+inline const int kRondas = bench::Tamano(3, 1);
 
 class Mes {
  public:

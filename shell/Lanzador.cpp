@@ -1,14 +1,9 @@
 #include "Lanzador.h"
 
 #include "Formularios.h"
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Ventanas.h"
 
-#include <QDialog>
 #include <QHash>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QtGlobal>
 
 namespace {
 
@@ -22,14 +17,16 @@ class LanzadorPrograma : public LanzadorDJ {
   void MostrarModal(const QString &nombre, QWidget *owner, const ContextoDJ &ctx,
                     const std::function<void()> &alCerrar) override {
     const DestinoDJ destino = Destinos().value(nombre);
-    if (destino) {
-      destino(owner, ctx, alCerrar);
-      return;
-    }
-    MostrarProvisoriaDJ(nombre, nombre, owner, ctx, alCerrar);
+    if (!destino) return SinFormulario(nombre);
+    destino(owner, ctx, alCerrar);
   }
   void MostrarSinModo(const QString &nombre, QWidget *owner) override {
-    MostrarFormulario(nombre, owner);
+    if (!MostrarFormulario(nombre, owner)) SinFormulario(nombre);
+  }
+
+ private:
+  static void SinFormulario(const QString &nombre) {
+    qCritical("Lanzador: no hay un formulario registrado con el nombre \"%s\"", qUtf8Printable(nombre));
   }
 };
 
@@ -44,6 +41,8 @@ void RegistrarDestinoDJ(const QString &nombre, DestinoDJ destino) {
   Destinos()[nombre] = std::move(destino);
 }
 
+bool DestinoDJRegistrado(const QString &nombre) { return bool(Destinos().value(nombre)); }
+
 LanzadorDJ &Lanzador() {
   static LanzadorPrograma programa;
   return Actual() ? *Actual() : programa;
@@ -51,25 +50,3 @@ LanzadorDJ &Lanzador() {
 
 void FijarLanzadorDJ(LanzadorDJ *lanzador) { Actual() = lanzador; }
 
-void MostrarProvisoriaDJ(const QString &nombre, const QString &titulo, QWidget *owner,
-                         const ContextoDJ &ctx, const std::function<void()> &alCerrar) {
-  {
-    QDialog d(owner);
-    d.setObjectName(nombre);
-    d.setWindowTitle(titulo);
-    auto *l = new QVBoxLayout(&d);
-    auto *empresa = new QLabel(ctx.cCuit + " " + ctx.cNombre, &d);
-    empresa->setObjectName("lbEmpresa");
-    auto *declaracion = new QLabel(ctx.cPeriodo + "-" + QString::number(ctx.nSecuencia), &d);
-    declaracion->setObjectName("lbPeriodo");
-    auto *cerrar = new QPushButton("&Cerrar", &d);
-    cerrar->setObjectName("Cerrar");
-    QObject::connect(cerrar, &QPushButton::clicked, &d, &QDialog::accept);
-    l->addWidget(empresa);
-    l->addWidget(declaracion);
-    l->addWidget(cerrar, 0, Qt::AlignRight);
-    d.resize(Pixeles(5000), d.sizeHint().height());
-    ui::EjecutarModal(&d);
-  }
-  if (alCerrar) alCerrar();
-}

@@ -3,9 +3,10 @@
 // follows once it has closed, or modeless.
 //
 // The program's launcher opens a modal form through the entry registered
-// for its name (RegistrarDestinoDJ): the roster's, or a placeholder window
-// with the form's name until the form itself exists. Modeless forms come
-// from the window registry (MostrarFormulario). Tests put a launcher of
+// for its name (RegistrarDestinoDJ), and a modeless one from the window
+// registry (MostrarFormulario). Every name the program launches is
+// registered at start-up: a name without a form is a programming error, which
+// the launcher logs (qCritical) and shows nothing for. Tests put a launcher of
 // their own in its place (FijarLanzadorDJ) to see what was opened.
 #pragma once
 
@@ -29,7 +30,8 @@ class LanzadorDJ {
  public:
   virtual ~LanzadorDJ() = default;
   // Shows `nombre` modally with `owner` (nullptr: none); returns after it
-  // has closed and `alCerrar` (when given) has run.
+  // has closed and `alCerrar` (when given) has run. Nothing is shown, nor
+  // `alCerrar` run, for a name without a form.
   virtual void MostrarModal(const QString &nombre, QWidget *owner, const ContextoDJ &ctx,
                             const std::function<void()> &alCerrar) = 0;
   // Shows `nombre` modeless with `owner` and returns at once.
@@ -41,14 +43,9 @@ class LanzadorDJ {
 using DestinoDJ = std::function<void(QWidget *owner, const ContextoDJ &ctx,
                                       const std::function<void()> &alCerrar)>;
 void RegistrarDestinoDJ(const QString &nombre, DestinoDJ destino);
+bool DestinoDJRegistrado(const QString &nombre);
 
 // The launcher in use: the program's, or the one a test put in its place
 // (nullptr puts the program's back).
 LanzadorDJ &Lanzador();
 void FijarLanzadorDJ(LanzadorDJ *lanzador);
-
-// A placeholder for a modal form that is not there yet: a window with the
-// form's name and caption that shows the company and the declaration, and
-// closes.
-void MostrarProvisoriaDJ(const QString &nombre, const QString &titulo, QWidget *owner,
-                         const ContextoDJ &ctx, const std::function<void()> &alCerrar);

@@ -4,7 +4,6 @@
 #include "shell/FrmMain.h"
 #include "shell/FrmPreferencias.h"
 #include "shell/Formularios.h"
-#include "shell/VentanaProvisoria.h"
 #include "shell/frmSplash.h"
 
 #include <QApplication>
@@ -13,13 +12,6 @@
 void RegistrarFormulariosPrincipal() {
   RegistrarFormulario(ventanas::FrmPreferencias, [](QWidget *owner) { return new FrmPreferencias(owner); });
   RegistrarFormulario(ventanas::FrmCalendario, [](QWidget *owner) { return new FrmCalendario(owner); });
-}
-
-void RegistrarProvisoria(const QString &nombre, const QString &titulo) {
-  if (FormularioRegistrado(nombre)) return;
-  RegistrarFormulario(nombre, [nombre, titulo](QWidget *owner) {
-    return new VentanaProvisoria(nombre, titulo, owner);
-  });
 }
 
 FrmMain *MostrarVentanasInicio() {

@@ -2,16 +2,12 @@
 // last two steps of start-up (the splash, then the main window).
 #pragma once
 
-#include <QString>
 
 class FrmMain;
 class QWidget;
 
 // Registers the shell's windows: the preferences and the calendar.
 void RegistrarFormulariosPrincipal();
-// Registers an empty window with its name and caption for a window of the
-// program that is not there yet (nothing is replaced when one is registered).
-void RegistrarProvisoria(const QString &nombre, const QString &titulo);
 
 // Shows the splash modally and then the main window (maximised); answers the
 // main window, which deletes itself when closed.

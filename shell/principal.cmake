@@ -6,7 +6,6 @@ add_library(ddjj_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/frmSplash.h ${CMAKE_CURRENT_LIST_DIR}/frmSplash.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrmCalendario.h ${CMAKE_CURRENT_LIST_DIR}/FrmCalendario.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrmPreferencias.h ${CMAKE_CURRENT_LIST_DIR}/FrmPreferencias.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/VentanaProvisoria.h ${CMAKE_CURRENT_LIST_DIR}/VentanaProvisoria.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Externos.h ${CMAKE_CURRENT_LIST_DIR}/Externos.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Iconos.h ${CMAKE_CURRENT_LIST_DIR}/Iconos.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Principal.h ${CMAKE_CURRENT_LIST_DIR}/Principal.cpp

@@ -78,4 +78,22 @@ TEST_F(RegistroConfigTest, OtrasClavesVanALaCarpetaDeLaCasa) {
             QDir(dir.ruta()).filePath("Drakmor/DJK001.ini"));
 }
 
+// Without a folder fixed by the tests, TARVINE_CONFIG=X stands for the user's
+// configuration folder: the program's settings are X/Drakmor/DJK001.ini and
+// the short-date format X/Drakmor/Control Panel/International.ini, as the
+// README and the manual page say.
+TEST(RegistroConfigEntorno, TarvineConfigEsLaCarpetaDondeVaDrakmor) {
+  prueba::CarpetaTemporal x;
+  const QByteArray antes = qgetenv("TARVINE_CONFIG");
+  qputenv("TARVINE_CONFIG", x.ruta().toUtf8());
+  RegistroConfig reg;
+  EXPECT_TRUE(reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, "software\\Drakmor\\DJK001", "Comprimir", "1"));
+  EXPECT_TRUE(reg.GrabarValorRegistro(HKEY_CURRENT_USER, "Control Panel\\International", "sShortDate",
+                                      "dd/MM/yyyy"));
+  qputenv("TARVINE_CONFIG", antes);
+  EXPECT_TRUE(QFileInfo(x.archivo("Drakmor/DJK001.ini")).isFile());
+  EXPECT_TRUE(QFileInfo(x.archivo("Drakmor/Control Panel/International.ini")).isFile());
+  EXPECT_EQ(QDir(x.ruta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Drakmor"});
+}
+
 }  // namespace

@@ -13,7 +13,9 @@
 #include "declarations/TraspasosDJ.h"
 #include "platform/ui/Mensajes.h"
 #include "roster/FrmEmpleados.h"
+#include "shell/Formularios.h"
 #include "shell/FrmListados.h"
+#include "shell/FrmMain.h"
 #include "shell/Lanzador.h"
 
 #include <QApplication>
@@ -406,7 +408,11 @@ TEST_F(TraspasosTest, LosBotonesRechazanSinEmpresaOSinDeclaraciones) {
   EXPECT_EQ(lanzador.abiertos[0].ctx.cPeriodo, "2019/09");
 }
 
-TEST_F(TraspasosTest, ElLanzadorDelProgramaAbreLaNominaYLasProvisorias) {
+// With the program's launcher and registrations, each hand-off button opens
+// the program's own form of its name: the roster owned by this form with the
+// shown declaration, the copy without owner, the three imports and the
+// export.
+TEST_F(TraspasosTest, ElLanzadorDelProgramaAbreElFormularioDeCadaBoton) {
   RegistrarFormularios();
   FijarLanzadorDJ(nullptr);
   ConEmpresas();
@@ -434,4 +440,36 @@ TEST_F(TraspasosTest, ElLanzadorDelProgramaAbreLaNominaYLasProvisorias) {
   });
   Clic("CmCopia");
   EXPECT_EQ(visto, "FrmCopiarDJ 2019/10-1");
+
+  // The fund's payroll file and the tax agency's roster file: modal forms of
+  // their own class, closed as they open.
+  const struct {
+    const char *boton;
+    int opcion;  // the import chooser's option, or -1 for the export
+    const char *clase;
+  } modales[] = {{"CmImporta", 0, "FrmImportarDJXXX"},
+                 {"CmImporta", 1, "FrmImportarSIJP"},
+                 {"cmExporta", -1, "FrmExportaAFIP"}};
+  for (const auto &m : modales) {
+    SCOPED_TRACE(m.clase);
+    QString clase;
+    if (m.opcion >= 0) Opcion(m.opcion);
+    ui::prueba::SiguienteDialogo([&](QDialog *d) {
+      clase = d->metaObject()->className();
+      d->close();
+    });
+    Clic(m.boton);
+    EXPECT_EQ(clase, m.clase);
+    ui::prueba::Limpiar();
+  }
+
+  // The declaration-file import: the window of the program's registry,
+  // modeless.
+  Opcion(2);
+  Clic("CmImporta");
+  QWidget *djs = FormularioAbierto(ventanas::FrmImportarDJS);
+  ASSERT_TRUE(djs);
+  EXPECT_STREQ(djs->metaObject()->className(), "FrmImportarDJS");
+  EXPECT_TRUE(djs->isVisible());
+  djs->close();
 }

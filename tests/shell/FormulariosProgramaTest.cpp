@@ -1,5 +1,7 @@
-// Every window the main window opens is registered by the program, and
-// none of them, nor of the declarations form's hand-offs, is a placeholder.
+// Every window the main window's menus and buttons open, and every form the
+// declarations form hands its declaration to, is registered by the program
+// and opens as its own window; a name without a form shows nothing and is
+// logged.
 #include "app/Formularios.h"
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
@@ -61,8 +63,8 @@ void CerrarVentanas(const QWidget *fuera) {
 }
 
 // Each menu item and picture button of the main window opens the program's
-// own window, never an empty one with just a name.
-TEST(FormulariosDelPrograma, NingunaVentanaDeLaPrincipalEsProvisoria) {
+// own window, of its class.
+TEST(FormulariosDelPrograma, CadaMenuYBotonDeLaPrincipalAbreSuVentana) {
   prueba::CarpetaPrograma carpeta;
   gEntorno().path = carpeta.ruta();
   gSvrDatos().Desconectar();
@@ -104,7 +106,6 @@ TEST(FormulariosDelPrograma, NingunaVentanaDeLaPrincipalEsProvisoria) {
     c.accion();
     QSet<QString> vistas = Ventanas(&principal);
     if (!modal.isEmpty()) vistas.insert(modal);
-    EXPECT_FALSE(vistas.contains("VentanaProvisoria"));
     if (c.clase) { EXPECT_TRUE(vistas.contains(c.clase)) << QStringList(vistas.values()).join(",").toStdString(); }
     CerrarVentanas(&principal);
     ui::prueba::Limpiar();
@@ -115,9 +116,9 @@ TEST(FormulariosDelPrograma, NingunaVentanaDeLaPrincipalEsProvisoria) {
   gEntorno().path.clear();
 }
 
-// The forms the declarations form hands its declaration to are the program's
-// own, each of its class.
-TEST(FormulariosDelPrograma, LosDestinosDeLasDeclaracionesNoSonProvisorios) {
+// The forms the declarations form hands its declaration to are registered
+// and are the program's own, each of its class.
+TEST(FormulariosDelPrograma, CadaTraspasoDeLasDeclaracionesAbreSuFormulario) {
   prueba::CarpetaPrograma carpeta;
   prueba::CrearBase(carpeta.archivo("DBTarvine.mdb"),
                     "INSERT INTO Empresa (idEmpresa, Nombre, ExportaAFIP) VALUES ('30-71234567-1', 'ACME SA', 1);"
@@ -135,6 +136,7 @@ TEST(FormulariosDelPrograma, LosDestinosDeLasDeclaracionesNoSonProvisorios) {
   for (const char *nombre : {ventanas::FrmEmpleados, ventanas::FrmCopiarDJ, ventanas::FrmImportarDJXXX,
                              ventanas::FrmImportarSIJP, ventanas::FrmExportaAFIP}) {
     SCOPED_TRACE(nombre);
+    EXPECT_TRUE(DestinoDJRegistrado(nombre));
     ui::prueba::Limpiar();
     QString clase;
     ui::prueba::SiguienteDialogo([&](QDialog *d) { clase = d->metaObject()->className(); });
@@ -146,6 +148,52 @@ TEST(FormulariosDelPrograma, LosDestinosDeLasDeclaracionesNoSonProvisorios) {
   ui::prueba::Limpiar();
   gSvrDatos().Desconectar();
   gEntorno().path.clear();
+}
+
+// The launcher's messages of the program (qCritical and above) while alive.
+class Registro {
+ public:
+  Registro() {
+    actual_ = this;
+    anterior_ = qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext &, const QString &m) {
+      if (tipo == QtCriticalMsg || tipo == QtFatalMsg) actual_->criticos << m;
+    });
+  }
+  ~Registro() {
+    qInstallMessageHandler(anterior_);
+    actual_ = nullptr;
+  }
+  QStringList criticos;
+
+ private:
+  static inline Registro *actual_ = nullptr;
+  QtMessageHandler anterior_ = nullptr;
+};
+
+// A name no form is registered with is a programming error: the launcher
+// shows no window for it, modal or not, runs nothing after it and logs the
+// name.
+TEST(FormulariosDelPrograma, UnNombreSinFormularioNoMuestraNada) {
+  RegistrarFormularios();
+  FijarLanzadorDJ(nullptr);
+  ui::prueba::Limpiar();
+  const QSet<QString> antes = Ventanas(nullptr);
+  bool dialogo = false, cerrado = false;
+  ui::prueba::SiguienteDialogo([&](QDialog *d) {
+    dialogo = true;
+    d->close();
+  });
+  Registro registro;
+  Lanzador().MostrarModal("FrmInexistente", nullptr, ContextoDJ{}, [&] { cerrado = true; });
+  Lanzador().MostrarSinModo("FrmOtraInexistente", nullptr);
+  QApplication::processEvents();
+  EXPECT_FALSE(dialogo);
+  EXPECT_FALSE(cerrado);
+  EXPECT_EQ(Ventanas(nullptr), antes);
+  ASSERT_EQ(registro.criticos.size(), 2);
+  EXPECT_TRUE(registro.criticos[0].contains("FrmInexistente")) << registro.criticos[0].toStdString();
+  EXPECT_TRUE(registro.criticos[1].contains("FrmOtraInexistente")) << registro.criticos[1].toStdString();
+  ui::prueba::Limpiar();
 }
 
 }  // namespace

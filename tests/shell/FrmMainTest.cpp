@@ -14,7 +14,6 @@
 #include "shell/FrmMain.h"
 #include "shell/FrmPreferencias.h"
 #include "shell/Principal.h"
-#include "shell/VentanaProvisoria.h"
 #include "shell/frmSplash.h"
 #include "tests/support/Prueba.h"
 
@@ -37,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -48,10 +48,15 @@ const QStringList kVentanas = {ventanas::FrmEmpresa,    ventanas::FrmDeclaracion
                                ventanas::FrmPreferencias, ventanas::frmAbout,
                                ventanas::FrmCalendario};
 
-// A window that records how it was closed, and can refuse.
-class VentanaDePrueba : public VentanaProvisoria {
+// A window with a name and caption that records how it was closed, and can
+// refuse.
+class VentanaDePrueba : public QWidget {
  public:
-  using VentanaProvisoria::VentanaProvisoria;
+  VentanaDePrueba(const QString &nombre, const QString &titulo, QWidget *owner) : QWidget(owner, Qt::Window) {
+    setObjectName(nombre);
+    setWindowTitle(titulo);
+    resize(640, 420);
+  }
   static inline QStringList cerradas;
   bool negarse = false;
 
