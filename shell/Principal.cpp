@@ -22,8 +22,18 @@ void RegistrarProvisoria(const QString &nombre, const QString &titulo) {
   });
 }
 
-FrmMain *MostrarVentanasInicio() {
-  MostrarSplash();
+VentanasInicio VentanasDeInicio() {
+  VentanasInicio v;
+  v.MostrarSplash = [] { MostrarSplash(); };
+  v.MostrarPrincipal = [] {
+    EsperarSplash();
+    MostrarPrincipal();
+  };
+  v.CerrarSplash = [] { CerrarSplash(); };
+  return v;
+}
+
+FrmMain *MostrarPrincipal() {
   auto *principal = new FrmMain;
   principal->setAttribute(Qt::WA_DeleteOnClose);
   principal->showMaximized();

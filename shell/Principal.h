@@ -2,6 +2,8 @@
 // last two steps of start-up (the splash, then the main window).
 #pragma once
 
+#include "core/Inicio.h"
+
 #include <QString>
 
 class FrmMain;
@@ -13,9 +15,11 @@ void RegistrarFormulariosPrincipal();
 // program that is not there yet (nothing is replaced when one is registered).
 void RegistrarProvisoria(const QString &nombre, const QString &titulo);
 
-// Shows the splash modally and then the main window (maximised); answers the
-// main window, which deletes itself when closed.
-FrmMain *MostrarVentanasInicio();
+// Start-up's windows: the splash, and the main window (maximised, deleted
+// when closed) once the splash has closed.
+VentanasInicio VentanasDeInicio();
+// Shows the main window (maximised); it deletes itself when closed.
+FrmMain *MostrarPrincipal();
 
 // Tells the open windows that the regional settings changed.
 void AvisarCambioRegionalVentanas();

@@ -1,6 +1,7 @@
 // The web-service client against a fake server on 127.0.0.1: reachability,
 // the envelopes posted, the version check and its notices, the interest
-// refresh, time limits and the menu item while a check waits.
+// refresh, time limits, answers that never end, and the menu item while a
+// check waits.
 #include "ServidorPrueba.h"
 #include "BasesViejas.h"
 #include "core/Arranque.h"
@@ -15,11 +16,17 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 using namespace servicioweb;
 using prueba::PedidoHttp;
@@ -45,6 +52,11 @@ QByteArray Tasas(const QList<QStringList> &filas) {
          f[2].toUtf8() + "</FechaHasta><PorcentajeMensual>" + f[3].toUtf8() +
          "</PorcentajeMensual><PorcentajeDia>" + f[4].toUtf8() + "</PorcentajeDia></Table>";
   return Respuesta("Intereses", t + "</NewDataSet></diffgr:diffgram>");
+}
+
+// Waits until the update check and the interest refresh under way ended.
+bool Terminaron(int ms = 10000) {
+  return QTest::qWaitFor([] { return !ConsultasEnCurso(); }, ms);
 }
 
 class ServicioWebTest : public ::testing::Test {
@@ -117,6 +129,7 @@ TEST_F(ServicioWebTest, SinDireccionNoSePreguntaNada) {
   Configurar(QString());
   VerificarActualizacion(false);
   ActualizarIntereses();
+  ASSERT_TRUE(Terminaron());
   EXPECT_TRUE(s.Pedidos().isEmpty());
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
 }
@@ -184,6 +197,7 @@ TEST_F(ServicioWebTest, RespuestasDeVersionYLoQueSeMuestra) {
     for (bool silencioso : {true, false}) {
       ui::prueba::Limpiar();
       VerificarActualizacion(silencioso);
+      ASSERT_TRUE(Terminaron());
       const QString esperado = silencioso ? c.alIniciar : c.desdeMenu;
       if (esperado.isEmpty()) {
         EXPECT_TRUE(ui::prueba::Mensajes().isEmpty()) << ui::prueba::UltimoMensaje().toStdString();
@@ -210,6 +224,8 @@ TEST_F(ServicioWebTest, SinRespuestaAlPedidoSeRindeAlPlazo) {
   reloj.start();
   VerificarActualizacion(false);
   ActualizarIntereses();
+  EXPECT_TRUE(ConsultasEnCurso());
+  ASSERT_TRUE(Terminaron());
   EXPECT_LT(reloj.elapsed(), 5000);
   EXPECT_EQ(s.Pedidos().size(), 4);
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
@@ -226,19 +242,69 @@ TEST_F(ServicioWebTest, ElItemDelMenuSeApagaMientrasEsperaYCerrarLaVentanaAborta
   QAction *item = ventana.menuBar()->addMenu("A&yuda")->addAction("Verificar Actualizaciones");
   item->setObjectName("mnuayudaVersion");
   ventana.show();
-  bool apagado = false;
-  QTimer::singleShot(200, [&] {
-    apagado = !item->isEnabled();
-    VerificarActualizacion(false);  // a second check while the first waits
-    ventana.close();
-  });
   QElapsedTimer reloj;
   reloj.start();
   VerificarActualizacion(false);
-  EXPECT_LT(reloj.elapsed(), 5000) << "the close aborted the ten-second wait";
-  EXPECT_TRUE(apagado);
+  EXPECT_FALSE(item->isEnabled());
+  EXPECT_EQ(ventana.cursor().shape(), Qt::WaitCursor);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.Pedidos().size() == 1; }, 5000));
+  VerificarActualizacion(false);  // a second check while the first waits
+  ventana.close();
+  ASSERT_TRUE(Terminaron(5000)) << "the close aborted the ten-second wait";
+  EXPECT_LT(reloj.elapsed(), 5000);
   EXPECT_TRUE(item->isEnabled());
+  EXPECT_NE(ventana.cursor().shape(), Qt::WaitCursor);
   EXPECT_EQ(s.Pedidos().size(), 1) << "the second check did not start";
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+}
+
+// Answers that never end, or announce more than an answer may hold, are
+// abandoned as soon as they pass the cap: no answer, and neither the
+// program's memory nor the wait grows with them.
+TEST_F(ServicioWebTest, UnaRespuestaSinFinSeAbandonaAlTope) {
+  using Cuerpo = RespuestaHttp::Cuerpo;
+  Cuerpo forma = Cuerpo::SinFin;
+  prueba::ServidorPrueba s([&](const PedidoHttp &p) {
+    RespuestaHttp r;
+    if (p.metodo == "POST") r.forma = forma;
+    return r;
+  });
+  Configurar(s.Base());
+  FijarEsperaPost(20000);
+  const QStringList antes = Intereses();
+  // The process may not grow by more than 1 GB while the answers pour in.
+  rlimit previo{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &previo), 0);
+  QFile estado("/proc/self/statm");
+  ASSERT_TRUE(estado.open(QIODevice::ReadOnly));
+  const rlim_t usado = rlim_t(estado.readAll().split(' ').value(0).toLongLong()) * rlim_t(getpagesize());
+  rlimit tope = previo;
+  tope.rlim_cur = std::min<rlim_t>(previo.rlim_cur, usado + (rlim_t(1024) << 20));
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &tope), 0);
+  struct Caso {
+    const char *nombre;
+    Cuerpo forma;
+  };
+  for (const Caso &c : {Caso{"sin fin", Cuerpo::SinFin}, Caso{"largo anunciado", Cuerpo::Anunciado}}) {
+    SCOPED_TRACE(c.nombre);
+    forma = c.forma;
+    const qint64 enviadosAntes = s.BytesEnviados();
+    const int cortadasAntes = s.Cortadas();
+    QElapsedTimer reloj;
+    reloj.start();
+    VerificarActualizacion(false);
+    ActualizarIntereses();
+    ASSERT_TRUE(Terminaron(20000));
+    EXPECT_LT(reloj.elapsed(), 10000) << "abandoned at the cap, not at the POST's wait";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.Cortadas() == cortadasAntes + 2; }, 5000));
+    // What was sent past the cap lies in the system's socket buffers (up to
+    // 32 MB a connection here), not in the program.
+    EXPECT_LT(s.BytesEnviados() - enviadosAntes, 2 * (kTopeRespuesta + (48 << 20)));
+  }
+  forma = Cuerpo::SinFin;
+  EXPECT_EQ(LlamarServicioTexto(s.Base() + "/tarvinews/service.asmx", "a", "<x/>"), QString());
+  setrlimit(RLIMIT_AS, &previo);
+  EXPECT_EQ(Intereses(), antes);
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
 }
 
@@ -248,6 +314,7 @@ TEST_F(ServicioWebTest, LasTasasReemplazanLaTablaDeIntereses) {
   prueba::ServidorPrueba s([&](const PedidoHttp &) { return RespuestaHttp{200, cuerpo}; });
   Configurar(s.Base());
   ActualizarIntereses();
+  ASSERT_TRUE(Terminaron());
   EXPECT_EQ(Intereses(), (QStringList{"1 2019-03-01 2019-03-31 4.5 0.15", "2 2019-04-01 2019-06-30 3.76 0.1253333"}));
   const QList<PedidoHttp> pedidos = s.Pedidos();
   ASSERT_EQ(pedidos.size(), 2);
@@ -301,6 +368,7 @@ TEST_F(ServicioWebTest, UnaRespuestaDeTasasMalaDejaLaTablaComoEstaba) {
     estado = c.estado;
     cuerpo = c.cuerpo;
     ActualizarIntereses();
+    ASSERT_TRUE(Terminaron());
     EXPECT_EQ(Intereses().join('\n').toStdString(), antes.join('\n').toStdString());
   }
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
