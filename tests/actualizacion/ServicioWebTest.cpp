@@ -12,6 +12,9 @@
 #include "core/XmlRecordset.h"
 #include "platform/settings/RegistroConfig.h"
 #include "platform/ui/Mensajes.h"
+#include "shell/FrmMain.h"
+#include "shell/Principal.h"
+#include "shell/frmSplash.h"
 #include "tests/support/Prueba.h"
 
 #include <QAction>
@@ -19,6 +22,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -71,6 +75,7 @@ class ServicioWebTest : public ::testing::Test {
   }
   void TearDown() override {
     FijarEsperaPost(30000);
+    FijarEsperaAlcance(10000);
     gSvrDatos().Desconectar();
     RegistroConfig::FijarCarpeta(QString());
   }
@@ -305,6 +310,89 @@ TEST_F(ServicioWebTest, UnaRespuestaSinFinSeAbandonaAlTope) {
   EXPECT_EQ(LlamarServicioTexto(s.Base() + "/tarvinews/service.asmx", "a", "<x/>"), QString());
   setrlimit(RLIMIT_AS, &previo);
   EXPECT_EQ(Intereses(), antes);
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+}
+
+// Start-up with the service configured but silent, or dripping its answer:
+// the splash is up before the service is asked, the main window comes after
+// the splash without waiting for the answers, and each request is abandoned
+// by its own deadline (reachability wait plus the POST's wait) while the
+// main window stays up. Nothing is shown and Interes keeps its rows.
+TEST_F(ServicioWebTest, ElArranqueMuestraSusVentanasSinEsperarAlServicio) {
+  using Cuerpo = RespuestaHttp::Cuerpo;
+  constexpr int kAlcance = 7000, kPost = 7000;  // longer than the splash's three seconds
+  struct Caso {
+    const char *nombre;
+    bool callar;
+    Cuerpo forma;
+  };
+  for (const Caso &c : {Caso{"calla", true, Cuerpo::Entero}, Caso{"gotea", false, Cuerpo::Goteo}}) {
+    SCOPED_TRACE(c.nombre);
+    prueba::ServidorPrueba s([&](const PedidoHttp &p) {
+      RespuestaHttp r;
+      r.callar = c.callar;
+      if (p.metodo == "POST") r.forma = c.forma;
+      return r;
+    });
+    Configurar(s.Base());
+    FijarEsperaAlcance(kAlcance);
+    FijarEsperaPost(kPost);
+    const QStringList antes = Intereses();
+    bool splashAlPreguntar = false;
+    Ganchos().VerificarActualizacion = [&](bool silencioso) {
+      splashAlPreguntar = SplashInicio() != nullptr;
+      VerificarActualizacion(silencioso);
+    };
+    Ganchos().ActualizarIntereses = ActualizarIntereses;
+    ui::prueba::Limpiar();
+    QElapsedTimer reloj;
+    reloj.start();
+    ASSERT_EQ(Main(programa.ruta(), VentanasDeInicio()), FinInicio::Listo);
+    QPointer<QWidget> principal;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (w->objectName() == "FrmMain") principal = w;
+    ASSERT_TRUE(principal);
+    EXPECT_TRUE(principal->isVisible());
+    EXPECT_TRUE(splashAlPreguntar) << "the splash was up before the service was asked";
+    EXPECT_EQ(SplashInicio(), nullptr) << "the splash closed before the main window";
+    EXPECT_TRUE(ConsultasEnCurso()) << "the windows did not wait for the service";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.Pedidos().size() >= (c.callar ? 2 : 4); }, 5000));
+    ASSERT_TRUE(Terminaron(kAlcance + kPost + 5000));
+    EXPECT_LT(reloj.elapsed(), kAlcance + kPost + 3000) << "each request ends by its deadline";
+    if (!c.callar) {
+      EXPECT_GE(reloj.elapsed(), kPost - 500) << "the dripping answers ran until the deadline";
+      EXPECT_TRUE(QTest::qWaitFor([&] { return s.Cortadas() == 2; }, 5000)) << "both dripping answers were cut";
+    }
+    EXPECT_TRUE(principal && principal->isVisible());
+    EXPECT_EQ(Intereses(), antes);
+    EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+    principal->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return principal.isNull(); }, 5000));
+  }
+}
+
+// "Verificar Actualizaciones" from the main window's menu: the item is off
+// and the pointer over the window shows waiting until the check ends (here
+// by the POST's deadline, the answer dripping); then both come back.
+TEST_F(ServicioWebTest, ElMenuMuestraElPunteroDeEsperaMientrasVerifica) {
+  prueba::ServidorPrueba s([](const PedidoHttp &p) {
+    RespuestaHttp r;
+    if (p.metodo == "POST") r.forma = RespuestaHttp::Cuerpo::Goteo;
+    return r;
+  });
+  Configurar(s.Base());
+  FijarEsperaPost(1500);
+  Ganchos().VerificarActualizacion = VerificarActualizacion;
+  FrmMain ventana;
+  ventana.show();
+  ventana.mnuayudaVersion->trigger();
+  EXPECT_TRUE(ConsultasEnCurso());
+  EXPECT_FALSE(ventana.mnuayudaVersion->isEnabled());
+  EXPECT_EQ(ventana.cursor().shape(), Qt::WaitCursor);
+  ASSERT_TRUE(Terminaron(10000));
+  EXPECT_TRUE(ventana.mnuayudaVersion->isEnabled());
+  EXPECT_NE(ventana.cursor().shape(), Qt::WaitCursor);
+  EXPECT_EQ(s.Pedidos().size(), 2);
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
 }
 
