@@ -495,4 +495,37 @@ TEST(XmlARecordsetTest, FilasPorElementoTableEnOrdenDeDocumento) {
   }
 }
 
+// Answers within the size cap that are no flat data set of the service's
+// size: read as no rows, quickly and without growing with their shape (a
+// Table's value holding the rest of the document, values times rows far
+// beyond the table's).
+TEST(XmlARecordsetTest, LoQueNoEsUnConjuntoDeDatosPlanoNoDaFilas) {
+  auto repetir = [](const QString &t, int n) { return t.repeated(n); };
+  const QString valor255(255, QChar(u'é'));
+  struct Caso {
+    const char *nombre;
+    QString texto;
+    int filas;  // expected
+  };
+  const QList<Caso> casos = {
+      {"valor de 255 caracteres", "<r><Table><Id>" + valor255 + "</Id></Table></r>", 1},
+      {"valor de 256 caracteres", "<r><Table><Id>" + valor255 + "x</Id></Table></r>", 0},
+      {"valor largo en partes", "<r><Table><Id>" + repetir("<b>" + QString(100, 'x') + "</b>", 3) + "</Id></Table></r>", 0},
+      {"Table dentro de Table", "<r><Table><Id>1</Id></Table><Table><Id><Table><Id>2</Id></Table></Id></Table></r>", 0},
+      {"Tables anidadas en profundidad",
+       "<r>" + repetir("<Table><v>x", 5000) + repetir("</v></Table>", 5000) + "</r>", 0},
+      {"un millón de valores", "<r><Table>" + repetir("<c/>", 1000) + "</Table>" + repetir("<Table/>", 999) + "</r>", 1000},
+      {"más de un millón de valores",
+       "<r><Table>" + repetir("<c/>", 2000) + "</Table>" + repetir("<Table/>", 600) + "</r>", 0},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QElapsedTimer reloj;
+    reloj.start();
+    db::Recordset rs = XmlARecordset(c.texto);
+    EXPECT_EQ(rs.RecordCount(), c.filas);
+    EXPECT_LT(reloj.elapsed(), 10000);
+  }
+}
+
 }  // namespace
