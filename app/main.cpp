@@ -32,7 +32,7 @@ int main(int argc, char **argv) {
     ui::MsgBox(error, ui::vbCritical | ui::vbOKOnly);
     return 1;
   }
-  const FinInicio fin = Main(carpeta, [] { MostrarVentanasInicio(); });
+  const FinInicio fin = Main(carpeta, VentanasDeInicio());
   if (fin != FinInicio::Listo) return 1;
   return app.exec();
 }

@@ -9,13 +9,15 @@
 #include <functional>
 
 struct GanchosPrograma {
-  // The update check of the web service; `silencioso` true at start-up
-  // (nothing shown unless a newer version exists), false from the menu.
+  // Starts the update check of the web service and returns (the answer is
+  // handled when it comes); `silencioso` true at start-up (nothing shown
+  // unless a newer version exists), false from the menu.
   std::function<void(bool silencioso)> VerificarActualizacion;
   // The group of schema steps for the stored step. False when a step failed
   // (it has shown its message): the program ends.
   std::function<bool()> ActualizarBaseDatos;
-  // Replaces the interest table's rows with the service's when it answers.
+  // Starts replacing the interest table's rows with the service's (done
+  // when it answers) and returns.
   std::function<void()> ActualizarIntereses;
 
   // "&Mantenimiento": compacts the database file (asks first).

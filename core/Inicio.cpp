@@ -156,7 +156,7 @@ static quint8 LeerBandera(const QString &clave, const QString &nombre, const QSt
   return 0;
 }
 
-FinInicio Main(const QString &carpetaPrograma, const std::function<void()> &mostrarVentanas) {
+FinInicio Main(const QString &carpetaPrograma, const VentanasInicio &ventanas) {
   // 1. The revision suffix.
   SufijoVersion = "r3";
 
@@ -203,7 +203,11 @@ FinInicio Main(const QString &carpetaPrograma, const std::function<void()> &most
     gAutoBack = LeerBandera(clave, "AutoBack", "0");
   }
 
-  // 7. A newer version of the program, told only when there is one.
+  // The splash, before anything waits on the web service.
+  if (ventanas.MostrarSplash) ventanas.MostrarSplash();
+
+  // 7. A newer version of the program, told only when there is one; the
+  // check runs on while start-up goes on.
   LlamarVerificarActualizacion(true);
 
   // 8. Declaration headers without a complete key go.
@@ -214,13 +218,23 @@ FinInicio Main(const QString &carpetaPrograma, const std::function<void()> &most
   }
 
   // 9. One group of schema steps.
-  if (!LlamarActualizarBaseDatos()) return FinInicio::SinActualizacion;
+  if (!LlamarActualizarBaseDatos()) {
+    if (ventanas.CerrarSplash) ventanas.CerrarSplash();
+    return FinInicio::SinActualizacion;
+  }
 
-  // 10. The interest table, 11. its rows from the service.
+  // 10. The interest table, 11. its rows from the service (the refresh runs
+  // on under the windows).
   VerificarTablaInteres();
   LlamarActualizarIntereses();
 
-  // 12 and 13. The splash, then the main window.
-  if (mostrarVentanas) mostrarVentanas();
+  // 12 and 13. The splash closes itself, then the main window.
+  if (ventanas.MostrarPrincipal) ventanas.MostrarPrincipal();
   return FinInicio::Listo;
+}
+
+FinInicio Main(const QString &carpetaPrograma, const std::function<void()> &mostrarPrincipal) {
+  VentanasInicio v;
+  v.MostrarPrincipal = mostrarPrincipal;
+  return Main(carpetaPrograma, v);
 }

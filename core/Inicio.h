@@ -4,10 +4,12 @@
 // Main forces the short-date format, fills Entorno, builds the connection
 // string of the program's database and proves that it opens and is a
 // database of the program (basedatos::EsBaseDelPrograma), keeps the
-// program's settings values, asks the web service for a newer version,
-// cleans and upgrades the database, makes sure the interest table exists and
-// refreshes it, and finally shows the windows (the splash, then the main
-// window) through the function its caller gives.
+// program's settings values, shows the splash, starts asking the web service
+// for a newer version, cleans and upgrades the database, makes sure the
+// interest table exists and starts its refresh, and finally shows the main
+// window once the splash has closed, through the functions its caller gives.
+// The two requests to the web service run on while the windows are up: they
+// never hold the screen empty.
 #pragma once
 
 #include <QString>
@@ -57,11 +59,25 @@ enum class FinInicio {
   SinActualizacion  // a schema step failed: the program ends
 };
 
-// Runs start-up for the program folder `carpetaPrograma`. `mostrarVentanas`
-// shows the splash and the main window (the last two steps); without it
-// start-up stops before them. Settings go to the settings store's folder
+// The windows of start-up, given by the program's entry point; any may be
+// empty (nothing is shown then).
+struct VentanasInicio {
+  // Shows the splash and returns at once: start-up goes on under it.
+  std::function<void()> MostrarSplash;
+  // Waits until the splash has closed itself, then shows the main window.
+  std::function<void()> MostrarPrincipal;
+  // Closes the splash at once: start-up ends without the main window.
+  std::function<void()> CerrarSplash;
+};
+
+// Runs start-up for the program folder `carpetaPrograma`: the splash comes
+// up once the database proved to be the program's and its settings values
+// are kept, before the web service is asked; the main window is the last
+// step. Settings go to the settings store's folder
 // (RegistroConfig::FijarCarpeta).
-FinInicio Main(const QString &carpetaPrograma, const std::function<void()> &mostrarVentanas = {});
+FinInicio Main(const QString &carpetaPrograma, const VentanasInicio &ventanas = {});
+// The same with no splash: `mostrarPrincipal` is the last step.
+FinInicio Main(const QString &carpetaPrograma, const std::function<void()> &mostrarPrincipal);
 
 // True when the program's database opens with Entorno's connection string;
 // when not, `motivo` (if given) receives why, in Spanish.

@@ -1,12 +1,16 @@
 // The envelopes of the two requests and the refresh of the interest table.
 #include "Entorno.h"
 #include "ServicioWeb.h"
+#include "ServicioWebPedidos.h"
+#include "XmlRecordset.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QCoreApplication>
+#include <QTimer>
 #include <cmath>
 #include <vector>
 
@@ -113,14 +117,30 @@ QString SobreIntereses(const QString &espacio) {
   return Texto(doc);
 }
 
-db::Recordset ConsultarIntereses() {
+namespace {
+
+bool gRefrescando = false;
+
+// The reachability check of the endpoint and the POST of Intereses: the
+// answer's rows, none when the service cannot be reached or fails.
+void PedirIntereses(std::function<void(db::Recordset)> fin) {
   const Configuracion c = LeerConfiguracion();
-  if (c.servicio.isEmpty() || !ExisteServicio(c.servicio + "?op=Intereses", 10)) {
-    db::Recordset vacio;
-    vacio.Open();
-    return vacio;
+  auto vacio = [] { return XmlARecordset(QString()); };
+  if (c.servicio.isEmpty()) {
+    QTimer::singleShot(0, qApp, [fin = std::move(fin), vacio] { fin(vacio()); });
+    return;
   }
-  return LlamarServicioTabla(c.servicio, c.espacio + "/Intereses", SobreIntereses(c.espacio));
+  Comprobar(c.servicio + "?op=Intereses", EsperaAlcance(), [c, fin = std::move(fin), vacio](bool alcanzable) {
+    if (!alcanzable) return fin(vacio());
+    Publicar(c.servicio, c.espacio + "/Intereses", SobreIntereses(c.espacio),
+             [fin](std::optional<QByteArray> cuerpo) { fin(XmlARecordset(cuerpo ? QString::fromUtf8(*cuerpo) : QString())); });
+  });
+}
+
+}  // namespace
+
+db::Recordset ConsultarIntereses() {
+  return EsperarFin<db::Recordset>([](auto fin) { PedirIntereses(fin); });
 }
 
 bool GrabarIntereses(db::Recordset rs) {
@@ -150,9 +170,15 @@ bool GrabarIntereses(db::Recordset rs) {
   return true;
 }
 
+bool RefrescoEnCurso() { return gRefrescando; }
+
 void ActualizarIntereses() {
-  db::Recordset rs = ConsultarIntereses();
-  if (rs.RecordCount() > 0) GrabarIntereses(rs);
+  if (gRefrescando) return;
+  gRefrescando = true;
+  PedirIntereses([](db::Recordset rs) {
+    if (rs.RecordCount() > 0) GrabarIntereses(rs);
+    gRefrescando = false;
+  });
 }
 
 }  // namespace servicioweb

@@ -2,13 +2,13 @@
 #include "ServicioWeb.h"
 #include "Entorno.h"
 #include "Inicio.h"
+#include "ServicioWebPedidos.h"
 #include "XmlRecordset.h"
 #include "platform/ui/Mensajes.h"
+#include "platform/ui/PunteroEspera.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -19,52 +19,114 @@
 
 #include <pugixml.hpp>
 
+#include <memory>
+#include <optional>
+
 namespace servicioweb {
 namespace {
 
 int gEsperaPost = 30000;
-QPointer<QNetworkReply> gEnCurso;
+int gEsperaAlcance = 10000;
 
-// Waits for the reply at most `ms` milliseconds of a monotonic clock while
-// events are dispatched; false (the request aborted) when it did not finish.
-bool Esperar(QNetworkReply *r, qint64 ms) {
-  gEnCurso = r;
-  QElapsedTimer reloj;
-  reloj.start();
-  QEventLoop bucle;
-  QObject::connect(r, &QNetworkReply::finished, &bucle, &QEventLoop::quit);
-  QTimer tope;
-  tope.setSingleShot(true);
-  QObject::connect(&tope, &QTimer::timeout, &bucle, &QEventLoop::quit);
-  while (!r->isFinished() && reloj.elapsed() < ms) {
-    tope.start(int(qMax<qint64>(1, ms - reloj.elapsed())));
-    bucle.exec();
+// What reads of an answer come in at a time.
+constexpr qint64 kBloque = 64 * 1024;
+
+// How one exchange ended: complete (not late, not too long, not cancelled),
+// without a network error, its status and, when both, its body.
+struct Respuesta {
+  bool completa = false;
+  bool sinError = false;
+  int estado = 0;
+  QByteArray cuerpo;
+};
+using Fin = std::function<void(const Respuesta &)>;
+
+// One HTTP exchange under way: a HEAD, or a POST with its body. It ends once,
+// through `fin`: when the answer is complete, when `plazo` milliseconds have
+// passed since it started (however the answer trickles in), when the answer
+// is announced or grows past kTopeRespuesta, or when it is cancelled; in all
+// but the first the request is aborted and the answer counts as none.
+class Intercambio : public QObject {
+ public:
+  Intercambio(const QNetworkRequest &pedido, const QByteArray *cuerpoPost, qint64 plazo, Fin fin)
+      : fin_(std::move(fin)) {
+    setParent(qApp);  // what is under way when the program ends goes with it
+    Todos().append(this);
+    red_ = new QNetworkAccessManager(this);
+    r_ = cuerpoPost ? red_->post(pedido, *cuerpoPost) : red_->head(pedido);
+    r_->setReadBufferSize(kBloque);
+    // A HEAD's length is the page's, which it does not send.
+    if (cuerpoPost) connect(r_, &QNetworkReply::metaDataChanged, this, [this] {
+      if (r_->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kTopeRespuesta) Cortar(&excedido_);
+    });
+    connect(r_, &QNetworkReply::readyRead, this, &Intercambio::Leer);
+    connect(r_, &QNetworkReply::finished, this, &Intercambio::Terminar);
+    tope_ = new QTimer(this);
+    tope_->setSingleShot(true);
+    connect(tope_, &QTimer::timeout, this, [this] { Cortar(&vencido_); });
+    tope_->start(int(qBound<qint64>(0, plazo, qint64(INT32_MAX))));
   }
-  gEnCurso = nullptr;
-  if (!r->isFinished()) {
-    r->abort();
-    return false;
+  ~Intercambio() override { Todos().removeAll(this); }
+
+  static QList<Intercambio *> &Todos() {
+    static QList<Intercambio *> todos;
+    return todos;
   }
-  return true;
-}
+  void Cancelar() { Cortar(&cancelado_); }
 
-int Estado(QNetworkReply *r) { return r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
+ private:
+  void Cortar(bool *motivo) {
+    if (hecho_) return;
+    *motivo = true;
+    r_->abort();
+    Terminar();  // when the abort has not already ended it
+  }
+  void Leer() {
+    if (hecho_ || excedido_ || vencido_ || cancelado_) return;
+    cuerpo_ += r_->read(kTopeRespuesta + 1 - cuerpo_.size());
+    if (cuerpo_.size() > kTopeRespuesta) Cortar(&excedido_);
+  }
+  void Terminar() {
+    Leer();
+    if (hecho_) return;
+    hecho_ = true;
+    tope_->stop();
+    Respuesta res;
+    res.completa = !vencido_ && !excedido_ && !cancelado_;
+    res.estado = r_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    res.sinError = res.completa && r_->error() == QNetworkReply::NoError;
+    if (res.sinError) res.cuerpo = std::move(cuerpo_);
+    cuerpo_.clear();
+    Todos().removeAll(this);
+    deleteLater();
+    // The caller hears of the end from the event loop, never from inside
+    // the reply's signals or the cancelling caller.
+    QTimer::singleShot(0, qApp, [fin = std::move(fin_), res = std::move(res)] { fin(res); });
+  }
 
-// A 2xx answer's body, or nothing.
-bool Publicar(const QString &servicio, const QString &accion, const QString &sobre, QByteArray *cuerpo) {
-  const QUrl url(servicio);
-  if (!url.isValid() || url.scheme().isEmpty()) return false;
-  QNetworkAccessManager red;
+  QNetworkAccessManager *red_ = nullptr;
+  QNetworkReply *r_ = nullptr;
+  QTimer *tope_ = nullptr;
+  QByteArray cuerpo_;
+  bool vencido_ = false, excedido_ = false, cancelado_ = false, hecho_ = false;
+  Fin fin_;
+};
+
+// Starts an exchange; an address that is not one ends it at once, without
+// an answer (through the event loop, as every other end).
+void Iniciar(const QString &direccion, const QByteArray *cuerpoPost, const QByteArray &accion, qint64 plazo,
+             Fin fin) {
+  const QUrl url(direccion);
+  if (!url.isValid() || url.scheme().isEmpty()) {
+    QTimer::singleShot(0, qApp, [fin = std::move(fin)] { fin(Respuesta{}); });
+    return;
+  }
   QNetworkRequest pedido(url);
-  pedido.setHeader(QNetworkRequest::ContentTypeHeader, "text/xml; charset=utf-8");
-  pedido.setRawHeader("SOAPAction", accion.toUtf8());
-  QNetworkReply *r = red.post(pedido, sobre.toUtf8());
-  const bool listo = Esperar(r, gEsperaPost);
-  const int estado = Estado(r);
-  const bool ok = listo && r->error() == QNetworkReply::NoError && estado >= 200 && estado <= 299;
-  if (ok) *cuerpo = r->readAll();
-  delete r;
-  return ok;
+  if (cuerpoPost) {
+    pedido.setHeader(QNetworkRequest::ContentTypeHeader, "text/xml; charset=utf-8");
+    pedido.setRawHeader("SOAPAction", accion);
+  }
+  new Intercambio(pedido, cuerpoPost, plazo, std::move(fin));
 }
 
 // The text of the first element whose local name ends in "Result".
@@ -78,6 +140,14 @@ struct Resultado : pugi::xml_tree_walker {
     return false;
   }
 };
+
+QString TextoResultado(const QByteArray &cuerpo) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(cuerpo.constData(), size_t(cuerpo.size()))) return QString();
+  Resultado res;
+  doc.traverse(res);
+  return res.nodo ? QString::fromUtf8(res.nodo.child_value()).trimmed() : QString();
+}
 
 // The menu item of the check, and the window that holds it.
 QAction *ItemVersion(QWidget **ventana) {
@@ -109,9 +179,72 @@ class AlCerrar : public QObject {
   QPointer<QWidget> ventana_;
 };
 
+// The update check under way: whether it speaks when current, and, once the
+// menu asked for it, the item that is off, the waiting pointer and the watch
+// on the item's window.
+struct Verificacion {
+  bool silencioso = true;
+  QPointer<QAction> item;
+  std::unique_ptr<PunteroEspera> puntero;
+  std::unique_ptr<AlCerrar> filtro;
+
+  void DelMenu() {
+    silencioso = false;
+    if (item) return;
+    QWidget *ventana = nullptr;
+    item = ItemVersion(&ventana);
+    if (!item) return;
+    item->setEnabled(false);
+    puntero = std::make_unique<PunteroEspera>(ventana);
+    filtro = std::make_unique<AlCerrar>(ventana);
+  }
+  ~Verificacion() {
+    if (item) item->setEnabled(true);
+  }
+};
+std::unique_ptr<Verificacion> gVerificacion;
+
 QString Numero(const QString &cuatro) { return ' ' + QString::number(cuatro.toInt()); }
 
 }  // namespace
+
+// ---- the asynchronous requests ------------------------------------------------------
+
+void Comprobar(const QString &direccion, qint64 plazo, std::function<void(bool)> fin) {
+  Iniciar(direccion, nullptr, {}, plazo, [fin = std::move(fin)](const Respuesta &r) {
+    fin(r.completa && ((r.estado >= 200 && r.estado <= 299) || r.estado == 405));
+  });
+}
+
+void Publicar(const QString &servicio, const QString &accion, const QString &sobre,
+              std::function<void(std::optional<QByteArray>)> fin) {
+  const QByteArray cuerpo = sobre.toUtf8();
+  Iniciar(servicio, &cuerpo, accion.toUtf8(), gEsperaPost, [fin = std::move(fin)](const Respuesta &r) {
+    if (r.sinError && r.estado >= 200 && r.estado <= 299) fin(r.cuerpo);
+    else fin(std::nullopt);
+  });
+}
+
+void PedirVersion(std::function<void(QString)> fin) {
+  const Configuracion c = LeerConfiguracion();
+  if (c.servicio.isEmpty()) {
+    QTimer::singleShot(0, qApp, [fin = std::move(fin)] { fin(QString()); });
+    return;
+  }
+  Comprobar(c.paginaVersion + "?op=VersionActual", gEsperaAlcance, [c, fin = std::move(fin)](bool alcanzable) {
+    if (!alcanzable) return fin(QString());
+    Publicar(c.servicio, c.espacio + "/VersionActual", SobreVersionActual(c.espacio),
+             [fin](std::optional<QByteArray> cuerpo) {
+               static const QRegularExpression sello("^[0-9]{12}$");
+               const QString v = cuerpo ? TextoResultado(*cuerpo) : QString();
+               fin(sello.match(v).hasMatch() ? v : QString());
+             });
+  });
+}
+
+int EsperaAlcance() { return gEsperaAlcance; }
+
+// ---- the interfaces -----------------------------------------------------------------
 
 Configuracion LeerConfiguracion() {
   return {LeerOpcion(kOpcionServicio), LeerOpcion(kOpcionEspacioServicio), LeerOpcion(kOpcionPaginaVersion),
@@ -119,45 +252,30 @@ Configuracion LeerConfiguracion() {
 }
 
 void FijarEsperaPost(int milisegundos) { gEsperaPost = milisegundos; }
+void FijarEsperaAlcance(int milisegundos) { gEsperaAlcance = milisegundos; }
 
 void CancelarConsulta() {
-  if (gEnCurso) gEnCurso->abort();
+  const QList<Intercambio *> todos = Intercambio::Todos();
+  for (Intercambio *i : todos)
+    if (Intercambio::Todos().contains(i)) i->Cancelar();
 }
 
 bool ExisteServicio(const QString &direccion, double segundos) {
-  const QUrl url(direccion);
-  if (!url.isValid() || url.scheme().isEmpty()) return false;
-  QNetworkAccessManager red;
-  QNetworkReply *r = red.head(QNetworkRequest(url));
-  const bool listo = Esperar(r, qint64(segundos * 1000));
-  const int estado = Estado(r);
-  delete r;
-  return listo && ((estado >= 200 && estado <= 299) || estado == 405);
+  return EsperarFin<bool>([&](auto fin) { Comprobar(direccion, qint64(segundos * 1000), fin); });
 }
 
 QString LlamarServicioTexto(const QString &servicio, const QString &accion, const QString &sobre) {
-  QByteArray cuerpo;
-  if (!Publicar(servicio, accion, sobre, &cuerpo)) return QString();
-  pugi::xml_document doc;
-  if (!doc.load_buffer(cuerpo.constData(), size_t(cuerpo.size()))) return QString();
-  Resultado res;
-  doc.traverse(res);
-  return res.nodo ? QString::fromUtf8(res.nodo.child_value()).trimmed() : QString();
+  const auto cuerpo = EsperarFin<std::optional<QByteArray>>([&](auto fin) { Publicar(servicio, accion, sobre, fin); });
+  return cuerpo ? TextoResultado(*cuerpo) : QString();
 }
 
 db::Recordset LlamarServicioTabla(const QString &servicio, const QString &accion, const QString &sobre) {
-  QByteArray cuerpo;
-  if (!Publicar(servicio, accion, sobre, &cuerpo)) return XmlARecordset(QString());
-  return XmlARecordset(QString::fromUtf8(cuerpo));
+  const auto cuerpo = EsperarFin<std::optional<QByteArray>>([&](auto fin) { Publicar(servicio, accion, sobre, fin); });
+  return XmlARecordset(cuerpo ? QString::fromUtf8(*cuerpo) : QString());
 }
 
 QString ConsultarVersionActual() {
-  const Configuracion c = LeerConfiguracion();
-  if (c.servicio.isEmpty()) return QString();
-  if (!ExisteServicio(c.paginaVersion + "?op=VersionActual", 10)) return QString();
-  const QString v = LlamarServicioTexto(c.servicio, c.espacio + "/VersionActual", SobreVersionActual(c.espacio));
-  static const QRegularExpression sello("^[0-9]{12}$");
-  return sello.match(v).hasMatch() ? v : QString();
+  return EsperarFin<QString>([](auto fin) { PedirVersion(fin); });
 }
 
 QString TextoAviso(const QString &version, const QString &sitioWeb) {
@@ -170,24 +288,24 @@ QString TextoAviso(const QString &version, const QString &sitioWeb) {
 }
 
 void VerificarActualizacion(bool silencioso) {
-  static bool enCurso = false;
-  if (enCurso) return;
-  enCurso = true;
-  QWidget *ventana = nullptr;
-  QPointer<QAction> item = ItemVersion(&ventana);
-  if (item) item->setEnabled(false);
-  QString version;
-  {
-    AlCerrar filtro(ventana);
-    version = ConsultarVersionActual();
+  if (gVerificacion) {
+    if (!silencioso) gVerificacion->DelMenu();
+    return;
   }
-  if (item) item->setEnabled(true);
-  enCurso = false;
-  if (version.isEmpty()) return;
-  if (version > gEntorno().Version)
-    ui::MsgBox(TextoAviso(version, LeerConfiguracion().sitioWeb), ui::vbInformation, kTituloAviso);
-  else if (!silencioso)
-    ui::MsgBox(kMsgActualizado, ui::vbInformation, kTituloActualizado);
+  if (LeerConfiguracion().servicio.isEmpty()) return;
+  gVerificacion = std::make_unique<Verificacion>();
+  if (!silencioso) gVerificacion->DelMenu();
+  PedirVersion([](const QString &version) {
+    const bool callar = gVerificacion->silencioso;
+    gVerificacion.reset();  // the item, the pointer
+    if (version.isEmpty()) return;
+    if (version > gEntorno().Version)
+      ui::MsgBox(TextoAviso(version, LeerConfiguracion().sitioWeb), ui::vbInformation, kTituloAviso);
+    else if (!callar)
+      ui::MsgBox(kMsgActualizado, ui::vbInformation, kTituloActualizado);
+  });
 }
+
+bool ConsultasEnCurso() { return gVerificacion != nullptr || RefrescoEnCurso(); }
 
 }  // namespace servicioweb

@@ -2,10 +2,17 @@
 // version and the table of late-payment interest rates.
 //
 // Each request is preceded by a reachability check (HEAD, at most 10 seconds
-// on a monotonic clock while events go on being dispatched); a service that
-// cannot be reached, or whose answer is not what it should be, changes
-// nothing and shows nothing. The POST waits at most EsperaPost milliseconds
-// (30 seconds). https keeps Qt's certificate checks.
+// on a monotonic clock); a service that cannot be reached, or whose answer is
+// not what it should be, changes nothing and shows nothing. The POST waits at
+// most EsperaPost milliseconds (30 seconds) in all, however the answer comes,
+// so a request ends within the two waits. An answer is read into memory only
+// up to kTopeRespuesta bytes: a longer one (announced or sent) is abandoned
+// at once and counts as no answer. https keeps Qt's certificate checks.
+//
+// The update check and the interest refresh run without holding the program:
+// they start their request and return, and finish when the answer comes (the
+// window events go on meanwhile). The other requests below wait for their
+// answer, dispatching events.
 //
 // Settings (under the program's key, see core/Inicio.h): the endpoint, the
 // namespace, the page of the version check and the program's web site. An
@@ -33,8 +40,14 @@ struct Configuracion {
 // The settings, read from the program's key.
 Configuracion LeerConfiguracion();
 
-// How long a POST waits for its answer (30000 ms); tests shorten it.
+// The most an answer may hold (4 MB; the rate table is a few hundred KB).
+inline constexpr qsizetype kTopeRespuesta = 4 * 1024 * 1024;
+
+// How long a POST waits for its whole answer (30000 ms), and how long the
+// update check and the interest refresh wait for the reachability check
+// (10000 ms); tests shorten them.
 void FijarEsperaPost(int milisegundos);
+void FijarEsperaAlcance(int milisegundos);
 
 // True when a HEAD on `direccion` answers within `segundos` with a status of
 // 200-299 or 405.
@@ -58,20 +71,25 @@ db::Recordset ConsultarIntereses();
 
 // The text of the update notice for the answered stamp.
 QString TextoAviso(const QString &version, const QString &sitioWeb);
-// Announces a newer version; from the menu (`silencioso` false) also says
-// that the program is current. Nothing when the service cannot be reached.
-// While it waits the menu item "mnuayudaVersion" is off and a second call
-// returns at once; closing the window that holds the item aborts it.
+// Starts the update check and returns: when the answer comes, a newer
+// version is announced and, from the menu (`silencioso` false), a current one
+// is told too. Nothing when the service cannot be reached. While it waits,
+// the menu item "mnuayudaVersion" is off and the pointer over its window
+// shows waiting; a call while a check runs starts nothing (from the menu it
+// makes the running check the menu's); closing the item's window aborts it.
 void VerificarActualizacion(bool silencioso);
-// Replaces the rows of Interes with the service's when it answers rows.
+// Starts the refresh and returns: the rows of Interes are replaced with the
+// service's when it answers rows. A call while one runs starts nothing.
 void ActualizarIntereses();
+// True while an update check or an interest refresh is under way.
+bool ConsultasEnCurso();
 // Replaces the rows of Interes on a connection of its own, all or nothing:
 // every row is checked first (whole Id, real dates "yyyy-mm-dd..." with from
 // not after to, finite non-negative rates with a decimal point). False, with
 // Interes as it was, when a row is not valid or the write fails.
 bool GrabarIntereses(db::Recordset rs);
 
-// Aborts the request under way, if any (the window that asked is closing).
+// Aborts every request under way (the window that asked is closing).
 void CancelarConsulta();
 
 }  // namespace servicioweb

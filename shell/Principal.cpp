@@ -14,8 +14,18 @@ void RegistrarFormulariosPrincipal() {
   RegistrarFormulario(ventanas::FrmCalendario, [](QWidget *owner) { return new FrmCalendario(owner); });
 }
 
-FrmMain *MostrarVentanasInicio() {
-  MostrarSplash();
+VentanasInicio VentanasDeInicio() {
+  VentanasInicio v;
+  v.MostrarSplash = [] { MostrarSplash(); };
+  v.MostrarPrincipal = [] {
+    EsperarSplash();
+    MostrarPrincipal();
+  };
+  v.CerrarSplash = [] { CerrarSplash(); };
+  return v;
+}
+
+FrmMain *MostrarPrincipal() {
   auto *principal = new FrmMain;
   principal->setAttribute(Qt::WA_DeleteOnClose);
   principal->showMaximized();

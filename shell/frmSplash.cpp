@@ -6,12 +6,14 @@
 #include "shell/Iconos.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 frmSplash::frmSplash(QWidget *parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName("frmSplash");
   setWindowTitle("Tarvine");
   setFixedSize(520, 300);
@@ -88,7 +90,28 @@ void frmSplash::Timer1_Timer() {
   }
 }
 
-void MostrarSplash() {
-  frmSplash splash;
-  ui::EjecutarModal(&splash);
+namespace {
+QPointer<frmSplash> gSplash;
 }
+
+void MostrarSplash() {
+  if (gSplash) return;
+  gSplash = new frmSplash;
+  QObject::connect(gSplash, &QDialog::finished, gSplash, &QObject::deleteLater);
+  gSplash->show();
+  QCoreApplication::processEvents();  // painted before start-up goes on
+}
+
+void EsperarSplash() {
+  if (!gSplash || !gSplash->isVisible()) return;
+  QEventLoop bucle;
+  QObject::connect(gSplash, &QDialog::finished, &bucle, &QEventLoop::quit);
+  QObject::connect(gSplash, &QObject::destroyed, &bucle, &QEventLoop::quit);
+  bucle.exec();
+}
+
+void CerrarSplash() {
+  if (gSplash) gSplash->reject();
+}
+
+frmSplash *SplashInicio() { return gSplash && gSplash->isVisible() ? gSplash.data() : nullptr; }

@@ -1,5 +1,6 @@
 // The start-up splash: a borderless, centred picture that says what start-up
-// is doing and closes itself on the third of its one-second ticks.
+// is doing and closes itself on the third of its one-second ticks. It does
+// not stay above other windows: a message of start-up must not hide under it.
 #pragma once
 
 #include <QDialog>
@@ -32,5 +33,13 @@ class frmSplash : public QDialog {
   QPixmap fondo_;
 };
 
-// Shows the splash modally; returns when it has closed.
+// Start-up's splash: shows it and returns at once; it closes itself on its
+// third tick while start-up goes on under it.
 void MostrarSplash();
+// Waits, dispatching events, until that splash has closed (at once when none
+// is up).
+void EsperarSplash();
+// Closes that splash now.
+void CerrarSplash();
+// That splash while it is up, else null.
+frmSplash *SplashInicio();

@@ -1,6 +1,7 @@
 // The web-service client against a fake server on 127.0.0.1: reachability,
 // the envelopes posted, the version check and its notices, the interest
-// refresh, time limits and the menu item while a check waits.
+// refresh, time limits, answers that never end, and the menu item while a
+// check waits.
 #include "ServidorPrueba.h"
 #include "BasesViejas.h"
 #include "core/Arranque.h"
@@ -11,15 +12,25 @@
 #include "core/XmlRecordset.h"
 #include "platform/settings/RegistroConfig.h"
 #include "platform/ui/Mensajes.h"
+#include "shell/FrmMain.h"
+#include "shell/Principal.h"
+#include "shell/frmSplash.h"
 #include "tests/support/Prueba.h"
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 using namespace servicioweb;
 using prueba::PedidoHttp;
@@ -47,6 +58,11 @@ QByteArray Tasas(const QList<QStringList> &filas) {
   return Respuesta("Intereses", t + "</NewDataSet></diffgr:diffgram>");
 }
 
+// Waits until the update check and the interest refresh under way ended.
+bool Terminaron(int ms = 10000) {
+  return QTest::qWaitFor([] { return !ConsultasEnCurso(); }, ms);
+}
+
 class ServicioWebTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,6 +75,7 @@ class ServicioWebTest : public ::testing::Test {
   }
   void TearDown() override {
     FijarEsperaPost(30000);
+    FijarEsperaAlcance(10000);
     gSvrDatos().Desconectar();
     RegistroConfig::FijarCarpeta(QString());
   }
@@ -117,6 +134,7 @@ TEST_F(ServicioWebTest, SinDireccionNoSePreguntaNada) {
   Configurar(QString());
   VerificarActualizacion(false);
   ActualizarIntereses();
+  ASSERT_TRUE(Terminaron());
   EXPECT_TRUE(s.Pedidos().isEmpty());
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
 }
@@ -184,6 +202,7 @@ TEST_F(ServicioWebTest, RespuestasDeVersionYLoQueSeMuestra) {
     for (bool silencioso : {true, false}) {
       ui::prueba::Limpiar();
       VerificarActualizacion(silencioso);
+      ASSERT_TRUE(Terminaron());
       const QString esperado = silencioso ? c.alIniciar : c.desdeMenu;
       if (esperado.isEmpty()) {
         EXPECT_TRUE(ui::prueba::Mensajes().isEmpty()) << ui::prueba::UltimoMensaje().toStdString();
@@ -210,6 +229,8 @@ TEST_F(ServicioWebTest, SinRespuestaAlPedidoSeRindeAlPlazo) {
   reloj.start();
   VerificarActualizacion(false);
   ActualizarIntereses();
+  EXPECT_TRUE(ConsultasEnCurso());
+  ASSERT_TRUE(Terminaron());
   EXPECT_LT(reloj.elapsed(), 5000);
   EXPECT_EQ(s.Pedidos().size(), 4);
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
@@ -226,19 +247,152 @@ TEST_F(ServicioWebTest, ElItemDelMenuSeApagaMientrasEsperaYCerrarLaVentanaAborta
   QAction *item = ventana.menuBar()->addMenu("A&yuda")->addAction("Verificar Actualizaciones");
   item->setObjectName("mnuayudaVersion");
   ventana.show();
-  bool apagado = false;
-  QTimer::singleShot(200, [&] {
-    apagado = !item->isEnabled();
-    VerificarActualizacion(false);  // a second check while the first waits
-    ventana.close();
-  });
   QElapsedTimer reloj;
   reloj.start();
   VerificarActualizacion(false);
-  EXPECT_LT(reloj.elapsed(), 5000) << "the close aborted the ten-second wait";
-  EXPECT_TRUE(apagado);
+  EXPECT_FALSE(item->isEnabled());
+  EXPECT_EQ(ventana.cursor().shape(), Qt::WaitCursor);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.Pedidos().size() == 1; }, 5000));
+  VerificarActualizacion(false);  // a second check while the first waits
+  ventana.close();
+  ASSERT_TRUE(Terminaron(5000)) << "the close aborted the ten-second wait";
+  EXPECT_LT(reloj.elapsed(), 5000);
   EXPECT_TRUE(item->isEnabled());
+  EXPECT_NE(ventana.cursor().shape(), Qt::WaitCursor);
   EXPECT_EQ(s.Pedidos().size(), 1) << "the second check did not start";
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+}
+
+// Answers that never end, or announce more than an answer may hold, are
+// abandoned as soon as they pass the cap: no answer, and neither the
+// program's memory nor the wait grows with them.
+TEST_F(ServicioWebTest, UnaRespuestaSinFinSeAbandonaAlTope) {
+  using Cuerpo = RespuestaHttp::Cuerpo;
+  Cuerpo forma = Cuerpo::SinFin;
+  prueba::ServidorPrueba s([&](const PedidoHttp &p) {
+    RespuestaHttp r;
+    if (p.metodo == "POST") r.forma = forma;
+    return r;
+  });
+  Configurar(s.Base());
+  FijarEsperaPost(20000);
+  const QStringList antes = Intereses();
+  // The process may not grow by more than 1 GB while the answers pour in.
+  rlimit previo{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &previo), 0);
+  QFile estado("/proc/self/statm");
+  ASSERT_TRUE(estado.open(QIODevice::ReadOnly));
+  const rlim_t usado = rlim_t(estado.readAll().split(' ').value(0).toLongLong()) * rlim_t(getpagesize());
+  rlimit tope = previo;
+  tope.rlim_cur = std::min<rlim_t>(previo.rlim_cur, usado + (rlim_t(1024) << 20));
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &tope), 0);
+  struct Caso {
+    const char *nombre;
+    Cuerpo forma;
+  };
+  for (const Caso &c : {Caso{"sin fin", Cuerpo::SinFin}, Caso{"largo anunciado", Cuerpo::Anunciado}}) {
+    SCOPED_TRACE(c.nombre);
+    forma = c.forma;
+    const qint64 enviadosAntes = s.BytesEnviados();
+    const int cortadasAntes = s.Cortadas();
+    QElapsedTimer reloj;
+    reloj.start();
+    VerificarActualizacion(false);
+    ActualizarIntereses();
+    ASSERT_TRUE(Terminaron(20000));
+    EXPECT_LT(reloj.elapsed(), 10000) << "abandoned at the cap, not at the POST's wait";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.Cortadas() == cortadasAntes + 2; }, 5000));
+    // What was sent past the cap lies in the system's socket buffers (up to
+    // 32 MB a connection here), not in the program.
+    EXPECT_LT(s.BytesEnviados() - enviadosAntes, 2 * (kTopeRespuesta + (48 << 20)));
+  }
+  forma = Cuerpo::SinFin;
+  EXPECT_EQ(LlamarServicioTexto(s.Base() + "/tarvinews/service.asmx", "a", "<x/>"), QString());
+  setrlimit(RLIMIT_AS, &previo);
+  EXPECT_EQ(Intereses(), antes);
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+}
+
+// Start-up with the service configured but silent, or dripping its answer:
+// the splash is up before the service is asked, the main window comes after
+// the splash without waiting for the answers, and each request is abandoned
+// by its own deadline (reachability wait plus the POST's wait) while the
+// main window stays up. Nothing is shown and Interes keeps its rows.
+TEST_F(ServicioWebTest, ElArranqueMuestraSusVentanasSinEsperarAlServicio) {
+  using Cuerpo = RespuestaHttp::Cuerpo;
+  constexpr int kAlcance = 7000, kPost = 7000;  // longer than the splash's three seconds
+  struct Caso {
+    const char *nombre;
+    bool callar;
+    Cuerpo forma;
+  };
+  for (const Caso &c : {Caso{"calla", true, Cuerpo::Entero}, Caso{"gotea", false, Cuerpo::Goteo}}) {
+    SCOPED_TRACE(c.nombre);
+    prueba::ServidorPrueba s([&](const PedidoHttp &p) {
+      RespuestaHttp r;
+      r.callar = c.callar;
+      if (p.metodo == "POST") r.forma = c.forma;
+      return r;
+    });
+    Configurar(s.Base());
+    FijarEsperaAlcance(kAlcance);
+    FijarEsperaPost(kPost);
+    const QStringList antes = Intereses();
+    bool splashAlPreguntar = false;
+    Ganchos().VerificarActualizacion = [&](bool silencioso) {
+      splashAlPreguntar = SplashInicio() != nullptr;
+      VerificarActualizacion(silencioso);
+    };
+    Ganchos().ActualizarIntereses = ActualizarIntereses;
+    ui::prueba::Limpiar();
+    QElapsedTimer reloj;
+    reloj.start();
+    ASSERT_EQ(Main(programa.ruta(), VentanasDeInicio()), FinInicio::Listo);
+    QPointer<QWidget> principal;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (w->objectName() == "FrmMain") principal = w;
+    ASSERT_TRUE(principal);
+    EXPECT_TRUE(principal->isVisible());
+    EXPECT_TRUE(splashAlPreguntar) << "the splash was up before the service was asked";
+    EXPECT_EQ(SplashInicio(), nullptr) << "the splash closed before the main window";
+    EXPECT_TRUE(ConsultasEnCurso()) << "the windows did not wait for the service";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.Pedidos().size() >= (c.callar ? 2 : 4); }, 5000));
+    ASSERT_TRUE(Terminaron(kAlcance + kPost + 5000));
+    EXPECT_LT(reloj.elapsed(), kAlcance + kPost + 3000) << "each request ends by its deadline";
+    if (!c.callar) {
+      EXPECT_GE(reloj.elapsed(), kPost - 500) << "the dripping answers ran until the deadline";
+      EXPECT_TRUE(QTest::qWaitFor([&] { return s.Cortadas() == 2; }, 5000)) << "both dripping answers were cut";
+    }
+    EXPECT_TRUE(principal && principal->isVisible());
+    EXPECT_EQ(Intereses(), antes);
+    EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+    principal->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return principal.isNull(); }, 5000));
+  }
+}
+
+// "Verificar Actualizaciones" from the main window's menu: the item is off
+// and the pointer over the window shows waiting until the check ends (here
+// by the POST's deadline, the answer dripping); then both come back.
+TEST_F(ServicioWebTest, ElMenuMuestraElPunteroDeEsperaMientrasVerifica) {
+  prueba::ServidorPrueba s([](const PedidoHttp &p) {
+    RespuestaHttp r;
+    if (p.metodo == "POST") r.forma = RespuestaHttp::Cuerpo::Goteo;
+    return r;
+  });
+  Configurar(s.Base());
+  FijarEsperaPost(1500);
+  Ganchos().VerificarActualizacion = VerificarActualizacion;
+  FrmMain ventana;
+  ventana.show();
+  ventana.mnuayudaVersion->trigger();
+  EXPECT_TRUE(ConsultasEnCurso());
+  EXPECT_FALSE(ventana.mnuayudaVersion->isEnabled());
+  EXPECT_EQ(ventana.cursor().shape(), Qt::WaitCursor);
+  ASSERT_TRUE(Terminaron(10000));
+  EXPECT_TRUE(ventana.mnuayudaVersion->isEnabled());
+  EXPECT_NE(ventana.cursor().shape(), Qt::WaitCursor);
+  EXPECT_EQ(s.Pedidos().size(), 2);
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
 }
 
@@ -248,6 +402,7 @@ TEST_F(ServicioWebTest, LasTasasReemplazanLaTablaDeIntereses) {
   prueba::ServidorPrueba s([&](const PedidoHttp &) { return RespuestaHttp{200, cuerpo}; });
   Configurar(s.Base());
   ActualizarIntereses();
+  ASSERT_TRUE(Terminaron());
   EXPECT_EQ(Intereses(), (QStringList{"1 2019-03-01 2019-03-31 4.5 0.15", "2 2019-04-01 2019-06-30 3.76 0.1253333"}));
   const QList<PedidoHttp> pedidos = s.Pedidos();
   ASSERT_EQ(pedidos.size(), 2);
@@ -301,6 +456,7 @@ TEST_F(ServicioWebTest, UnaRespuestaDeTasasMalaDejaLaTablaComoEstaba) {
     estado = c.estado;
     cuerpo = c.cuerpo;
     ActualizarIntereses();
+    ASSERT_TRUE(Terminaron());
     EXPECT_EQ(Intereses().join('\n').toStdString(), antes.join('\n').toStdString());
   }
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
@@ -336,6 +492,39 @@ TEST(XmlARecordsetTest, FilasPorElementoTableEnOrdenDeDocumento) {
     SCOPED_TRACE(texto);
     db::Recordset vacio = XmlARecordset(QString::fromUtf8(texto));
     EXPECT_EQ(vacio.RecordCount(), 0);
+  }
+}
+
+// Answers within the size cap that are no flat data set of the service's
+// size: read as no rows, quickly and without growing with their shape (a
+// Table's value holding the rest of the document, values times rows far
+// beyond the table's).
+TEST(XmlARecordsetTest, LoQueNoEsUnConjuntoDeDatosPlanoNoDaFilas) {
+  auto repetir = [](const QString &t, int n) { return t.repeated(n); };
+  const QString valor255(255, QChar(u'é'));
+  struct Caso {
+    const char *nombre;
+    QString texto;
+    int filas;  // expected
+  };
+  const QList<Caso> casos = {
+      {"valor de 255 caracteres", "<r><Table><Id>" + valor255 + "</Id></Table></r>", 1},
+      {"valor de 256 caracteres", "<r><Table><Id>" + valor255 + "x</Id></Table></r>", 0},
+      {"valor largo en partes", "<r><Table><Id>" + repetir("<b>" + QString(100, 'x') + "</b>", 3) + "</Id></Table></r>", 0},
+      {"Table dentro de Table", "<r><Table><Id>1</Id></Table><Table><Id><Table><Id>2</Id></Table></Id></Table></r>", 0},
+      {"Tables anidadas en profundidad",
+       "<r>" + repetir("<Table><v>x", 5000) + repetir("</v></Table>", 5000) + "</r>", 0},
+      {"un millón de valores", "<r><Table>" + repetir("<c/>", 1000) + "</Table>" + repetir("<Table/>", 999) + "</r>", 1000},
+      {"más de un millón de valores",
+       "<r><Table>" + repetir("<c/>", 2000) + "</Table>" + repetir("<Table/>", 600) + "</r>", 0},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QElapsedTimer reloj;
+    reloj.start();
+    db::Recordset rs = XmlARecordset(c.texto);
+    EXPECT_EQ(rs.RecordCount(), c.filas);
+    EXPECT_LT(reloj.elapsed(), 10000);
   }
 }
 

@@ -23,6 +23,36 @@ struct ServidorPrueba::Impl {
   quint16 puerto = 0;
   mutable QMutex mutex;
   QList<PedidoHttp> pedidos;
+  qint64 enviados = 0;
+  int cortadas = 0;
+
+  void Escribir(QTcpSocket *s, const QByteArray &datos) {
+    const qint64 n = s->write(datos);
+    QMutexLocker l(&mutex);
+    enviados += qMax<qint64>(0, n);
+  }
+
+  // The answers that do not end: the socket's own objects keep them going
+  // until the client goes.
+  void SinFin(QTcpSocket *s, RespuestaHttp::Cuerpo forma) {
+    QObject::connect(s, &QTcpSocket::disconnected, s, [this] {
+      QMutexLocker l(&mutex);
+      ++cortadas;
+    });
+    if (forma == RespuestaHttp::Cuerpo::Goteo) {
+      auto *reloj = new QTimer(s);
+      QObject::connect(reloj, &QTimer::timeout, s, [this, s] { Escribir(s, "<"); });
+      reloj->start(50);
+    } else if (forma == RespuestaHttp::Cuerpo::SinFin) {
+      const QByteArray bloque(64 * 1024, 'x');
+      auto llenar = [this, s, bloque] {
+        while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 4 * bloque.size())
+          Escribir(s, bloque);
+      };
+      QObject::connect(s, &QTcpSocket::bytesWritten, s, llenar);
+      llenar();
+    }
+  }
 
   void Leer(QTcpSocket *s) {
     QByteArray datos = s->property("datos").toByteArray() + s->readAll();
@@ -50,10 +80,19 @@ struct ServidorPrueba::Impl {
     }
     const RespuestaHttp r = manejador(p);
     if (r.callar) return;
+    using Cuerpo = RespuestaHttp::Cuerpo;
+    if (r.forma != Cuerpo::Entero && p.metodo != "HEAD") {
+      QByteArray cabecera = "HTTP/1.1 " + QByteArray::number(r.estado) + " X\r\nContent-Type: text/xml; charset=utf-8\r\n";
+      if (r.forma == Cuerpo::Goteo) cabecera += "Content-Length: 1048576\r\n";
+      if (r.forma == Cuerpo::Anunciado) cabecera += "Content-Length: 1073741824\r\n";
+      Escribir(s, cabecera + "Connection: close\r\n\r\n");
+      SinFin(s, r.forma);
+      return;
+    }
     const QByteArray cuerpo = p.metodo == "HEAD" ? QByteArray() : r.cuerpo;
-    s->write("HTTP/1.1 " + QByteArray::number(r.estado) + " X\r\nContent-Type: text/xml; charset=utf-8\r\n" +
-             "Content-Length: " + QByteArray::number(p.metodo == "HEAD" ? r.cuerpo.size() : cuerpo.size()) +
-             "\r\nConnection: close\r\n\r\n" + cuerpo);
+    Escribir(s, "HTTP/1.1 " + QByteArray::number(r.estado) + " X\r\nContent-Type: text/xml; charset=utf-8\r\n" +
+                    "Content-Length: " + QByteArray::number(p.metodo == "HEAD" ? r.cuerpo.size() : cuerpo.size()) +
+                    "\r\nConnection: close\r\n\r\n" + cuerpo);
     s->disconnectFromHost();
   }
 };
@@ -91,6 +130,16 @@ QString ServidorPrueba::Base() const { return QString("http://127.0.0.1:%1").arg
 QList<PedidoHttp> ServidorPrueba::Pedidos() const {
   QMutexLocker l(&d_->mutex);
   return d_->pedidos;
+}
+
+qint64 ServidorPrueba::BytesEnviados() const {
+  QMutexLocker l(&d_->mutex);
+  return d_->enviados;
+}
+
+int ServidorPrueba::Cortadas() const {
+  QMutexLocker l(&d_->mutex);
+  return d_->cortadas;
 }
 
 quint16 ServidorPrueba::PuertoCerrado() {

@@ -15,5 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       const QVariant v = rs.Value(i);
       if (!v.isNull() && v.typeId() != QMetaType::QString) std::abort();
     }
+  // The row blocks the data layer keeps for reuse go back, so that none is
+  // still held when the process ends.
+  rs = db::Recordset();
+  db::SoltarMemoriaGuardada();
   return 0;
 }
