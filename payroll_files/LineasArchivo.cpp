@@ -133,7 +133,7 @@ bool LectorLineas::Siguiente(QString &linea, int &numero) {
     // A Ctrl-Z alone on a line is the old end-of-file mark only when no text
     // follows it; followed by text, it is refused on its own line.
     if (marcaFin_ > 0) ControlarBytes(QByteArrayLiteral("\x1A"), marcaFin_);
-    if (bytes == "\x1A" && !larga) {
+    if (bytes == "\x1A") {
       marcaFin_ = numero_;
       continue;
     }
