@@ -1,5 +1,6 @@
 #include "Library.h"
 
+#include "platform/archivos/Archivos.h"
 #include "platform/valores/Fechas.h"
 
 #include <QDate>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <unistd.h>
 
 using namespace db;
 
@@ -20,10 +22,9 @@ QString DirectorioTemporal() {
 }
 
 bool ExisteArchivo(const QString &ruta) {
-  if (ruta.isEmpty() || QFileInfo(ruta).isDir()) return false;
-  QFile f(ruta);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  f.close();
+  const int fd = archivos::AbrirArchivoComun(ruta);
+  if (fd < 0) return false;
+  ::close(fd);
   return true;
 }
 

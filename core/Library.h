@@ -19,8 +19,9 @@ inline const QString kEntidadInformes =
 // an empty text, so that work files never land at the root of the disk.
 QString DirectorioTemporal();
 
-// True when the file can be opened for reading (a folder, a missing file or
-// an empty path give false).
+// True when the file is a regular file that can be opened for reading (a
+// folder, a device, a named pipe, a missing file or an empty path give
+// false; links are followed). Never waits on a named pipe.
 bool ExisteArchivo(const QString &ruta);
 
 // The first value of a one-row sum as a number: 0 when the recordset has no

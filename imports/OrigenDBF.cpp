@@ -30,6 +30,12 @@ QString CampoQueFalta(const dbf::Tabla &t, const char *const (&campos)[N]) {
   return QString();
 }
 
+// The number a text begins with, reading stopped at the first other
+// character ("1E2" is 1); a number as it is; Null 0.
+double NumeroInicial(const QVariant &v) {
+  return v.metaType().id() == QMetaType::QString ? numeros::NumeroInicial(v.toString()) : numeros::ANumero(v);
+}
+
 // Exactly `texto`, letter case included (texts come trimmed).
 bool Es(const QVariant &v, const char *texto) {
   return v.metaType().id() == QMetaType::QString && v.toString() == QLatin1String(texto);
@@ -50,14 +56,25 @@ AperturaDBF Falla(const QString &detalle) {
   return {FallaDBF::Apertura, QString::fromUtf8(kMsgUsoExclusivo), detalle};
 }
 
-// Reads the table `nombre` of `carpeta` into `tabla`; the reason when it
-// cannot.
-QString LeerTabla(const QString &carpeta, const char *nombre, dbf::Tabla *tabla) {
+template <size_t N>
+QStringList Nombres(const char *const (&campos)[N]) {
+  QStringList r;
+  for (const char *c : campos) r << QString::fromLatin1(c);
+  return r;
+}
+
+// Reads the fields `campos` and the first `registros` records (-1: all) of
+// the table `nombre` of `carpeta` into `tabla`; the reason when it cannot.
+// Other fields are not read: a table's size in memory follows what the
+// import uses, not what the file declares.
+template <size_t N>
+QString LeerTabla(const QString &carpeta, const char *nombre, const char *const (&campos)[N],
+                  qsizetype registros, dbf::Tabla *tabla) {
   const QString ruta = dbf::Encontrar(carpeta, QString::fromLatin1(nombre));
   if (ruta.isEmpty())
     return QString("No está \"%1\" en \"%2\".").arg(QLatin1String(nombre), QDir::toNativeSeparators(carpeta));
   QString error;
-  return dbf::Leer(ruta, tabla, &error) ? QString() : error;
+  return dbf::Leer(ruta, tabla, &error, {Nombres(campos), registros}) ? QString() : error;
 }
 
 }  // namespace
@@ -84,10 +101,10 @@ QString PeriodoDBF(const QVariant &periodo) {
 
 AperturaDBF LeerOrigenDBF(const QString &carpeta, OrigenDBF *o) {
   *o = OrigenDBF();
-  for (const auto &[nombre, tabla] : {std::pair{kTablaEmpresaDBF, &o->empresa}, std::pair{kTablaPersonasDBF, &o->personas}}) {
-    const QString error = LeerTabla(carpeta, nombre, tabla);
-    if (!error.isEmpty()) return Falla(error);
-  }
+  // Only the first record of PMEMPRE0 is used.
+  QString error = LeerTabla(carpeta, kTablaEmpresaDBF, kCamposEmpresa, 1, &o->empresa);
+  if (error.isEmpty()) error = LeerTabla(carpeta, kTablaPersonasDBF, kCamposPersonas, -1, &o->personas);
+  if (!error.isEmpty()) return Falla(error);
   QString falta = CampoQueFalta(o->empresa, kCamposEmpresa);
   if (!falta.isEmpty()) return Falla(QString("%1 no tiene el campo %2.").arg(kTablaEmpresaDBF, falta));
   falta = CampoQueFalta(o->personas, kCamposPersonas);
@@ -141,12 +158,12 @@ QVariantMap ColumnasTitularDBF(const RegistroDBF &r) {
   c["Monotributo"] = Es(r("MONOTRIBUT"), "S");
   c["Incapacitado"] = Es(r("INCAPACID"), "01");
   c["Conyuge"] = Es(r("CONYUJE"), "S");
-  c["CantidaddeHijos"] = numeros::ANumero(r("CANTFAMI"));
+  c["CantidaddeHijos"] = NumeroInicial(r("CANTFAMI"));
   // Situation, condition and activity: characters 1, 2 and 3-4.
   const QString actividad = TextoCodigo(r("CODACTIV"), 4);
-  c["CodigodeSituacion"] = numeros::Val(actividad.mid(0, 1));
-  c["CodigodeCondicion"] = numeros::Val(actividad.mid(1, 1));
-  c["CodigodeActividad"] = numeros::Val(actividad.mid(2, 2));
+  c["CodigodeSituacion"] = numeros::NumeroInicial(actividad.mid(0, 1));
+  c["CodigodeCondicion"] = numeros::NumeroInicial(actividad.mid(1, 1));
+  c["CodigodeActividad"] = numeros::NumeroInicial(actividad.mid(2, 2));
   const QVariant modalidad = r("TIPOCONTRA");
   c["CodigodeModalidad"] = db::SinValorOBlanco(modalidad) ? QVariant(8) : modalidad;
   const QVariant fondo = r("COD_OS");

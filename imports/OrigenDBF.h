@@ -1,12 +1,15 @@
 // The older program's presentation: two dBASE tables in one folder,
 // PMEMPRE0.DBF (the company and the period, first record) and PMBENEF0.DBF
 // (one record per person: PARENT "00" an employee, any other value a family
-// member of the employee in CUILTITU). Both are read whole when the pair is
-// opened, then closed; the import works on what was read.
+// member of the employee in CUILTITU). Both are read when the pair is
+// opened, only the fields the import uses and only PMEMPRE0's first record,
+// then closed; the import works on what was read.
 //
 // The opening refuses, before anything is shown, a pair it could not import
-// whole: a table missing or unreadable, a field the import uses missing, an
-// empty PMEMPRE0, a PERIODO that is not four digits MMYY with a month 01-12.
+// whole: a table missing, not a regular file, damaged (a field of width 0, a
+// field list its records cannot hold) or unreadable, a field the import uses
+// missing, an empty PMEMPRE0, a PERIODO that is not four digits MMYY with a
+// month 01-12.
 // Also here: the conversions of a record into the columns of Empresa,
 // Empleados and Familiares, without a database.
 #pragma once

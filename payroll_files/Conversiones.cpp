@@ -35,7 +35,7 @@ std::optional<qint32> NumeroEntero(const QString &campo) {
 }
 
 std::optional<qint32> NumeroInicial(const QString &campo) {
-  const double d = std::trunc(numeros::Val(campo));
+  const double d = std::trunc(numeros::NumeroInicial(campo));
   if (!std::isfinite(d) || d < -2147483648.0 || d > 2147483647.0) return std::nullopt;
   return static_cast<qint32>(d);
 }

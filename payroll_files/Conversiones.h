@@ -17,8 +17,9 @@ QString ConvertirCuil(const QString &campo);
 // for a blank field or anything else.
 std::optional<qint32> NumeroEntero(const QString &campo);
 
-// The number the field begins with (blanks skipped; 0 when none), cut to a
-// whole number; nothing when it does not fit in 32 bits.
+// The number the field begins with (blanks skipped; 0 when none; reading
+// stops at the first other character, so "1E2" is 1), cut to a whole
+// number; nothing when it does not fit in 32 bits.
 std::optional<qint32> NumeroInicial(const QString &campo);
 
 // The leading number written back without leading zeros ("0" when none).

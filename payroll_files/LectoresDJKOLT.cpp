@@ -4,6 +4,7 @@
 #include "LineasArchivo.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QStringList>
 
 namespace fondo {
@@ -186,7 +187,11 @@ FilaNominaDJKOLT EmpleadoCsv(const QStringList &c, int n) {
 }
 
 // `largoLinea`, when given, is the bytes of a full line with its end: the
-// set is sized for the file at once instead of growing row by row.
+// set is sized for the file at once instead of growing row by row, up to
+// kFilasReservadas rows (a file's size alone never sizes memory: a huge
+// file with no line end is refused on its first line).
+constexpr qint64 kFilasReservadas = 65536;
+
 template <class Filas, class Leer>
 Lectura<Filas> LeerLineas(const QString &ruta, Leer leer, qint64 largoLinea = 0) {
   Lectura<Filas> r;
@@ -195,7 +200,8 @@ Lectura<Filas> LeerLineas(const QString &ruta, Leer leer, qint64 largoLinea = 0)
     r.error = QStringLiteral("No existe el archivo ") + ruta;
     return r;
   }
-  if (largoLinea > 0) r.filas.reserve(size_t(QFileInfo(ruta).size() / largoLinea + 1));
+  if (largoLinea > 0)
+    r.filas.reserve(size_t(std::min<qint64>(QFileInfo(ruta).size() / largoLinea + 1, kFilasReservadas)));
   try {
     QString linea;
     int numero = 0;
@@ -223,12 +229,10 @@ Lectura<NominaDJKOLT> LeerArchivo007(const QString &ruta) { return LeerFijo(ruta
 Lectura<NominaDJKOLT> LeerArchivo008(const QString &ruta) { return LeerFijo(ruta, k008); }
 
 Lectura<NominaDJKOLT> LeerArchivoCsv(const QString &ruta) {
-  bool cabecera = true;
-  return LeerLineas<NominaDJKOLT>(ruta, [&](const QString &l, int n, NominaDJKOLT &filas) {
-    if (cabecera) {
-      cabecera = false;
-      return;
-    }
+  return LeerLineas<NominaDJKOLT>(ruta, [](const QString &l, int n, NominaDJKOLT &filas) {
+    // The header is the file's first line, even an empty one (which the
+    // line reader passes over): a later line is always a row.
+    if (n == 1) return;
     const QStringList c = l.split(';');
     if (c[0].isEmpty()) return;
     if (TipoFila(c, n) != 0) return;

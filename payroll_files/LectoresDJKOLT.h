@@ -5,7 +5,7 @@
 // kind, "0" an employee, any other digit a family member (the digit being
 // the relationship). DJKOLT.008: fixed-width lines of 222 characters, the
 // five amounts eleven characters wide; only employee lines are read.
-// DJKOLT.csv: a header line, then rows of at least 33 fields separated by
+// DJKOLT.csv: a header line (the first, even when empty), then rows of at least 33 fields separated by
 // ";", read when field 0 is filled and field 1 is 0.
 //
 // Positions count bytes of the Windows-1252 file (see LineasArchivo.h). A

@@ -1,10 +1,12 @@
 #include "LineasArchivo.h"
 
+#include "platform/archivos/Archivos.h"
 #include "platform/texto/Windows1252.h"
 
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
 
 namespace fondo {
 
@@ -50,10 +52,6 @@ int SecuenciaUtf8(const QByteArray &s, qsizetype i) {
 }  // namespace
 
 void ControlarBytes(const QByteArray &linea, int numero) {
-  if (linea.size() > kLargoMaximoLinea)
-    throw ErrorLectura(EnLinea(numero, QStringLiteral("la línea tiene más de %1 caracteres; el "
-                                                      "archivo no es un archivo de nómina.")
-                                           .arg(kLargoMaximoLinea)));
   for (qsizetype i = 0; i < linea.size(); ++i) {
     const auto c = static_cast<unsigned char>(linea[i]);
     if ((c < 0x20 && c != '\t') || c == 0x7F || Indefinido(c))
@@ -66,21 +64,32 @@ void ControlarBytes(const QByteArray &linea, int numero) {
           numero, QStringLiteral("el archivo está guardado en UTF-8. Guárdelo como texto de "
                                  "Windows (ANSI) y vuelva a importarlo.")));
   }
+  if (linea.size() > kLargoMaximoLinea)
+    throw ErrorLectura(EnLinea(numero, QStringLiteral("la línea tiene más de %1 caracteres; el "
+                                                      "archivo no es un archivo de nómina.")
+                                           .arg(kLargoMaximoLinea)));
 }
 
 bool LectorLineas::Abrir(const QString &ruta) {
-  archivo_.reset(std::fopen(QFile::encodeName(ruta).constData(), "rb"));
+  archivo_.reset();
+  const int fd = archivos::AbrirArchivoComun(ruta);
+  if (fd >= 0) {
+    archivo_.reset(::fdopen(fd, "rb"));
+    if (!archivo_) ::close(fd);
+  }
   pos_ = fin_ = 0;
   numero_ = 0;
+  marcaFin_ = 0;
   return archivo_ != nullptr;
 }
 
-// One physical line without its LF; `final` when the file ended on it. The
-// bytes beyond the longest allowed line are not kept, only counted.
-bool LectorLineas::LeerBytes(QByteArray &linea, bool &final) {
+// One physical line without its LF; `final` when the file ended on it. A
+// line that runs past the longest allowed one is read no further: its first
+// bytes are kept (more than allowed, a CR counted) and `larga` is set.
+bool LectorLineas::LeerBytes(QByteArray &linea, bool &final, bool &larga) {
+  constexpr qsizetype kTope = kLargoMaximoLinea + 2;
   linea.truncate(0);
-  final = false;
-  qsizetype largo = 0;
+  final = larga = false;
   bool alguno = false;
   for (;;) {
     if (pos_ == fin_) {
@@ -93,32 +102,41 @@ bool LectorLineas::LeerBytes(QByteArray &linea, bool &final) {
     }
     alguno = true;
     const char *inicio = buffer_ + pos_;
-    const auto *lf = static_cast<const char *>(std::memchr(inicio, '\n', fin_ - pos_));
-    const size_t n = lf ? size_t(lf - inicio) : fin_ - pos_;
-    if (largo <= kLargoMaximoLinea + 1)
-      linea.append(inicio, qsizetype(std::min<size_t>(n, kLargoMaximoLinea + 2 - largo)));
-    largo += qsizetype(n);
+    const size_t disponible = std::min(fin_ - pos_, size_t(kTope - linea.size()));
+    const auto *lf = static_cast<const char *>(std::memchr(inicio, '\n', disponible));
+    const size_t n = lf ? size_t(lf - inicio) : disponible;
+    linea.append(inicio, qsizetype(n));
     pos_ += n;
     if (lf) {
       ++pos_;
       break;
     }
+    if (linea.size() >= kTope) {
+      // Its first bytes, more than allowed, without the CR that may follow.
+      linea.truncate(kLargoMaximoLinea + 1);
+      larga = true;
+      return true;
+    }
   }
   if (!alguno) return false;
-  if (!linea.isEmpty() && linea.back() == '\r') linea.chop(1);
   if (final && !linea.isEmpty() && linea.back() == '\x1A') linea.chop(1);
+  if (!linea.isEmpty() && linea.back() == '\r') linea.chop(1);
   return true;
 }
 
 bool LectorLineas::Siguiente(QString &linea, int &numero) {
   QByteArray &bytes = bytes_;
-  bool final = false;
-  while (LeerBytes(bytes, final)) {
+  bool final = false, larga = false;
+  while (LeerBytes(bytes, final, larga)) {
     ++numero_;
-    // A Ctrl-Z alone on the last line, or ending it, is the old end-of-file
-    // mark.
-    if (bytes == "\x1A") continue;
     if (bytes.isEmpty()) continue;
+    // A Ctrl-Z alone on a line is the old end-of-file mark only when no text
+    // follows it; followed by text, it is refused on its own line.
+    if (marcaFin_ > 0) ControlarBytes(QByteArrayLiteral("\x1A"), marcaFin_);
+    if (bytes == "\x1A") {
+      marcaFin_ = numero_;
+      continue;
+    }
     ControlarBytes(bytes, numero_);
     linea = texto::DesdeWindows1252(bytes);
     numero = numero_;

@@ -1,10 +1,13 @@
 // Reads an outside text file line by line, as the fund's payroll files are
 // read: Windows-1252 bytes, one character per byte; lines split on LF with a
-// trailing CR removed; empty lines and a final Ctrl-Z passed over. A line
-// that is not such text ends the read with a message naming the line: NUL
-// or other control bytes, bytes the code page lacks, a valid UTF-8
-// multi-byte sequence (the file was saved in another character set), or a
-// line longer than kLargoMaximoLinea bytes.
+// trailing CR removed; empty lines passed over, and Ctrl-Z as the file's
+// last byte or alone on its last line (the old end-of-file mark). Only a
+// regular file is opened (a link to a device or a named pipe is not). A
+// line that is not such text ends the read with a message naming the line:
+// NUL or other control bytes (Ctrl-Z alone on a line that text follows
+// included), bytes the code page lacks, a valid UTF-8 multi-byte sequence
+// (the file was saved in another character set), or a line longer than
+// kLargoMaximoLinea bytes, which is read no further than that.
 #pragma once
 
 #include <QByteArray>
@@ -33,7 +36,8 @@ QString EnLinea(int linea, const QString &texto);
 
 class LectorLineas {
  public:
-  // Opens the file; false when it cannot be opened for reading.
+  // Opens the file; false when it is not a regular file or cannot be opened
+  // for reading.
   bool Abrir(const QString &ruta);
   // The next non-empty line and its number (1-based, counting every line of
   // the file); false at the end. Throws ErrorLectura for a line that is not
@@ -41,7 +45,7 @@ class LectorLineas {
   bool Siguiente(QString &linea, int &numero);
 
  private:
-  bool LeerBytes(QByteArray &linea, bool &final);
+  bool LeerBytes(QByteArray &linea, bool &final, bool &larga);
 
   struct Cerrar {
     void operator()(std::FILE *f) const { std::fclose(f); }
@@ -51,10 +55,11 @@ class LectorLineas {
   QByteArray bytes_;  // the line being read, its room kept from line to line
   size_t pos_ = 0, fin_ = 0;
   int numero_ = 0;
+  int marcaFin_ = 0;  // line of a Ctrl-Z alone, passed over if nothing follows
 };
 
-// Checks the bytes of one line (CR and LF already removed); throws
-// ErrorLectura naming the line.
+// Checks the bytes of one line (CR and LF already removed): its characters,
+// then its length; throws ErrorLectura naming the line.
 void ControlarBytes(const QByteArray &linea, int numero);
 
 }  // namespace fondo

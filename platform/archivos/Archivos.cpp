@@ -12,11 +12,30 @@
 
 namespace archivos {
 
+bool EsArchivoComun(const QString &ruta) {
+  struct stat st;
+  return !ruta.isEmpty() && ::stat(QFile::encodeName(ruta).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int AbrirArchivoComun(const QString &ruta) {
+  if (!EsArchivoComun(ruta)) return -1;
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  const int banderas = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || banderas < 0 ||
+      ::fcntl(fd, F_SETFL, banderas & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 QString ExistenteSinMayusculas(const QString &carpeta, const QString &nombre) {
   const QDir dir(carpeta);
-  if (QFileInfo(dir.filePath(nombre)).isFile()) return dir.filePath(nombre);
+  if (EsArchivoComun(dir.filePath(nombre))) return dir.filePath(nombre);
   for (const QString &h : dir.entryList(QDir::Files | QDir::Hidden))
-    if (h.compare(nombre, Qt::CaseInsensitive) == 0) return dir.filePath(h);
+    if (h.compare(nombre, Qt::CaseInsensitive) == 0 && EsArchivoComun(dir.filePath(h))) return dir.filePath(h);
   return QString();
 }
 

@@ -1,13 +1,27 @@
-// File steps that must not leave a half-written file behind.
+// File steps that must not leave a half-written file behind, and the opening
+// of outside files, which must be regular files.
 #pragma once
 
 #include <QString>
 
 namespace archivos {
 
-// The file named `nombre` in `carpeta` under any letter case, or an empty
-// text when there is none.
+// The regular file (EsArchivoComun) named `nombre` in `carpeta` under any
+// letter case, or an empty text when there is none.
 QString ExistenteSinMayusculas(const QString &carpeta, const QString &nombre);
+
+// Whether `ruta` names a regular file once its links are followed: a folder,
+// a device (a link to /dev/zero), a named pipe, a socket or a missing file
+// give false. The file is looked at, not opened, so a named pipe never
+// blocks the question.
+bool EsArchivoComun(const QString &ruta);
+
+// Opens the regular file `ruta` for reading: the descriptor (the caller
+// closes it), or -1 when it is not a regular file or cannot be opened. The
+// file is looked at first and opened without waiting, then looked at again
+// through the descriptor, so a named pipe or device put in its place in
+// between is refused instead of blocking or being read.
+int AbrirArchivoComun(const QString &ruta);
 
 // Forces the file's (or folder's) contents to disk; false when it cannot.
 bool SincronizarArchivo(const QString &ruta);

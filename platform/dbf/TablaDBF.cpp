@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <shapefil.h>
+#include <unistd.h>
 
 namespace dbf {
 
@@ -26,24 +27,38 @@ SAFile AbrirHook(const char *nombre, const char *acceso) {
   // table itself would be read as one.
   const QByteArray n(nombre);
   if (n.size() >= 4 && n.right(4).toLower() == ".cpg") return nullptr;
-  return reinterpret_cast<SAFile>(std::fopen(tRuta.constData(), acceso));
+  // Opened as the header was: only while it is still a regular file, never
+  // waiting on a named pipe put in its place.
+  if (acceso[0] != 'r') return nullptr;
+  const int fd = archivos::AbrirArchivoComun(QFile::decodeName(tRuta));
+  if (fd < 0) return nullptr;
+  std::FILE *f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return reinterpret_cast<SAFile>(f);
 }
 
 void ErrorHook(const char *) { tError = true; }
 
-// The fixed part of the header, read before shapelib sees the file.
+// The header, read before shapelib sees the file.
 struct Cabecera {
   qint64 registros = 0;
   qint64 largoCabecera = 0;
   qint64 largoRegistro = 0;
-  int marca = 0;  // language mark, byte 29
+  int marca = 0;   // language mark, byte 29
+  int campos = 0;  // field descriptors before the 0x0D that ends them
 };
 
 QString Nombre(const QString &ruta) { return QDir::toNativeSeparators(ruta); }
 
+QString Danada(const QString &ruta, const QString &porque) {
+  return QString("\"%1\" está dañada: %2.").arg(Nombre(ruta), porque);
+}
+
 bool LeerCabecera(const QString &ruta, Cabecera *c, QString *error) {
-  QFile f(ruta);
-  if (!f.open(QIODevice::ReadOnly)) {
+  QFile f;
+  const int fd = archivos::AbrirArchivoComun(ruta);
+  if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (fd >= 0) ::close(fd);
     *error = QString("No se puede abrir \"%1\".").arg(Nombre(ruta));
     return false;
   }
@@ -59,14 +74,25 @@ bool LeerCabecera(const QString &ruta, Cabecera *c, QString *error) {
   c->marca = int(byte(29));
   if (c->largoRegistro == 0 || c->largoCabecera < 33 ||
       f.size() < c->largoCabecera + c->registros * c->largoRegistro) {
-    *error = QString("\"%1\" está dañada: su cabecera no coincide con el tamaño del archivo.").arg(Nombre(ruta));
+    *error = Danada(ruta, "su cabecera no coincide con el tamaño del archivo");
     return false;
   }
-  return true;
+  // The descriptors, 32 bytes each, end with 0x0D inside the header.
+  const QByteArray descriptores = f.read(c->largoCabecera - 32);
+  for (qsizetype i = 0; i < descriptores.size(); i += 32) {
+    if (descriptores[i] == '\x0D') return true;
+    ++c->campos;
+  }
+  *error = Danada(ruta, "la lista de campos no termina donde indica su cabecera");
+  return false;
 }
 
-// The fields of an open table; false when they do not fit in its records.
-bool LeerCampos(DBFHandle h, qint64 largoRegistro, QList<Campo> *campos) {
+// The fields of an open table, and the indexes in the file of the fields
+// kept; the reason when they do not match the header or do not fit in its
+// records.
+QString LeerCampos(DBFHandle h, const Cabecera &cab, const Seleccion &seleccion, QList<Campo> *campos,
+                   QList<int> *indices) {
+  if (DBFGetFieldCount(h) != cab.campos) return "la lista de campos no coincide con su cabecera";
   qint64 ocupado = 1;  // the deletion flag
   for (int i = 0; i < DBFGetFieldCount(h); ++i) {
     char nombre[XBASE_FLDNAME_LEN_READ + 1] = {};
@@ -74,10 +100,14 @@ bool LeerCampos(DBFHandle h, qint64 largoRegistro, QList<Campo> *campos) {
     DBFGetFieldInfo(h, i, nombre, &c.ancho, &c.decimales);
     c.nombre = QString::fromLatin1(nombre).trimmed();
     c.tipo = DBFGetNativeFieldType(h, i);
+    if (c.ancho <= 0) return QString("el campo %1 tiene ancho 0").arg(i + 1);
     ocupado += c.ancho;
+    if (!seleccion.campos.isEmpty() && !seleccion.campos.contains(c.nombre, Qt::CaseInsensitive)) continue;
     campos->append(c);
+    indices->append(i);
   }
-  return ocupado <= largoRegistro;
+  if (ocupado > cab.largoRegistro) return "sus campos no caben en sus registros";
+  return QString();
 }
 
 bool EsNulo(char tipo, const QByteArray &t) {
@@ -137,17 +167,17 @@ struct Apertura {
 // Fills a table from its file; on failure the table is dropped by the
 // caller, so no half-read table is ever seen.
 struct Lector {
-  static bool Leer(const QString &ruta, Tabla *tabla, QString *error);
-  static bool Registro(DBFHandle h, int r, const QString &ruta, Decodificador &texto, Tabla *tabla,
-                       QString *error);
+  static bool Leer(const QString &ruta, const Seleccion &seleccion, Tabla *tabla, QString *error);
+  static bool Registro(DBFHandle h, int r, const QList<int> &indices, const QString &ruta,
+                       Decodificador &texto, Tabla *tabla, QString *error);
 };
 
-bool Lector::Registro(DBFHandle h, int r, const QString &ruta, Decodificador &texto, Tabla *tabla,
-                      QString *error) {
+bool Lector::Registro(DBFHandle h, int r, const QList<int> &indices, const QString &ruta,
+                      Decodificador &texto, Tabla *tabla, QString *error) {
   QVariantList fila;
   fila.reserve(tabla->campos_.size());
   for (int i = 0; i < tabla->campos_.size(); ++i) {
-    const char *v = DBFReadStringAttribute(h, r, i);
+    const char *v = DBFReadStringAttribute(h, r, indices[i]);
     if (!v || tError) return false;
     const Campo &c = tabla->campos_[i];
     const QByteArray t(v);
@@ -169,13 +199,19 @@ bool Lector::Registro(DBFHandle h, int r, const QString &ruta, Decodificador &te
   return true;
 }
 
-bool Lector::Leer(const QString &ruta, Tabla *tabla, QString *error) {
+bool Lector::Leer(const QString &ruta, const Seleccion &seleccion, Tabla *tabla, QString *error) {
   Cabecera cab;
   if (!LeerCabecera(ruta, &cab, error)) return false;
   const QString danada = QString("\"%1\" está dañada o no es una tabla dBASE.").arg(Nombre(ruta));
   Apertura a(ruta);
-  if (!a.h || tError || !LeerCampos(a.h, cab.largoRegistro, &tabla->campos_)) {
+  if (!a.h || tError) {
     *error = danada;
+    return false;
+  }
+  QList<int> indices;
+  const QString campos = LeerCampos(a.h, cab, seleccion, &tabla->campos_, &indices);
+  if (!campos.isEmpty()) {
+    *error = Danada(ruta, campos);
     return false;
   }
   tabla->pagina_ = PaginaDeMarca(cab.marca);
@@ -186,10 +222,11 @@ bool Lector::Leer(const QString &ruta, Tabla *tabla, QString *error) {
   }
   const int n = DBFGetRecordCount(a.h);
   for (int r = 0; r < n; ++r) {
+    if (seleccion.registros >= 0 && tabla->registros_.size() >= seleccion.registros) break;
     const bool borrado = DBFIsRecordDeleted(a.h, r);
     if (tError) break;
     if (borrado) continue;
-    if (!Registro(a.h, r, ruta, texto, tabla, error)) {
+    if (!Registro(a.h, r, indices, ruta, texto, tabla, error)) {
       if (error->isEmpty()) *error = danada;
       return false;
     }
@@ -229,11 +266,11 @@ QString PaginaDeMarca(int marca) {
   }
 }
 
-bool Leer(const QString &ruta, Tabla *tabla, QString *error) {
+bool Leer(const QString &ruta, Tabla *tabla, QString *error, const Seleccion &seleccion) {
   *tabla = Tabla();
   error->clear();
   Tabla t;
-  if (!Lector::Leer(ruta, &t, error)) return false;
+  if (!Lector::Leer(ruta, seleccion, &t, error)) return false;
   *tabla = std::move(t);
   return true;
 }

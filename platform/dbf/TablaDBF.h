@@ -16,13 +16,17 @@
 //    "?" or a blank;
 //  - any other type: its text, as C.
 // A number, date or logical value that does not read as one makes the table
-// unreadable, as does a header that does not match the file (fields wider
-// than the record, a record count the file is too short for, a field list
-// cut short). Nothing is ever written.
+// unreadable, as does a header that does not match the file: a field of
+// width 0, fields wider than the record, a field list that does not end
+// (0x0D) where the header's length says or that shapelib counts otherwise,
+// a record count the file is too short for. A reader may keep only the
+// fields and the first records it uses: the others are not read, and their
+// values are not looked at. Nothing is ever written.
 #pragma once
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -60,9 +64,17 @@ class Tabla {
 // The file `nombre` in `carpeta` under any letter case; empty when absent.
 QString Encontrar(const QString &carpeta, const QString &nombre);
 
-// Reads the table at `ruta` into `tabla`. False with the reason in `error`
-// (in Spanish, naming the file) when it cannot be opened or read.
-bool Leer(const QString &ruta, Tabla *tabla, QString *error);
+// What a reader keeps of a table.
+struct Seleccion {
+  QStringList campos;         // by name without regard to case; empty: all
+  qsizetype registros = -1;   // the first records kept; -1: all
+};
+
+// Reads the table at `ruta` (a regular file) into `tabla`: the fields of
+// `seleccion` that the table has, in file order, and its first records.
+// False with the reason in `error` (in Spanish, naming the file) when it
+// cannot be opened or read.
+bool Leer(const QString &ruta, Tabla *tabla, QString *error, const Seleccion &seleccion = {});
 
 // The name of the code page of a header's language mark (byte 29).
 QString PaginaDeMarca(int marca);

@@ -11,7 +11,10 @@
 
 namespace numeros {
 
-double Val(QStringView texto) {
+namespace {
+
+// The leading number; `exponente`: an exponent with digits continues it.
+double Prefijo(QStringView texto, bool exponente) {
   // The number's characters, without an allocation for a short one.
   QVarLengthArray<char, 64> t;
   qsizetype i = 0;
@@ -40,7 +43,7 @@ double Val(QStringView texto) {
     }
   }
   // An exponent continues the number only when digits follow it.
-  if (digitos && i < n && (texto[i] == 'E' || texto[i] == 'e')) {
+  if (exponente && digitos && i < n && (texto[i] == 'E' || texto[i] == 'e')) {
     qsizetype j = i + 1;
     QByteArray e = "e";
     if (j < n && (texto[j] == '-' || texto[j] == '+')) e += char(texto[j++].unicode());
@@ -55,7 +58,11 @@ double Val(QStringView texto) {
   return strtod_l(t.constData(), nullptr, c);
 }
 
+}  // namespace
+
+double Val(QStringView texto) { return Prefijo(texto, true); }
 double Val(const QString &texto) { return Val(QStringView(texto)); }
+double NumeroInicial(QStringView texto) { return Prefijo(texto, false); }
 
 // Digits of |valor| at 15 significant digits, rounded half away from zero to
 // `decimales` places, as text with a point.

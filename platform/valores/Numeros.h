@@ -21,6 +21,11 @@ namespace numeros {
 double Val(QStringView texto);
 double Val(const QString &texto);
 
+// The leading number of a text in an outside file: as Val, but reading
+// stops at any character other than a digit, the sign, one decimal point or
+// a blank, so an exponent is not read ("1E2" is 1, "1e5" is 1).
+double NumeroInicial(QStringView texto);
+
 // The decimal text of `valor` rounded to `decimales` places, halves away from
 // zero, with `separador` as decimal separator and no thousands separator.
 QString Fijo(double valor, int decimales, QChar separador);

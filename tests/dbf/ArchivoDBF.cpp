@@ -5,7 +5,9 @@ namespace prueba {
 QByteArray BytesDBF(const TablaDBF &t) {
   int largoRegistro = 1;
   for (const CampoDBF &c : t.campos) largoRegistro += c.ancho;
-  const int largoCabecera = 32 + 32 * int(t.campos.size()) + 1;
+  if (t.largoRegistroDeclarado >= 0) largoRegistro = t.largoRegistroDeclarado;
+  const int largoCabecera =
+      t.largoCabeceraDeclarado >= 0 ? t.largoCabeceraDeclarado : 32 + 32 * int(t.campos.size()) + 1;
   const quint32 n = t.registrosDeclarados >= 0 ? quint32(t.registrosDeclarados) : quint32(t.registros.size());
   QByteArray b(32, '\0');
   b[0] = 0x03;

@@ -28,6 +28,8 @@ struct TablaDBF {
   QList<RegistroDBF> registros;
   quint8 marca = 0x57;         // language mark
   int registrosDeclarados = -1;  // the count the header claims; -1: the real one
+  int largoRegistroDeclarado = -1;  // the record length the header claims; -1: the real one
+  int largoCabeceraDeclarado = -1;  // the header length it claims; -1: the real one
 };
 
 // The file's bytes. Texts are padded with blanks on the right, the other

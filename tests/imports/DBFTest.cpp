@@ -7,6 +7,7 @@
 #include "core/SvrDatos.h"
 #include "imports/ImportarDBF.h"
 #include "platform/db/Ado.h"
+#include "tests/support/Acotado.h"
 #include "tests/support/ComaDecimal.h"
 #include "tests/zip/ArchivosZip.h"
 
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <functional>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace importaciones;
 using prueba::kAcme;
@@ -183,6 +186,80 @@ TEST_F(DBFTest, LaAperturaRechazaLoQueNoPodriaImportarEntero) {
     else
       EXPECT_TRUE(a.mensaje.contains("no es válido")) << a.mensaje.toStdString();
     EXPECT_FALSE(a.detalle.isEmpty());
+  }
+}
+
+// Hostile pairs, opened in a child bounded in time and memory: a small
+// PMEMPRE0 whose header declares 2,046 fields of width 0 over 100,000
+// records of one byte (gigabytes of values once read whole) is refused as a
+// damaged table; a PMBENEF0 with 1,900 fields the import does not use is
+// opened reading only the ones it uses; a link to a device and a named pipe
+// in place of a table are refused without being read.
+TEST_F(DBFTest, UnParHostilSeRechazaOSeAbreAcotado) {
+  const ParDBF par;
+  prueba::TablaDBF ceros;
+  for (int i = 0; i < 2046; ++i) ceros.campos.append({"C" + QByteArray::number(i), 'C', 0});
+  ceros.largoRegistroDeclarado = 1;
+  ceros.registros.resize(100000);
+  const QByteArray bytesCeros = prueba::BytesDBF(ceros);
+  ASSERT_LT(bytesCeros.size(), 170 * 1024);
+
+  prueba::TablaDBF ancha;
+  ancha.campos = prueba::CamposPersonasDBF();
+  for (int i = 0; i < 1900; ++i) ancha.campos.append({"X" + QByteArray::number(i), 'C', 1});
+  const prueba::RegistroDBF titular = prueba::Registro(ancha.campos, ParDBF::Titular(kCuil1, "11111111"));
+  for (int i = 0; i < 10000; ++i) ancha.registros.append(titular);
+  const QByteArray bytesAncha = prueba::BytesDBF(ancha);
+
+  const QString exclusivo = QString::fromUtf8(kMsgUsoExclusivo);
+  struct Caso {
+    const char *que;
+    std::function<void(const QString &)> preparar;
+    QString esperado;
+  };
+  const QList<Caso> casos{
+      {"campos de ancho 0",
+       [&](const QString &d) {
+         par.Escribir(d);
+         prueba::EscribirArchivo(QDir(d).filePath("PMEMPRE0.DBF"), bytesCeros);
+       },
+       exclusivo},
+      {"campos que la importación no usa",
+       [&](const QString &d) {
+         par.Escribir(d);
+         prueba::EscribirArchivo(QDir(d).filePath("PMBENEF0.DBF"), bytesAncha);
+       },
+       "10000 titulares"},
+      {"enlace a /dev/zero",
+       [&](const QString &d) {
+         par.Escribir(d);
+         QFile::remove(QDir(d).filePath("PMBENEF0.DBF"));
+         ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(QDir(d).filePath("PMBENEF0.DBF")).constData()), 0);
+       },
+       exclusivo},
+      {"tubería con nombre",
+       [&](const QString &d) {
+         par.Escribir(d);
+         QFile::remove(QDir(d).filePath("PMEMPRE0.DBF"));
+         ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(d).filePath("PMEMPRE0.DBF")).constData(), 0600), 0);
+       },
+       exclusivo},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.que);
+    const QString dir = QDir(origen.ruta()).filePath(QString("hostil%1").arg(++carpetas_));
+    QDir().mkpath(dir);
+    c.preparar(dir);
+    const std::string r = prueba::EnHijoAcotado(
+        [&] {
+          OrigenDBF o;
+          const AperturaDBF a = LeerOrigenDBF(dir, &o);
+          const QString s = a.falla == FallaDBF::Ninguna ? QString("%1 titulares").arg(o.titulares.size())
+                                                         : a.mensaje;
+          return s.toStdString();
+        },
+        20, size_t(256) << 20);
+    EXPECT_EQ(r, c.esperado.toStdString());
   }
 }
 

@@ -3,6 +3,11 @@
 #include "BaseImportacion.h"
 #include "calculator/CalcularAportes.h"
 #include "payroll_files/ImportarNomina.h"
+#include "tests/support/Acotado.h"
+
+#include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace fondo;
 
@@ -280,6 +285,30 @@ TEST_F(ImportarTest, MissingFileChangesNothing) {
                                 carpeta.archivo("NO.007"), calc);
   EXPECT_EQ(r.estado, ResultadoImportacion::NoExiste);
   EXPECT_EQ(r.mensaje, "No existe el archivo selecionado");
+  EXPECT_EQ(Nomina(), "20-11111111-2 20-33333333-4");
+}
+
+// A link to a device or a named pipe in place of the file is no file: the
+// import answers at once (in a child bounded in time and memory) and the
+// roster stays as it was.
+TEST_F(ImportarTest, AFileThatIsNotRegularChangesNothingAndNeverBlocks) {
+  const QString cero = carpeta.archivo("DJKOLT.007"), tubo = carpeta.archivo("DJKOLT.008");
+  ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(cero).constData()), 0);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(tubo).constData(), 0600), 0);
+  for (const auto &[formato, ruta] : {std::pair{FormatoDJKOLT::Archivo007, cero},
+                                      std::pair{FormatoDJKOLT::Csv, cero},
+                                      std::pair{FormatoDJKOLT::Archivo008, tubo}}) {
+    const std::string r = EnHijoAcotado(
+        [&, formato = formato, ruta = ruta] {
+          CalcularAportes calc;
+          const auto i = ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0}, formato, ruta, calc);
+          const QString texto = QString::number(int(i.estado)) + " " + i.mensaje;
+          return texto.toStdString();
+        },
+        10);
+    EXPECT_EQ(r, QString("%1 No existe el archivo selecionado").arg(int(ResultadoImportacion::NoExiste)).toStdString())
+        << ruta.toStdString();
+  }
   EXPECT_EQ(Nomina(), "20-11111111-2 20-33333333-4");
 }
 

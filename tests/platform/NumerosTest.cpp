@@ -20,6 +20,15 @@ void ValLee() {
 
 TEST(Numeros, ValLeeElPrefijoNumerico) { ValLee(); }
 
+// In outside files the leading number stops at the first other character:
+// a letter E ends it as any letter does.
+TEST(Numeros, ElNumeroInicialNoLeeExponente) {
+  const QList<QPair<QString, double>> casos = {
+      {"1E2 ", 1}, {"1e5", 1}, {"2e-3", 2}, {" -3.25E1", -3.25}, {"12abc", 12},
+      {"1 000", 1000}, {"abc", 0}, {"", 0}, {"E5", 0}, {".5e2", 0.5}};
+  for (const auto &[t, v] : casos) EXPECT_EQ(NumeroInicial(t), v) << t.toStdString();
+}
+
 // The C library of a process with a decimal-comma locale reads "1.5" as 1:
 // the program's reading and writing of numbers must not depend on it.
 TEST(Numeros, BajoUnaComaDecimalLosNumerosSeLeenYEscribenIgual) {

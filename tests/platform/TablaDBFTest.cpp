@@ -105,11 +105,19 @@ TEST_F(TablaDBFTest, ElNombreSeEncuentraSinMayusculasYSeAbrePorElReal) {
 
 TEST_F(TablaDBFTest, LosArchivosDanadosSeRechazanConSuMotivo) {
   const QByteArray buena = prueba::BytesDBF(Tipos());
-  TablaDBF mas = Tipos();
-  mas.registrosDeclarados = 9;
+  TablaDBF masRegistros = Tipos();
+  masRegistros.registrosDeclarados = 9;
   TablaDBF ancha = Tipos();
   QByteArray anchos = prueba::BytesDBF(ancha);
   anchos[32 + 16] = char(200);  // the first field wider than the record
+  TablaDBF cero = Tipos();
+  cero.campos[2].ancho = 0;  // the record still holds the others
+  TablaDBF justa = Tipos();
+  justa.largoRegistroDeclarado = 1 + 10 + 10 + 3 + 8 - 1;  // one byte short of its fields
+  TablaDBF menos = Tipos();
+  menos.largoCabeceraDeclarado = 32 + 32 * 3 + 1;  // the header ends before the 4th field
+  TablaDBF mas = Tipos();
+  mas.largoCabeceraDeclarado = 32 + 32 * 6;  // no 0x0D where fields 5 and 6 would be
   TablaDBF numero = Tipos();
   numero.registros[0].valores[1] = "12a4.00";
   TablaDBF fecha = Tipos();
@@ -120,7 +128,11 @@ TEST_F(TablaDBFTest, LosArchivosDanadosSeRechazanConSuMotivo) {
   } casos[] = {
       {"vacío", QByteArray()},
       {"basura", QByteArray("esto no es una tabla dBASE, sólo texto suelto para probar")},
-      {"más registros que los que tiene", prueba::BytesDBF(mas)},
+      {"más registros que los que tiene", prueba::BytesDBF(masRegistros)},
+      {"un campo de ancho 0", prueba::BytesDBF(cero)},
+      {"campos que no caben en el registro declarado", prueba::BytesDBF(justa)},
+      {"cabecera más corta que su lista de campos", prueba::BytesDBF(menos)},
+      {"cabecera sin fin de la lista de campos", prueba::BytesDBF(mas)},
       {"descriptor cortado", buena.left(32 + 32 + 20)},
       {"registro cortado", buena.left(buena.size() - 10)},
       {"campos más anchos que el registro", anchos},
@@ -139,6 +151,31 @@ TEST_F(TablaDBFTest, LosArchivosDanadosSeRechazanConSuMotivo) {
   QString error;
   EXPECT_FALSE(dbf::Leer(carpeta.archivo("NOESTA.DBF"), &t, &error));
   EXPECT_TRUE(error.contains("NOESTA.DBF")) << error.toStdString();
+}
+
+// A reader keeps only the fields and the first records it asks for: the
+// others are not converted (an unreadable number in a field nobody uses does
+// not refuse the table) and take no memory.
+TEST_F(TablaDBFTest, SoloLosCamposYRegistrosPedidos) {
+  TablaDBF t = Tipos();
+  t.registros[2].valores[1] = "12a4.00";  // IMPORTE, not asked for
+  const QString ruta = Escribir("S.DBF", prueba::BytesDBF(t));
+  dbf::Tabla leida;
+  QString error;
+  ASSERT_TRUE(dbf::Leer(ruta, &leida, &error, {{"fecha", "Nombre", "FALTA"}, -1})) << error.toStdString();
+  ASSERT_EQ(leida.Campos().size(), 2);
+  EXPECT_EQ(leida.Campos()[0].nombre, "NOMBRE") << "in file order";
+  EXPECT_EQ(leida.Campos()[1].nombre, "FECHA");
+  EXPECT_EQ(leida.Indice("IMPORTE"), -1);
+  EXPECT_EQ(leida.Registros(), 3);
+  EXPECT_EQ(leida.Valor(2, "FECHA").toDate(), QDate());
+  EXPECT_EQ(leida.Valor(0, "FECHA").toDate(), QDate(2024, 3, 15));
+
+  ASSERT_TRUE(dbf::Leer(ruta, &leida, &error, {{}, 1})) << error.toStdString();
+  EXPECT_EQ(leida.Campos().size(), 4);
+  ASSERT_EQ(leida.Registros(), 1);
+  EXPECT_EQ(leida.Valor(0, "NOMBRE"), QVariant("PEREZ"));
+  EXPECT_FALSE(dbf::Leer(ruta, &leida, &error)) << "all fields: IMPORTE is read and refused";
 }
 
 }  // namespace

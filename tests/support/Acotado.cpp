@@ -1,0 +1,98 @@
+#include "tests/support/Acotado.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <new>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace prueba {
+
+namespace {
+
+constexpr int kSinMemoria = 90;
+constexpr int kExcepcion = 91;
+
+// The process's address space in bytes, as the kernel counts it for
+// RLIMIT_AS.
+size_t EspacioActual() {
+  unsigned long paginas = 0;
+  if (std::FILE *f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%lu", &paginas) != 1) paginas = 0;
+    std::fclose(f);
+  }
+  return size_t(paginas) * size_t(::sysconf(_SC_PAGESIZE));
+}
+
+void EscribirTodo(int fd, const std::string &s) {
+  size_t hecho = 0;
+  while (hecho < s.size()) {
+    const ssize_t n = ::write(fd, s.data() + hecho, s.size() - hecho);
+    if (n <= 0 && errno != EINTR) return;
+    if (n > 0) hecho += size_t(n);
+  }
+}
+
+}  // namespace
+
+std::string EnHijoAcotado(const std::function<std::string()> &trabajo, int segundos, size_t memoria) {
+  int tubo[2];
+  if (::pipe(tubo) != 0) return "[sin tubo]";
+  const size_t limite = EspacioActual() + memoria;
+  std::fflush(nullptr);
+  const pid_t hijo = ::fork();
+  if (hijo < 0) return "[sin proceso]";
+  if (hijo == 0) {
+    ::close(tubo[0]);
+    const struct rlimit r{limite, limite};
+    ::setrlimit(RLIMIT_AS, &r);
+    int codigo = 0;
+    try {
+      EscribirTodo(tubo[1], trabajo());
+    } catch (const std::bad_alloc &) {
+      codigo = kSinMemoria;
+    } catch (...) {
+      codigo = kExcepcion;
+    }
+    ::_exit(codigo);
+  }
+  ::close(tubo[1]);
+  std::string salida;
+  const auto limiteTiempo = std::chrono::steady_clock::now() + std::chrono::seconds(segundos);
+  bool agotado = false;
+  for (;;) {
+    const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(
+        limiteTiempo - std::chrono::steady_clock::now());
+    if (resta.count() <= 0) {
+      agotado = true;
+      break;
+    }
+    pollfd p{tubo[0], POLLIN, 0};
+    const int listo = ::poll(&p, 1, int(resta.count()));
+    if (listo < 0 && errno == EINTR) continue;
+    if (listo <= 0) continue;
+    char bufer[4096];
+    const ssize_t n = ::read(tubo[0], bufer, sizeof bufer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // the child closed its end: it ended
+    salida.append(bufer, size_t(n));
+  }
+  ::close(tubo[0]);
+  if (agotado) ::kill(hijo, SIGKILL);
+  int estado = 0;
+  while (::waitpid(hijo, &estado, 0) < 0 && errno == EINTR) {
+  }
+  if (agotado) return "[tiempo agotado]";
+  if (WIFSIGNALED(estado)) return "[señal " + std::to_string(WTERMSIG(estado)) + "]";
+  const int codigo = WEXITSTATUS(estado);
+  if (codigo == kSinMemoria) return "[sin memoria]";
+  if (codigo == kExcepcion) return "[excepción]";
+  if (codigo != 0) return "[salida " + std::to_string(codigo) + "]";
+  return salida;
+}
+
+}  // namespace prueba
