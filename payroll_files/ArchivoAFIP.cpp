@@ -21,7 +21,7 @@ enum class Tipo {
   Texto,       // CampoTexto
   Conyuge,     // "T" / "F"
   Numerico,    // CampoNumerico
-  Zona,        // the joined zone code, 1 when there is none; a zone of letters ("D5") as is
+  Zona,        // the joined zone code, 1 when there is none; "D5" as it is
   ObraSocial,  // the six-character fund code as stored
   Importe9,
   Importe12,

@@ -11,9 +11,11 @@
 // the line, as is a line longer than kLargoMaximoSicoss bytes, seen as soon
 // as its bytes pass that length (a file with no line end is never held
 // whole). A refused file gives no row, so the merge only ever runs on a file
-// read to its end. Only lines whose characters 50-51 are "49", "47", "27" or "26"
-// (the union's activities, so 127 and 027 pass) are kept. Positions are
-// 1-based characters; a short line gives empty fields.
+// read to its end.
+//
+// Only lines whose characters 50-51 are "49", "47", "27" or "26" (the
+// union's activities, so 127 and 027 pass) are kept. Positions are 1-based
+// characters; a short line gives empty fields.
 #pragma once
 
 #include <QByteArrayView>

@@ -1,10 +1,7 @@
 #include "BaseAFIP.h"
 #include "payroll_files/ArchivoAFIPLectura.h"
 
-#include <QFile>
 #include <cstdio>
-#include <cstdlib>
-#include <sys/stat.h>
 
 using namespace archivo_afip;
 
@@ -262,16 +259,9 @@ TEST_F(LecturaSicossArchivo, UnArchivoGrandeSeLeeComoSuContenidoEntero) {
 // process that is killed past ten seconds and fails past 128 MiB more.
 TEST_F(LecturaSicossArchivo, LoQueNoEsUnArchivoComunOUnaLineaSinFinSeRechazaAcotado) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const QString cero = trabajo.archivo("cero.txt"), tuberia = trabajo.archivo("tuberia.txt"),
-                enorme = trabajo.archivo("enorme.txt");
-  ASSERT_TRUE(QFile::link("/dev/zero", cero));
-  ASSERT_EQ(mkfifo(QFile::encodeName(tuberia).constData(), 0600), 0);
-  {
-    QFile f(enorme);  // sparse: it takes no room on the disk
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(LineaEmpleado("20000000011", "UNO")), 463);
-    ASSERT_TRUE(f.resize(qint64(1536) << 20));
-  }
+  Hostiles h;
+  ASSERT_TRUE(CrearHostiles(h));
+  const QString &cero = h.cero, &tuberia = h.tuberia, &enorme = h.enorme;
   const QString comun = "no es un archivo común sino un dispositivo, una tubería o un enlace a uno "
                         "de ellos";
   const struct {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -67,6 +68,14 @@ QStringList BaseAFIP::Nominas() {
     filas << valores.join('|');
   }
   return filas;
+}
+
+bool BaseAFIP::CrearHostiles(Hostiles &h) {
+  h = {trabajo.archivo("cero.txt"), trabajo.archivo("tuberia.txt"), trabajo.archivo("enorme.txt")};
+  QFile enorme(h.enorme);  // sparse: it takes no room on the disk
+  return QFile::link("/dev/zero", h.cero) && mkfifo(QFile::encodeName(h.tuberia).constData(), 0600) == 0 &&
+         enorme.open(QIODevice::WriteOnly) && enorme.write(LineaEmpleado("20000000011", "UNO")) == 463 &&
+         enorme.resize(qint64(1536) << 20);
 }
 
 void BaseAFIP::TerminarHijo(bool bien) {

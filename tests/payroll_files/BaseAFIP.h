@@ -29,6 +29,13 @@ class BaseAFIP : public ::testing::Test {
   // Every roster row of every declaration, each with all its columns, in
   // the order of their keys: what a refused import must leave as it was.
   QStringList Nominas();
+  // Three hostile files in `trabajo`: a link to /dev/zero, a named pipe
+  // nobody writes and a sparse file of 1.5 GiB without a line end; false
+  // when one could not be made.
+  struct Hostiles {
+    QString cero, tuberia, enorme;
+  };
+  bool CrearHostiles(Hostiles &h);
   // Ends the child process of a death test run in the threadsafe style
   // (the child ran the test from its start, in folders of its own, and
   // removes them): exit code 0 when `bien`.

@@ -4,10 +4,7 @@
 #include "platform/ui/Mensajes.h"
 
 #include <QDir>
-#include <QFile>
 #include <cstdio>
-#include <cstdlib>
-#include <sys/stat.h>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -160,15 +157,8 @@ TEST_F(FrmImportarSIJPTest, UnArchivoRechazadoNoCambiaLaNomina) {
   const QByteArray uno = LineaEmpleado("20000000011", "UNO"), tres = LineaEmpleado("20000000031", "TRES");
   QByteArray nul = tres;
   nul[100] = '\0';
-  const QString cero = trabajo.archivo("cero.txt"), tuberia = trabajo.archivo("tuberia.txt"),
-                enorme = trabajo.archivo("enorme.txt");
-  ASSERT_TRUE(QFile::link("/dev/zero", cero));
-  ASSERT_EQ(mkfifo(QFile::encodeName(tuberia).constData(), 0600), 0);
-  {
-    QFile f(enorme);  // sparse: it takes no room on the disk
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(f.resize(qint64(1536) << 20));
-  }
+  Hostiles h;
+  ASSERT_TRUE(CrearHostiles(h));
   const QString comun = ": no es un archivo común sino un dispositivo, una tubería o un enlace a uno "
                         "de ellos. No se cambió la nómina.";
   struct Caso {
@@ -185,9 +175,9 @@ TEST_F(FrmImportarSIJPTest, UnArchivoRechazadoNoCambiaLaNomina) {
       {trabajo.archivo("nul.txt"), uno + "\r\n" + tres + "\r\n" + nul,
        ". Línea 3: la línea tiene caracteres que no son texto (código 0); el archivo no es un "
        "archivo de nómina. No se cambió la nómina."},
-      {cero, {}, comun},
-      {tuberia, {}, comun},
-      {enorme, {}, ". Línea 1: la línea tiene más de 1024 caracteres; el archivo no es un archivo de "
+      {h.cero, {}, comun},
+      {h.tuberia, {}, comun},
+      {h.enorme, {}, ". Línea 1: la línea tiene más de 1024 caracteres; el archivo no es un archivo de "
                    "nómina. No se cambió la nómina."},
   };
   for (const Caso &c : casos) {
