@@ -187,7 +187,8 @@ class Lineas {
   }
   // Refuses the file for a whole sentence ("Línea 2: ...").
   void RechazarLinea(const QString &frase) {
-    Denegar(QStringLiteral("No se puede importar el archivo %1. %2 No se cambió la nómina.").arg(nombre_, frase));
+    Denegar(QStringLiteral("No se puede importar el archivo %1. %2 No se cambió la nómina.")
+                .arg(nombre_, frase));
   }
   void Denegar(const QString &mensaje) {
     r_.estado = LecturaSicoss::Rechazado;

@@ -122,7 +122,8 @@ TEST_F(FrmImportarSIJPTest, UnArchivoConLetrasEnUnCodigoSeRechaza) {
 TEST_F(FrmImportarSIJPTest, UnArchivoConFinesDeLineaCROMezcladosSeImportaEntero) {
   const QString ruta = trabajo.archivo("nomina.txt");
   const QByteArray uno = LineaEmpleado("20000000011", "QUEDA CAMBIADO"),
-                   tres = LineaEmpleado("20000000031", "TRES"), cuatro = LineaEmpleado("20000000041", "CUATRO");
+                   tres = LineaEmpleado("20000000031", "TRES"),
+                   cuatro = LineaEmpleado("20000000041", "CUATRO");
   const QByteArray contenidos[] = {uno + "\r" + tres + "\r" + cuatro + "\r",
                                    uno + "\n" + tres + "\r" + cuatro + "\r\n"};
   for (const QByteArray &contenido : contenidos) {
@@ -166,7 +167,8 @@ TEST_F(FrmImportarSIJPTest, UnArchivoRechazadoNoCambiaLaNomina) {
     QByteArray contenido;  // written to `ruta` when given
     QString mensaje;       // after "No se puede importar el archivo " and the path
   } casos[] = {
-      {trabajo.archivo("utf8.txt"), uno + "\r\n" + LineaEmpleado("20000000021", "PE\xC3\x91" "A") + "\r\n" + tres + "\r\n",
+      {trabajo.archivo("utf8.txt"),
+       uno + "\r\n" + LineaEmpleado("20000000021", "PE\xC3\x91" "A") + "\r\n" + tres + "\r\n",
        ". Línea 2: el archivo está guardado en UTF-8. Guárdelo como texto de Windows (ANSI) y vuelva "
        "a importarlo. No se cambió la nómina."},
       {trabajo.archivo("larga.txt"), uno + "\r" + tres + "\r" + tres.leftJustified(1100, ' ') + "\r",
@@ -195,7 +197,8 @@ TEST_F(FrmImportarSIJPTest, UnArchivoRechazadoNoCambiaLaNomina) {
           const bool mensaje = Textos() == QStringList{esperado} &&
                                ui::prueba::Mensajes()[0].Icono() == int(ui::vbCritical);
           const bool nomina = Nominas() == antes;
-          std::fprintf(stderr, "%s\nnomina %s\n", qPrintable(Textos().join('\n')), nomina ? "igual" : "cambiada");
+          std::fprintf(stderr, "%s\nnomina %s\n", qPrintable(Textos().join('\n')),
+                       nomina ? "igual" : "cambiada");
           TerminarHijo(mensaje && nomina);
         },
         ::testing::ExitedWithCode(0), "");
