@@ -224,7 +224,7 @@ LecturaSicoss LeerArchivoSicoss(const QString &ruta) {
   Lineas lineas(r, ruta);
   // Looked at before it is opened: a named pipe would hold the open, a
   // device would never end.
-  if (!archivos::EsArchivoRegular(ruta)) {
+  if (!archivos::EsArchivoComun(ruta)) {
     lineas.Rechazar(QStringLiteral("no es un archivo común sino un dispositivo, una tubería o un "
                                    "enlace a uno de ellos"));
     return r;

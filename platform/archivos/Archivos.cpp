@@ -74,7 +74,7 @@ bool AbiertoEnEsteProceso(const QString &ruta) {
   return abierto;
 }
 
-bool EsArchivoRegular(const QString &ruta) {
+bool EsArchivoComun(const QString &ruta) {
   struct stat st;
   return !ruta.isEmpty() && ::stat(QFile::encodeName(ruta).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }

@@ -31,7 +31,7 @@ bool AbiertoEnEsteProceso(const QString &ruta);
 // a socket, and when it cannot be looked at. An outside file is checked with
 // it before it is opened: opening a named pipe waits for a writer that may
 // never come, and a device can feed a read that never ends.
-bool EsArchivoRegular(const QString &ruta);
+bool EsArchivoComun(const QString &ruta);
 
 // Whether `a` and `b` are names of one file; true when either cannot be
 // looked at.
