@@ -21,7 +21,7 @@ enum class Tipo {
   Texto,       // CampoTexto
   Conyuge,     // "T" / "F"
   Numerico,    // CampoNumerico
-  Zona,        // the joined zone code, 1 when there is none
+  Zona,        // the joined zone code, 1 when there is none; "D5" as it is
   ObraSocial,  // the six-character fund code as stored
   Importe9,
   Importe12,
@@ -115,6 +115,17 @@ bool Digitos(const QByteArray &b) {
   return true;
 }
 
+// A control character in a value would break the line where a reader looks
+// for its end (a CR, an LF) or its fields (a tab): each is written as a
+// blank, as are the bytes the code page leaves undefined, which carry the
+// other control characters.
+void SinControles(QByteArray &b) {
+  for (char &c : b) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D) c = ' ';
+  }
+}
+
 bool Blancos(const QByteArray &b) { return !b.isEmpty() && b.count(' ') == b.size(); }
 
 // An amount of the field's width: digits, a point, two digits.
@@ -160,8 +171,10 @@ bool Cabe(const DefCampo &c, const QVariant &v, const QByteArray &b) {
   switch (c.tipo) {
     case Tipo::Cuil: return Texto(v).size() == 13 && Digitos(b) && b.size() == c.ancho;
     case Tipo::Numerico:
-    case Tipo::Zona:
     case Tipo::Dia: return b.size() == c.ancho && Digitos(b);
+    // The locality table's zones are two digits or a letter and a digit
+    // ("D5"): a text that is no number passes as it is.
+    case Tipo::Zona: return b.size() == c.ancho;
     case Tipo::Situacion: return b.size() == c.ancho && (Digitos(b) || Blancos(b));
     case Tipo::ObraSocial: return b.size() == c.ancho;
     case Tipo::Importe9:
@@ -243,7 +256,8 @@ LineaSIJP ArmadorSIJP::Armar(const db::Recordset &rs) const {
   for (size_t k = 0; k < kCampos.size(); ++k) {
     const DefCampo &c = kCampos[k];
     const QVariant v = indices_[k] >= 0 ? rs.Value(indices_[k]) : QVariant();
-    const QByteArray b = Formatear(c, v);
+    QByteArray b = Formatear(c, v);
+    SinControles(b);
     if (!Cabe(c, v, b)) l.fuera.append(DescribirFuera(c, inicio, v, b));
     l.bytes += b;
     inicio += c.ancho;

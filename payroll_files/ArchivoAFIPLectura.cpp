@@ -3,11 +3,13 @@
 #include "ArchivoAFIP.h"
 #include "ArchivoAFIPCampos.h"
 
-#include "core/Library.h"
-#include "platform/valores/Numeros.h"
+#include "LineasArchivo.h"
+#include "platform/archivos/Archivos.h"
 #include "platform/texto/Windows1252.h"
+#include "platform/valores/Numeros.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QVarLengthArray>
 #include <algorithm>
 
@@ -101,15 +103,77 @@ LineaSicoss LeerLineaSicoss(QStringView linea, FilaSicoss &f, QString *motivo) {
 
 namespace {
 
-// Takes the lines of a file one by one, in order, into `r`; false once a
-// line is refused (the roster emptied, the message set).
+// Where the line that starts at `desde` ends: its CR or LF, or the end of
+// the bytes.
+qsizetype FinDeLinea(QByteArrayView bytes, qsizetype desde) {
+  const char *inicio = bytes.data() + desde, *fin = bytes.data() + bytes.size();
+  return desde + (std::find_if(inicio, fin, [](char c) { return c == '\r' || c == '\n'; }) - inicio);
+}
+
+// Takes the bytes of a file in order, as many pieces as they come, cuts
+// them into lines and reads each line into `r`; false once the file is
+// refused (the roster emptied, the message set). A line is gathered only up
+// to kLargoMaximoSicoss bytes: one byte more refuses the file there.
 class Lineas {
  public:
-  Lineas(LecturaSicoss &r, const QString &nombre) : r_(r), nombre_(nombre) {}
-  bool Tomar(QByteArrayView linea) {
+  Lineas(LecturaSicoss &r, const QString &nombre) : r_(r), nombre_(nombre) {
+    linea_.reserve(kLargoMaximoSicoss + 1);
+  }
+  bool Agregar(QByteArrayView bytes) {
+    qsizetype desde = 0;
+    // The LF of a CR LF split between two pieces.
+    if (trasCr_ && !bytes.isEmpty() && bytes.front() == '\n') desde = 1;
+    trasCr_ = false;
+    while (desde < bytes.size()) {
+      qsizetype fin = FinDeLinea(bytes, desde);
+      if (!Sumar(bytes.sliced(desde, fin - desde))) return false;
+      if (fin == bytes.size()) break;
+      if (!Tomar()) return false;
+      if (bytes[fin] == '\r') {
+        if (fin + 1 == bytes.size()) trasCr_ = true;
+        else if (bytes[fin + 1] == '\n') ++fin;
+      }
+      desde = fin + 1;
+    }
+    return true;
+  }
+  // The end of the file: its last line when no line end closes it. A
+  // Ctrl-Z that is the file's last byte is the old end-of-file mark.
+  bool Terminar() {
+    if (linea_.endsWith('\x1A')) linea_.chop(1);
+    return linea_.isEmpty() || Tomar();
+  }
+  // Refuses the file for `motivo` ("en la línea 2 el campo ...").
+  void Rechazar(const QString &motivo) {
+    Denegar(QStringLiteral("No se puede importar el archivo %1: %2. No se cambió la nómina.")
+                .arg(nombre_, motivo));
+  }
+
+ private:
+  bool Sumar(QByteArrayView bytes) {
+    if (linea_.size() + bytes.size() > kLargoMaximoSicoss) {
+      RechazarLinea(fondo::EnLinea(numero_ + 1, QStringLiteral("la línea tiene más de %1 caracteres; "
+                                                               "el archivo no es un archivo de nómina.")
+                                                    .arg(kLargoMaximoSicoss)));
+      return false;
+    }
+    linea_.append(bytes);
+    return true;
+  }
+  // Reads the gathered line, whether the filter keeps it or not: its bytes
+  // are checked first, so that a file saved in another character set is
+  // refused rather than read with its fields moved.
+  bool Tomar() {
     ++numero_;
-    if (linea.endsWith('\r')) linea.chop(1);
-    texto::DesdeWindows1252(linea, caracteres_);
+    if (linea_.isEmpty()) return true;
+    try {
+      fondo::ControlarBytes(linea_, numero_);
+    } catch (const fondo::ErrorLectura &e) {
+      RechazarLinea(e.Mensaje());
+      return false;
+    }
+    texto::DesdeWindows1252(linea_, caracteres_);
+    linea_.truncate(0);
     FilaSicoss f;
     QString motivo;
     const LineaSicoss leida = LeerLineaSicoss(caracteres_, f, &motivo);
@@ -121,18 +185,23 @@ class Lineas {
     r_.nomina.append(std::move(f));
     return true;
   }
-  void Rechazar(const QString &motivo) {
+  // Refuses the file for a whole sentence ("Línea 2: ...").
+  void RechazarLinea(const QString &frase) {
+    Denegar(QStringLiteral("No se puede importar el archivo %1. %2 No se cambió la nómina.")
+                .arg(nombre_, frase));
+  }
+  void Denegar(const QString &mensaje) {
     r_.estado = LecturaSicoss::Rechazado;
     r_.nomina.clear();
-    r_.mensaje =
-        QStringLiteral("No se puede importar el archivo %1: %2. No se cambió la nómina.").arg(nombre_, motivo);
+    r_.mensaje = mensaje;
   }
 
- private:
   LecturaSicoss &r_;
   const QString &nombre_;
   int numero_ = 0;
-  QString caracteres_;  // the line's characters, in one buffer reused line after line
+  bool trasCr_ = false;  // the last piece ended with a CR
+  QByteArray linea_;     // the bytes of the line being gathered, its room kept
+  QString caracteres_;   // the line's characters, in one buffer reused line after line
 };
 
 }  // namespace
@@ -140,20 +209,28 @@ class Lineas {
 LecturaSicoss LeerContenidoSicoss(QByteArrayView contenido, const QString &nombre) {
   LecturaSicoss r;
   Lineas lineas(r, nombre);
-  qsizetype desde = 0;
-  while (desde < contenido.size()) {
-    qsizetype hasta = contenido.indexOf('\n', desde);
-    if (hasta < 0) hasta = contenido.size();
-    if (!lineas.Tomar(contenido.sliced(desde, hasta - desde))) return r;
-    desde = hasta + 1;
-  }
+  if (lineas.Agregar(contenido)) lineas.Terminar();
   return r;
 }
 
 LecturaSicoss LeerArchivoSicoss(const QString &ruta) {
   LecturaSicoss r;
+  const QFileInfo info(ruta);
+  if (ruta.isEmpty() || !info.exists() || info.isDir()) {
+    r.estado = LecturaSicoss::NoExiste;
+    r.mensaje = "No existe el archivo " + ruta;
+    return r;
+  }
+  Lineas lineas(r, ruta);
+  // Looked at before it is opened: a named pipe would hold the open, a
+  // device would never end.
+  if (!archivos::EsArchivoComun(ruta)) {
+    lineas.Rechazar(QStringLiteral("no es un archivo común sino un dispositivo, una tubería o un "
+                                   "enlace a uno de ellos"));
+    return r;
+  }
   QFile f(ruta);
-  if (!ExisteArchivo(ruta) || !f.open(QIODevice::ReadOnly)) {
+  if (!f.open(QIODevice::ReadOnly)) {
     r.estado = LecturaSicoss::NoExiste;
     r.mensaje = "No existe el archivo " + ruta;
     return r;
@@ -161,10 +238,9 @@ LecturaSicoss LeerArchivoSicoss(const QString &ruta) {
   // Read a block at a time, the lines taken as they end: a roster of
   // hundreds of thousands of lines never sits in memory twice. Room for
   // the rows is taken once, from the lines of the program's own layout the
-  // file can hold.
-  r.nomina.reserve(qsizetype(std::min<qint64>(f.size() / (kLargoRegistro + 2) + 1, 1 << 22)));
-  Lineas lineas(r, ruta);
-  QByteArray bloque(1 << 20, Qt::Uninitialized), resto;
+  // file can hold, up to a few tens of thousands.
+  r.nomina.reserve(qsizetype(std::min<qint64>(f.size() / (kLargoRegistro + 2) + 1, 1 << 16)));
+  QByteArray bloque(1 << 20, Qt::Uninitialized);
   for (;;) {
     const qint64 n = f.read(bloque.data(), bloque.size());
     if (n < 0) {
@@ -172,18 +248,9 @@ LecturaSicoss LeerArchivoSicoss(const QString &ruta) {
       return r;
     }
     if (n == 0) break;
-    const QByteArrayView leido(bloque.constData(), n);
-    qsizetype desde = 0, hasta;
-    while ((hasta = leido.indexOf('\n', desde)) >= 0) {
-      const QByteArrayView linea = leido.sliced(desde, hasta - desde);
-      const bool tomada = resto.isEmpty() ? lineas.Tomar(linea) : lineas.Tomar(resto.append(linea));
-      resto.clear();
-      if (!tomada) return r;
-      desde = hasta + 1;
-    }
-    resto.append(leido.sliced(desde));
+    if (!lineas.Agregar(QByteArrayView(bloque.constData(), n))) return r;
   }
-  if (!resto.isEmpty()) lineas.Tomar(resto);
+  lineas.Terminar();
   return r;
 }
 

@@ -3,10 +3,19 @@
 // longer lines of a later layout. The staging set NominaSicoss holds one row
 // per kept line, in file order; it is never written to the database.
 //
-// Lines are split on LF and a CR before the LF is removed before any length
-// is taken. Only lines whose characters 50-51 are "49", "47", "27" or "26"
-// (the union's activities, so 127 and 027 pass) are kept. Positions are
-// 1-based characters; a short line gives empty fields.
+// A line ends at CR LF, at LF or at CR alone (files of any of the three, or
+// of a mix, read the same); empty lines are passed over, and a Ctrl-Z that is
+// the file's last byte is the old end-of-file mark. Every line, kept or not,
+// is checked as the fund's readers check theirs (fondo::ControlarBytes): a
+// file saved as UTF-8, or holding bytes that are not text, is refused naming
+// the line, as is a line longer than kLargoMaximoSicoss bytes, seen as soon
+// as its bytes pass that length (a file with no line end is never held
+// whole). A refused file gives no row, so the merge only ever runs on a file
+// read to its end.
+//
+// Only lines whose characters 50-51 are "49", "47", "27" or "26" (the
+// union's activities, so 127 and 027 pass) are kept. Positions are 1-based
+// characters; a short line gives empty fields.
 #pragma once
 
 #include <QByteArrayView>
@@ -15,6 +24,10 @@
 #include <QStringView>
 
 namespace archivo_afip {
+
+// The longest line read: the later layout's are 499 characters or more;
+// twice that, and some, leaves room for a layout longer still.
+inline constexpr int kLargoMaximoSicoss = 1024;
 
 struct FilaSicoss {
   QString CUIL;                       // 1-11 as NN-NNNNNNNN-N
@@ -53,8 +66,9 @@ struct LecturaSicoss {
 
 // The whole contents of a file; `nombre` names it in the messages.
 LecturaSicoss LeerContenidoSicoss(QByteArrayView contenido, const QString &nombre);
-// The file `ruta`: "No existe el archivo " + the path when it cannot be
-// opened for reading.
+// The file `ruta`: "No existe el archivo " + the path when there is none
+// (or a folder) or it cannot be opened for reading; refused, unopened, when
+// it is no regular file (a device, a named pipe, a link to one of them).
 LecturaSicoss LeerArchivoSicoss(const QString &ruta);
 
 }  // namespace archivo_afip

@@ -1,6 +1,8 @@
 // Fuzz target: the reader of the tax agency's payroll file on contents that
 // are the input. Whatever the bytes, it either keeps rows that fit the
-// roster's columns or refuses the file with a message and no row.
+// roster's columns, at most one a line (CR, LF or CR LF ending it) and with
+// no control character but a tab in their texts, or refuses the file with a
+// message and no row.
 #include "payroll_files/ArchivoAFIPLectura.h"
 
 #include <QByteArrayView>
@@ -17,10 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     case archivo_afip::LecturaSicoss::Leido: break;
     default: std::abort();  // contents are never a missing file
   }
-  if (r.nomina.size() > contenido.count('\n') + 1) std::abort();
+  if (r.nomina.size() > contenido.count('\n') + contenido.count('\r') + 1) std::abort();
+  const auto conControles = [](const QString &t) {
+    for (QChar c : t) {
+      const char16_t u = c.unicode();
+      if ((u < 0x20 && u != u'\t') || (u >= 0x7F && u < 0xA0)) return true;
+    }
+    return false;
+  };
   for (const archivo_afip::FilaSicoss &f : r.nomina) {
     // Every value fits its roster column.
     if (f.CUIL.size() > 13 || f.Nombre.size() > 30 || f.CodigodeObraSocial.size() > 6) std::abort();
+    if (conControles(f.CUIL) || conControles(f.Nombre) || conControles(f.CodigodeObraSocial)) std::abort();
     for (qint16 codigo : {f.CantidaddeHijos, f.CodigodeSituacion, f.CodigodeCondicion,
                           f.CodigodeActividad, f.CodigodeModalidad, f.CantidaddeAdherentes})
       if (codigo < 0 || codigo > 999) std::abort();

@@ -1,6 +1,8 @@
 #include "BaseAFIP.h"
 #include "payroll_files/ArchivoAFIPLectura.h"
 
+#include <cstdio>
+
 using namespace archivo_afip;
 
 namespace prueba {
@@ -130,6 +132,65 @@ TEST(LecturaSicoss, LetrasEnUnCodigoOUnImporteRechazanElArchivo) {
   EXPECT_EQ(Leer(otra).estado, LecturaSicoss::Leido);
 }
 
+// Every line is read, in order, whether it ends with CR LF, LF or CR alone;
+// a file that is not text of the code page (saved as UTF-8, a control byte,
+// a line longer than any layout) is refused naming its line, with no row,
+// even when the line is one the filter would pass over.
+TEST(LecturaSicoss, FinesDeLineaYBytesDeCadaLinea) {
+  const QByteArray uno = LineaEmpleado("20000000011", "UNO"), dos = LineaEmpleado("20000000021", "DOS"),
+                   tres = LineaEmpleado("20000000031", "TRES"),
+                   otra = LineaEmpleado("20000000041", "OTRA ACTIVIDAD", "048");
+  // "PEÑA" and "MUÑOZ" saved as UTF-8: two bytes for the Ñ.
+  const QByteArray utf8 = LineaEmpleado("20000000021", "PE\xC3\x91" "A"),
+                   utf8Otra = LineaEmpleado("20000000041", "MU\xC3\x91OZ", "048");
+  QByteArray nul = dos;
+  nul[30] = '\0';
+  const QStringList todos{"20-00000001-1", "20-00000002-1", "20-00000003-1"};
+  const QString kUtf8 = "el archivo está guardado en UTF-8. Guárdelo como texto de Windows (ANSI) y "
+                        "vuelva a importarlo.";
+  const QString kLarga = "la línea tiene más de 1024 caracteres; el archivo no es un archivo de nómina.";
+  const QString kControl = "la línea tiene caracteres que no son texto (código %1); el archivo no es "
+                           "un archivo de nómina.";
+  struct Caso {
+    const char *nombre;
+    QByteArray contenido;
+    QStringList cuils;  // read
+    int linea = 0;      // refused at
+    QString motivo;
+  } casos[] = {
+      {"CR", uno + "\r" + dos + "\r" + tres + "\r", todos, 0, {}},
+      {"CR, la última sin fin", uno + "\r" + dos + "\r" + tres, todos, 0, {}},
+      {"mezclados y vacías", uno + "\r\n" + otra + "\r" + dos + "\n\r\n\r" + tres + "\r\n", todos, 0, {}},
+      {"Ctrl-Z tras la última", uno + "\r\n" + dos + "\r\n" + tres + "\r\n\x1A", todos, 0, {}},
+      {"Ctrl-Z al final de la última", uno + "\n" + dos + "\n" + tres + "\x1A", todos, 0, {}},
+      {"línea de 1024", uno + "\r\n" + dos.leftJustified(1024, ' ') + "\r\n" + tres, todos, 0, {}},
+      {"UTF-8", uno + "\r\n" + utf8 + "\r\n" + tres + "\r\n", {}, 2, kUtf8},
+      {"UTF-8 en una línea que no se toma", uno + "\r\n" + utf8Otra + "\r\n" + tres, {}, 2, kUtf8},
+      {"UTF-8 con CR", uno + "\r" + tres + "\r" + utf8 + "\r", {}, 3, kUtf8},
+      {"línea de 1025", uno + "\r\n" + dos + "\r" + tres.leftJustified(1025, ' ') + "\r\n", {}, 3, kLarga},
+      {"sin fin de línea", uno + dos + tres, {}, 1, kLarga},
+      {"NUL", uno + "\r\n" + nul + "\r\n" + tres, {}, 2, kControl.arg(0)},
+      {"Ctrl-Z en el medio", uno + "\r\n\x1A\r\n" + tres, {}, 2, kControl.arg(26)},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const LecturaSicoss r = Leer(c.contenido);
+    QStringList cuils;
+    for (const FilaSicoss &f : r.nomina) cuils << f.CUIL;
+    EXPECT_EQ(cuils, c.cuils);
+    if (c.linea == 0) {
+      EXPECT_EQ(r.estado, LecturaSicoss::Leido) << r.mensaje.toStdString();
+      continue;
+    }
+    EXPECT_EQ(r.estado, LecturaSicoss::Rechazado);
+    EXPECT_EQ(r.mensaje.toStdString(), QString("No se puede importar el archivo NOMINA.TXT. Línea %1: %2 No "
+                                               "se cambió la nómina.")
+                                           .arg(c.linea)
+                                           .arg(c.motivo)
+                                           .toStdString());
+  }
+}
+
 class LecturaSicossArchivo : public BaseAFIP {};
 
 TEST_F(LecturaSicossArchivo, UnArchivoQueNoSePuedeAbrir) {
@@ -162,8 +223,11 @@ TEST_F(LecturaSicossArchivo, UnArchivoGrandeSeLeeComoSuContenidoEntero) {
       grande,
       grande + LineaEmpleado("20999999993", "SIN FIN DE LINEA"),
       grande.left(corte - 1) + "\r\n" + grande.mid(corte - 1),  // a CR LF across the end of the block
+      QByteArray(grande).replace('\n', '\r'),                    // CR alone
       grande.left(grande.indexOf('\n', corte + 100) + 1) + mala + "\r\n" + grande,
       grande + mala,
+      grande.left(corte - 1) + "\r\n" + grande.mid(corte - 1) + mala,  // counted across the block's end
+      grande.left(corte - 1) + "\r" + grande.mid(corte - 1) + mala,
   };
   const QString ruta = trabajo.archivo("nomina.txt");
   for (size_t k = 0; k < std::size(casos); ++k) {
@@ -179,13 +243,45 @@ TEST_F(LecturaSicossArchivo, UnArchivoGrandeSeLeeComoSuContenidoEntero) {
       ASSERT_EQ(r.nomina[i].Nombre, esperada.nomina[i].Nombre) << i;
       ASSERT_EQ(r.nomina[i].RemuneracionZUR, esperada.nomina[i].RemuneracionZUR) << i;
     }
-    if (k >= 3) {
+    if (k >= 4) {
       EXPECT_EQ(r.estado, LecturaSicoss::Rechazado);
       EXPECT_TRUE(r.nomina.isEmpty());
     } else {
       EXPECT_EQ(r.estado, LecturaSicoss::Leido);
       EXPECT_GT(r.nomina.size(), 3500);  // a seventh passed over
     }
+  }
+}
+
+// What is no regular file (a link to /dev/zero, a named pipe) is refused
+// before it is opened, and a line that never ends (1.5 GiB without a line
+// end) as soon as it is longer than any layout: each read in a child
+// process that is killed past ten seconds and fails past 128 MiB more.
+TEST_F(LecturaSicossArchivo, LoQueNoEsUnArchivoComunOUnaLineaSinFinSeRechazaAcotado) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Hostiles h;
+  ASSERT_TRUE(CrearHostiles(h));
+  const QString &cero = h.cero, &tuberia = h.tuberia, &enorme = h.enorme;
+  const QString comun = "no es un archivo común sino un dispositivo, una tubería o un enlace a uno "
+                        "de ellos";
+  const struct {
+    QString ruta, mensaje;
+  } casos[] = {
+      {cero, "No se puede importar el archivo " + cero + ": " + comun + ". No se cambió la nómina."},
+      {tuberia, "No se puede importar el archivo " + tuberia + ": " + comun + ". No se cambió la nómina."},
+      {enorme, "No se puede importar el archivo " + enorme + ". Línea 1: la línea tiene más de 1024 "
+               "caracteres; el archivo no es un archivo de nómina. No se cambió la nómina."},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.ruta.toStdString());
+    EXPECT_EXIT(
+        {
+          Acotar(10, 128);
+          const LecturaSicoss r = LeerArchivoSicoss(c.ruta);
+          std::fprintf(stderr, "%s\n", qPrintable(r.mensaje));
+          TerminarHijo(r.estado == LecturaSicoss::Rechazado && r.nomina.isEmpty() && r.mensaje == c.mensaje);
+        },
+        ::testing::ExitedWithCode(0), "");
   }
 }
 

@@ -8,7 +8,13 @@
 #include "platform/settings/RegistroConfig.h"
 #include "platform/ui/Mensajes.h"
 
+#include <QDir>
 #include <QFile>
+#include <cstdlib>
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -48,6 +54,37 @@ QVariant BaseAFIP::EnBase(const QString &sql) {
   return r.RecordCount() ? r.Value(0) : QVariant();
 }
 
+QStringList BaseAFIP::Nominas() {
+  db::Conexion cx;
+  cx.Open(CadenaPara(base));
+  db::Comando c;
+  c.ActiveConnection = &cx;
+  c.CommandText = "SELECT * FROM Empleados ORDER BY CUIT, Periodo, Secuencia, CUIL";
+  db::Recordset r = c.Open();
+  QStringList filas;
+  for (; !r.Eof(); r.MoveNext()) {
+    QStringList valores;
+    for (int i = 0; i < r.FieldCount(); ++i) valores << r.Value(i).toString();
+    filas << valores.join('|');
+  }
+  return filas;
+}
+
+bool BaseAFIP::CrearHostiles(Hostiles &h) {
+  h = {trabajo.archivo("cero.txt"), trabajo.archivo("tuberia.txt"), trabajo.archivo("enorme.txt")};
+  QFile enorme(h.enorme);  // sparse: it takes no room on the disk
+  return QFile::link("/dev/zero", h.cero) && mkfifo(QFile::encodeName(h.tuberia).constData(), 0600) == 0 &&
+         enorme.open(QIODevice::WriteOnly) && enorme.write(LineaEmpleado("20000000011", "UNO")) == 463 &&
+         enorme.resize(qint64(1536) << 20);
+}
+
+void BaseAFIP::TerminarHijo(bool bien) {
+  gSvrDatos().Desconectar();
+  const CarpetaTemporal *carpetas[] = {&carpeta, &config, &trabajo};
+  for (const CarpetaTemporal *c : carpetas) QDir(c->ruta()).removeRecursively();
+  std::_Exit(bien ? 0 : 1);
+}
+
 int BaseAFIP::Filas(const QString &periodo, int secuencia) {
   return EnBase(QString("SELECT COUNT(*) FROM Empleados WHERE CUIT = '%1' AND Periodo = '%2' AND "
                         "Secuencia = %3")
@@ -73,6 +110,19 @@ QByteArray BaseAFIP::Contenido(const QString &ruta) {
 bool BaseAFIP::Escribir(const QString &ruta, const QByteArray &contenido) {
   QFile f(ruta);
   return f.open(QIODevice::WriteOnly) && f.write(contenido) == contenido.size();
+}
+
+void Acotar(unsigned segundos, long megas) {
+  long paginas = 0;
+  if (std::FILE *f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld", &paginas) != 1) paginas = 0;
+    std::fclose(f);
+  }
+  struct rlimit limite;
+  limite.rlim_cur = limite.rlim_max =
+      rlim_t(paginas) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(megas) << 20);
+  setrlimit(RLIMIT_AS, &limite);
+  alarm(segundos);
 }
 
 QByteArray LineaSicoss(int largo, const QList<QPair<int, QByteArray>> &campos) {

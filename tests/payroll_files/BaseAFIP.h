@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,20 @@ class BaseAFIP : public ::testing::Test {
   void Sql(const QString &sql);
   // The first value of a query on a fresh connection, invalid without a row.
   QVariant EnBase(const QString &sql);
+  // Every roster row of every declaration, each with all its columns, in
+  // the order of their keys: what a refused import must leave as it was.
+  QStringList Nominas();
+  // Three hostile files in `trabajo`: a link to /dev/zero, a named pipe
+  // nobody writes and a sparse file of 1.5 GiB without a line end; false
+  // when one could not be made.
+  struct Hostiles {
+    QString cero, tuberia, enorme;
+  };
+  bool CrearHostiles(Hostiles &h);
+  // Ends the child process of a death test run in the threadsafe style
+  // (the child ran the test from its start, in folders of its own, and
+  // removes them): exit code 0 when `bien`.
+  [[noreturn]] void TerminarHijo(bool bien);
   // The number of roster rows of a declaration of kEmpresa.
   int Filas(const QString &periodo, int secuencia = 0);
   // A roster row of kEmpresa: the key and the listed columns.
@@ -40,6 +55,12 @@ class BaseAFIP : public ::testing::Test {
   CarpetaTemporal trabajo;
   QString base;
 };
+
+// Bounds the process that calls it, a child a test forked to read a hostile
+// file (EXPECT_EXIT): past `segundos` seconds it is killed, and it may take
+// at most `megas` MiB of memory more than it holds now (an allocation past
+// that fails).
+void Acotar(unsigned segundos, long megas);
 
 // A line of the tax agency's payroll file: `largo` blanks with the given
 // texts put at their 1-based positions.

@@ -4,6 +4,7 @@
 #include "platform/ui/Mensajes.h"
 
 #include <QDir>
+#include <cstdio>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -113,6 +114,96 @@ TEST_F(FrmImportarSIJPTest, UnArchivoConLetrasEnUnCodigoSeRechaza) {
   Clic("Aceptar");
   EXPECT_EQ(Textos(), QStringList{"No Hay Datos Para Procesar"});
   EXPECT_EQ(Filas("2019/10"), 2);
+}
+
+// A file whose lines end with CR alone, or with a mix of ends, is merged
+// whole: every employee of the file is in the roster and only those not in
+// the file are deleted.
+TEST_F(FrmImportarSIJPTest, UnArchivoConFinesDeLineaCROMezcladosSeImportaEntero) {
+  const QString ruta = trabajo.archivo("nomina.txt");
+  const QByteArray uno = LineaEmpleado("20000000011", "QUEDA CAMBIADO"),
+                   tres = LineaEmpleado("20000000031", "TRES"),
+                   cuatro = LineaEmpleado("20000000041", "CUATRO");
+  const QByteArray contenidos[] = {uno + "\r" + tres + "\r" + cuatro + "\r",
+                                   uno + "\n" + tres + "\r" + cuatro + "\r\n"};
+  for (const QByteArray &contenido : contenidos) {
+    SCOPED_TRACE(contenido.count('\n'));
+    Sql("DELETE FROM Empleados;");
+    Empleado("2019/10", 0, "20-00000001-1", "Nombre", "'QUEDA'");
+    Empleado("2019/10", 0, "20-00000002-1", "Nombre", "'SE VA'");
+    ASSERT_TRUE(Escribir(ruta, contenido));
+    ui::prueba::Limpiar();
+    Elegir(ruta);
+    Clic("Aceptar");
+    EXPECT_EQ(Textos(), QStringList{"Proceso Finalizado !!!"});
+    QStringList filas;
+    for (int i = 0; i < 4; ++i)
+      filas << EnBase(QString("SELECT CUIL || '|' || trim(Nombre) FROM Empleados ORDER BY CUIL "
+                              "LIMIT 1 OFFSET %1").arg(i)).toString();
+    EXPECT_EQ(filas, (QStringList{"20-00000001-1|QUEDA CAMBIADO", "20-00000003-1|TRES",
+                                  "20-00000004-1|CUATRO", ""}));
+  }
+}
+
+// A file refused, whether at its first line or its last, or before it is
+// opened, leaves every roster row as it was: one message, nothing merged.
+// Each import runs in a child process killed past ten seconds and failing
+// past 128 MiB more (started afresh: the form's process has threads).
+TEST_F(FrmImportarSIJPTest, UnArchivoRechazadoNoCambiaLaNomina) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Empleado("2019/10", 0, "20-00000003-1", "Nombre, RemuneracionTotal, Sindicato", "'TRES', 1234.5, 0");
+  Empleado("2019/09", 0, "20-00000002-1", "Nombre", "'OTRO PERIODO'");
+  const QStringList antes = Nominas();
+  ASSERT_EQ(antes.size(), 4);
+  const QByteArray uno = LineaEmpleado("20000000011", "UNO"), tres = LineaEmpleado("20000000031", "TRES");
+  QByteArray nul = tres;
+  nul[100] = '\0';
+  Hostiles h;
+  ASSERT_TRUE(CrearHostiles(h));
+  const QString comun = ": no es un archivo común sino un dispositivo, una tubería o un enlace a uno "
+                        "de ellos. No se cambió la nómina.";
+  struct Caso {
+    QString ruta;
+    QByteArray contenido;  // written to `ruta` when given
+    QString mensaje;       // after "No se puede importar el archivo " and the path
+  } casos[] = {
+      {trabajo.archivo("utf8.txt"),
+       uno + "\r\n" + LineaEmpleado("20000000021", "PE\xC3\x91" "A") + "\r\n" + tres + "\r\n",
+       ". Línea 2: el archivo está guardado en UTF-8. Guárdelo como texto de Windows (ANSI) y vuelva "
+       "a importarlo. No se cambió la nómina."},
+      {trabajo.archivo("larga.txt"), uno + "\r" + tres + "\r" + tres.leftJustified(1100, ' ') + "\r",
+       ". Línea 3: la línea tiene más de 1024 caracteres; el archivo no es un archivo de nómina. No "
+       "se cambió la nómina."},
+      {trabajo.archivo("nul.txt"), uno + "\r\n" + tres + "\r\n" + nul,
+       ". Línea 3: la línea tiene caracteres que no son texto (código 0); el archivo no es un "
+       "archivo de nómina. No se cambió la nómina."},
+      {h.cero, {}, comun},
+      {h.tuberia, {}, comun},
+      {h.enorme, {}, ". Línea 1: la línea tiene más de 1024 caracteres; el archivo no es un archivo de "
+                   "nómina. No se cambió la nómina."},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.ruta.toStdString());
+    if (!c.contenido.isEmpty()) {
+      ASSERT_TRUE(Escribir(c.ruta, c.contenido));
+    }
+    ui::prueba::Limpiar();
+    Elegir(c.ruta);
+    EXPECT_EXIT(
+        {
+          Acotar(10, 128);
+          Clic("Aceptar");
+          const QString esperado = "No se puede importar el archivo " + c.ruta + c.mensaje;
+          const bool mensaje = Textos() == QStringList{esperado} &&
+                               ui::prueba::Mensajes()[0].Icono() == int(ui::vbCritical);
+          const bool nomina = Nominas() == antes;
+          std::fprintf(stderr, "%s\nnomina %s\n", qPrintable(Textos().join('\n')),
+                       nomina ? "igual" : "cambiada");
+          TerminarHijo(mensaje && nomina);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+  EXPECT_EQ(Nominas(), antes);
 }
 
 }  // namespace
