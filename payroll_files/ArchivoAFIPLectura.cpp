@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <unistd.h>
 
 namespace archivo_afip {
 
@@ -229,8 +230,12 @@ LecturaSicoss LeerArchivoSicoss(const QString &ruta) {
                                    "enlace a uno de ellos"));
     return r;
   }
-  QFile f(ruta);
-  if (!f.open(QIODevice::ReadOnly)) {
+  // Opened through the same check, so nothing put in its place meanwhile is
+  // read either.
+  const int fd = archivos::AbrirArchivoComun(ruta);
+  QFile f;
+  if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (fd >= 0) ::close(fd);
     r.estado = LecturaSicoss::NoExiste;
     r.mensaje = "No existe el archivo " + ruta;
     return r;

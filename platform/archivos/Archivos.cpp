@@ -93,11 +93,6 @@ bool AbiertoEnEsteProceso(const QString &ruta) {
   return abierto;
 }
 
-bool EsArchivoComun(const QString &ruta) {
-  struct stat st;
-  return !ruta.isEmpty() && ::stat(QFile::encodeName(ruta).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 bool MismoArchivo(const QString &a, const QString &b) {
   struct stat sa, sb;
   if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)

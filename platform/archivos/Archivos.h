@@ -40,13 +40,6 @@ bool Enlazar(const QString &origen, const QString &enlace);
 // when that cannot be told.
 bool AbiertoEnEsteProceso(const QString &ruta);
 
-// Whether `ruta` names a regular file, a link being followed to what it
-// names: false for a folder, a device (a link to /dev/zero), a named pipe or
-// a socket, and when it cannot be looked at. An outside file is checked with
-// it before it is opened: opening a named pipe waits for a writer that may
-// never come, and a device can feed a read that never ends.
-bool EsArchivoComun(const QString &ruta);
-
 // Whether `a` and `b` are names of one file; true when either cannot be
 // looked at.
 bool MismoArchivo(const QString &a, const QString &b);
