@@ -4,6 +4,7 @@
 #include "declarations/PeriodosDJ.h"
 #include "calculator/RemuneracionMinima.h"
 #include "platform/valores/Numeros.h"
+#include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
 #include "core/Transaccion.h"
 #include "platform/db/Ado.h"
@@ -130,13 +131,17 @@ ResultadoCopia CopiarNomina(SvrDatos &svr, CalcularAportes &calc, const PedidoCo
   ResultadoCopia r;
   if (p.periodoFuente == p.periodoDestino && p.secuenciaFuente == p.secuenciaDestino)
     throw db::DbError("La declaración de origen es la misma de destino: no hay nada que copiar.");
+  // The source is counted and read, and the target checked, in the
+  // transaction that writes: another program may delete either declaration
+  // (and its roster) until it begins.
+  Transaccion t(svr);
   db::Recordset cuenta = svr.ObtenerRecordset(kSqlCuenta, false, db::adCmdText, Clave(p, false));
   r.leidas = long(cuenta.Value(0).toLongLong());
   if (r.leidas == 0) {
     r.fuenteVacia = true;
     return r;
   }
-  Transaccion t(svr);
+  nominadj::ControlarDeclaracion(svr, p.cuit, p.periodoDestino, qint16(p.secuenciaDestino));
   {
     // The old rows go first; then each source row is read, recomputed and
     // added in turn, no more than one in memory.

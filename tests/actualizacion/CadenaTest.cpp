@@ -105,9 +105,9 @@ TEST_F(CadenaTest, CadaArranqueCorreUnGrupoHastaLaUltimaVersion) {
       }
       EXPECT_EQ(Valor(base, "SELECT COUNT(*) FROM Empresa").toInt(), empresas);
     }
-    // The program's own step comes with the last numbered one.
+    // The program's own steps come with the last numbered one.
     EXPECT_EQ(Valor(base, "PRAGMA user_version").toInt(),
-              c.arranques.back().version == QLatin1String(kUltimaVersion) ? 1 : 0);
+              c.arranques.back().version == QLatin1String(kUltimaVersion) ? int(PasosPropios().size()) : 0);
     // Each contract row of the steps is there once.
     EXPECT_EQ(Valor(base, "SELECT COUNT(*) FROM AF_ModalidaddeContratacion WHERE idModalidaddeContratacion "
                           "IN (201,202,203,221,223)")
@@ -267,7 +267,7 @@ TEST_F(CadenaTest, UnPasoPropioNuevoCorreUnaSolaVez) {
   for (int i = 0; i < 2; ++i) EXPECT_EQ(Main(programa.ruta()), FinInicio::Listo);
   PasosPropios().pop_back();
   EXPECT_EQ(corridas, 1);
-  EXPECT_EQ(Texto("PRAGMA user_version"), "2");
+  EXPECT_EQ(Texto("PRAGMA user_version"), QString::number(PasosPropios().size() + 1));
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM sqlite_master WHERE name = 'PasoDePrueba'"), "1");
 }
 
@@ -280,7 +280,7 @@ TEST_F(CadenaTest, UnaBaseDeUnProgramaMasNuevoSeRechazaSinCambiarla) {
   EXPECT_EQ(Main(programa.ruta()), FinInicio::SinActualizacion);
   ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
   const QString m = ui::prueba::Mensajes()[0].Texto;
-  EXPECT_TRUE(m.contains("más reciente") && m.contains(" 7") && m.contains(" 1")) << m.toStdString();
+  EXPECT_TRUE(m.contains("más reciente") && m.contains(" 7") && m.contains(" " + QString::number(PasosPropios().size()))) << m.toStdString();
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), antes) << "nothing changed";
 }
