@@ -33,11 +33,13 @@ bool JornadaCompleta(const QVariant &horas) {
 }
 
 // The health-fund base: a half-day row copied into another period is
-// raised to that period's minimum.
+// raised to that period's minimum. An empty base stays empty, as the
+// recomputation leaves it (it counts as 0 there).
 QVariant Imponible4(const db::Recordset &f, const PedidoCopia &p) {
   const QVariant v = f.Value("RemuneracionImponible4");
   const QVariant horas = f.Value("CantidadHoras");
-  if (p.periodoFuente == p.periodoDestino || db::SinValor(horas) || numeros::ANumero(horas) != 0)
+  if (p.periodoFuente == p.periodoDestino || db::SinValor(v) || db::SinValor(horas) ||
+      numeros::ANumero(horas) != 0)
     return v;
   const double minimo = SacaRemuneracionMinima(p.periodoDestino);
   return numeros::ANumero(v) < minimo ? QVariant(minimo) : v;
