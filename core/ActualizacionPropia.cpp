@@ -1,6 +1,7 @@
 // This program's own schema steps after the numbered ones (counted in the
 // file's PRAGMA user_version). The shipped database is built at the last one.
 #include "Actualizacion.h"
+#include "NominaDeDeclaracion.h"
 #include "SvrDatos.h"
 #include "platform/db/Ado.h"
 
@@ -56,11 +57,19 @@ void NombresEnCastellano(SvrDatos &svr) {
     IntercalacionCastellana(svr, QString::fromLatin1(t), "Nombre");
 }
 
+// A roster row only under a stored declaration: rows already in the file are
+// left as they are; from now on the database refuses a new one, or one moved
+// to another key, whose declaration is missing.
+void NominaBajoDeclaracion(SvrDatos &svr) {
+  for (const QString &sql : nominadj::DisparadoresNomina()) svr.Ejecutar(sql, db::adCmdText);
+}
+
 }  // namespace
 
 std::vector<PasoPropio> &PasosPropios() {
   static std::vector<PasoPropio> pasos = {
       {"Nombres y descripciones de las tablas de códigos en orden castellano", NombresEnCastellano},
+      {"La nómina sólo bajo una declaración jurada guardada", NominaBajoDeclaracion},
   };
   return pasos;
 }

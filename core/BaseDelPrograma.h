@@ -22,7 +22,7 @@ inline constexpr const char *kPasoEntregado = "010010";
 // The count of this program's own schema steps after the numbered ones
 // (PRAGMA user_version), which the shipped database carries: the length of
 // actualizacion::PasosPropios().
-inline constexpr int kPasosPropiosEntregados = 1;
+inline constexpr int kPasosPropiosEntregados = 2;
 
 struct TablaEsperada {
   QString nombre;

@@ -210,6 +210,24 @@ CREATE TABLE Empleados (
 );
 CREATE INDEX Empleados_CUIL ON Empleados (CUIL);
 
+-- A roster row belongs to a stored declaration: a new row, or a row moved to
+-- another key, whose declaration is missing is refused with the message the
+-- program shows for it (core/NominaDeDeclaracion.h, the own step that lays
+-- these triggers on an older file). Each looks the declaration up by its
+-- primary key; deleting a declaration and its roster is not affected.
+CREATE TRIGGER Empleados_Declaracion BEFORE INSERT ON Empleados
+WHEN NOT EXISTS (SELECT 1 FROM DeclaracionesJuradas
+                 WHERE CUIT = NEW.CUIT AND Periodo = NEW.Periodo AND Secuencia = NEW.Secuencia)
+BEGIN
+  SELECT RAISE(ABORT, 'La declaración jurada fue eliminada por otro usuario o programa; no se grabó la nómina. Cierre la nómina y vuelva a abrir la declaración.');
+END;
+CREATE TRIGGER Empleados_DeclaracionClave BEFORE UPDATE OF CUIT, Periodo, Secuencia ON Empleados
+WHEN NOT EXISTS (SELECT 1 FROM DeclaracionesJuradas
+                 WHERE CUIT = NEW.CUIT AND Periodo = NEW.Periodo AND Secuencia = NEW.Secuencia)
+BEGIN
+  SELECT RAISE(ABORT, 'La declaración jurada fue eliminada por otro usuario o programa; no se grabó la nómina. Cierre la nómina y vuelva a abrir la declaración.');
+END;
+
 -- Familiares: family members, tied to the employee by CUILTitular = the
 -- employee's CUIL and shared by all the declarations that hold that CUIL.
 -- The exchange file's familiaresDJ has these columns in this order.
@@ -316,4 +334,4 @@ CREATE TABLE PM_ART (
 
 -- The count of the program's own schema steps after "010010"
 -- (core/Actualizacion.h, PasosPropios): the shipped file is at the last one.
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;

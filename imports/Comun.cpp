@@ -1,5 +1,6 @@
 #include "imports/Comun.h"
 
+#include "core/NominaDeDeclaracion.h"
 #include "core/Transaccion.h"
 #include "platform/db/PorFilas.h"
 #include "platform/db/Recordset.h"
@@ -63,6 +64,16 @@ QString RechazoCuilRepetido(const std::function<void(const std::function<void(co
   return RechazoCuilRepetido(candidatos);
 }
 
+void AgregarCabecera(SvrDatos &svr, const QString &cuit, const QString &periodo, int secuencia) {
+  svr.Ejecutar("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES (?, ?, ?)", db::adCmdText,
+               QVariantList{cuit, periodo, QVariant::fromValue(qint16(secuencia))});
+}
+
+db::Recordset LeerCabecera(SvrDatos &svr, const QString &cuit, const QString &periodo, int secuencia) {
+  return svr.ObtenerRecordset("SELECT * FROM DeclaracionesJuradas WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?",
+                              false, db::adCmdText, QVariantList{cuit, periodo, QVariant::fromValue(qint16(secuencia))});
+}
+
 ResultadoImportacion ImportarEnTransaccion(SvrDatos &svr, const QString &cuit, const QString &periodo,
                                            Avance &avance, const std::function<QString(int)> &pasos) {
   ResultadoImportacion r;
@@ -79,9 +90,7 @@ ResultadoImportacion ImportarEnTransaccion(SvrDatos &svr, const QString &cuit, c
     avance.EmpresaLista(false);
     avance.EmpleadosListos(false);
     avance.Vaciar();
-    const auto *error = dynamic_cast<const db::DbError *>(&e);
-    r.mensaje = "No se pudo importar la declaración jurada; no se grabó nada. " +
-                (error ? error->Description : QString::fromUtf8(e.what()));
+    r.mensaje = nominadj::MensajeFallaNomina(e, "No se pudo importar la declaración jurada; no se grabó nada. ");
   }
   return r;
 }

@@ -90,6 +90,12 @@ class FamiliaresGuardados {
   std::unique_ptr<db::LecturaPorFilas> porClave_;
 };
 
+// The new declaration's row, holding only its key, written before its
+// roster: the database takes a roster row only under a stored declaration.
+// The import gives it its totals at the end, on the row LeerCabecera reads.
+void AgregarCabecera(SvrDatos &svr, const QString &cuit, const QString &periodo, int secuencia);
+db::Recordset LeerCabecera(SvrDatos &svr, const QString &cuit, const QString &periodo, int secuencia);
+
 class Avance;
 
 // The steps of a declaration import, in one transaction on `svr`. `pasos`

@@ -4,6 +4,7 @@
 #include "declarations/PeriodosDJ.h"
 #include "calculator/RemuneracionMinima.h"
 #include "platform/valores/Numeros.h"
+#include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
 #include "core/Transaccion.h"
 #include "platform/db/Ado.h"
@@ -32,11 +33,13 @@ bool JornadaCompleta(const QVariant &horas) {
 }
 
 // The health-fund base: a half-day row copied into another period is
-// raised to that period's minimum.
+// raised to that period's minimum. An empty base stays empty, as the
+// recomputation leaves it (it counts as 0 there).
 QVariant Imponible4(const db::Recordset &f, const PedidoCopia &p) {
   const QVariant v = f.Value("RemuneracionImponible4");
   const QVariant horas = f.Value("CantidadHoras");
-  if (p.periodoFuente == p.periodoDestino || db::SinValor(horas) || numeros::ANumero(horas) != 0)
+  if (p.periodoFuente == p.periodoDestino || db::SinValor(v) || db::SinValor(horas) ||
+      numeros::ANumero(horas) != 0)
     return v;
   const double minimo = SacaRemuneracionMinima(p.periodoDestino);
   return numeros::ANumero(v) < minimo ? QVariant(minimo) : v;
@@ -130,13 +133,17 @@ ResultadoCopia CopiarNomina(SvrDatos &svr, CalcularAportes &calc, const PedidoCo
   ResultadoCopia r;
   if (p.periodoFuente == p.periodoDestino && p.secuenciaFuente == p.secuenciaDestino)
     throw db::DbError("La declaración de origen es la misma de destino: no hay nada que copiar.");
+  // The source is counted and read, and the target checked, in the
+  // transaction that writes: another program may delete either declaration
+  // (and its roster) until it begins.
+  Transaccion t(svr);
   db::Recordset cuenta = svr.ObtenerRecordset(kSqlCuenta, false, db::adCmdText, Clave(p, false));
   r.leidas = long(cuenta.Value(0).toLongLong());
   if (r.leidas == 0) {
     r.fuenteVacia = true;
     return r;
   }
-  Transaccion t(svr);
+  nominadj::ControlarDeclaracion(svr, p.cuit, p.periodoDestino, qint16(p.secuenciaDestino));
   {
     // The old rows go first; then each source row is read, recomputed and
     // added in turn, no more than one in memory.

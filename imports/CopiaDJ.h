@@ -6,10 +6,11 @@
 // the same period, a row without situation never; the key takes the
 // target's values; every other column is copied by name, except four that
 // follow period rules (ReglasCopia); every copied row is recomputed through
-// the calculator. The target's old rows are deleted, then each source row
-// is read, recomputed and added in turn (no more than one row in memory),
-// all inside one transaction: the target keeps its old roster when anything
-// fails. A declaration is not copied onto itself.
+// the calculator. Inside one transaction the source is counted, the target
+// declaration checked (kMsgDeclaracionEliminada when another program deleted
+// it), the target's old rows deleted, then each source row read, recomputed
+// and added in turn (no more than one row in memory): the target keeps its
+// old roster when anything fails. A declaration is not copied onto itself.
 #pragma once
 
 #include "imports/Comun.h"

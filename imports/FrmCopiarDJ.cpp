@@ -1,6 +1,7 @@
 #include "imports/FrmCopiarDJ.h"
 
 #include "calculator/CalcularAportes.h"
+#include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
 #include "imports/CopiaDJ.h"
 #include "imports/ImportarDJS.h"
@@ -180,7 +181,7 @@ void FrmCopiarDJ::Aceptar_Click() {
   } catch (const db::DbError &e) {
     QApplication::restoreOverrideCursor();
     avance.Vaciar();
-    ui::MsgBox("No se pudo copiar la nómina; la declaración conserva la que tenía. " + e.Description,
+    ui::MsgBox(nominadj::MensajeFallaNomina(e, "No se pudo copiar la nómina; la declaración conserva la que tenía. "),
                ui::vbExclamation);
     return;
   }

@@ -85,17 +85,12 @@ void Familiares(SvrDatos &svr, const OrigenDBF &o, Avance &avance) {
   Grabar(svr, n);
 }
 
-// The declaration's row, last: the totals of the stored queries (the family
+// The declaration's totals, last: those of the stored queries (the family
 // count includes the members just added), no version stamp.
 void Declaracion(SvrDatos &svr, const OrigenDBF &o, int secuencia, const QDate &hoy) {
   const QVariantMap totales =
       declaraciones::TotalesDeConsultas(svr, o.Cuit(), o.periodo, qint16(secuencia), hoy);
-  db::Recordset d = svr.ObtenerRecordset("SELECT * FROM DeclaracionesJuradas WHERE 0 = 1", false,
-                                         db::adCmdText);
-  d.AddNew();
-  d.SetValue("CUIT", o.Cuit());
-  d.SetValue("Periodo", o.periodo);
-  d.SetValue("Secuencia", Byte(secuencia));
+  db::Recordset d = LeerCabecera(svr, o.Cuit(), o.periodo, secuencia);
   Asignar(d, totales);
   d.Update();
   Grabar(svr, d);
@@ -113,6 +108,7 @@ ResultadoImportacion ImportarDesdeDBF(SvrDatos &svr, const OrigenDBF &o, Calcula
     if (!rechazo.isEmpty()) return rechazo;
     Empresa(svr, o);
     a.EmpresaLista(true);
+    AgregarCabecera(svr, o.Cuit(), o.periodo, secuencia);
     Nomina(svr, o, importables, secuencia, calc, a);
     a.EmpleadosListos(true);
     Familiares(svr, o, a);

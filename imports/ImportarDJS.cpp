@@ -98,16 +98,11 @@ void Nomina(SvrDatos &svr, db::Conexion &archivo, const OrigenDJS &o, int secuen
 
 void Declaracion(SvrDatos &svr, const OrigenDJS &o, int secuencia, const QString &version,
                  const QDate &hoy) {
-  db::Recordset d = svr.ObtenerRecordset("SELECT * FROM DeclaracionesJuradas WHERE 0 = 1", false,
-                                         db::adCmdText);
   // Counted after the family members of this file are added: the new
   // declaration counts every member of its employees, as its file did.
   const QVariantMap totales =
       declaraciones::CalcularTotales(svr, o.Cuit(), o.Periodo(), qint16(secuencia), hoy);
-  d.AddNew();
-  d.SetValue("CUIT", o.Cuit());
-  d.SetValue("Periodo", o.Periodo());
-  d.SetValue("Secuencia", QVariant::fromValue(quint8(secuencia)));
+  db::Recordset d = LeerCabecera(svr, o.Cuit(), o.Periodo(), secuencia);
   for (auto it = totales.begin(); it != totales.end(); ++it)
     if (it.key() != QLatin1String("ControlImportacionAFIP")) d.SetValue(it.key(), it.value());
   d.SetValue("vTDJ", version);
@@ -147,6 +142,7 @@ ResultadoImportacion ImportarDesdeDJS(SvrDatos &svr, const OrigenDJS &o, Calcula
     if (!rechazo.isEmpty()) return rechazo;
     Empresa(svr, o);
     a.EmpresaLista(true);
+    AgregarCabecera(svr, o.Cuit(), o.Periodo(), secuencia);
     Nomina(svr, archivo, o, secuencia, calc, a);
     a.EmpleadosListos(true);
     Familiares(svr, archivo, o, a);

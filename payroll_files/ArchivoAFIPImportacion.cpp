@@ -2,6 +2,7 @@
 
 #include "calculator/CalcularAportes.h"
 #include "declarations/PeriodosDJ.h"
+#include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
 #include "core/Transaccion.h"
 #include "platform/db/Ado.h"
@@ -177,7 +178,10 @@ ResultadoImportacion ImportarSicoss(SvrDatos &svr, const QString &cuit, const QS
     rs.Update();
     if (avance) avance(++hechas, total);
   }
+  // The roster was read and merged outside the transaction: its declaration
+  // may have been deleted since.
   Transaccion t(svr);
+  nominadj::ControlarDeclaracion(svr, cuit, periodo, secuencia);
   svr.ReconectarRs(rs);
   rs.UpdateBatch();
   svr.DesconectarRs(rs);

@@ -3,6 +3,7 @@
 #include "ArchivoAFIPImportacion.h"
 #include "ArchivoAFIPLectura.h"
 #include "RotulosAFIP.h"
+#include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Validacion.h"
@@ -125,7 +126,7 @@ void FrmImportarSIJP::ImportarSicoss() {
     // A row that cannot be computed or a batch that cannot be written: the
     // transaction is rolled back.
     Pbar->setValue(0);
-    ui::MsgBox(QString::fromUtf8(e.what()) + "\rNo se cambió la nómina.", ui::vbCritical);
+    ui::MsgBox(nominadj::MensajeFallaNomina(e, QString(), "\rNo se cambió la nómina."), ui::vbCritical);
     return;
   }
   Pbar->setValue(0);

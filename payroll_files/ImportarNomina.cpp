@@ -4,6 +4,7 @@
 #include "LectoresDJKOLT.h"
 #include "LineasArchivo.h"
 #include "core/Library.h"
+#include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
 #include "core/Transaccion.h"
 #include "platform/db/Ado.h"
@@ -121,6 +122,7 @@ ResultadoImportacion ImportarNomina(SvrDatos &svr, const DeclaracionDestino &d,
     if (r.estado != Resultado::Finalizado) return r;
     nomina.filas = NominaDJKOLT();
     Transaccion t(svr);
+    nominadj::ControlarDeclaracion(svr, d.cCuit, d.cPeriodo, d.nSec);
     svr.Ejecutar("DELETE FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?",
                  db::adCmdText, QVariantList{d.cCuit, d.cPeriodo, QVariant::fromValue(d.nSec)});
     svr.ReconectarRs(rs);
@@ -132,9 +134,8 @@ ResultadoImportacion ImportarNomina(SvrDatos &svr, const DeclaracionDestino &d,
     return r;
   } catch (const db::DbError &e) {
     return Con(Resultado::ErrorBase,
-               QStringLiteral("No se pudo guardar la nómina importada; la nómina anterior quedó "
-                              "como estaba.\n\n") +
-                   e.Description);
+               nominadj::MensajeFallaNomina(e, QStringLiteral("No se pudo guardar la nómina importada; la "
+                                                              "nómina anterior quedó como estaba.\n\n")));
   }
 }
 

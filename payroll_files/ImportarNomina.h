@@ -6,9 +6,11 @@
 // Everything is checked before anything is written: the file is read, then
 // every new roster row is built and computed in memory; a value its column
 // cannot take or a CUIL that appears twice refuses the file with a message
-// naming the line. Only then, in one transaction: the old roster is
-// deleted, the new rows written in one batch and the family members added.
-// On any failure the transaction is rolled back and the old roster stays.
+// naming the line. Only then, in one transaction: the declaration checked
+// (another program may have deleted it meanwhile: kMsgDeclaracionEliminada),
+// the old roster deleted, the new rows written in one batch and the family
+// members added. On any failure the transaction is rolled back and the old
+// roster stays.
 #pragma once
 
 #include <QString>

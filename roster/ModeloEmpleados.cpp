@@ -139,10 +139,7 @@ const CampoRequerido *ModeloEmpleados::CalcularYControlar(const CamposAportes &c
 void ModeloEmpleados::ControlarDeclaracion() {
   // The roster's rows belong to its declaration: another program may have
   // deleted it (and its roster) since the rows were read.
-  Recordset n = svr_.ObtenerRecordset(
-      "SELECT COUNT(*) AS n FROM DeclaracionesJuradas WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?",
-      false, adCmdText, Claves(Declaracion));
-  if (n.Value("n").toLongLong() == 0) throw DbError(kMsgDeclaracionEliminada);
+  nominadj::ControlarDeclaracion(svr_, Declaracion.cuit, Declaracion.periodo, Declaracion.secuencia);
 }
 
 void ModeloEmpleados::Grabar() {

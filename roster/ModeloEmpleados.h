@@ -15,6 +15,7 @@
 
 #include "ReglasEmpleados.h"
 #include "calculator/CalcularAportes.h"
+#include "core/NominaDeDeclaracion.h"
 #include "platform/db/Recordset.h"
 
 #include <QDate>
@@ -24,10 +25,6 @@
 
 class SvrDatos;
 
-// A save of the roster whose declaration another program deleted meanwhile.
-inline constexpr const char *kMsgDeclaracionEliminada =
-    "La declaración jurada fue eliminada por otro usuario o programa; no se grabó la nómina. "
-    "Cierre la nómina y vuelva a abrir la declaración.";
 
 namespace empleados {
 

@@ -1,6 +1,7 @@
 #include "ActualizacionDJ.h"
 
 #include "core/Entorno.h"
+#include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
 #include "core/Transaccion.h"
 #include "declarations/ModeloDJ.h"
@@ -117,6 +118,7 @@ void EjecutarRutina(ModeloDJ &m, const RutinaDePaso &rp, const QString &periodo,
   bool avisar = false;
   try {
     Transaccion t(svr);
+    nominadj::ControlarDeclaracion(svr, m.Cuit(), periodo, secuencia);
     avisar = RecalcularNomina(svr, rp.rutina->cambio, m.Cuit(), periodo, secuencia);
     m.rsDeclaraciones().SetValue(QStringLiteral("vTDJ"), QString::fromLatin1(rp.sello));
     m.GrabarFila();
@@ -205,9 +207,9 @@ void ActualizarVersionDJ(const QString &periodo, qint16 secuencia, ModeloDJ &m) 
     EtapaFinal(m);
   } catch (const std::exception &e) {
     if (gProfundidad > 1) throw;
-    ui::MsgBox(QStringLiteral("No se pudo actualizar la declaración a la versión del programa; "
-                              "queda como la dejó el último paso completo.\r\n\r\n") +
-                   QString::fromUtf8(e.what()),
+    ui::MsgBox(nominadj::MensajeFallaNomina(e, QStringLiteral("No se pudo actualizar la declaración a la versión "
+                                                              "del programa; queda como la dejó el último paso "
+                                                              "completo.\r\n\r\n")),
                ui::vbCritical);
   }
 }

@@ -92,6 +92,9 @@ void LlevarAVersion(const QString &ruta, const QString &version, const QVariant 
   db::Conexion cx;
   cx.Open(CadenaPara(ruta));
   sqlite3 *db = cx.handle();
+  // Before the program's own steps: no triggers on the roster.
+  Sql(db, "DROP TRIGGER Empleados_Declaracion");
+  Sql(db, "DROP TRIGGER Empleados_DeclaracionClave");
   for (const Deshacer &d : Pasos()) {
     if (version >= QLatin1String(d.version)) break;
     const bool conservar = columnas010009 && QLatin1String(d.version) == QLatin1String("010009");

@@ -110,9 +110,9 @@ TEST_F(CadenaTest, CadaArranqueCorreUnGrupoHastaLaUltimaVersion) {
       }
       EXPECT_EQ(Valor(base, "SELECT COUNT(*) FROM Empresa").toInt(), empresas);
     }
-    // The program's own step comes with the last numbered one.
+    // The program's own steps come with the last numbered one.
     EXPECT_EQ(Valor(base, "PRAGMA user_version").toInt(),
-              c.arranques.back().version == QLatin1String(kUltimaVersion) ? 1 : 0);
+              c.arranques.back().version == QLatin1String(kUltimaVersion) ? int(PasosPropios().size()) : 0);
     // Each contract row of the steps is there once.
     EXPECT_EQ(Valor(base, "SELECT COUNT(*) FROM AF_ModalidaddeContratacion WHERE idModalidaddeContratacion "
                           "IN (201,202,203,221,223)")
@@ -272,7 +272,7 @@ TEST_F(CadenaTest, UnPasoPropioNuevoCorreUnaSolaVez) {
   for (int i = 0; i < 2; ++i) EXPECT_EQ(Main(programa.ruta()), FinInicio::Listo);
   PasosPropios().pop_back();
   EXPECT_EQ(corridas, 1);
-  EXPECT_EQ(Texto("PRAGMA user_version"), "2");
+  EXPECT_EQ(Texto("PRAGMA user_version"), QString::number(PasosPropios().size() + 1));
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM sqlite_master WHERE name = 'PasoDePrueba'"), "1");
 }
 
@@ -285,7 +285,7 @@ TEST_F(CadenaTest, UnaBaseDeUnProgramaMasNuevoSeRechazaSinCambiarla) {
   EXPECT_EQ(Main(programa.ruta()), FinInicio::SinActualizacion);
   ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
   const QString m = ui::prueba::Mensajes()[0].Texto;
-  EXPECT_TRUE(m.contains("más reciente") && m.contains(" 7") && m.contains(" 1")) << m.toStdString();
+  EXPECT_TRUE(m.contains("más reciente") && m.contains(" 7") && m.contains(" " + QString::number(PasosPropios().size()))) << m.toStdString();
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), antes) << "nothing changed";
 }
@@ -307,7 +307,7 @@ TEST_F(CadenaTest, UnaVersionPosteriorSeRechazaYUnaDesconocidaVuelveA010003) {
       {"010011", QString("010011"), 1, true, "010011"},
       {"999999", QString("999999"), 0, true, "999999"},
       {"con blancos", QString(" 010011 "), 1, true, " 010011 "},
-      {"más pasos propios", QString("010006"), 2, true, "010006"},
+      {"más pasos propios", QString("010006"), basedatos::kPasosPropiosEntregados + 1, true, "010006"},
       {"la última", QString("010010"), 1, false, "010010"},
       {"letras", QString("01001A"), 1, false, "010003"},
       {"cinco cifras", QString("10011"), 1, false, "010003"},
@@ -349,10 +349,11 @@ TEST_F(CadenaTest, UnaVersionPosteriorSeRechazaYUnaDesconocidaVuelveA010003) {
       EXPECT_EQ(m[0].Titulo, kTituloActualizacion);
       const QString esperado = QString("La base de datos fue actualizada por una versión más reciente del sistema "
                                        "(la base está en la versión \"%1\", actualización %2; esta versión del "
-                                       "sistema conoce hasta la versión \"010010\", actualización 1). Instale la "
+                                       "sistema conoce hasta la versión \"010010\", actualización %3). Instale la "
                                        "versión más reciente del sistema para trabajar con ella.")
                                    .arg(c.guardada.toString().trimmed())
-                                   .arg(c.pasosPropios);
+                                   .arg(c.pasosPropios)
+                                   .arg(basedatos::kPasosPropiosEntregados);
       EXPECT_EQ(m[0].Texto, esperado);
       EXPECT_EQ(Bytes(base), antes) << "the file is left as it was";
     } else {

@@ -80,7 +80,7 @@ TEST(Paquete, UnaVersionNuevaRenuevaLoEntregadoYActualizaLaBaseDelUsuario) {
     EXPECT_EQ(prueba::Valor(base, "SELECT Nombre FROM Empresa WHERE idEmpresa = '30-71234567-1'").toString(),
               "ACME SA");
   }
-  EXPECT_EQ(prueba::Valor(base, "PRAGMA user_version").toInt(), 1);
+  EXPECT_EQ(prueba::Valor(base, "PRAGMA user_version").toInt(), int(actualizacion::PasosPropios().size()));
 
   Ganchos() = GanchosPrograma();
   gSvrDatos().Desconectar();

@@ -4,6 +4,7 @@
 #include "core/Arranque.h"
 #include "core/Entorno.h"
 #include "core/Inicio.h"
+#include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
 #include "core/VerificaCR.h"
 #include "platform/db/Conexion.h"
@@ -268,8 +269,12 @@ TEST_F(InicioTest, BorraLosEncabezadosSinClave) {
   Sql("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES "
       "('30-10000001-2', '2024/01', 0), (NULL, '2024/02', 0), ('30-10000001-2', NULL, 0), "
       "('30-10000001-2', '2024/03', NULL);"
+      // A roster row an older program left under that header, which the
+      // database refuses today.
+      "DROP TRIGGER Empleados_Declaracion;"
       "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL) VALUES ('30-10000001-2', '2024/03', NULL, "
       "'20-12345678-6')");
+  Sql(nominadj::DisparadoresNomina().constFirst());
   const long antes = Leer("SELECT * FROM DeclaracionesJuradas").RecordCount();
   ASSERT_EQ(Main(programa.ruta()), FinInicio::Listo);
   EXPECT_EQ(Leer("SELECT * FROM DeclaracionesJuradas").RecordCount(), antes - 3);

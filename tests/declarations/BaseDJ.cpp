@@ -64,7 +64,9 @@ QVariant BaseDJ::EnBase(const QString &sql) {
 
 QString BaseDJ::Empleado(const QString &cuit, const QString &periodo, int secuencia,
                          const QString &cuil, const QString &columnas, const QString &valores) {
-  return QString("INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL%1) VALUES ('%2', '%3', %4, '%5'%6);\n")
+  // A roster row is stored only under its declaration.
+  return QString("INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%2', '%3', %4);\n"
+                 "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL%1) VALUES ('%2', '%3', %4, '%5'%6);\n")
       .arg(columnas.isEmpty() ? QString() : ", " + columnas, cuit, periodo)
       .arg(secuencia)
       .arg(cuil, valores.isEmpty() ? QString() : ", " + valores);

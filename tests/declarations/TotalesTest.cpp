@@ -131,16 +131,18 @@ TEST_F(TotalesTest, SumasDeLaNomina) {
 }
 
 TEST_F(TotalesTest, ElModeloGrabaLosTotalesYUnaSegundaVezLoMismo) {
-  Sql(QString("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, vTDJ) VALUES ('%1', '2021/08', 1, '%2');"
-              "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, vTDJ) VALUES ('%1', '2021/09', 0, '%2');")
+  Sql(QString("INSERT OR REPLACE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, vTDJ) VALUES ('%1', '2021/08', 1, '%2');"
+              "INSERT OR REPLACE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, vTDJ) VALUES ('%1', '2021/09', 0, '%2');")
           .arg(kAcme, prueba::kVersion));
   ModeloDJ m(gSvrDatos());
   m.CargarEmpresas();
   m.SeleccionarEmpresa(3);  // by CUIT: the sample, the special employer, ACME
   m.CargarDeclaraciones("2021/08", 1);
-  ASSERT_EQ(m.Actual(), 2);
+  ASSERT_EQ(m.Periodo(), "2021/08");
+  ASSERT_EQ(m.Secuencia(), 1);
+  const int actual = m.Actual();
   m.CalcularTotalesDJ();
-  EXPECT_EQ(m.Actual(), 2);  // the row stays current
+  EXPECT_EQ(m.Actual(), actual);  // the row stays current
   const QString fila = QString("SELECT CUIT || Periodo || Secuencia || FechaPresentacion || "
                                "CantidaddeFamiliares || PersonalMJ || PersonalJC || PersonalOS || "
                                "PersonalZUR || PersonalMonotributo || RemuImponible || RemuImponibleOS || "
@@ -169,16 +171,17 @@ TEST_F(TotalesTest, UnaNominaVaciaQuedaEnCerosConLaFechaDeHoy) {
   m.SeleccionarEmpresa(3);
   m.CargarDeclaraciones(QString(), 0);
   m.CalcularTotalesDJ();
-  EXPECT_EQ(EnBase("SELECT PersonalMJ + PersonalJC + AporteArt57 + CantidaddeFamiliares + AporteEspecial FROM DeclaracionesJuradas").toInt(), 0);
-  EXPECT_EQ(EnBase("SELECT PersonalMonotributo FROM DeclaracionesJuradas").toString(), "0");
-  EXPECT_EQ(EnBase("SELECT FechaPresentacion FROM DeclaracionesJuradas").toDateTime().date(), QDate::currentDate());
+  const QString de = " FROM DeclaracionesJuradas WHERE Periodo = '2024/05'";
+  EXPECT_EQ(EnBase("SELECT PersonalMJ + PersonalJC + AporteArt57 + CantidaddeFamiliares + AporteEspecial" + de).toInt(), 0);
+  EXPECT_EQ(EnBase("SELECT PersonalMonotributo" + de).toString(), "0");
+  EXPECT_EQ(EnBase("SELECT FechaPresentacion" + de).toDateTime().date(), QDate::currentDate());
 }
 
 // The declaration keeps the family count in a short whole number: one
 // member over it refuses the totals with a message, and the row keeps what
 // it had, rather than a count wrapped to a negative number.
 TEST_F(TotalesTest, MasFamiliaresDeLosQueCabenNoGrabaLosTotales) {
-  Sql(QString("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, vTDJ, CantidaddeFamiliares) "
+  Sql(QString("INSERT OR REPLACE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, vTDJ, CantidaddeFamiliares) "
               "VALUES ('%1', '2021/08', 1, '%2', 7);")
           .arg(kAcme, prueba::kVersion));
   const auto agregar = [&](int desde, int hasta) {

@@ -4,6 +4,7 @@
 #include "BaseImportar.h"
 #include "calculator/CalcularAportes.h"
 #include "calculator/RemuneracionMinima.h"
+#include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
 #include "imports/CopiaDJ.h"
 #include "platform/db/Ado.h"
@@ -166,6 +167,42 @@ TEST_F(CopiaTest, UnaDeclaracionNoSeCopiaSobreSiMisma) {
   const QStringList antes = Filas("SELECT * FROM Empleados ORDER BY Periodo, CUIL");
   EXPECT_THROW(Copiar(Pedido("2019/09", 0, "2019/09", 0)), db::DbError);
   EXPECT_EQ(Filas("SELECT * FROM Empleados ORDER BY Periodo, CUIL"), antes);
+}
+
+// An empty health-fund base of a half-day row copied into another period
+// stays empty, and its contributions are computed on nothing, as the
+// recomputation does; a base below the minimum is still raised.
+TEST_F(CopiaTest, UnaBaseVaciaDeMediaJornadaQuedaVaciaEnOtroPeriodo) {
+  const PedidoCopia p = Pedido("2019/09", 0, "2019/10", 0);
+  Fuente(p);
+  Sql("UPDATE Empleados SET CodigodeObraSocial = '104356'; "
+      "UPDATE Empleados SET RemuneracionImponible4 = NULL WHERE CUIL = 'F'");
+  ASSERT_EQ(Copiar(p).copiadas, 4);
+  EXPECT_EQ(Filas("SELECT CUIL, RemuneracionImponible4 IS NULL, ImpApOS = 0 FROM Empleados "
+                  "WHERE Periodo = '2019/10' AND CUIL IN ('B', 'F') ORDER BY CUIL"),
+            (QStringList{"B|0|0", "F|1|1"}));
+  const double minimo = SacaRemuneracionMinima("2019/10");
+  EXPECT_NEAR(Columna(p, "RemuneracionImponible4").at("B"), minimo, 0.005);
+  EXPECT_NEAR(Columna(p, "ImpApOS").at("B"), minimo * 0.0255, 0.005);
+}
+
+// Another program deleted the target declaration, with its roster, before
+// the copy: nothing is written under it, and the failure is the roster
+// form's message.
+TEST_F(CopiaTest, UnaDeclaracionDeDestinoBorradaNoRecibeLaCopia) {
+  const PedidoCopia p = Pedido("2019/09", 0, "2019/10", 0);
+  Fuente(p);
+  Sql("BEGIN; DELETE FROM Empleados WHERE Periodo = '2019/10'; "
+      "DELETE FROM DeclaracionesJuradas WHERE Periodo = '2019/10'; COMMIT;");
+  const QStringList antes = Filas("SELECT * FROM Empleados ORDER BY CUIL");
+  try {
+    Copiar(p);
+    ADD_FAILURE() << "copied under a deleted declaration";
+  } catch (const db::DbError &e) {
+    EXPECT_EQ(e.Description, kMsgDeclaracionEliminada);
+  }
+  EXPECT_EQ(Filas("SELECT * FROM Empleados ORDER BY CUIL"), antes);
+  EXPECT_TRUE(Filas("SELECT * FROM Empleados WHERE Periodo = '2019/10'").isEmpty());
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ class CompactarTest : public ::testing::Test {
 
 TEST_F(CompactarTest, CompactsThroughTempManteLeavingTheDatabaseSound) {
   QString filas;
+  for (int m = 1; m <= 12; ++m)
+    filas += QString("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('30-71234567-1', '2019/%1', 0);")
+                 .arg(m, 2, 10, QChar('0'));
   for (int i = 0; i < 3000; ++i)
     filas += QString("INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) VALUES "
                      "('30-71234567-1', '2019/%1', 0, '20-%2-1', '%3');")

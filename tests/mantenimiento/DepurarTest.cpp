@@ -17,14 +17,17 @@ namespace {
 
 const char *const kFilas = R"(
 INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('30-71234567-1', 'ACME SA'), ('30-50000000-3', 'ZETA HNOS');
+INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES
+  ('30-71234567-1', '2019/12', 0), ('30-71234567-1', '2020/01', 0), ('30-50000000-3', '2019/11', 0),
+  ('30-71234567-1', '2019/06', 0), ('30-50000000-3', '2021/05', 0);
 INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL) VALUES
   ('30-71234567-1', '2019/12', 0, '20-00000001-1'),
   ('30-71234567-1', '2020/01', 0, '20-00000001-1'),
   ('30-50000000-3', '2019/11', 0, '20-00000002-2'),
   ('30-71234567-1', '2019/06', 0, '20-00000003-3'),
   ('30-50000000-3', '2021/05', 0, '20-00000003-3');
-INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES
-  ('30-71234567-1', '2019/12', 0), ('30-71234567-1', '2020/01', 0), ('30-50000000-3', '2019/11', 0);
+-- Two roster rows an older program left without their declaration.
+DELETE FROM DeclaracionesJuradas WHERE Periodo IN ('2019/06', '2021/05');
 INSERT INTO Familiares (CUILTitular, Nombre) VALUES
   ('20-00000001-1', 'HIJO DE UNO'), ('20-00000002-2', 'HIJO DE DOS'),
   ('20-00000003-3', 'HIJO DE TRES'), ('20-00000009-9', 'HUERFANO');

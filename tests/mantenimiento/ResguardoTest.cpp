@@ -1,6 +1,7 @@
 // The backup and restore window driven as a user drives it: the round trip,
 // the restores that fail without touching the live file, the default name,
 // the chooser's path and an archive that is already there.
+#include "core/BaseDelPrograma.h"
 #include "core/Mantenimiento.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
@@ -145,7 +146,9 @@ TEST_F(ResguardoTest, ADatabaseOfANewerProgramIsNotRestored) {
   struct Caso {
     const char *version;
     int pasosPropios;
-  } casos[] = {{"010011", 1}, {"999999", 1}, {"010010", 2}};
+  } casos[] = {{"010011", basedatos::kPasosPropiosEntregados},
+               {"999999", basedatos::kPasosPropiosEntregados},
+               {"010010", basedatos::kPasosPropiosEntregados + 1}};
   prueba::EscribirArchivo(p.archivo("DBTarvine.Bak"), "los datos de antes de la última restauración");
   for (const Caso &c : casos) {
     SCOPED_TRACE(std::string(c.version) + " " + std::to_string(c.pasosPropios));
@@ -164,9 +167,10 @@ TEST_F(ResguardoTest, ADatabaseOfANewerProgramIsNotRestored) {
               QString("Proceso Cancelado. Error #  108 a ocurrido. Descripcion: La base de datos del resguardo fue "
                       "actualizada por una versión más reciente del sistema (la base está en la versión \"%1\", "
                       "actualización %2; esta versión del sistema conoce hasta la versión \"010010\", "
-                      "actualización 1). Instale la versión más reciente del sistema para trabajar con ella.")
+                      "actualización %3). Instale la versión más reciente del sistema para trabajar con ella.")
                   .arg(c.version)
-                  .arg(c.pasosPropios));
+                  .arg(c.pasosPropios)
+                  .arg(basedatos::kPasosPropiosEntregados));
     gSvrDatos().Desconectar();
     EXPECT_EQ(LeerArchivo(p.base()), antes);
     EXPECT_EQ(LeerArchivo(p.archivo("DBTarvine.Bak")), "los datos de antes de la última restauración");

@@ -1,5 +1,6 @@
 #include "BaseAFIP.h"
 #include "calculator/CalcularAportes.h"
+#include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
 #include "payroll_files/ArchivoAFIP.h"
 #include "payroll_files/ArchivoAFIPImportacion.h"
@@ -16,6 +17,7 @@ class ImportacionSicoss : public BaseAFIP {
                                 const QString &cuit = kEmpresa, qint16 secuencia = 0) {
     const LecturaSicoss l = LeerContenidoSicoss(archivo, "NOMINA.TXT");
     EXPECT_EQ(l.estado, LecturaSicoss::Leido);
+    Declaracion(periodo, secuencia, cuit);
     return ImportarSicoss(gSvrDatos(), cuit, periodo, secuencia, l.nomina, calc);
   }
   QVariant Columna(const QString &cuil, const QString &columna, const QString &periodo,
@@ -199,6 +201,7 @@ TEST_F(ImportacionSicoss, UnArchivoExportadoVuelveConSusCuilsYNombres) {
             ResultadoExportacion::Exportado);
   const LecturaSicoss l = LeerArchivoSicoss(ruta);
   ASSERT_EQ(l.estado, LecturaSicoss::Leido);
+  Declaracion(p, 1);
   ImportarSicoss(gSvrDatos(), kEmpresa, p, 1, l.nomina, calc);
   EXPECT_EQ(Filas(p, 1), 2);
   EXPECT_EQ(EnBase("SELECT Nombre FROM Empleados WHERE Secuencia = 1 AND CUIL = '20-12345678-3'")
@@ -213,6 +216,34 @@ TEST_F(ImportacionSicoss, UnArchivoExportadoVuelveConSusCuilsYNombres) {
                    "CUIL = '20-12345678-3'")
                 .toDouble(),
             1500.25);
+}
+
+// Another program deletes the declaration, with its roster, while the lines
+// are merged (outside the transaction): nothing is written under it, and the
+// failure is the roster form's message.
+TEST_F(ImportacionSicoss, UnaDeclaracionBorradaMientrasSeFusionaNoRecibeNada) {
+  const QString p = "2021/08";
+  Empleado(p, 0, "20-00000001-1", "Nombre", "'VIEJO'");
+  const QByteArray archivo =
+      LineaEmpleado("20000000011", "UNO NUEVO") + "\r\n" + LineaEmpleado("20000000091", "NUEVA") + "\r\n";
+  const LecturaSicoss l = LeerContenidoSicoss(archivo, "NOMINA.TXT");
+  ASSERT_EQ(l.estado, LecturaSicoss::Leido);
+  bool borrada = false;
+  try {
+    ImportarSicoss(gSvrDatos(), kEmpresa, p, 0, l.nomina, calc, [&](long hechas, long) {
+      if (hechas != 1 || borrada) return;
+      borrada = true;
+      Sql(QString("BEGIN; DELETE FROM Empleados WHERE CUIT = '%1' AND Periodo = '%2'; "
+                  "DELETE FROM DeclaracionesJuradas WHERE CUIT = '%1' AND Periodo = '%2'; COMMIT;")
+              .arg(kEmpresa, p));
+    });
+    ADD_FAILURE() << "merged under a deleted declaration";
+  } catch (const db::DbError &e) {
+    EXPECT_EQ(e.Description, kMsgDeclaracionEliminada);
+  }
+  gSvrDatos().Desconectar();
+  EXPECT_TRUE(borrada);
+  EXPECT_EQ(Filas(p), 0);
 }
 
 }  // namespace

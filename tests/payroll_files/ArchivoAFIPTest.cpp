@@ -183,6 +183,7 @@ TEST_F(ArchivoAFIPTest, ValoresQueNoCabenNoEscribenNadaYNombranAlEmpleado) {
 // other file beside it.
 TEST_F(ArchivoAFIPTest, NominaLargaSeEscribeEnTramosYUnaFallaTardiaNoDejaNada) {
   constexpr int kFilas = 3000;  // about 1.4 MB of lines
+  Declaracion("2019/10", 0);
   Sql(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
               "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, CodigodeObraSocial, "
               "RemuneracionTotal) SELECT '%2', '2019/10', 0, printf('20-%08d-1', i), 'EMPLEADO ' || i, "
@@ -229,6 +230,7 @@ TEST_F(ArchivoAFIPTest, NominaLargaSeEscribeEnTramosYUnaFallaTardiaNoDejaNada) {
 // stays whole with no other file beside it.
 TEST_F(ArchivoAFIPTest, UnValorIlegibleAlFinalDeUnaNominaLargaNoDejaNada) {
   constexpr int kFilas = 3000;  // past the first piece written to disk
+  Declaracion("2019/10", 0);
   Sql(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
               "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, CodigodeObraSocial, "
               "CantidaddeHijos) SELECT '%2', '2019/10', 0, printf('20-%08d-1', i), 'EMPLEADO ' || i, "

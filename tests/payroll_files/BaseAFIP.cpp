@@ -93,8 +93,15 @@ int BaseAFIP::Filas(const QString &periodo, int secuencia) {
       .toInt();
 }
 
+void BaseAFIP::Declaracion(const QString &periodo, int secuencia, const QString &cuit) {
+  Sql(QString("INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '%2', %3);")
+          .arg(cuit, periodo)
+          .arg(secuencia));
+}
+
 void BaseAFIP::Empleado(const QString &periodo, int secuencia, const QString &cuil,
                         const QString &columnas, const QString &valores, const QString &cuit) {
+  Declaracion(periodo, secuencia, cuit);
   Sql(QString("INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL%1) VALUES ('%2', '%3', %4, "
               "'%5'%6);")
           .arg(columnas.isEmpty() ? QString() : ", " + columnas, cuit, periodo)

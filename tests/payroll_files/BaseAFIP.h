@@ -42,7 +42,10 @@ class BaseAFIP : public ::testing::Test {
   [[noreturn]] void TerminarHijo(bool bien);
   // The number of roster rows of a declaration of kEmpresa.
   int Filas(const QString &periodo, int secuencia = 0);
-  // A roster row of kEmpresa: the key and the listed columns.
+  // A declaration of kEmpresa (or `cuit`), unless it is stored already.
+  void Declaracion(const QString &periodo, int secuencia, const QString &cuit = kEmpresa);
+  // A roster row of kEmpresa under its declaration: the key and the listed
+  // columns.
   void Empleado(const QString &periodo, int secuencia, const QString &cuil,
                 const QString &columnas = QString(), const QString &valores = QString(),
                 const QString &cuit = kEmpresa);

@@ -16,8 +16,10 @@ void BaseImportacion::SetUp() {
   CrearBase(base, QString(R"(
 INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('%1', 'ACME SA');
 INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('%2', 'ZUR KORVEL');
+INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2019/09', 0);
 INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) VALUES ('%1', '2019/09', 0, '20-11111111-2', 'VIEJO UNO');
 INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) VALUES ('%1', '2019/09', 0, '20-33333333-4', 'VIEJO DOS');
+INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2019/08', 0);
 INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) VALUES ('%1', '2019/08', 0, '20-11111111-2', 'OTRO MES');
 INSERT INTO Familiares (CUILTitular, NroDocumento, Nombre) VALUES ('20-22222222-3', 44444444, 'YA ESTABA');
 )").arg(kEmpresa, kEspecial));

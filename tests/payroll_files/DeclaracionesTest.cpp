@@ -31,7 +31,7 @@ class DeclaracionesTest : public BaseImportacion {
     ui::prueba::Activar(true);
     ui::prueba::Limpiar();
     RegistrarFormularios();
-    Sql("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, vTDJ) VALUES ('" +
+    Sql("INSERT OR REPLACE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, vTDJ) VALUES ('" +
         QString(kEmpresa) + "', '2019/09', 0, '001900000000');");
   }
   void TearDown() override {

@@ -1,4 +1,5 @@
 #include "BaseAFIP.h"
+#include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
 #include "payroll_files/FrmImportarSIJP.h"
 #include "platform/ui/Mensajes.h"
@@ -204,6 +205,20 @@ TEST_F(FrmImportarSIJPTest, UnArchivoRechazadoNoCambiaLaNomina) {
         ::testing::ExitedWithCode(0), "");
   }
   EXPECT_EQ(Nominas(), antes);
+}
+
+// The declaration the form was opened from was deleted by another program:
+// "Aceptar" writes nothing and shows the roster form's message alone.
+TEST_F(FrmImportarSIJPTest, UnaDeclaracionBorradaPorOtroProgramaNoRecibeLaNomina) {
+  const QString archivo = trabajo.archivo("nomina.txt");
+  ASSERT_TRUE(Escribir(archivo, LineaEmpleado("20000000011", "QUEDA CAMBIADO") + "\r\n"));
+  Sql(QString("BEGIN; DELETE FROM Empleados WHERE CUIT = '%1' AND Periodo = '2019/10'; "
+              "DELETE FROM DeclaracionesJuradas WHERE CUIT = '%1' AND Periodo = '2019/10'; COMMIT;")
+          .arg(kEmpresa));
+  Elegir(archivo);
+  Clic("Aceptar");
+  EXPECT_EQ(Textos(), QStringList{kMsgDeclaracionEliminada});
+  EXPECT_EQ(Filas("2019/10"), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // family members, and files that leave the old roster as it was.
 #include "BaseImportacion.h"
 #include "calculator/CalcularAportes.h"
+#include "core/NominaDeDeclaracion.h"
 #include "payroll_files/ImportarNomina.h"
 #include "tests/support/Acotado.h"
 
@@ -27,6 +28,9 @@ class ImportarTest : public BaseImportacion {
     ultimo = -1;
     p.maximo = [this](int m) { maximos << m; };
     p.valor = [this](int v) { ultimo = v; };
+    // The import runs from the declaration, which is stored.
+    Sql(QString("INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '%2', 0);")
+            .arg(cuit, periodo));
     return ImportarNomina(gSvrDatos(), {cuit, periodo, 0}, formato, ruta, calc, p);
   }
   ResultadoImportacion Importar007(const QList<QByteArray> &lineas,
@@ -343,6 +347,47 @@ TEST_F(ImportarTest, FailingWritesRollEverythingBack) {
   // Without the triggers the same file goes in.
   EXPECT_EQ(Importar007(lineas).estado, ResultadoImportacion::Finalizado);
   EXPECT_EQ(Nomina(), "20-22222222-3 " + segundo);
+}
+
+// Another program deletes the declaration, with its roster, while the file's
+// rows are computed (outside the transaction): the import writes nothing
+// under it and says so with the roster form's message, for a .007 file with
+// family members and for a .csv file alike.
+TEST_F(ImportarTest, ADeclarationDeletedWhileTheFileIsComputedGetsNothing) {
+  Empleado a = Con("22222222"), b = Con("23456789");
+  Familiar hijo;
+  hijo.cuilTitular = a.cuil;
+  hijo.nroDoc = "30111222";
+  const QByteArray archivos[] = {Unir({Linea007(a), Linea007(hijo), Linea007(b)}),
+                                 Unir({kCabeceraCsv, FilaCsv(CamposCsv(a)), FilaCsv(CamposCsv(b))})};
+  const FormatoDJKOLT formatos[] = {FormatoDJKOLT::Archivo007, FormatoDJKOLT::Csv};
+  const int familiares = Cuenta("SELECT COUNT(*) FROM Familiares");
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    Sql(QString("INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2019/09', 0);"
+                "INSERT OR IGNORE INTO Empleados (CUIT, Periodo, Secuencia, CUIL) VALUES ('%1', '2019/09', 0, 'V');")
+            .arg(kEmpresa));
+    const QString ruta = Archivo(archivos[i], i == 0 ? "DJKOLT.007" : "DJKOLT.csv");
+    CalcularAportes calc;
+    Progreso p;
+    bool borrada = false;
+    p.valor = [&](int v) {
+      if (v != 1 || borrada) return;
+      borrada = true;  // as the declarations form deletes one: its roster too
+      Sql(QString("BEGIN; DELETE FROM Empleados WHERE CUIT = '%1' AND Periodo = '2019/09' AND Secuencia = 0; "
+                  "DELETE FROM DeclaracionesJuradas WHERE CUIT = '%1' AND Periodo = '2019/09' AND Secuencia = 0; "
+                  "COMMIT;")
+              .arg(kEmpresa));
+    };
+    const auto r = ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0}, formatos[i], ruta, calc, p);
+    gSvrDatos().Desconectar();
+    ASSERT_TRUE(borrada);
+    EXPECT_EQ(r.estado, ResultadoImportacion::ErrorBase);
+    EXPECT_EQ(r.mensaje, kMsgDeclaracionEliminada);
+    EXPECT_EQ(Nomina(), "") << "no roster row without its declaration";
+    EXPECT_EQ(Nomina("2019/08"), "20-11111111-2");
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM Familiares"), familiares);
+  }
 }
 
 }  // namespace

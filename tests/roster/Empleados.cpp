@@ -32,6 +32,8 @@ void EmpleadosTest::SetUp() {
 INSERT INTO Empresa (idEmpresa, Nombre, ExportaAFIP, PagaAsignaciones) VALUES ('%1', 'ACME SA', 1, 0);
 INSERT INTO Empresa (idEmpresa, Nombre, ExportaAFIP, PagaAsignaciones) VALUES ('%2', 'ZUR KORVEL', 0, 1);
 INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('%3', 'SIN NOMINA');
+INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia)
+VALUES ('%1', '2024/05', 0), ('%1', '2024/05', 3), ('%2', '2022/06', 0), ('%2', '2022/07', 0);
 INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, idTipoDocumento, NroDocumento, Sexo,
   CodigodeActividad, CodigodeSituacion, CodigodeCondicion, CodigodeModalidad, CodigodeObraSocial,
   CantidadHoras, RemuneracionTotal, RemuneracionImponible4, AF_Situacion1, AF_Situacion2,

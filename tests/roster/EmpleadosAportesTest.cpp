@@ -121,6 +121,7 @@ TEST_F(EmpleadosTest, BaseConCentavosSeLeeConSuComa) {
 // takes the health fund out, and what starts a computation.
 TEST_F(EmpleadosTest, CalculoAlGrabarYAlDejarLasCasillas) {
   CrearBase(base, QString(R"(
+INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2017/01', 0);
 INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, CodigodeActividad, CodigodeSituacion,
   CodigodeCondicion, CodigodeObraSocial, RemuneracionZUR, RemuneracionImponible4, Sindicato)
 VALUES ('%1', '2017/01', 0, '20-11111111-1', 'UNO', 49, 1, 1, '104356', 1000, 1000, 0);
@@ -177,6 +178,7 @@ VALUES ('%1', '2017/01', 0, '20-33333333-3', 'TRES', 49, 1, 1, '104356');
 
 TEST_F(EmpleadosTest, EmpleadorEspecialCalculaArt58ConSuTasa) {
   CrearBase(base, QString(R"(
+INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2014/01', 0);
 INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, CodigodeActividad, CodigodeSituacion,
   CodigodeCondicion, CodigodeObraSocial, RemuneracionZUR, RemuneracionImponible4)
 VALUES ('%1', '2014/01', 0, '20-11111111-1', 'UNO', 49, 1, 1, '104356', 1000, 1000);
@@ -200,6 +202,7 @@ VALUES ('%1', '2014/01', 0, '20-11111111-1', 'UNO', 49, 1, 1, '104356', 1000, 10
 // employee gets the sum.
 TEST_F(EmpleadosTest, SumaDeRemuneracionesAFIP) {
   CrearBase(base, QString(R"(
+INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2015/01', 0);
 INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, CantidadHoras, AF_SueldoAdic, AF_SAC,
   AF_Premios, AF_ConceptoNoRemunerativo, RemuneracionImponible4)
 VALUES ('%1', '2015/01', 0, '20-11111111-1', 'MEDIA', 0, 1000, 500.25, 10, 20, 1234.5);

@@ -242,8 +242,10 @@ TEST_F(ChequeosTest, MotivoDeBajaLlevaALaSolapaDeclaracion) {
 // the same declaration; other sequences and companies do not count.
 TEST_F(EmpleadosTest, ValidarCuilContraLaDeclaracion) {
   CrearBase(base, QString(R"(
+INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2024/05', 0);
 INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre)
 VALUES ('%1', '2024/05', 0, '20-12345678-6', 'VALIDO');
+INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2024/06', 1);
 INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre)
 VALUES ('%1', '2024/06', 1, '27-12345678-0', 'OTRA SECUENCIA');
 )").arg(kAcme));

@@ -75,7 +75,8 @@ class FamiliaresTest : public EmpleadosTest {
 // whose codes were never stored, another employee's empty list, and the
 // same member in another company's roster.
 TEST_F(FamiliaresTest, MiembrosDelCuilMostrado) {
-  CrearBase(base, QString("INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) "
+  CrearBase(base, QString("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2019/03', 2);"
+                          "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) "
                           "VALUES ('%1', '2019/03', 2, '%2', 'PEREZ JUAN')").arg(kEspecial, kPerez));
   EnFamiliaDePerez([&] {
     const QStringList encabezados = {"T.D", "Documento", "Nombre", "Parent.", "Fech.Nac", "Sexo"};

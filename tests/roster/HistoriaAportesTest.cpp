@@ -58,6 +58,11 @@ class HistoriaAportesTest : public ::testing::Test {
     };
     gSvrDatos().Conectar();
     for (const QVariantList &f : filas) {
+      gSvrDatos().Ejecutar(QString("INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) "
+                                   "VALUES ('%1', '%2', %3)")
+                               .arg(f[0].toString(), f[1].toString())
+                               .arg(f[2].toInt()),
+                           db::adCmdText);
       db::Comando cmd;
       cmd.ActiveConnection = &gSvrDatos().Conexion();
       cmd.CommandText = alta;
@@ -337,6 +342,8 @@ TEST(HistoriaAportes, ElCuilVaComoParametro) {
   prueba::CarpetaPrograma carpeta;
   SvrDatos s;
   s.cConexion = prueba::CadenaPara(carpeta.archivo("DBTarvine.mdb"));
+  s.Ejecutar("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('30-10000001-2', '2009/03', 0)",
+             db::adCmdText);
   s.Ejecutar("INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL) VALUES "
              "('30-10000001-2', '2009/03', 0, '20-12345678-6')",
              db::adCmdText);

@@ -30,6 +30,10 @@ class ImpresionNominaTest : public ::testing::Test {
     // 2009/03: three rows, the second imported with incomplete data (-1, as
     // imports write it); 2009/04: no row flagged (0 and Null).
     gSvrDatos().Ejecutar(
+        "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES "
+        "('30-10000001-2', '2009/03', 0), ('30-10000001-2', '2009/04', 0)",
+        db::adCmdText);
+    gSvrDatos().Ejecutar(
         "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, ImpArt57, "
         "ControlImportacionAFIP) VALUES "
         "('30-10000001-2', '2009/03', 0, '20-12345678-6', 'Uno', 1.5, 0),"

@@ -27,6 +27,7 @@ INSERT INTO Empresa (idEmpresa, Nombre, ExportaAFIP) VALUES ('%1', 'ACME SA', 1)
 INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2024/05', 0);
 INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) VALUES ('%1', '2024/05', 0, '20-22222222-2', 'PEREZ');
 INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) VALUES ('%1', '2024/05', 0, '20-11111111-1', 'ALVAREZ');
+INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2024/05', 1);
 INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) VALUES ('%1', '2024/05', 1, '20-33333333-3', 'GOMEZ');
 )").arg(kCuit));
     svr.cConexion = prueba::CadenaPara(base);

@@ -45,6 +45,8 @@ class EmisionBoletasTest : public FormularioBoletas {
   // and whose RemuneracionImponible5 makes S.
   void Nomina(const QString &periodo, double aumento, double remu5) {
     prueba::CrearBase(base, QString("DELETE FROM Pagos; DELETE FROM Empleados; "
+                                    "INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) "
+                                    "VALUES ('%1', '%2', 0); "
                                     "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, CodigodeCondicion, "
                                     "CodigodeObraSocial, AumentoSalario, RemuneracionImponible5) "
                                     "VALUES ('%1', '%2', 0, '20-11111111-2', 0, '104356', %3, %4);")
