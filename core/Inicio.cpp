@@ -1,5 +1,6 @@
 #include "Inicio.h"
 
+#include "Actualizacion.h"
 #include "Arranque.h"
 #include "BaseDelPrograma.h"
 #include "Mantenimiento.h"
@@ -188,6 +189,13 @@ FinInicio Main(const QString &carpetaPrograma, const VentanasInicio &ventanas) {
     if (!ProbarConexion(&motivo)) {
       ui::MsgBox(MensajeSinConexion(archivo, motivo), ui::vbOKOnly);
       return FinInicio::SinConexion;
+    }
+    // A newer program's database is refused before anything here writes to
+    // it (the clean-up of headers below, the upgrade chain).
+    const QString masNueva = basedatos::MasNuevaQueElPrograma(archivo, "La base de datos");
+    if (!masNueva.isEmpty()) {
+      ui::MsgBox(masNueva, ui::vbCritical, actualizacion::kTituloActualizacion);
+      return FinInicio::SinActualizacion;
     }
     if (!basedatos::EsBaseDelPrograma(archivo, &motivo)) {
       ui::MsgBox(MensajeBaseAjena(archivo, motivo), ui::vbCritical | ui::vbOKOnly);

@@ -333,7 +333,14 @@ TEST_F(CadenaTest, UnaVersionPosteriorSeRechazaYUnaDesconocidaVuelveA010003) {
         sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
       ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
       sqlite3_finalize(st);
-      ASSERT_EQ(sqlite3_exec(cx.handle(), QString("PRAGMA user_version = %1").arg(c.pasosPropios).toUtf8().constData(),
+      // A header without its key, which start-up deletes from the program's
+      // own files: a newer program's file keeps it.
+      ASSERT_EQ(sqlite3_exec(cx.handle(),
+                             QString("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES "
+                                     "(NULL, '2024/02', 0); PRAGMA user_version = %1")
+                                 .arg(c.pasosPropios)
+                                 .toUtf8()
+                                 .constData(),
                              nullptr, nullptr, nullptr),
                 SQLITE_OK);
     }
