@@ -14,7 +14,6 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
@@ -27,10 +26,9 @@ QTemporaryDir &Carpeta() {
   return dir;
 }
 
-// The program database with the four tables, from the scripts beside the
-// sources.
+// The program database with the four tables, from the schema scripts.
 void CrearBaseDelPrograma(const QString &archivo) {
-  const QDir fuentes(QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().filePath("../../db"));
+  const QDir fuentes(QString::fromUtf8(DDJJ_ESQUEMAS));
   QByteArray sql;
   for (const char *script : {"sistema.sql", "afip_tablas.sql"}) {
     QFile f(fuentes.filePath(script));
