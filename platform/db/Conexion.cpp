@@ -122,8 +122,8 @@ QString DiarioAlLado(const QString &archivo) {
 
 QString MensajeDiario(const QString &nombre, const QString &diario) {
   return "Junto al archivo '" + nombre + "' hay un diario de otro programa ('" + QFileInfo(diario).fileName() +
-         "'): ese programa lo está grabando o dejó una grabación a medias, y el archivo solo no está "
-         "completo. Espere a que termine, o ábralo y ciérrelo en ese programa, y vuelva a intentar; "
+         "'): ese programa lo está grabando o dejó una grabación a medias, y sin ese diario el archivo "
+         "no está completo. Espere a que termine, o ábralo y ciérrelo en ese programa, y vuelva a intentar; "
          "no se usó el archivo.";
 }
 
