@@ -1,7 +1,9 @@
 // The reload of the tax agency's four code tables from the update database
-// "ACT001.MDB" of the program folder, opened read-only. The caller's
-// transaction holds the four tables and the Version the reload reaches: a
-// failure half-way leaves every table as it was.
+// "ACT001.MDB" of the program folder, opened as an outside file (read-only,
+// its statements bounded: db::Conexion, "Externo"); only its ordinary
+// tables are read. The caller's transaction holds the four tables and the
+// Version the reload reaches: a failure half-way leaves every table as it
+// was, and the message says why.
 #include "Actualizacion.h"
 #include "Entorno.h"
 #include "Library.h"
@@ -42,12 +44,16 @@ constexpr ClaveAFIP kClaves[] = {
 
 QString CadenaActualizacion(const QString &archivo) {
   return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + QDir::toNativeSeparators(archivo) +
-         ";Mode=Read;Jet OLEDB:Database Password=" + gEntorno().ClaveUsuarioBaseDatos;
+         ";Mode=Read;Externo=Si;Jet OLEDB:Database Password=" + gEntorno().ClaveUsuarioBaseDatos;
 }
 
 void CopiarTabla(SvrDatos &origen, const TablaAFIP &t) {
   SvrDatos &svr = gSvrDatos();
   const QString tabla = QString::fromLatin1(t.nombre);
+  origen.Conectar();
+  if (!origen.Conexion().TablaReal(tabla))
+    throw db::DbError("Al archivo de actualización '" + origen.Conexion().Archivo() + "' le falta la tabla \"" +
+                      tabla + "\".");
   db::Recordset fuente = origen.ObtenerRecordset("SELECT * FROM " + tabla, false, db::adCmdText);
   svr.Ejecutar("DELETE FROM " + tabla, db::adCmdText);
   for (const ClaveAFIP &k : kClaves)
@@ -83,9 +89,9 @@ bool ImportarTablasAFIP() {
     Transaccion t(gSvrDatos());
     for (const TablaAFIP &tabla : kTablas) CopiarTabla(origen, tabla);
     t.Confirmar();
-  } catch (const db::DbError &) {
+  } catch (const db::DbError &e) {
     origen.Desconectar();
-    ui::MsgBox(kMsgNoEsPosible, ui::vbCritical);
+    ui::MsgBox(QString::fromUtf8(kMsgNoEsPosible) + "\n\n" + e.Description, ui::vbCritical);
     return false;
   }
   origen.Desconectar();

@@ -22,10 +22,14 @@ QVariant ValorPara(const db::Recordset &destino, int campo, const QVariant &v) {
 }
 
 // Which field of the target takes which field of the source, for the named
-// columns: found once, used for every row.
+// columns of source table `tabla`: found once, used for every row. A text
+// wider than its target column (the width the program's schema declares)
+// refuses the file, naming the table, the column and the row.
 class Columnas {
  public:
-  Columnas(const db::Recordset &origen, const db::Recordset &destino, const QStringList &columnas) {
+  Columnas(const db::Recordset &origen, const db::Recordset &destino, const QStringList &columnas,
+           const QString &tabla)
+      : tabla_(tabla) {
     for (const QString &c : columnas) {
       const int i = destino.FieldIndex(c);
       if (i < 0) throw db::DbError("La tabla de destino no tiene la columna \"" + c + "\".");
@@ -34,18 +38,28 @@ class Columnas {
       pares_.append({j, i});
     }
   }
-  // Copies the columns of the source's current row into the target's.
-  void Copiar(const db::Recordset &origen, db::Recordset &destino) const {
-    for (const auto &[j, i] : pares_) destino.SetValue(i, ValorPara(destino, i, origen.Value(j)));
+  // Copies the columns of the source's current row, row `fila` (from 1) of
+  // its table, into the target's.
+  void Copiar(const db::Recordset &origen, db::Recordset &destino, qint64 fila) const {
+    for (const auto &[j, i] : pares_) {
+      const QVariant v = origen.Value(j);
+      const int ancho = destino.FieldDef(i).DefinedSize;
+      if (ancho > 0 && v.typeId() == QMetaType::QString && v.toString().size() > ancho)
+        throw db::DbError(QString("En la tabla \"%1\" del archivo, fila %2: %3 tiene más de %4 caracteres: "
+                                  "\"%5…\".")
+                              .arg(tabla_)
+                              .arg(fila)
+                              .arg(destino.FieldDef(i).Name)
+                              .arg(ancho)
+                              .arg(v.toString().left(ancho)));
+      destino.SetValue(i, ValorPara(destino, i, v));
+    }
   }
 
  private:
+  QString tabla_;
   QList<QPair<int, int>> pares_;
 };
-
-void CopiarColumnas(const db::Recordset &origen, db::Recordset &destino, const QStringList &columnas) {
-  Columnas(origen, destino, columnas).Copiar(origen, destino);
-}
 
 // The refusals checked before anything is written; empty when none.
 QString Rechazo(db::Conexion &archivo, const OrigenDJS &o, int secuencia) {
@@ -62,7 +76,7 @@ void Empresa(SvrDatos &svr, const OrigenDJS &o) {
                                          QVariantList{o.Cuit()});
   if (e.RecordCount() > 0) return;
   e.AddNew();
-  CopiarColumnas(o.rsOrigenEmpresa, e, ColumnasEmpresa());
+  Columnas(o.rsOrigenEmpresa, e, ColumnasEmpresa(), "Empresa").Copiar(o.rsOrigenEmpresa, e, 1);
   e.Update();
   Grabar(svr, e);
 }
@@ -75,17 +89,17 @@ void Nomina(SvrDatos &svr, db::Conexion &archivo, const OrigenDJS &o, int secuen
   const std::unique_ptr<db::LecturaPorFilas> t = LeerTitulares(archivo, o);
   db::AltaPorFilas alta(svr.Conexion(), "Empleados");
   db::Recordset &n = alta.Fila();
-  const Columnas columnas(t->Fila(), n, ColumnasTitular());
+  const Columnas columnas(t->Fila(), n, ColumnasTitular(), o.rsOrigenTitulares.nombre);
   const int iCuit = n.FieldIndex("CUIT"), iPeriodo = n.FieldIndex("Periodo"), iSecuencia = n.FieldIndex("Secuencia");
   const int iZur = n.FieldIndex("RemuneracionZUR"), iSituacion = n.FieldIndex("idSituacionRevistaSSS");
   const int iZurOrigen = t->Fila().FieldIndex(o.zurDelArchivo ? "RemuneracionZUR" : "RemuneracionImponible4");
   const QVariant vSecuencia = QVariant::fromValue(quint8(secuencia));
   avance.Maximo(o.rsOrigenTitulares.RecordCount());
-  while (t->Siguiente()) {
+  for (qint64 fila = 1; t->Siguiente(); ++fila) {
     n.SetValue(iCuit, cuit);
     n.SetValue(iPeriodo, periodo);
     n.SetValue(iSecuencia, vSecuencia);
-    columnas.Copiar(t->Fila(), n);
+    columnas.Copiar(t->Fila(), n, fila);
     n.SetValue(iZur, t->Fila().Value(iZurOrigen));
     empleados::OpcionesFila op;
     op.korvel = AcuerdoEnFila(cuit, periodo, n.Value(iSituacion));
@@ -115,12 +129,13 @@ void Familiares(SvrDatos &svr, db::Conexion &archivo, const OrigenDJS &o, Avance
   FamiliaresGuardados guardados(svr);
   const std::unique_ptr<db::LecturaPorFilas> f = LeerFamiliares(archivo, o);
   db::AltaPorFilas alta(svr.Conexion(), "Familiares");
-  const Columnas columnas(f->Fila(), alta.Fila(), ColumnasFamiliar());
+  const Columnas columnas(f->Fila(), alta.Fila(), ColumnasFamiliar(), o.rsOrigenFamiliares.nombre);
   const int iCuil = f->Fila().FieldIndex("CUILTitular"), iDocumento = f->Fila().FieldIndex("NroDocumento");
   avance.Maximo(o.rsOrigenFamiliares.RecordCount());
-  while (f->Siguiente()) {
+  for (qint64 fila = 1; f->Siguiente(); ++fila) {
+    // Every row is checked, also one already stored.
+    columnas.Copiar(f->Fila(), alta.Fila(), fila);
     if (guardados.Anotar(f->Fila().Value(iCuil), f->Fila().Value(iDocumento))) {
-      columnas.Copiar(f->Fila(), alta.Fila());
       alta.Agregar();
       guardados.Escritos();
     }

@@ -7,7 +7,10 @@
 // Everything happens in one transaction: a failure leaves the database as
 // it was, so a retry gets the same sequence. The checks that can refuse the
 // file (no free sequence, the same CUIL twice) run before anything is
-// written. Nothing stored is changed or deleted.
+// written; a text of the file wider than its column (as the program's
+// schema declares it) refuses the file naming the table, the column and
+// the row, and the transaction is rolled back. Nothing stored is changed
+// or deleted.
 #pragma once
 
 #include "imports/Comun.h"

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSet>
 
 namespace importaciones {
 
@@ -51,34 +50,28 @@ std::unique_ptr<db::LecturaPorFilas> LeerPorFilas(db::Conexion &cx, const char *
   return std::make_unique<db::LecturaPorFilas>(cx, QString("SELECT %1 FROM %2").arg(ids.join(", "), tabla));
 }
 
-// What the first bytes say: empty when the file is SQLite, else the message.
-QString ReconocerCabecera(const QString &archivo) {
+// What the first bytes say: empty when the file is SQLite, else the message
+// naming `elegido`.
+QString ReconocerCabecera(const QString &archivo, const QString &elegido) {
   QFile f(archivo);
-  if (!f.open(QIODevice::ReadOnly)) return QString("No se puede leer el archivo \"%1\".").arg(archivo);
+  if (!f.open(QIODevice::ReadOnly)) return QString("No se puede leer el archivo \"%1\".").arg(elegido);
   const QByteArray cabecera = f.read(32);
   if (cabecera.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return QString();
   const QByteArray jet = cabecera.mid(4, 15);
   if (jet == "Standard Jet DB" || jet == "Standard ACE DB") return QString::fromUtf8(kMsgJet);
-  return QString("El archivo \"%1\" no es un archivo de declaración jurada.").arg(archivo);
-}
-
-QSet<QString> TablasDelArchivo(db::Conexion &cx) {
-  QSet<QString> tablas;
-  db::Recordset t = cx.OpenSchemaTables();
-  for (; !t.Eof(); t.MoveNext()) tablas.insert(t.Value("TABLE_NAME").toString().toLower());
-  return tablas;
+  return QString("El archivo \"%1\" no es un archivo de declaración jurada.").arg(elegido);
 }
 
 bool LeerTablas(db::Conexion &cx, OrigenDJS *origen, QString *error) {
-  const QSet<QString> tablas = TablasDelArchivo(cx);
   for (const TablaOrigen &t : Tablas()) {
-    if (!tablas.contains(QString::fromLatin1(t.nombre).toLower())) {
+    if (!cx.TablaReal(QString::fromLatin1(t.nombre))) {
       *error = QString("Al archivo de declaración jurada le falta la tabla \"%1\".").arg(t.nombre);
       return false;
     }
-    // A table read row by row is described here by a read of no rows.
+    // A table read row by row is described here by a read of no rows; of a
+    // one-row table only the first row is read.
     const db::Recordset rs =
-        Leer(cx, QString("SELECT * FROM %1%2").arg(t.nombre, t.porFilas ? " WHERE 0 = 1" : ""));
+        Leer(cx, QString("SELECT * FROM %1 %2").arg(t.nombre, t.porFilas ? "WHERE 0 = 1" : "LIMIT 1"));
     for (const QString &col : t.exigidas)
       if (rs.FieldIndex(col) < 0) {
         *error = QString("Al archivo de declaración jurada le falta la columna \"%1\" de la tabla \"%2\".")
@@ -159,19 +152,20 @@ QString OrigenDJS::Periodo() const { return Texto(rsOrigenDeclaraciones, "Period
 QString OrigenDJS::Secuencia() const { return Texto(rsOrigenDeclaraciones, "Secuencia"); }
 QString OrigenDJS::Version() const { return Texto(rsOrigenParametros, "Version"); }
 
-bool LeerOrigenDJS(const QString &archivo, OrigenDJS *origen, QString *error) {
+bool LeerOrigenDJS(const QString &archivo, OrigenDJS *origen, QString *error, const QString &elegido) {
   *origen = OrigenDJS();
-  *error = ReconocerCabecera(archivo);
-  if (!error->isEmpty()) return false;
   OrigenDJS leido;
+  leido.archivo = archivo;
+  leido.elegido = elegido.isEmpty() ? archivo : elegido;
+  *error = ReconocerCabecera(archivo, leido.elegido);
+  if (!error->isEmpty()) return false;
   try {
     db::Conexion cx;
-    leido.archivo = archivo;
     AbrirOrigen(cx, leido);
     if (!LeerTablas(cx, &leido, error)) return false;
     cx.Close();
   } catch (const db::DbError &e) {
-    *error = QString("No se pudo leer el archivo de declaración jurada \"%1\": %2").arg(archivo, e.Description);
+    *error = QString("No se pudo leer el archivo de declaración jurada \"%1\": %2").arg(leido.elegido, e.Description);
     return false;
   }
   for (db::Recordset *rs : {&leido.rsOrigenEmpresa, &leido.rsOrigenDeclaraciones, &leido.rsOrigenParametros})
@@ -184,7 +178,9 @@ bool LeerOrigenDJS(const QString &archivo, OrigenDJS *origen, QString *error) {
 
 void AbrirOrigen(db::Conexion &cx, const OrigenDJS &origen) {
   // Quoted, so that a ";" in a folder name stays part of the path.
-  cx.Open("Data Source='" + QString(origen.archivo).replace('\'', "''") + "';Mode=Read");
+  auto entre = [](const QString &ruta) -> QString { return "'" + QString(ruta).replace('\'', "''") + "'"; };
+  cx.Open("Data Source=" + entre(origen.archivo) + ";Mode=Read;Externo=Si;Nombre=" +
+          entre(origen.elegido.isEmpty() ? origen.archivo : origen.elegido));
 }
 
 std::unique_ptr<db::LecturaPorFilas> LeerTitulares(db::Conexion &cx, const OrigenDJS &origen) {

@@ -7,7 +7,12 @@
 //
 // The file's first bytes decide: an SQLite file is read; a Jet file is
 // refused with its own message; anything else is not an exchange file.
-// Table and column names match without regard to letter case. A file that
+// The file is opened as an outside file (db::Conexion, "Externo"): nothing
+// is written beside it, a journal of another program beside it refuses it,
+// and its statements are bounded. Only its ordinary tables are read (a
+// view of a table's name is no table); of the three one-row tables only
+// the first row. Table and column names match without regard to letter
+// case. A file that
 // lacks a table, a column the import copies, its company row or its
 // declaration row is refused with a message that names what is missing, so
 // the import never stops half-way for that reason.
@@ -49,6 +54,7 @@ struct TablaOrigenDJS {
 
 struct OrigenDJS {
   QString archivo;  // the file read, opened again to read the rows
+  QString elegido;  // the file the user chose, which the messages name
   db::Recordset rsOrigenEmpresa;
   TablaOrigenDJS rsOrigenTitulares;
   TablaOrigenDJS rsOrigenFamiliares;
@@ -66,10 +72,13 @@ struct OrigenDJS {
 };
 
 // Reads `archivo` into `origen`. False with the user's message in `error`
-// when the file cannot be read or is not a complete exchange file.
-bool LeerOrigenDJS(const QString &archivo, OrigenDJS *origen, QString *error);
+// when the file cannot be read or is not a complete exchange file. The
+// messages name `elegido` (the file the user chose, when `archivo` is the
+// program's work copy of it; by default `archivo`).
+bool LeerOrigenDJS(const QString &archivo, OrigenDJS *origen, QString *error,
+                   const QString &elegido = QString());
 
-// Opens the file of `origen` read-only on `cx`.
+// Opens the file of `origen` on `cx` as an outside file.
 void AbrirOrigen(db::Conexion &cx, const OrigenDJS &origen);
 // The rows of the roster (the columns the import copies, RemuneracionZUR
 // too when the file has it) and of the family members (theirs), read one at

@@ -2,6 +2,7 @@
 
 #include "core/Library.h"
 #include "platform/archivos/Archivos.h"
+#include "platform/db/Conexion.h"
 #include "platform/zip/Zip.h"
 
 #include <QDir>
@@ -25,26 +26,30 @@ Reconocimiento Aviso(const QString &texto, bool icono = true) {
   return r;
 }
 
-Reconocimiento Leer(const QString &archivo) {
+// Reads `archivo`; the messages name `elegido`, the user's file.
+Reconocimiento Leer(const QString &archivo, const QString &elegido) {
   Reconocimiento r;
   QString error;
-  if (!LeerOrigenDJS(archivo, &r.djs, &error)) return Aviso(error);
+  if (!LeerOrigenDJS(archivo, &r.djs, &error, elegido)) return Aviso(error);
   r.tipo = TipoOrigen::DJS;
   r.archivo = archivo;
   return r;
 }
 
 // The work copy "DJTARVIN.DJS" of `origen`, made through a temporary name,
-// then read.
-Reconocimiento CopiarYLeer(const QString &origen, const CarpetaTrabajoDJ &trabajo) {
+// then read; the messages name `elegido`, the user's file. A file with a
+// journal of another program beside it is not whole: it is not copied.
+Reconocimiento CopiarYLeer(const QString &origen, const CarpetaTrabajoDJ &trabajo, const QString &elegido) {
   const QString copia = trabajo.archivo(kArchivoDJS);
   if (QFileInfo(origen).fileName() == QLatin1String(kArchivoDJS) &&
       QFileInfo(origen).absolutePath() == QDir(trabajo.ruta()).absolutePath())
-    return Leer(copia);
+    return Leer(copia, elegido);
+  const QString diario = db::externo::DiarioAlLado(origen);
+  if (!diario.isEmpty()) return Aviso(db::externo::MensajeDiario(elegido, diario));
   QFile::remove(copia);
   if (!archivos::CopiarSeguro(origen, copia))
     return Aviso(QString("No se pudo copiar \"%1\" a la carpeta de trabajo.").arg(QDir::toNativeSeparators(origen)));
-  return Leer(copia);
+  return Leer(copia, elegido);
 }
 
 }  // namespace
@@ -90,20 +95,21 @@ Reconocimiento ReconocerOrigen(const QString &carpeta, const QString &nombre,
   if (n == QLatin1String(kArchivoDJS)) {
     const QString archivo = Encontrar(carpeta, kArchivoDJS);
     if (archivo.isEmpty()) return Aviso(QString::fromUtf8(kMsgSinOrigen));
-    return Leer(archivo);
+    return Leer(archivo, archivo);
   }
-  if (Encontrar(carpeta, nombre).isEmpty()) return Aviso(QString::fromUtf8(kMsgSinOrigen));
+  const QString elegido = Encontrar(carpeta, nombre);
+  if (elegido.isEmpty()) return Aviso(QString::fromUtf8(kMsgSinOrigen));
   if (!trabajo.Valida())
     return Aviso(QString("No se pudo crear la carpeta de trabajo en \"%1\".").arg(QDir::toNativeSeparators(trabajo.ruta())));
   const QString entrada = RaizNombre(nombre) + "DJS";
   if (n.endsWith(QLatin1String("DJZ"))) {
     Reconocimiento r;
     if (!DescomprimirDJZ(carpeta, nombre, trabajo.ruta(), &r.avisos)) return r;
-    return CopiarYLeer(trabajo.archivo(entrada), trabajo);
+    return CopiarYLeer(trabajo.archivo(entrada), trabajo, elegido);
   }
   const QString origen = Encontrar(carpeta, entrada);
   if (origen.isEmpty()) return Aviso(QString::fromUtf8(kMsgSinOrigen));
-  return CopiarYLeer(origen, trabajo);
+  return CopiarYLeer(origen, trabajo, origen);
 }
 
 }  // namespace importaciones

@@ -13,7 +13,10 @@
 //  e  any other name: the file B & "DJS" of the folder is copied to
 //     "DJTARVIN.DJS" in the work folder and read.
 // B is the first 23 characters of N as typed. Files are found in their
-// folder without regard to letter case. The chosen file is only read.
+// folder without regard to letter case. The chosen file is only read, and
+// nothing is written beside it; a file with a journal of another program
+// beside it is refused. The messages name the file the user chose, never
+// the program's work copy.
 #pragma once
 
 #include "imports/OrigenDJS.h"

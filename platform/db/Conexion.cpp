@@ -4,8 +4,10 @@
 #include "Intercalacion.h"
 #include "RecordsetInterno.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -60,7 +62,72 @@ QHash<QString, QString> LeerCadenaConexion(const QString &cadena) {
 
 namespace {
 int gEsperaBloqueo = 5000;
+// The progress handler of an outside file runs every this many steps.
+constexpr int kTramoPasos = 1000;
+
+bool EsSi(const QString &valor) {
+  const QString v = valor.trimmed().toLower();
+  return v == "si" || v == "sí" || v == "1" || v == "true" || v == "yes";
+}
+
+// The engine's name for `archivo` opened as an unchangeable file.
+QByteArray UriInmutable(const QString &archivo) {
+  return "file:" + QUrl::toPercentEncoding(QFileInfo(archivo).absoluteFilePath(), "/") + "?immutable=1";
+}
+
+// The first row's first value of `sql` on `db` as text; empty when none.
+QString Primero(sqlite3 *db, const char *sql, int *rc) {
+  sqlite3_stmt *st = nullptr;
+  *rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  QString r;
+  if (*rc == SQLITE_OK) {
+    *rc = sqlite3_step(st);
+    if (*rc == SQLITE_ROW) r = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    if (*rc == SQLITE_ROW || *rc == SQLITE_DONE) *rc = SQLITE_OK;
+  }
+  sqlite3_finalize(st);
+  return r;
+}
+
+// The first table of an outside file whose reading runs code the file
+// brings: a virtual table, or one with a column computed when read. Empty
+// when none.
+QString TablaConCodigo(sqlite3 *db, int *rc) {
+  const QString virtual_ = Primero(db,
+                                   "SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                   "(rootpage = 0 OR sql LIKE 'CREATE VIRTUAL%') LIMIT 1",
+                                   rc);
+  if (*rc != SQLITE_OK || !virtual_.isEmpty()) return virtual_;
+  return Primero(db,
+                 "SELECT m.name FROM sqlite_master AS m, pragma_table_xinfo(m.name) AS x "
+                 "WHERE m.type = 'table' AND x.hidden = 2 LIMIT 1",
+                 rc);
+}
 }  // namespace
+
+namespace externo {
+
+qint64 LimitePasos(qint64 bytes) { return 20'000'000 + 64 * qMax<qint64>(bytes, 0); }
+
+QString DiarioAlLado(const QString &archivo) {
+  const QString diario = archivo + "-journal";
+  QFile j(diario);
+  // A journal whose first byte is 0 was left emptied by a finished write.
+  char primero = 0;
+  if (j.open(QIODevice::ReadOnly) && j.read(&primero, 1) == 1 && primero != 0) return diario;
+  const QString wal = archivo + "-wal";
+  if (QFileInfo(wal).size() > 0) return wal;
+  return QString();
+}
+
+QString MensajeDiario(const QString &nombre, const QString &diario) {
+  return "Junto al archivo '" + nombre + "' hay un diario de otro programa ('" + QFileInfo(diario).fileName() +
+         "'): ese programa lo está grabando o dejó una grabación a medias, y sin ese diario el archivo "
+         "no está completo. Espere a que termine, o ábralo y ciérrelo en ese programa, y vuelva a intentar; "
+         "no se usó el archivo.";
+}
+
+}  // namespace externo
 
 void FijarEsperaBloqueo(int milisegundos) { gEsperaBloqueo = milisegundos; }
 int EsperaBloqueo() { return gEsperaBloqueo; }
@@ -107,6 +174,11 @@ QString MensajeMotor(int rc, const QString &archivo, const QString &textoMotor) 
     case SQLITE_PERM:
       msg = "No tiene permiso para usar el archivo '" + archivo + "'.";
       break;
+    case SQLITE_INTERRUPT:
+      msg = "Se detuvo la lectura del archivo '" + archivo +
+            "': sus consultas pasaron del trabajo que el tamaño del archivo justifica (tiene vistas "
+            "o consultas hechas para no terminar). No se usó el archivo.";
+      break;
     default:
       return textoMotor;
   }
@@ -124,7 +196,13 @@ Conexion::~Conexion() {
 void Conexion::Fallar(int rc) const {
   const QString motor =
       db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
-  throw DbError(MensajeMotor(rc, archivo_, motor), rc);
+  throw DbError(MensajeMotor(rc, nombre_, motor), rc);
+}
+
+int Conexion::Progreso(void *conexion) {
+  auto *c = static_cast<Conexion *>(conexion);
+  c->pasos_ += kTramoPasos;
+  return c->pasos_ > c->limitePasos_ ? 1 : 0;
 }
 
 void Conexion::Open(const QString &connectionString) {
@@ -135,42 +213,63 @@ void Conexion::Open(const QString &connectionString) {
   if (archivo.isEmpty())
     throw DbError("La cadena de conexión no indica el archivo de la base de datos.");
   const QString modo = claves.value("mode").trimmed().toLower();
-  const bool lectura = modo == "read";
+  const bool externo = EsSi(claves.value("externo"));
+  const bool lectura = modo == "read" || externo;
+  const QString nombre = claves.value("nombre").isEmpty() ? archivo : claves.value("nombre");
   const QFileInfo fi(archivo);
   if (!fi.exists() || !fi.isFile())
-    throw DbError("No se encuentra el archivo '" + archivo + "'.", SQLITE_CANTOPEN);
+    throw DbError("No se encuentra el archivo '" + nombre + "'.", SQLITE_CANTOPEN);
   // The engine takes an empty file for an empty database and would write
   // into it: an empty file is no database.
   if (fi.size() == 0)
-    throw DbError(MensajeMotor(SQLITE_NOTADB, archivo, QString()), SQLITE_NOTADB);
+    throw DbError(MensajeMotor(SQLITE_NOTADB, nombre, QString()), SQLITE_NOTADB);
+  if (externo) {
+    const QString diario = externo::DiarioAlLado(archivo);
+    if (!diario.isEmpty()) throw DbError(externo::MensajeDiario(nombre, diario), SQLITE_BUSY);
+  }
   RegistrarIntercalacionGlobal();
   sqlite3 *db = nullptr;
   // The program has one thread: a connection is never shared between threads.
-  const int flags = (lectura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+  const int flags = (lectura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX |
+                    (externo ? SQLITE_OPEN_URI : 0);
   // "VFS=name" opens the file through that registered VFS of the engine
   // instead of its default one.
   const QByteArray vfs = claves.value("vfs").trimmed().toUtf8();
-  int rc = sqlite3_open_v2(archivo.toUtf8().constData(), &db, flags,
-                           vfs.isEmpty() ? nullptr : vfs.constData());
+  int rc = sqlite3_open_v2(externo ? UriInmutable(archivo).constData() : archivo.toUtf8().constData(), &db,
+                           flags, vfs.isEmpty() ? nullptr : vfs.constData());
   if (rc != SQLITE_OK) {
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
     sqlite3_close(db);
-    throw DbError(MensajeMotor(SQLITE_CANTOPEN, archivo, msg), rc);
+    throw DbError(MensajeMotor(SQLITE_CANTOPEN, nombre, msg), rc);
   }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, gEsperaBloqueo);
   RegistrarIntercalacion(db);
+  pasos_ = 0;
+  limitePasos_ = externo::LimitePasos(fi.size());
+  if (externo) sqlite3_progress_handler(db, kTramoPasos, &Conexion::Progreso, this);
   // Reading the schema proves that the file is a database.
   rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  QString conCodigo;
+  if (rc == SQLITE_OK && externo) conCodigo = TablaConCodigo(db, &rc);
   if (rc != SQLITE_OK) {
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_close(db);
-    throw DbError(MensajeMotor(rc, archivo, msg), rc);
+    throw DbError(MensajeMotor(rc, nombre, msg), rc);
+  }
+  if (!conCodigo.isEmpty()) {
+    sqlite3_close(db);
+    throw DbError("El archivo '" + nombre + "' tiene tablas que corren código al leerlas (la tabla \"" +
+                      conCodigo + "\" es virtual o tiene columnas calculadas), que ningún archivo de datos "
+                      "del programa tiene: no se usó el archivo.",
+                  SQLITE_CORRUPT);
   }
   db_ = db;
   cadena_ = connectionString;
   archivo_ = archivo;
+  nombre_ = nombre;
   soloLectura_ = lectura;
+  externo_ = externo;
   cierrePendiente_ = false;
 }
 
@@ -284,6 +383,23 @@ bool Conexion::EnTransaccion() const { return db_ && !sqlite3_get_autocommit(db_
 void Conexion::AlDeshacer(std::function<void()> deshacer) {
   if (niveles_.empty()) return;
   niveles_.back().deshacer.push_back(std::move(deshacer));
+}
+
+bool Conexion::TablaReal(const QString &nombre) {
+  ExigirAbierta(*this);
+  sqlite3_stmt *st = nullptr;
+  int rc = sqlite3_prepare_v2(db_,
+                              "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1 "
+                              "COLLATE NOCASE AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                              -1, &st, nullptr);
+  if (rc != SQLITE_OK) Fallar(rc);
+  const QByteArray n = nombre.toUtf8();
+  sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+  rc = sqlite3_step(st);
+  const bool hay = rc == SQLITE_ROW && sqlite3_column_int(st, 0) > 0;
+  sqlite3_finalize(st);
+  if (rc != SQLITE_ROW) Fallar(rc);
+  return hay;
 }
 
 Recordset Conexion::OpenSchemaTables() {

@@ -32,9 +32,12 @@ class Conexion {
   // came, such as an exchange file being imported). "VFS=name" opens it
   // through the engine's VFS of that name instead of the default one (the
   // I/O-fault tests read what a faulted run left with "VFS=unix"; files
-  // attached to the connection follow it). Other keys (provider,
-  // user, password) are accepted and kept; the database file carries no
-  // password.
+  // attached to the connection follow it). "Externo=Si" opens a file that
+  // comes from outside the program (an exchange file, the update database):
+  // see ArchivoExterno below. "Nombre=ruta" is the file the messages name
+  // (the file the user chose, when the connection reads a work copy of
+  // it). Other keys (provider, user, password) are accepted and kept; the
+  // database file carries no password.
   void Open(const QString &connectionString);
   // Closes the connection. While a transaction is open the close waits: the
   // connection stays open until the outermost transaction commits or rolls
@@ -42,6 +45,7 @@ class Conexion {
   void Close();
   int State() const { return db_ ? adStateOpen : adStateClosed; }
   bool SoloLectura() const { return soloLectura_; }
+  bool Externo() const { return externo_; }
   QString ConnectionString() const { return cadena_; }
   QString Archivo() const { return archivo_; }
   int CursorLocation = adUseClient;
@@ -52,6 +56,9 @@ class Conexion {
   // The tables of the database: fields TABLE_NAME and TABLE_TYPE ("TABLE",
   // "VIEW", or "SYSTEM TABLE" for the engine's and the layer's own).
   Recordset OpenSchemaTables();
+  // Whether the file has an ordinary table of that name (compared without
+  // regard to letter case): not a view, not one of the engine's own.
+  bool TablaReal(const QString &nombre);
 
   // Transactions nest: the outermost begins with the write lock taken
   // (BEGIN IMMEDIATE), inner ones are savepoints. CommitTrans ends the
@@ -79,13 +86,41 @@ class Conexion {
   sqlite3 *db_ = nullptr;
   QString cadena_;
   QString archivo_;
+  QString nombre_;  // the file the messages name
   bool soloLectura_ = false;
+  bool externo_ = false;
+  qint64 limitePasos_ = 0;  // of the statements on an outside file
+  qint64 pasos_ = 0;        // run so far, counted by the progress handler
+  static int Progreso(void *conexion);
   bool cierrePendiente_ = false;
   struct Nivel {
     std::vector<std::function<void()>> deshacer;
   };
   std::vector<Nivel> niveles_;
 };
+
+// A file from outside the program ("Externo=Si") may have been written by
+// anyone. Its connection:
+//  - is read-only and never writes beside the file: the file is opened as
+//    unchangeable (no journal, no "-wal" or "-shm" file is made or read);
+//  - is refused when a journal of another program lies beside the file (a
+//    write in progress or left half-done: the file alone is not whole);
+//  - is refused when the file holds virtual tables or computed columns,
+//    whose reading runs code the file brings;
+//  - interrupts its statements once they have run more engine steps than
+//    the file's size can justify (LimitePasos): a view or query made never
+//    to end fails with a message naming the file.
+namespace externo {
+// The engine steps the statements of a connection on an outside file of
+// `bytes` may run together: a fixed allowance plus many steps for each
+// byte, far more than reading every table of the file a few times takes.
+qint64 LimitePasos(qint64 bytes);
+// The journal ("-journal" with content, or "-wal" with content) that lies
+// beside `archivo`; empty when none.
+QString DiarioAlLado(const QString &archivo);
+// The refusal of a file `nombre` with a journal `diario` beside it.
+QString MensajeDiario(const QString &nombre, const QString &diario);
+}  // namespace externo
 
 // The time a statement waits for a file another program has locked before
 // it fails as locked (5 seconds). Tests shorten it.

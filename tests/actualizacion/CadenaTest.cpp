@@ -11,6 +11,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/settings/RegistroConfig.h"
 #include "platform/ui/Mensajes.h"
+#include "tests/support/Acotado.h"
 #include "tests/support/Prueba.h"
 
 #include <QFile>
@@ -162,13 +163,67 @@ TEST_F(CadenaTest, UnaRecargaQueFallaAMitadNoCambiaNingunaTabla) {
   const QString zona = Texto("SELECT Descripcion FROM AF_Zonas_Geograficas WHERE rowid = 1");
   EXPECT_EQ(Main(programa.ruta()), FinInicio::SinActualizacion);
   ASSERT_EQ(ui::prueba::Mensajes().size(), 3);
-  EXPECT_EQ(ui::prueba::Mensajes()[1].Texto, kMsgNoEsPosible);
+  // The refusal, then why.
+  EXPECT_TRUE(ui::prueba::Mensajes()[1].Texto.startsWith(QString::fromUtf8(kMsgNoEsPosible) + "\n\n"));
+  EXPECT_TRUE(ui::prueba::Mensajes()[1].Texto.contains("idLocalidadesGeograficas"));
   EXPECT_EQ(ui::prueba::Mensajes()[1].Icono(), ui::vbCritical);
   EXPECT_EQ(ui::prueba::Mensajes()[2].Texto, kMsgImposible);
   EXPECT_EQ(Texto("SELECT Version FROM Parametros"), "010001");
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM AF_Actividades"), "10") << "the first table was not replaced";
   EXPECT_EQ(Texto("SELECT Descripcion FROM AF_Zonas_Geograficas WHERE rowid = 1"), zona);
   EXPECT_GT(Texto("SELECT COUNT(*) FROM AF_LocalidadesGeograficas").toInt(), 100) << "nor emptied";
+}
+
+// A hostile update database (a view in place of one of its tables, a query
+// that never ends; a journal of another program beside it): the start-up,
+// bounded in a child process, ends with the reload refused, saying why and
+// naming the file, and the database untouched.
+TEST_F(CadenaTest, UnArchivoDeActualizacionHostilSeRechazaSinColgarElArranque) {
+  struct Caso {
+    const char *titulo;
+    std::function<void(const QString &)> preparar;  // on ACT001.MDB
+    std::function<QString(const QString &)> motivo;  // of ACT001.MDB
+  } casos[] = {
+      {"una vista en la primera tabla",
+       [](const QString &act) { prueba::Ejecutar(act, prueba::VistaSinFin(act, "AF_Actividades")); },
+       [](const QString &act) -> QString {
+         return "Al archivo de actualización '" + act + "' le falta la tabla \"AF_Actividades\".";
+       }},
+      {"una vista en la última tabla",
+       [](const QString &act) { prueba::Ejecutar(act, prueba::VistaSinFin(act, "AF_LocalidadesGeograficas")); },
+       [](const QString &act) -> QString {
+         return "Al archivo de actualización '" + act + "' le falta la tabla \"AF_LocalidadesGeograficas\".";
+       }},
+      {"un diario de otro programa al lado",
+       [](const QString &act) {
+         const QString copia = act + ".copia";
+         QFile::rename(act, copia);
+         prueba::CopiaAMitadDeGrabacion(copia, act, false);
+       },
+       [](const QString &act) -> QString { return db::externo::MensajeDiario(act, act + "-journal"); }},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.titulo);
+    prueba::CarpetaPrograma programa;
+    const QString base = programa.archivo("DBTarvine.mdb");
+    const QString act = programa.archivo("ACT001.MDB");
+    prueba::LlevarAVersion(base, "010001");
+    c.preparar(act);
+    const QString actividades = Valor(base, "SELECT COUNT(*) FROM AF_Actividades").toString();
+    gSvrDatos().Desconectar();
+    const prueba::ResultadoAcotado r = prueba::EnProcesoAcotado(60, 1024, [&] {
+      const FinInicio fin = Main(programa.ruta());
+      QStringList t{fin == FinInicio::SinActualizacion ? "SinActualizacion" : "otro fin"};
+      for (const ui::MensajeMostrado &m : ui::prueba::Mensajes()) t << m.Texto;
+      return t.join('|');
+    });
+    ASSERT_TRUE(r.termino) << r.texto.toStdString();
+    EXPECT_EQ(r.texto, QStringList({"SinActualizacion", kMsgNecesitaActualizar,
+                                    QString::fromUtf8(kMsgNoEsPosible) + "\n\n" + c.motivo(act), kMsgImposible})
+                           .join('|'));
+    EXPECT_EQ(Valor(base, "SELECT Version FROM Parametros").toString(), "010001");
+    EXPECT_EQ(Valor(base, "SELECT COUNT(*) FROM AF_Actividades").toString(), actividades);
+  }
 }
 
 TEST_F(CadenaTest, ParametrosSinSuFilaNoSeActualiza) {

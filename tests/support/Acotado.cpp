@@ -1,5 +1,6 @@
 #include "tests/support/Acotado.h"
 
+#include <QString>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -93,6 +94,14 @@ std::string EnHijoAcotado(const std::function<std::string()> &trabajo, int segun
   if (codigo == kExcepcion) return "[excepción]";
   if (codigo != 0) return "[salida " + std::to_string(codigo) + "]";
   return salida;
+}
+
+ResultadoAcotado EnProcesoAcotado(int segundos, int megas, const std::function<QString()> &trabajo) {
+  // The work's answer comes back marked, to tell it from what stopped it.
+  const std::string r =
+      EnHijoAcotado([&] { return "=" + trabajo().toStdString(); }, segundos, size_t(megas) << 20);
+  if (r.rfind('=', 0) == 0) return {true, QString::fromStdString(r.substr(1))};
+  return {false, QString::fromStdString(r)};
 }
 
 }  // namespace prueba

@@ -1,8 +1,12 @@
 // Work that may hang or exhaust memory on hostile input, run in a forked
 // child with a time limit and a memory limit, so that a fault shows as a
-// failed assertion instead of a stuck or killed test run.
+// failed assertion instead of a stuck or killed test run. The child shares
+// nothing with the test once it starts: a connection the work uses must be
+// opened in it (close the test's ones before), and gtest assertions made in
+// the child are not seen.
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <string>
 
@@ -15,5 +19,13 @@ namespace prueba {
 // "[salida N]".
 std::string EnHijoAcotado(const std::function<std::string()> &trabajo, int segundos,
                           size_t memoria = size_t(256) << 20);
+
+struct ResultadoAcotado {
+  bool termino = false;  // the work returned in time, without running out of memory
+  QString texto;         // what the work returned, or what stopped it
+};
+
+// EnHijoAcotado for work that answers a text, with `megas` MB of room.
+ResultadoAcotado EnProcesoAcotado(int segundos, int megas, const std::function<QString()> &trabajo);
 
 }  // namespace prueba

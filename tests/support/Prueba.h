@@ -36,4 +36,16 @@ void CrearBase(const QString &ruta, const QString &sql);
 // A connection string for a database file, in the program's form.
 QString CadenaPara(const QString &ruta);
 
+// The SQL that replaces table `tabla` of database `archivo` by a view of
+// the same columns, each the counter of a recursive query that never ends.
+QString VistaSinFin(const QString &archivo, const QString &tabla);
+
+// Copies `base` and its journal to `destino` while another connection is
+// writing it, as a crash would leave them beside each other: with `wal`,
+// the file in WAL mode with a committed change still in its "-wal" file;
+// without, in the middle of a change larger than its cache (the journal
+// complete, the file already half-changed). `base` itself is left as it
+// was. Throws when the pair cannot be made.
+void CopiaAMitadDeGrabacion(const QString &base, const QString &destino, bool wal);
+
 }  // namespace prueba
