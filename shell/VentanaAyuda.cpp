@@ -4,16 +4,23 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResultWidget>
+#include <QImage>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -30,13 +37,52 @@ QString Sello(const QFileInfo &f) {
 
 }  // namespace
 
+NavegadorAyuda::NavegadorAyuda(QWidget *parent) : QTextBrowser(parent) {}
+
+int NavegadorAyuda::AnchoImagenes() const {
+  // The room of the page inside the document's margins, the vertical scroll
+  // bar's room kept whether it shows or not (a long page grows one), and a
+  // few pixels for the picture's frame.
+  const int barra = verticalScrollBar()->isVisible() ? 0 : verticalScrollBar()->sizeHint().width();
+  const int margen = int(2 * document()->documentMargin()) + 4;
+  return std::max(64, viewport()->width() - barra - margen);
+}
+
 QVariant NavegadorAyuda::loadResource(int tipo, const QUrl &nombre) {
   if (motor && nombre.scheme() == "qthelp") {
     QUrl sinAncla = nombre;
     sinAncla.setFragment(QString());
-    return motor->fileData(sinAncla);
+    const QByteArray datos = motor->fileData(sinAncla);
+    if (tipo == QTextDocument::ImageResource) {
+      QImage imagen;
+      if (imagen.loadFromData(datos)) {
+        anchoCargado_ = AnchoImagenes();
+        if (imagen.width() > anchoCargado_)
+          imagen = imagen.scaledToWidth(anchoCargado_, Qt::SmoothTransformation);
+        return imagen;
+      }
+    }
+    return datos;
   }
   return QTextBrowser::loadResource(tipo, nombre);
+}
+
+void NavegadorAyuda::resizeEvent(QResizeEvent *e) {
+  QTextBrowser::resizeEvent(e);
+  // Once the resizing settles (a splitter drag sends many), the pictures are
+  // loaded again for the new width.
+  if (anchoCargado_ >= 0 && AnchoImagenes() != anchoCargado_)
+    QTimer::singleShot(0, this, &NavegadorAyuda::Reescalar);
+}
+
+void NavegadorAyuda::Reescalar() {
+  if (anchoCargado_ < 0 || AnchoImagenes() == anchoCargado_ || source().isEmpty()) return;
+  const int vertical = verticalScrollBar()->value();
+  // The document keeps the pictures it loaded: a fresh one loads them anew.
+  const QUrl pagina = source();
+  document()->clear();
+  QTextBrowser::setSource(pagina);
+  verticalScrollBar()->setValue(vertical);
 }
 
 VentanaAyuda *VentanaAyuda::Para(QWidget *owner, const QString &archivo) {
@@ -59,12 +105,23 @@ VentanaAyuda::VentanaAyuda(QWidget *owner, const QString &archivo)
   division->addWidget(Pestanas);
   division->addWidget(Pagina);
   division->setStretchFactor(1, 1);
-  division->setSizes({310, 590});  // the contents read whole at the window's first size
+  const QScreen *pantalla = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+  const QSize tamano = TamanoInicial(pantalla ? pantalla->availableSize() : QSize(1280, 1024));
+  // The contents read whole at the window's first size; the page takes the rest.
+  division->setSizes({310, tamano.width() - 310});
   auto *lay = new QVBoxLayout(this);
   lay->setContentsMargins(4, 4, 4, 4);
   lay->addWidget(division);
-  resize(900, 600);
+  resize(tamano);
   Cargar();
+}
+
+QSize VentanaAyuda::TamanoInicial(const QSize &pantallaDisponible) {
+  // 1200x880: beside the contents, a page about 850 pixels wide, where most
+  // of the forms' pictures show at their own size (wider ones are scaled to
+  // the page). On a smaller screen the window frame's room is kept.
+  const QSize deseado(1200, 880);
+  return deseado.boundedTo(pantallaDisponible - QSize(40, 80)).expandedTo(QSize(640, 480));
 }
 
 void VentanaAyuda::Cargar() {

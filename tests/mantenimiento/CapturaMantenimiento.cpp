@@ -50,7 +50,8 @@ int main(int argc, char **argv) {
   cHtmlHelp ayuda;
   ayuda.hWnd = &duenio;
   ayuda.HelpFile = QDir(datos.path()).filePath("tahelp.chm");
-  QWidget *ventanaAyuda = ayuda.DisplayTopic(kTemaNovedades);
+  // The help at its first size, on a page whose picture of a form it shows whole.
+  QWidget *ventanaAyuda = ayuda.DisplayTopic("declaraciones.htm");
   for (QWidget *w : std::initializer_list<QWidget *>{&resguardo, &depurar, &acerca}) w->show();
 
   int rc = 1;
