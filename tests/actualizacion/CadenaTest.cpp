@@ -324,7 +324,10 @@ TEST_F(CadenaTest, UnPasoPropioNuevoCorreUnaSolaVez) {
                               ++corridas;
                               svr.Ejecutar("CREATE TABLE PasoDePrueba (Id LONG)", db::adCmdText);
                             }});
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(Main(programa.ruta()), FinInicio::Listo);
+  // The step the running program knows beyond the shipped count: start-up
+  // runs it once, and the chain run again finds nothing left to do.
+  EXPECT_EQ(Main(programa.ruta()), FinInicio::Listo);
+  EXPECT_TRUE(ActualizarBaseDatos());
   PasosPropios().pop_back();
   EXPECT_EQ(corridas, 1);
   EXPECT_EQ(Texto("PRAGMA user_version"), QString::number(PasosPropios().size() + 1));
@@ -358,19 +361,20 @@ TEST_F(CadenaTest, UnaVersionPosteriorSeRechazaYUnaDesconocidaVuelveA010003) {
     bool rechazada;
     const char *queda;  // the Version after one start
   };
+  const int N = basedatos::kPasosPropiosEntregados;
   const Caso casos[] = {
-      {"010011", QString("010011"), 1, true, "010011"},
+      {"010011", QString("010011"), N, true, "010011"},
       {"999999", QString("999999"), 0, true, "999999"},
-      {"con blancos", QString(" 010011 "), 1, true, " 010011 "},
-      {"más pasos propios", QString("010006"), basedatos::kPasosPropiosEntregados + 1, true, "010006"},
-      {"la última", QString("010010"), 1, false, "010010"},
-      {"letras", QString("01001A"), 1, false, "010003"},
-      {"cinco cifras", QString("10011"), 1, false, "010003"},
-      {"siete cifras", QString("0100110"), 1, false, "010003"},
-      {"cifras anchas", QString::fromUtf8("０１００１１"), 1, false, "010003"},
-      {"vacía", QString(""), 1, false, "010003"},
-      {"Null", nulo, 1, false, "010003"},
-      {"010006", QString("010006"), 1, false, "010003"},
+      {"con blancos", QString(" 010011 "), N, true, " 010011 "},
+      {"más pasos propios", QString("010006"), N + 1, true, "010006"},
+      {"la última", QString("010010"), N, false, "010010"},
+      {"letras", QString("01001A"), N, false, "010003"},
+      {"cinco cifras", QString("10011"), N, false, "010003"},
+      {"siete cifras", QString("0100110"), N, false, "010003"},
+      {"cifras anchas", QString::fromUtf8("０１００１１"), N, false, "010003"},
+      {"vacía", QString(""), N, false, "010003"},
+      {"Null", nulo, N, false, "010003"},
+      {"010006", QString("010006"), N, false, "010003"},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);

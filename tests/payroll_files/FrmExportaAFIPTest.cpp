@@ -112,6 +112,7 @@ TEST_F(FrmExportaAFIPTest, SinEmpleadosOValoresQueNoCabenNoSeEscribeNada) {
 // a digit ("D5"), is exported: the line holds the zone as the table has it
 // and the locality's text, and is 463 bytes and CR LF.
 TEST_F(FrmExportaAFIPTest, CadaLocalidadDeLaTablaEntregadaSeExporta) {
+  Declaracion("2019/10", 1);
   Sql("INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, CodigodeObraSocial, "
       "AF_ProvinciaLocalidad) SELECT '" + QString(kEmpresa) + "', '2019/10', 1, "
       "printf('20-%08d-1', idLocalidadesGeograficas), 'LOCALIDAD ' || idLocalidadesGeograficas, "
