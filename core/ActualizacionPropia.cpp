@@ -10,39 +10,12 @@
 namespace actualizacion {
 namespace {
 
-QString Texto(SvrDatos &svr, const QString &sql) {
-  db::Recordset rs = svr.ObtenerRecordset(sql, false, db::adCmdText);
-  if (rs.RecordCount() == 0) return QString();
-  rs.MoveFirst();
-  return rs.Value(0).toString();
-}
-
-// Rebuilds `tabla` with `columna` declared COLLATE ES (the engine cannot
-// change a column's collation in place): a copy with the new declaration
-// takes the rows in their order, replaces the table and gets its indexes
-// back. A table without that column is left alone.
+// Declares `tabla`'s `columna` COLLATE ES, its type kept. A table without
+// that column is left alone.
 void IntercalacionCastellana(SvrDatos &svr, const QString &tabla, const QString &columna) {
-  QString sql = Texto(svr, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = '" + tabla +
-                               "' COLLATE NOCASE");
-  const QRegularExpression definicion(
-      "(\\b" + columna + "\\s+\\w+(?:\\s*\\(\\s*\\d+\\s*\\))?)(?:\\s+COLLATE\\s+\\w+)?",
-      QRegularExpression::CaseInsensitiveOption);
-  if (!sql.contains(definicion)) return;
-  sql.replace(definicion, "\\1 COLLATE ES");
-  const QString nueva = tabla + "_intercalacion";
-  static const QRegularExpression cabeza("^\\s*CREATE\\s+TABLE\\s+(\"[^\"]*\"|\\[[^\\]]*\\]|\\w+)",
-                                         QRegularExpression::CaseInsensitiveOption);
-  sql.replace(cabeza, "CREATE TABLE " + nueva);
-  db::Recordset indices = svr.ObtenerRecordset(
-      "SELECT sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND tbl_name = '" + tabla +
-          "' COLLATE NOCASE ORDER BY rowid",
-      false, db::adCmdText);
-  svr.Ejecutar(sql, db::adCmdText);
-  svr.Ejecutar("INSERT INTO " + nueva + " SELECT * FROM " + tabla, db::adCmdText);
-  svr.Ejecutar("DROP TABLE " + tabla, db::adCmdText);
-  svr.Ejecutar("ALTER TABLE " + nueva + " RENAME TO " + tabla, db::adCmdText);
-  if (indices.RecordCount() > 0) indices.MoveFirst();
-  for (; !indices.Eof(); indices.MoveNext()) svr.Ejecutar(indices.Value(0).toString(), db::adCmdText);
+  static const QRegularExpression intercalacion("\\s+COLLATE\\s+\\w+$", QRegularExpression::CaseInsensitiveOption);
+  RedeclararColumna(svr, tabla, columna,
+                    [](const QString &d) { return QString(d).remove(intercalacion) + " COLLATE ES"; });
 }
 
 // The names and descriptions users see in sorted lookup lists compare by the
