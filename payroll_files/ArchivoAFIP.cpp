@@ -1,4 +1,5 @@
 #include "ArchivoAFIP.h"
+#include "LineasArchivo.h"
 
 #include "ArchivoAFIPCampos.h"
 #include "platform/valores/Numeros.h"
@@ -120,10 +121,8 @@ bool Digitos(const QByteArray &b) {
 // blank, as are the bytes the code page leaves undefined, which carry the
 // other control characters.
 void SinControles(QByteArray &b) {
-  for (char &c : b) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F || u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D) c = ' ';
-  }
+  for (char &c : b)
+    if (fondo::ControlOIndefinido(static_cast<unsigned char>(c))) c = ' ';
 }
 
 bool Blancos(const QByteArray &b) { return !b.isEmpty() && b.count(' ') == b.size(); }

@@ -18,11 +18,6 @@ namespace {
 
 bool Continuacion(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
 
-// The five bytes Windows-1252 leaves undefined.
-bool Indefinido(unsigned char b) {
-  return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
-}
-
 // Length of the valid UTF-8 multi-byte sequence at `i`, or 0.
 int SecuenciaUtf8(const QByteArray &s, qsizetype i) {
   const auto b = [&](qsizetype k) { return static_cast<unsigned char>(s[k]); };
@@ -51,10 +46,14 @@ int SecuenciaUtf8(const QByteArray &s, qsizetype i) {
 
 }  // namespace
 
+bool ControlOIndefinido(unsigned char b) {
+  return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
 void ControlarBytes(const QByteArray &linea, int numero) {
   for (qsizetype i = 0; i < linea.size(); ++i) {
     const auto c = static_cast<unsigned char>(linea[i]);
-    if ((c < 0x20 && c != '\t') || c == 0x7F || Indefinido(c))
+    if (c != '\t' && ControlOIndefinido(c))
       throw ErrorLectura(EnLinea(
           numero, QStringLiteral("la línea tiene caracteres que no son texto (código %1); el "
                                  "archivo no es un archivo de nómina.")

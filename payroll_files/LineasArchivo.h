@@ -58,6 +58,11 @@ class LectorLineas {
   int marcaFin_ = 0;  // line of a Ctrl-Z alone, passed over if nothing follows
 };
 
+// Whether `b` is a control byte (below 0x20, DEL) or one of the five bytes
+// Windows-1252 leaves undefined: no text of the program's files holds one,
+// save the tab a line may hold.
+bool ControlOIndefinido(unsigned char b);
+
 // Checks the bytes of one line (CR and LF already removed): its characters,
 // then its length; throws ErrorLectura naming the line.
 void ControlarBytes(const QByteArray &linea, int numero);
