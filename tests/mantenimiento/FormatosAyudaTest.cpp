@@ -426,9 +426,13 @@ TEST_F(FormatosAyuda, TheRefusalsQuotedAreTheReadersMessages) {
   // not a number.
   QByteArray sicoss(51, ' ');
   sicoss.replace(42, 2, "x1").replace(48, 3, "049");
-  const auto r = archivo_afip::LeerContenidoSicoss(QByteArray("\r\n" + sicoss + "\r\n"), "TASIJP.TXT");
-  ASSERT_EQ(r.estado, archivo_afip::LecturaSicoss::Rechazado);
-  EXPECT_TRUE(texto.contains("\"" + r.mensaje + "\"")) << r.mensaje.toStdString();
+  // Then a line saved in UTF-8 and a line too long, each at line 2.
+  const QByteArray lineasSicoss[] = {sicoss, "20123456783PE\xC3\x91" "A", QByteArray(1025, 'x')};
+  for (const QByteArray &l : lineasSicoss) {
+    const auto r = archivo_afip::LeerContenidoSicoss(QByteArray("\r\n" + l + "\r\n"), "TASIJP.TXT");
+    ASSERT_EQ(r.estado, archivo_afip::LecturaSicoss::Rechazado) << l.left(40).toStdString();
+    EXPECT_TRUE(texto.contains("\"" + r.mensaje + "\"")) << r.mensaje.toStdString();
+  }
 }
 
 // Every page as the user reads it: no caption keeps its mnemonic "&", and
