@@ -3,6 +3,7 @@
 // (type, collation, not-null, default, key), indexes, stored queries and the
 // rows of the reloaded tables.
 #include "BasesViejas.h"
+#include "ConCadena.h"
 #include "core/Actualizacion.h"
 #include "core/Arranque.h"
 #include "core/Inicio.h"
@@ -70,21 +71,7 @@ QStringList Contenido(const QString &ruta, const QString &tabla) {
   return Filas(cx.handle(), "SELECT * FROM " + tabla + (tabla == "SysConsultas" ? " ORDER BY Nombre" : " ORDER BY rowid"));
 }
 
-class EsquemaIgualTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RegistroConfig::FijarCarpeta(config.ruta());
-    Ganchos() = GanchosPrograma();
-    Ganchos().ActualizarBaseDatos = actualizacion::ActualizarBaseDatos;
-    ui::prueba::Limpiar();
-  }
-  void TearDown() override {
-    Ganchos() = GanchosPrograma();
-    gSvrDatos().Desconectar();
-    RegistroConfig::FijarCarpeta(QString());
-  }
-  prueba::CarpetaTemporal config;
-};
+class EsquemaIgualTest : public prueba::ConCadena {};
 
 // From each kind of starting point: the oldest step, steps past the reload,
 // and the values that are no step (Null, empty, "010006"), which go through

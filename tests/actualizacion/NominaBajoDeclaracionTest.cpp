@@ -3,6 +3,7 @@
 // row with the roster form's message, look the declaration up by its key,
 // and let a declaration be deleted with its roster.
 #include "BasesViejas.h"
+#include "ConCadena.h"
 #include "core/Actualizacion.h"
 #include "core/Arranque.h"
 #include "core/Inicio.h"
@@ -45,22 +46,10 @@ class Conexion {
   sqlite3 *db_ = nullptr;
 };
 
-class NominaBajoDeclaracionTest : public ::testing::Test {
+class NominaBajoDeclaracionTest : public prueba::ConCadena {
  protected:
-  void SetUp() override {
-    RegistroConfig::FijarCarpeta(config.ruta());
-    Ganchos() = GanchosPrograma();
-    Ganchos().ActualizarBaseDatos = actualizacion::ActualizarBaseDatos;
-    ui::prueba::Limpiar();
-  }
-  void TearDown() override {
-    Ganchos() = GanchosPrograma();
-    gSvrDatos().Desconectar();
-    RegistroConfig::FijarCarpeta(QString());
-  }
   QString Base() const { return programa.archivo("DBTarvine.mdb"); }
 
-  prueba::CarpetaTemporal config;
   prueba::CarpetaPrograma programa;
 };
 
