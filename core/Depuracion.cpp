@@ -2,15 +2,11 @@
 
 #include "core/SvrDatos.h"
 #include "core/Transaccion.h"
-
-#include <QRegularExpression>
+#include "platform/valores/Periodo.h"
 
 namespace depuracion {
 
-bool PeriodoValido(const QString &periodo) {
-  static const QRegularExpression forma("^[0-9]{4}/(0[1-9]|1[0-2])$");
-  return forma.match(periodo.trimmed()).hasMatch();
-}
+bool PeriodoValido(const QString &periodo) { return valores::Periodo::Leer(periodo.trimmed()).has_value(); }
 
 void Depurar(const QString &periodo) {
   const QString p = periodo.trimmed();

@@ -8,7 +8,7 @@
 #include "core/Entorno.h"
 #include "platform/report/Reporte.h"
 #include "platform/ui/Mensajes.h"
-#include "roster/PunteroEspera.h"
+#include "platform/ui/PunteroEspera.h"
 #include "shell/FrmListados.h"
 #include "shell/FrmViewer.h"
 

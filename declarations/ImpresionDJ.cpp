@@ -1,6 +1,6 @@
 #include "ImpresionDJ.h"
 
-#include "PeriodosDJ.h"
+#include "calculator/PeriodosDJ.h"
 #include "core/Version.h"
 #include "platform/db/Ado.h"
 

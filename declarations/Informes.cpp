@@ -6,6 +6,7 @@
 
 #include "core/Library.h"
 #include "platform/valores/Numeros.h"
+#include "platform/valores/Periodo.h"
 #include "platform/db/Ado.h"
 
 namespace rpt {
@@ -155,10 +156,13 @@ Definicion TodasLasDeclaraciones() {
       Col("Extraordinario", "AporteEspecial", 20, Formato::Importe, true),
   };
   l.Columnas[1].Alineacion = Qt::AlignHCenter;
-  l.Grupo = [](const Contexto &c) -> QString { return Formatear(c.Campo("Periodo"), Formato::Texto).left(4); };
-  l.TituloGrupo = [](const Contexto &c) -> QString {
-    return "Año " + Formatear(c.Campo("Periodo"), Formato::Texto).left(4);
+  // Grouped by the year of the period.
+  auto anio = [](const Contexto &c) -> QString {
+    const auto p = valores::Periodo::Leer(Formatear(c.Campo("Periodo"), Formato::Texto));
+    return p ? p->TextoAnio() : QString();
   };
+  l.Grupo = anio;
+  l.TituloGrupo = [anio](const Contexto &c) -> QString { return "Año " + anio(c); };
   // Every sequence is listed; a rectification replaces its original, so the
   // sums take only the highest sequence of each period.
   l.Suma = SoloElMayor({"Periodo"}, "Secuencia");

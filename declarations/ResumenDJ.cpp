@@ -1,6 +1,6 @@
 #include "ResumenDJ.h"
 
-#include "PeriodosDJ.h"
+#include "calculator/PeriodosDJ.h"
 #include "TotalesDJ.h"
 #include "platform/valores/Numeros.h"
 #include "core/VerificaCR.h"

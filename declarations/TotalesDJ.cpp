@@ -1,6 +1,6 @@
 #include "TotalesDJ.h"
 
-#include "PeriodosDJ.h"
+#include "calculator/PeriodosDJ.h"
 #include "core/Library.h"
 #include "core/SvrDatos.h"
 #include "platform/db/Ado.h"

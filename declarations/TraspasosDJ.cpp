@@ -9,7 +9,7 @@
 #include "platform/archivos/Archivos.h"
 #include "platform/db/Conexion.h"
 #include "platform/ui/Mensajes.h"
-#include "roster/PunteroEspera.h"
+#include "platform/ui/PunteroEspera.h"
 #include "shell/FrmListados.h"
 #include "shell/FrmMain.h"
 #include "shell/Lanzador.h"

@@ -1,7 +1,7 @@
 #include "imports/CopiaDJ.h"
 
 #include "calculator/CalcularAportes.h"
-#include "declarations/PeriodosDJ.h"
+#include "calculator/PeriodosDJ.h"
 #include "calculator/RemuneracionMinima.h"
 #include "platform/valores/Numeros.h"
 #include "core/NominaDeDeclaracion.h"

@@ -2,6 +2,7 @@
 
 #include "core/Library.h"
 #include "platform/valores/Numeros.h"
+#include "platform/valores/Periodo.h"
 #include "platform/db/Ado.h"
 
 #include <QDate>
@@ -94,9 +95,10 @@ QString PeriodoDBF(const QVariant &periodo) {
   if (p.size() != 4) return QString();
   for (const QChar c : p)
     if (c < '0' || c > '9') return QString();
-  const QString mes = p.left(2), anio = p.mid(2);
-  if (mes < "01" || mes > "12") return QString();
-  return (anio < "49" ? "20" : "19") + anio + "/" + mes;
+  // MMYY: the year's last two digits below 49 are of this century.
+  const int mes = p.left(2).toInt(), anio = p.mid(2).toInt();
+  const auto leido = valores::Periodo::De((anio < 49 ? 2000 : 1900) + anio, mes);
+  return leido ? leido->Texto() : QString();
 }
 
 AperturaDBF LeerOrigenDBF(const QString &carpeta, OrigenDBF *o) {

@@ -3,9 +3,9 @@
 #include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/PorFilas.h"
+#include "platform/valores/Periodo.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 namespace importaciones {
 
@@ -102,8 +102,7 @@ bool Completo(const OrigenDJS &o, QString *error) {
     *error = "El archivo de declaración jurada no tiene la fila de la declaración.";
     return false;
   }
-  static const QRegularExpression periodo(QStringLiteral("^\\d{4}/(0[1-9]|1[0-2])$"));
-  if (!periodo.match(o.Periodo()).hasMatch()) {
+  if (!valores::Periodo::Leer(o.Periodo())) {
     *error = QString("El período \"%1\" del archivo de declaración jurada no es válido.").arg(o.Periodo());
     return false;
   }

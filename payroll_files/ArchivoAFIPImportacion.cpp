@@ -1,7 +1,7 @@
 #include "ArchivoAFIPImportacion.h"
 
 #include "calculator/CalcularAportes.h"
-#include "declarations/PeriodosDJ.h"
+#include "calculator/PeriodosDJ.h"
 #include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
 #include "core/Transaccion.h"

@@ -3,7 +3,7 @@
 #include "Conversiones.h"
 #include "LineasArchivo.h"
 #include "calculator/CalcularAportes.h"
-#include "declarations/PeriodosDJ.h"
+#include "calculator/PeriodosDJ.h"
 #include "core/Library.h"
 #include "platform/valores/Numeros.h"
 #include "platform/db/Ado.h"

@@ -7,7 +7,7 @@
 #include "platform/ui/MensajesGuardar.h"
 #include "platform/ui/Validacion.h"
 #include "platform/ui/Ventanas.h"
-#include "roster/PunteroEspera.h"
+#include "platform/ui/PunteroEspera.h"
 
 #include <QDir>
 #include <QGridLayout>

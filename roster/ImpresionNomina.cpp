@@ -1,7 +1,7 @@
 #include "ImpresionNomina.h"
 
 #include "shell/FormularioRegistro.h"
-#include "PunteroEspera.h"
+#include "platform/ui/PunteroEspera.h"
 #include "core/Entorno.h"
 #include "platform/ui/Mensajes.h"
 #include "shell/FrmListados.h"

@@ -2,6 +2,7 @@
 
 #include "core/SvrDatos.h"
 #include "core/Transaccion.h"
+#include "platform/valores/Periodo.h"
 
 using namespace db;
 
@@ -32,7 +33,9 @@ QVariantList Claves(const DeclaracionNomina &d) {
 ModeloEmpleados::ModeloEmpleados(SvrDatos &svr) : svr_(svr) {}
 
 void ModeloEmpleados::AbrirAuxiliares() {
-  const QString periodo6 = Declaracion.periodo.left(4) + Declaracion.periodo.right(2);
+  // The tax agency's lookups take the period as six digits, "yyyymm".
+  const auto periodo = valores::Periodo::Leer(Declaracion.periodo);
+  const QString periodo6 = periodo ? periodo->TextoAnio() + periodo->TextoMes() : QString();
   auxiliares_.clear();
   for (const char *c : kAuxiliaresPeriodo)
     auxiliares_.insert(c, svr_.ObtenerRecordset(c, false, adCmdStoredProc, periodo6));

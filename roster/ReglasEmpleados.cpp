@@ -2,7 +2,7 @@
 
 #include "calculator/CalcularAportes.h"
 #include "calculator/RemuneracionMinima.h"
-#include "declarations/PeriodosDJ.h"
+#include "calculator/PeriodosDJ.h"
 #include "platform/valores/Numeros.h"
 #include "platform/db/Recordset.h"
 

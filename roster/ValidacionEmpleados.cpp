@@ -5,7 +5,7 @@
 #include "core/Library.h"
 #include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
-#include "declarations/PeriodosDJ.h"
+#include "calculator/PeriodosDJ.h"
 #include "platform/ui/Mensajes.h"
 
 #include <QVariantList>

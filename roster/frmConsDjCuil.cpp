@@ -2,7 +2,7 @@
 
 #include "shell/FormularioRegistro.h"
 #include "HistoriaAportes.h"
-#include "PunteroEspera.h"
+#include "platform/ui/PunteroEspera.h"
 #include "core/Entorno.h"
 #include "core/Library.h"
 #include "core/SvrDatos.h"

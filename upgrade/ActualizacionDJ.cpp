@@ -41,7 +41,7 @@ QList<RutinaDePaso> Rutinas(int n, const Rutina *sinPrueba = nullptr, const char
   return l;
 }
 
-TramoDJ Periodos(const char *desde, const char *hasta, bool excluido = false) {
+TramoDJ Periodos(periodosdj::ExtremoDJ desde, periodosdj::ExtremoDJ hasta, bool excluido = false) {
   return {VentanaDJ::PasoDeVersion, desde, hasta, excluido};
 }
 

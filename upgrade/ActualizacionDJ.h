@@ -13,7 +13,7 @@
 #pragma once
 
 #include "RecalculoNomina.h"
-#include "declarations/PeriodosDJ.h"
+#include "calculator/PeriodosDJ.h"
 
 #include <QString>
 #include <QStringList>

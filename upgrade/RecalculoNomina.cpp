@@ -5,7 +5,7 @@
 #include "calculator/RemuneracionMinima.h"
 #include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
-#include "declarations/PeriodosDJ.h"
+#include "calculator/PeriodosDJ.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Mensajes.h"

@@ -5,6 +5,7 @@
 #include "core/Library.h"
 #include "platform/valores/Fechas.h"
 #include "platform/valores/Numeros.h"
+#include "platform/valores/Periodo.h"
 #include "platform/report/Code128.h"
 
 #include <QDate>
@@ -27,8 +28,16 @@ QString Cuit(const QVariant &v) {
   return c.mid(0, 2) + c.mid(3, 8) + c.mid(12, 1);
 }
 
-QString Anio(const QString &periodo) { return periodo.mid(0, 4); }
-QString Mes(const QString &periodo) { return periodo.mid(5, 2); }
+// The year "yyyy" and the month "mm" of a stored period; empty when the text
+// is no period.
+QString Anio(const QString &periodo) {
+  const auto p = valores::Periodo::Leer(periodo);
+  return p ? p->TextoAnio() : QString();
+}
+QString Mes(const QString &periodo) {
+  const auto p = valores::Periodo::Leer(periodo);
+  return p ? p->TextoMes() : QString();
+}
 
 // The last digit of the sequence number (10, 11 and 12 give 0, 1 and 2).
 QString DigitoSecuencia(const QVariant &v) {
@@ -55,7 +64,7 @@ QString Aportes(const db::Recordset &d) {
   const QString periodo = Texto(Campo(d, "Periodo"));
   const double suma = TotalAportes(periodo, Campo(d, "AporteArt57"), Campo(d, "AporteArt58"),
                                    Campo(d, "AporteArt55"), Campo(d, "AporteEspecial"));
-  return CabezaGremio(suma, Campo(d, "CUIT")) + QStringLiteral("01") + periodo.mid(2, 2) +
+  return CabezaGremio(suma, Campo(d, "CUIT")) + QStringLiteral("01") + Anio(periodo).mid(2) +
          Mes(periodo) + FormatoImporte(Campo(d, "AporteArt57"), 8) +
          FormatoImporte(Campo(d, "AporteArt58"), 8) + FormatoEntero(Campo(d, "PersonalMJ"), 4) +
          FormatoEntero(Campo(d, "PersonalJC"), 4) + FormatoEntero(Campo(d, "PersonalZUR"), 4);

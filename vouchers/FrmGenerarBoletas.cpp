@@ -8,6 +8,7 @@
 #include "PeriodosBoletas.h"
 
 #include "platform/valores/Numeros.h"
+#include "platform/valores/Periodo.h"
 #include "declarations/ModeloDJ.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/DrakmorFecha.h"
@@ -68,8 +69,9 @@ void FrmGenerarBoletas::Form_Load() {
 
 void FrmGenerarBoletas::MostrarDeclaracion() {
   const QString periodo = Decla.Value("Periodo").toString();
-  TextDJ[0]->setText(periodo.left(4));
-  TextDJ[1]->setText(periodo.right(2));
+  const auto leido = valores::Periodo::Leer(periodo);
+  TextDJ[0]->setText(leido ? leido->TextoAnio() : QString());
+  TextDJ[1]->setText(leido ? leido->TextoMes() : QString());
   // Sequences up to 12 all have their item.
   CboSecuencia->setCurrentIndex(Decla.Value("Secuencia").toInt());
 

@@ -1,10 +1,10 @@
 // The period rules of the vouchers: which notice the voucher form shows for
 // a declaration's period, where each difference concept may be printed, and
 // the rates of the Art. 55 and Art. 58 differences. The windows themselves
-// are rows of the declarations' period table (declarations/PeriodosDJ.h).
+// are rows of the declarations' period table (calculator/PeriodosDJ.h).
 #pragma once
 
-#include "declarations/PeriodosDJ.h"
+#include "calculator/PeriodosDJ.h"
 
 #include <QString>
 #include <QVariant>

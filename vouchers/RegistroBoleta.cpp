@@ -1,7 +1,7 @@
 #include "RegistroBoleta.h"
 
 #include "core/Library.h"
-#include "declarations/PeriodosDJ.h"
+#include "calculator/PeriodosDJ.h"
 #include "platform/valores/Numeros.h"
 
 namespace boletas {

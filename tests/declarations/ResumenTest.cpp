@@ -5,7 +5,7 @@
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
 #include "declarations/ModeloDJ.h"
-#include "declarations/PeriodosDJ.h"
+#include "calculator/PeriodosDJ.h"
 #include "declarations/ResumenDJ.h"
 #include "platform/db/Ado.h"
 

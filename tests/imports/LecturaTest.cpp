@@ -91,6 +91,9 @@ TEST_F(LecturaTest, LosArchivosQueNoSonDeclaracionesSeRechazanConSuMotivo) {
        "El archivo de declaración jurada no tiene la fila de la declaración."},
       {variante("periodo.djs", "UPDATE Declaracionesjuradas SET Periodo = '../x'"),
        "El período \"../x\" del archivo de declaración jurada no es válido."},
+      // A line break after the period is no period either.
+      {variante("periodosalto.djs", "UPDATE Declaracionesjuradas SET Periodo = '2019/10' || char(10)"),
+       "El período \"2019/10\n\" del archivo de declaración jurada no es válido."},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.archivo.toStdString());

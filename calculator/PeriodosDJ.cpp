@@ -1,7 +1,5 @@
 #include "PeriodosDJ.h"
 
-#include "calculator/Periodos.h"
-
 #include <iterator>
 
 namespace periodosdj {
@@ -117,11 +115,14 @@ constexpr TramoDJ kTabla[] = {
 }  // namespace
 
 bool TramoDJ::Contiene(QStringView periodo) const noexcept {
-  if (desde[0] != 0 &&
-      (desdeExcluido ? periodos::Comparar(periodo, desde) <= 0 : !periodos::Desde(periodo, desde)))
-    return false;
-  if (hasta[0] == 0) return true;
-  return hastaExcluido ? periodos::Antes(periodo, hasta) : periodos::Hasta(periodo, hasta);
+  if (const auto &d = desde.Periodo()) {
+    const int c = d->CompararTexto(periodo);
+    if (desdeExcluido ? c <= 0 : c < 0) return false;
+  }
+  const auto &h = hasta.Periodo();
+  if (!h) return true;
+  const int c = h->CompararTexto(periodo);
+  return hastaExcluido ? c < 0 : c <= 0;
 }
 
 bool En(VentanaDJ ventana, QStringView periodo) noexcept {

@@ -2,12 +2,17 @@
 // declarations (form, totals, reports), the roster and the vouchers applies.
 //
 // One table holds them all: a window is the union of its rows, and each row
-// is a range of periods compared as whole texts (calculator/Periodos.h). A
-// new window is one more name in `VentanaDJ` and its rows in the table of
-// PeriodosDJ.cpp; nothing else changes.
+// is a range of periods (platform/valores/Periodo.h) against which a stored
+// period text is compared as a whole text. A new window is one more name in
+// `VentanaDJ` and its rows in the table of PeriodosDJ.cpp; nothing else
+// changes.
 #pragma once
 
+#include "platform/valores/Periodo.h"
+
 #include <QStringView>
+
+#include <optional>
 
 namespace periodosdj {
 
@@ -127,13 +132,26 @@ enum class VentanaDJ {
   PasoDeVersion,
 };
 
+// One end of a row: a period written "yyyy/mm", or "" for an open end. A
+// literal that is neither does not compile.
+class ExtremoDJ {
+ public:
+  consteval ExtremoDJ(const char (&)[1]) {}
+  consteval ExtremoDJ(const char (&periodo)[8]) : periodo_(valores::Periodo(periodo)) {}
+  // The end's period; none when the end is open.
+  constexpr const std::optional<valores::Periodo> &Periodo() const noexcept { return periodo_; }
+
+ private:
+  std::optional<valores::Periodo> periodo_;
+};
+
 // One row of the table: the periods from `desde` to `hasta` ("" leaves that
 // end open); `hasta` is included unless `hastaExcluido`, `desde` unless
 // `desdeExcluido`.
 struct TramoDJ {
   VentanaDJ ventana;
-  const char *desde;
-  const char *hasta;
+  ExtremoDJ desde;
+  ExtremoDJ hasta;
   bool hastaExcluido = false;
   bool desdeExcluido = false;
   bool Contiene(QStringView periodo) const noexcept;

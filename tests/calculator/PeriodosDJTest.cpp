@@ -1,4 +1,4 @@
-#include "declarations/PeriodosDJ.h"
+#include "calculator/PeriodosDJ.h"
 
 #include <QString>
 #include <gtest/gtest.h>
