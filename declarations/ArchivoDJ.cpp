@@ -1,7 +1,7 @@
 #include "ArchivoDJ.h"
 
 #include "core/Library.h"
-#include "platform/archivos/Archivos.h"
+#include "platform/archivos/EscrituraSegura.h"
 #include "platform/db/Ado.h"
 #include "platform/valores/Numeros.h"
 #include "platform/db/Compactacion.h"
@@ -11,12 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <sqlite3.h>
 #include <zip.h>
 
@@ -34,17 +30,6 @@ QString MsgDestino(const QString &carpeta, const QString &motivo) {
 }
 
 QString MsgTrabajo(const QString &motivo) { return "No se pudo generar la DDJJ: " + motivo; }
-
-QString TextoErrno(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
-
-// Why writing `f` failed, a full disk said as such: the system's text for
-// it may be lost by the time the buffered write is flushed.
-QString MotivoEscritura(const QFile &f) {
-  const QString carpeta = QFileInfo(f.fileName()).absolutePath();
-  if (f.error() == QFileDevice::ResourceError || QStorageInfo(carpeta).bytesAvailable() < (1 << 16))
-    return "no hay espacio suficiente en el disco; libere espacio o elija otra carpeta";
-  return f.errorString();
-}
 
 QString Cadena(const QString &archivo, bool lectura) {
   QString v = archivo;
@@ -226,63 +211,46 @@ QString LeerDJZ(const QString &archivo, const QString &entrada) {
 // ---- delivery ----------------------------------------------------------------
 
 // Refuses a destination that is missing, not a folder, the work folder or
-// not writable (a file is really created there and removed).
-void ProbarDestino(const QString &destino, const QString &trabajo, const QString &parte) {
+// not writable (the safe write's temporary file for `final` is really
+// created there and removed).
+void ProbarDestino(const QString &destino, const QString &trabajo, const QString &final) {
   if (destino.trimmed().isEmpty()) throw Falla{MsgDestino(destino, "no se indicó la carpeta.")};
   const QFileInfo fi(destino);
   if (!fi.exists()) throw Falla{MsgDestino(destino, "la carpeta no existe.")};
   if (!fi.isDir()) throw Falla{MsgDestino(destino, "no es una carpeta.")};
   if (fi.canonicalFilePath() == QFileInfo(trabajo).canonicalFilePath())
     throw Falla{MsgDestino(destino, "es la carpeta de trabajo del programa.")};
-  QFile prueba(parte);
-  if (!prueba.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-    if (prueba.exists() && !QFileInfo(parte).isDir()) {
-      // A ".part" left by an earlier run that stopped: it is ours to replace.
-      if (QFile::remove(parte) && prueba.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        prueba.close();
-        QFile::remove(parte);
-        return;
-      }
-    }
-    throw Falla{MsgDestino(destino, "no se puede escribir en la carpeta (" + prueba.errorString() + ").")};
-  }
-  prueba.close();
-  QFile::remove(parte);
+  // Earlier versions wrote through "<name>.part": one left by a run that
+  // stopped is ours to remove.
+  const QString parte = final + ".part";
+  if (QFileInfo(parte).isFile()) QFile::remove(parte);
+  archivos::EscrituraSegura prueba(final);
+  if (!prueba.Abrir())
+    throw Falla{MsgDestino(destino, "no se puede escribir en la carpeta (" + prueba.Causa() + ").")};
 }
 
-// Copies `origen` to the destination as "<nombre>.part", puts it on disk,
-// reads it back with `leer` and only then renames it to `nombre`, replacing
-// a file of that name. On a failure nothing of this run stays there.
+// Copies `origen` to the destination under `nombre` through the safe write:
+// the temporary file, whole and on disk, is read back with `leer` and only
+// then takes the name, replacing a file of that name. On a failure nothing
+// of this run stays there.
 QString Entregar(const QString &origen, const QString &destino, const QString &nombre,
                  const std::function<QString(const QString &)> &leer) {
-  const QString final = QDir(destino).filePath(nombre);
-  const QString parte = final + ".part";
-  auto fallar = [&](const QString &motivo) -> QString {
-    QFile::remove(parte);
-    throw Falla{MsgDestino(destino, motivo)};
-  };
-  QFile::remove(parte);
-  QFile entrada(origen), salida(parte);
-  if (!entrada.open(QIODevice::ReadOnly)) fallar("no se puede leer el archivo generado.");
-  if (!salida.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-    fallar("no se puede escribir en la carpeta (" + salida.errorString() + ").");
+  archivos::EscrituraSegura salida(QDir(destino).filePath(nombre));
+  QFile entrada(origen);
+  if (!entrada.open(QIODevice::ReadOnly)) throw Falla{MsgDestino(destino, "no se puede leer el archivo generado.")};
+  if (!salida.Abrir()) throw Falla{salida.Mensaje()};
   QByteArray bufer(1 << 20, Qt::Uninitialized);
   for (;;) {
     const qint64 n = entrada.read(bufer.data(), bufer.size());
-    if (n < 0) fallar("no se puede leer el archivo generado.");
+    if (n < 0) throw Falla{MsgDestino(destino, "no se puede leer el archivo generado.")};
     if (n == 0) break;
-    if (salida.write(bufer.constData(), n) != n)
-      fallar("no se pudo escribir el archivo (" + MotivoEscritura(salida) + ").");
+    if (!salida.Escribir(QByteArrayView(bufer.constData(), n))) throw Falla{salida.Mensaje()};
   }
-  if (!salida.flush()) fallar("no se pudo escribir el archivo (" + MotivoEscritura(salida) + ").");
-  salida.close();
-  if (!archivos::SincronizarArchivo(parte)) fallar("no se pudo llevar el archivo al disco.");
-  const QString motivo = leer(parte);
-  if (!motivo.isEmpty()) fallar(motivo);
-  if (std::rename(QFile::encodeName(parte).constData(), QFile::encodeName(final).constData()) != 0)
-    fallar("no se pudo dar su nombre al archivo (" + TextoErrno(errno) + ").");
-  archivos::SincronizarArchivo(destino);
-  return final;
+  if (!salida.Terminar()) throw Falla{salida.Mensaje()};
+  const QString motivo = leer(salida.Temporal());
+  if (!motivo.isEmpty()) throw Falla{MsgDestino(destino, motivo)};
+  if (!salida.Confirmar()) throw Falla{salida.Mensaje()};
+  return QDir(destino).filePath(nombre);
 }
 
 }  // namespace
@@ -323,7 +291,7 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
   const QString djz = NombreArchivoDJ(raiz, ".DJZ");
   const QString entrega = p.comprimir ? djz : djs;
   try {
-    ProbarDestino(p.destino, trabajo.path(), QDir(p.destino).filePath(entrega + ".part"));
+    ProbarDestino(p.destino, trabajo.path(), QDir(p.destino).filePath(entrega));
 
     const QString copia = trabajo.filePath(kTrabajoDJ);
     if (!QFile::copy(p.plantilla, copia))

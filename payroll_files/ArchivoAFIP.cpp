@@ -4,12 +4,12 @@
 #include "ArchivoAFIPCampos.h"
 #include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
+#include "platform/archivos/EscrituraSegura.h"
 #include "platform/db/Ado.h"
 #include "platform/db/PorFilas.h"
 #include "platform/db/Recordset.h"
 #include "platform/texto/Windows1252.h"
 
-#include <QSaveFile>
 #include <QVariantList>
 #include <array>
 
@@ -274,63 +274,6 @@ QString Empleado(const db::Recordset &rs) {
 
 }  // namespace
 
-namespace {
-
-// The file being written: a temporary file beside `ruta` (QSaveFile) that
-// takes its name only on Confirmar. The lines gather in a buffer of a few
-// hundred KiB that is written whole, unbuffered: a write the disk refuses
-// (full, over a size limit) is seen by the write itself, not lost in a flush
-// at commit that would put a cut file in place of the old one. Once a write
-// fails nothing more is written and the error is kept.
-class Escritura {
- public:
-  explicit Escritura(const QString &ruta) : archivo_(ruta) { bufer_.reserve(kTramo + kLargoRegistro + 2); }
-  ~Escritura() {
-    if (archivo_.isOpen()) archivo_.cancelWriting();
-  }
-  void Agregar(const QByteArray &linea) {
-    bufer_ += linea;
-    bufer_ += "\r\n";
-    if (bufer_.size() >= kTramo) Vaciar();
-  }
-  // Puts what is left on disk and gives the file its name; false (with
-  // the reason in Error) when it could not.
-  bool Confirmar() {
-    Vaciar();
-    if (error_.isEmpty() && !archivo_.commit()) error_ = archivo_.errorString();
-    return error_.isEmpty();
-  }
-  // Drops the temporary file: the file `ruta` stays as it was.
-  void Descartar() {
-    if (archivo_.isOpen()) {
-      archivo_.cancelWriting();
-      archivo_.commit();  // canceled: removes the temporary file
-    }
-    bufer_.clear();
-  }
-  const QString &Error() const { return error_; }
-
- private:
-  static constexpr qsizetype kTramo = qsizetype(1) << 18;
-
-  void Vaciar() {
-    if (!error_.isEmpty() || bufer_.isEmpty()) return;
-    const bool abierto = archivo_.isOpen() || archivo_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (!abierto || archivo_.write(bufer_) != bufer_.size()) {
-      error_ = archivo_.errorString();
-      if (error_.isEmpty()) error_ = QStringLiteral("no se pudo escribir");
-      Descartar();
-    }
-    bufer_.clear();
-  }
-
-  QSaveFile archivo_;
-  QByteArray bufer_;
-  QString error_;
-};
-
-}  // namespace
-
 ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, const QString &periodo,
                                          quint8 secuencia, const QString &ruta,
                                          const std::function<void(long, long)> &avance) {
@@ -351,10 +294,10 @@ ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, con
   const std::unique_ptr<db::LecturaPorFilas> nomina = LeerNominaExportacion(svr.Conexion(), cuit, periodo, secuencia);
   const db::Recordset &rs = nomina->Fila();
   const ArmadorSIJP armador(rs);
-  // Written as the lines are built; the first value that does not fit
-  // stops the writing (the rest is only checked, for the message) and the
-  // temporary file is dropped.
-  Escritura salida(ruta);
+  // Written as the lines are built, through the safe write; the first
+  // value that does not fit stops the writing (the rest is only checked,
+  // for the message) and the temporary file is dropped.
+  archivos::EscrituraSegura salida(ruta);
   while (nomina->Siguiente()) {
     const LineaSIJP l = armador.Armar(rs);
     if (!l.fuera.isEmpty()) {
@@ -362,7 +305,8 @@ ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, con
       const QString quien = Empleado(rs);
       for (const QString &f : l.fuera) r.fuera.append(quien + ": " + f);
     } else if (r.fuera.isEmpty()) {
-      salida.Agregar(l.bytes);
+      salida.Escribir(l.bytes);
+      salida.Escribir("\r\n");
     }
     ++r.filas;
     if (avance) avance(r.filas, total);
@@ -374,7 +318,7 @@ ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, con
   }
   if (!salida.Confirmar()) {
     r.estado = ResultadoExportacion::ErrorArchivo;
-    r.error = salida.Error();
+    r.error = salida.Mensaje();
     return r;
   }
   r.estado = ResultadoExportacion::Exportado;
@@ -385,9 +329,7 @@ QString MensajeExportacion(const ResultadoExportacion &r, const QString &ruta, i
   switch (r.estado) {
     case ResultadoExportacion::SinEmpleados: return QStringLiteral("No existen Empleados para Exportar");
     case ResultadoExportacion::ErrorArchivo:
-      return QStringLiteral("No se pudo escribir el archivo %1: %2. El archivo anterior, si lo "
-                            "había, quedó como estaba.")
-          .arg(ruta, r.error);
+      return r.error + QStringLiteral(" El archivo anterior, si lo había, quedó como estaba.");
     case ResultadoExportacion::NoCaben: {
       QStringList lineas = r.fuera.mid(0, maximo);
       if (r.fuera.size() > maximo)

@@ -62,7 +62,7 @@ struct ResultadoExportacion {
   // NoCaben: one item per field that does not fit, naming the employee
   // ("20-12345678-3 PEREZ JUAN: RemuneracionTotal ...").
   QStringList fuera;
-  // ErrorArchivo: why the file could not be written.
+  // ErrorArchivo: the safe write's message (the file and the cause).
   QString error;
 };
 

@@ -1,9 +1,10 @@
 #include "platform/archivos/Archivos.h"
 
+#include "platform/archivos/EscrituraSegura.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -50,23 +51,15 @@ bool SincronizarArchivo(const QString &ruta) {
 bool CopiarSeguro(const QString &origen, const QString &destino) {
   QFile entrada(origen);
   if (!entrada.open(QIODevice::ReadOnly)) return false;
-  QSaveFile salida(destino);
-  if (!salida.open(QIODevice::WriteOnly)) return false;
+  EscrituraSegura salida(destino);
   QByteArray bufer(1 << 20, Qt::Uninitialized);
   for (;;) {
     const qint64 n = entrada.read(bufer.data(), bufer.size());
-    if (n < 0) {
-      salida.cancelWriting();
-      return false;
-    }
+    if (n < 0) return false;
     if (n == 0) break;
-    if (salida.write(bufer.constData(), n) != n) {
-      salida.cancelWriting();
-      return false;
-    }
+    if (!salida.Escribir(QByteArrayView(bufer.constData(), n))) return false;
   }
-  // QSaveFile puts the data on disk before the rename.
-  return salida.commit();
+  return salida.Confirmar();
 }
 
 bool Enlazar(const QString &origen, const QString &enlace) {

@@ -26,9 +26,8 @@ int AbrirArchivoComun(const QString &ruta);
 // Forces the file's (or folder's) contents to disk; false when it cannot.
 bool SincronizarArchivo(const QString &ruta);
 
-// Copies `origen` to `destino` through a temporary file beside `destino`
-// that is put on disk and then takes its name: `destino` is either the old
-// file or the whole copy, never a part of it.
+// Copies `origen` to `destino` through the safe write (EscrituraSegura.h):
+// `destino` is either the old file or the whole copy, never a part of it.
 bool CopiarSeguro(const QString &origen, const QString &destino);
 
 // Gives the file `origen` the second name `enlace` (a hard link: one file,

@@ -94,26 +94,21 @@ bool Compresor::Comprimir(const char *datos, size_t largo) {
 // ---- the file ----------------------------------------------------------------------
 
 bool Archivo::Abrir(const QString &ruta) {
-  archivo_ = std::make_unique<QSaveFile>(ruta);
+  archivo_ = std::make_unique<archivos::EscrituraSegura>(ruta);
   entradas_ = std::make_unique<QTemporaryFile>();
-  bufer_.clear();
-  bufer_.reserve(2 * kTramo);
-  escritos_ = 0;
   siguiente_ = kReservados;
-  error_ = !archivo_->open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !entradas_->open();
+  error_ = !archivo_->Abrir() || !entradas_->open();
   if (error_) Cancelar();
   return !error_;
 }
 
 void Archivo::Escribir(std::string_view s) {
-  if (error_) return;
-  bufer_ += s;
-  if (bufer_.size() >= kTramo) Vaciar();
+  if (!Error()) archivo_->Escribir(QByteArrayView(s.data(), qsizetype(s.size())));
 }
 void Archivo::Escribir(const QByteArray &d) { Escribir(std::string_view(d.constData(), size_t(d.size()))); }
 
 void Archivo::Objeto(int n) {
-  const qint64 lugar = escritos_ + qint64(bufer_.size());
+  const qint64 lugar = Lugar();
   if (n < kReservados) {
     reservados_[n] = lugar;
   } else {
@@ -151,15 +146,15 @@ void Archivo::Flujo(const char *datos, size_t largo, std::string_view dic, long 
 
 bool Archivo::Terminar() {
   VaciarEntradas();
-  const qint64 inicio = escritos_ + qint64(bufer_.size());
+  const qint64 inicio = Lugar();
   std::string s = "xref\n0 ";
   Ent(s, siguiente_);
   s += "\n0000000000 65535 f\r\n";
   for (int n = 1; n < kReservados; ++n) Entrada(s, reservados_[n]);
   Escribir(s);
-  if (!error_ && entradas_->seek(0)) {
+  if (!Error() && entradas_->seek(0)) {
     QByteArray tramo;
-    while (!error_ && !(tramo = entradas_->read(kTramoEntradas)).isEmpty()) Escribir(tramo);
+    while (!Error() && !(tramo = entradas_->read(kTramoEntradas)).isEmpty()) Escribir(tramo);
   } else {
     error_ = true;
   }
@@ -169,10 +164,9 @@ bool Archivo::Terminar() {
   Ent(s, inicio);
   s += "\n%%EOF\n";
   Escribir(s);
-  Vaciar();
   entradas_.reset();
   compresor_.Soltar();
-  if (error_ || !archivo_->commit()) {
+  if (Error() || !archivo_->Confirmar()) {
     error_ = true;
     Cancelar();
   }
@@ -180,11 +174,8 @@ bool Archivo::Terminar() {
 }
 
 void Archivo::Cancelar() {
-  if (archivo_ && archivo_->isOpen()) archivo_->cancelWriting();
-  if (archivo_) archivo_->commit();  // canceled: removes the temporary file
-  archivo_.reset();
+  archivo_.reset();  // unconfirmed: the temporary file is removed
   entradas_.reset();
-  bufer_ = std::string();
   compresor_.Soltar();
 }
 
@@ -194,15 +185,8 @@ void Archivo::Entrada(std::string &s, qint64 lugar) {
   s.append(b, 20);
 }
 
-void Archivo::Vaciar() {
-  if (error_ || bufer_.empty()) return;
-  if (archivo_->write(bufer_.data(), qint64(bufer_.size())) != qint64(bufer_.size())) error_ = true;
-  escritos_ += qint64(bufer_.size());
-  bufer_.clear();
-}
-
 void Archivo::VaciarEntradas() {
-  if (!error_ && !lineas_.empty() &&
+  if (!Error() && !lineas_.empty() &&
       entradas_->write(lineas_.data(), qint64(lineas_.size())) != qint64(lineas_.size()))
     error_ = true;
   lineas_.clear();

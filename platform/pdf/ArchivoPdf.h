@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QSaveFile>
 #include <QString>
 #include <QTemporaryFile>
 #include <QTransform>
@@ -14,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <zlib.h>
+
+#include "platform/archivos/EscrituraSegura.h"
 
 namespace pdf {
 
@@ -71,16 +72,16 @@ class Compresor {
 
 // ---- the file ----------------------------------------------------------------------
 
-// The file being written: a temporary file beside its name (QSaveFile) that
-// takes the name only when the document is whole. The bytes gather in a
-// buffer written whole, unbuffered, so a write the disk refuses is seen by
-// the write itself; after one nothing more is written. The objects' offsets
-// go to a temporary file of fixed 20-byte entries, in object order, for the
-// cross-reference table at the end; only the reserved objects' are kept here.
+// The file being written, through the safe write (a temporary file beside
+// its name that takes the name only when the document is whole and on
+// disk; a write the disk refuses is seen by the write itself, and after one
+// nothing more is written). The objects' offsets go to a temporary file of
+// fixed 20-byte entries, in object order, for the cross-reference table at
+// the end; only the reserved objects' are kept here.
 class Archivo {
  public:
   bool Abrir(const QString &ruta);
-  bool Error() const { return error_; }
+  bool Error() const { return error_ || (archivo_ && archivo_->Fallo()); }
   // Something the document needs could not be kept or written: the file
   // is not written.
   void Fallar() { error_ = true; }
@@ -105,19 +106,17 @@ class Archivo {
   void Cancelar();
 
  private:
-  static constexpr size_t kTramo = size_t(1) << 16;
   // The offsets go to their file 400 at a time.
   static constexpr size_t kTramoEntradas = 8000;
 
   static void Entrada(std::string &s, qint64 lugar);
-  void Vaciar();
+  qint64 Lugar() const { return archivo_ ? archivo_->Escritos() : 0; }
   void VaciarEntradas();
 
-  std::unique_ptr<QSaveFile> archivo_;
+  std::unique_ptr<archivos::EscrituraSegura> archivo_;
   std::unique_ptr<QTemporaryFile> entradas_;
-  std::string bufer_, lineas_;
+  std::string lineas_;
   Compresor compresor_;  // a stream's compressed bytes
-  qint64 escritos_ = 0;
   qint64 reservados_[kReservados] = {};
   int siguiente_ = kReservados;
   bool error_ = false;

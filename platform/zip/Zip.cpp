@@ -1,15 +1,14 @@
 #include "platform/zip/Zip.h"
 
 #include "platform/archivos/Archivos.h"
+#include "platform/archivos/EscrituraSegura.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <algorithm>
-#include <cstdio>
 #include <zip.h>
 
 namespace zipsvc {
@@ -82,12 +81,12 @@ qint32 ServicioZip::ZipCompress() {
 
   const QFileInfo destino(QDir::fromNativeSeparators(ZipArchivePath));
   if (!destino.absoluteDir().exists() || destino.isDir()) return kZipNoSeEscribeArchivo;
-  // A new archive in a temporary file beside the target; it replaces the
-  // target only once it is complete and on disk.
-  QTemporaryFile temporal(destino.absoluteDir().filePath(".zipXXXXXX"));
-  if (!temporal.open()) return kZipNoSeEscribeArchivo;
-  const QString rutaTemporal = temporal.fileName();
-  temporal.close();
+  // libzip writes the new archive by name into the safe write's temporary
+  // file beside the target, which takes the target's name only once the
+  // archive is complete and on disk.
+  archivos::EscrituraSegura escritura(destino.absoluteFilePath());
+  const QString rutaTemporal = escritura.CederTemporal();
+  if (rutaTemporal.isEmpty()) return kZipNoSeEscribeArchivo;
 
   int error = 0;
   zip_t *za = zip_open(QFile::encodeName(rutaTemporal).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -112,10 +111,7 @@ qint32 ServicioZip::ZipCompress() {
     return ze == ZIP_ER_READ && !QFile(origen).open(QIODevice::ReadOnly) ? kZipArchivoNoEncontrado
                                                                         : kZipNoSeEscribeArchivo;
   }
-  if (!archivos::SincronizarArchivo(rutaTemporal) ||
-      ::rename(QFile::encodeName(rutaTemporal).constData(),
-               QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
-    return kZipNoSeEscribeArchivo;
+  if (!escritura.Confirmar()) return kZipNoSeEscribeArchivo;
   return kZipExito;
 }
 
@@ -154,11 +150,11 @@ qint32 ServicioZip::ZipExtract() {
                ? kZipNoSoportado
                : kZipDanado;
   }
-  // The entry is written to a temporary file of the target folder that
-  // takes the requested name only once the whole entry was read and its CRC
-  // matched.
-  QTemporaryFile salida(QDir(carpeta).filePath(".zipXXXXXX"));
-  if (!salida.open()) {
+  // The entry is written through the safe write: it takes the requested
+  // name only once the whole entry was read, its CRC matched and it is on
+  // disk.
+  archivos::EscrituraSegura salida(QDir(carpeta).filePath(nombre));
+  if (!salida.Abrir()) {
     zip_fclose(zf);
     return kZipNoSeEscribeDestino;
   }
@@ -178,21 +174,15 @@ qint32 ServicioZip::ZipExtract() {
       resultado = kZipDemasiadoGrande;
       break;
     }
-    if (salida.write(bufer.constData(), n) != n) {
+    if (!salida.Escribir(QByteArrayView(bufer.constData(), n))) {
       resultado = kZipNoSeEscribeDestino;
       break;
     }
   }
   zip_fclose(zf);
   if (resultado == kZipExito && (st.valid & ZIP_STAT_SIZE) && total != st.size) resultado = kZipCrc;
-  if (resultado == kZipExito && !salida.flush()) resultado = kZipNoSeEscribeDestino;
   if (resultado != kZipExito) return resultado;
-  salida.close();
-  if (::rename(QFile::encodeName(salida.fileName()).constData(),
-               QFile::encodeName(QDir(carpeta).filePath(nombre)).constData()) != 0)
-    return kZipNoSeEscribeDestino;
-  salida.setAutoRemove(false);
-  return kZipExito;
+  return salida.Confirmar() ? kZipExito : kZipNoSeEscribeDestino;
 }
 
 QString ServicioZip::ZipResultText(int, qint32 codigo) const {

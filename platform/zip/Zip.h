@@ -4,18 +4,18 @@
 //
 // Compression (ZipCompress): the archive ZipArchivePath is written anew with
 // one entry named by the file name of ZipFileList (no folders). The file is
-// found in its folder without regard to letter case. The archive goes to a
-// temporary file beside it that replaces the old archive only when complete;
-// an archive already there is never merged into.
+// found in its folder without regard to letter case. The archive is written
+// through the safe write (platform/archivos/EscrituraSegura.h): it replaces
+// the old archive only when complete and on disk; an archive already there
+// is never merged into.
 //
 // Extraction (ZipExtract): the one entry whose name, after its last "/" or
 // "\", equals the file name of ZipFileList without regard to letter case
 // (two such entries are refused, as is one stored with an absolute name or
 // a ".." part) is written to
-// ZipTargetFolder under that requested name, and nowhere else: first to a
-// temporary file in that folder, renamed into place once the whole entry
-// was read and its CRC checked. The extracted file is not forced to disk: a
-// caller that needs that (the restore) does it before relying on the file. Entries are always written without their
+// ZipTargetFolder under that requested name, and nowhere else, through the
+// safe write: it takes that name once the whole entry was read, its CRC
+// checked and the file forced to disk. Entries are always written without their
 // folders, so ZipKeepFolders changes nothing. An extraction writes at most
 // 8 GiB, or the target folder's free space when that is less: an entry
 // that declares more is refused before anything is written, and the bytes

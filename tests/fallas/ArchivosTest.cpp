@@ -1,13 +1,15 @@
-// The file layer's sweep: the files the program writes outside the engine
-// (the backup archive, the exchange file as a database and as a zip, the tax
-// agency's payroll file),
-// each write, sync and rename failing in turn.
+// The file layer's sweep: the safe write itself, and the files the program
+// writes outside the engine through it (the backup archive, the exchange
+// file as a database and as a zip, the tax agency's payroll file), each
+// write, sync and rename failing in turn.
 #include "core/Mantenimiento.h"
 #include "core/SvrDatos.h"
 #include "declarations/ArchivoDJ.h"
 #include "payroll_files/ArchivoAFIP.h"
+#include "platform/archivos/EscrituraSegura.h"
 #include "platform/db/Compactacion.h"
 #include "platform/zip/Zip.h"
+#include "tests/fallas/FallasArchivo.h"
 #include "tests/fallas/Fixtures.h"
 #include "tests/fallas/Programa.h"
 #include "tests/support/Prueba.h"
@@ -20,6 +22,72 @@
 namespace {
 
 using barrido::OperacionArchivo;
+
+// The safe write swept once: a file of several buffers written over an old
+// one, with each write, sync and rename failing in turn. A failure leaves
+// the old file whole and nothing beside it, and says so naming the file; a
+// success leaves the new file whole. Only the folder's sync, after the
+// rename, may fail without failing the writing.
+TEST(BarridoEscrituraSegura, CadaFallaDejaElArchivoAnteriorEnteroYNingunTemporal) {
+  namespace fa = prueba::fallas_archivo;
+  prueba::CarpetaTemporal dir;
+  const QString destino = dir.archivo("SIJP.TXT");
+  const QByteArray anterior = "anterior\r\n";
+  QByteArray nuevo;
+  for (int i = 0; nuevo.size() < (1 << 20); ++i) nuevo += QByteArray::number(i).rightJustified(463, '0') + "\r\n";
+  struct Corrida {
+    bool exito;
+    QString mensaje;
+    long llamadas, fallas;
+  };
+  auto correr = [&](prueba::Falla falla, long n) {
+    {
+      QFile f(destino);
+      EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(anterior);
+    }
+    Corrida c{};
+    fa::Armar(falla, n);
+    {
+      archivos::EscrituraSegura e(destino);
+      for (qsizetype i = 0; i < nuevo.size(); i += 465)
+        if (!e.Escribir(QByteArrayView(nuevo).sliced(i, 465))) break;
+      c.exito = !e.Fallo() && e.Confirmar();
+      c.mensaje = e.Mensaje();
+    }
+    c.llamadas = fa::Llamadas();
+    c.fallas = fa::Fallas();
+    fa::Desarmar();
+    return c;
+  };
+  auto leer = [&] {
+    QFile f(destino);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const Corrida limpia = correr(prueba::Falla::Ninguna, 0);
+  ASSERT_TRUE(limpia.exito) << limpia.mensaje.toStdString();
+  ASSERT_EQ(leer(), nuevo);
+  // Its writes, the file's sync, the rename and the folder's sync.
+  ASSERT_GE(limpia.llamadas, 6);
+  const long sincronizarCarpeta = limpia.llamadas;
+  for (prueba::Falla falla : barrido::kFallas) {
+    for (long n = 1; n <= limpia.llamadas; ++n) {
+      SCOPED_TRACE(std::string(prueba::NombreFalla(falla)) + " en la llamada " + std::to_string(n));
+      const Corrida c = correr(falla, n);
+      EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"SIJP.TXT"});
+      if (c.exito) {
+        EXPECT_EQ(leer(), nuevo);
+        EXPECT_TRUE(c.fallas == 0 || n == sincronizarCarpeta) << "a failure went unseen";
+        continue;
+      }
+      EXPECT_GT(c.fallas, 0);
+      EXPECT_EQ(leer(), anterior);
+      EXPECT_TRUE(c.mensaje.startsWith("No se pudo escribir el archivo \"" + destino + "\": ")) << c.mensaje.toStdString();
+      EXPECT_TRUE(barrido::EsCastellano(c.mensaje.mid(c.mensaje.indexOf(':')))) << c.mensaje.toStdString();
+    }
+  }
+}
+
 using barrido::Programa;
 using barrido::Resultado;
 

@@ -270,7 +270,7 @@ TEST_F(ArchivoAFIPTest, SinEmpleadosOCarpetaSinPermisoElArchivoQuedaComoEstaba) 
   // old one is whole.
   r = ExportarHasta(100);
   EXPECT_EQ(r.estado, ResultadoExportacion::ErrorArchivo);
-  EXPECT_TRUE(MensajeExportacion(r, ruta).startsWith("No se pudo escribir el archivo " + ruta + ": "))
+  EXPECT_TRUE(MensajeExportacion(r, ruta).startsWith("No se pudo escribir el archivo \"" + ruta + "\": "))
       << MensajeExportacion(r, ruta).toStdString();
   EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
   EXPECT_EQ(QDir(trabajo.ruta()).entryList(QDir::Files), QStringList{"TASIJP.TXT"});

@@ -1,0 +1,158 @@
+#include "platform/archivos/EscrituraSegura.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace archivos {
+
+namespace {
+
+QString Carpeta(const QString &ruta) { return QFileInfo(ruta).absolutePath(); }
+
+// Forces the file or folder `ruta` to disk; 0 or the errno of the failure.
+int Sincronizar(const QString &ruta, bool carpeta) {
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC | (carpeta ? O_DIRECTORY : 0));
+  if (fd < 0) return errno;
+  const int r = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return r;
+}
+
+}  // namespace
+
+QString EscrituraSegura::TextoError(int e) {
+  switch (e) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return QStringLiteral("no hay espacio suficiente en el disco; libere espacio o elija otra carpeta");
+    case EACCES:
+    case EPERM: return QStringLiteral("no tiene permiso para escribir en la carpeta");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("la carpeta no existe");
+    case EROFS: return QStringLiteral("el disco es de sólo lectura");
+    case EISDIR: return QStringLiteral("el nombre es el de una carpeta");
+    case EIO: return QStringLiteral("falló la lectura o escritura del disco");
+    default: return QStringLiteral("error del sistema número %1 (%2)").arg(e).arg(QString::fromLocal8Bit(std::strerror(e)));
+  }
+}
+
+EscrituraSegura::EscrituraSegura(const QString &destino) : destino_(QFileInfo(destino).absoluteFilePath()) {}
+
+EscrituraSegura::~EscrituraSegura() {
+  if (!confirmado_) Quitar();
+}
+
+QString EscrituraSegura::Mensaje() const {
+  if (causa_.isEmpty()) return QString();
+  return QStringLiteral("No se pudo escribir el archivo \"%1\": %2.").arg(QDir::toNativeSeparators(destino_), causa_);
+}
+
+bool EscrituraSegura::Fallar(const QString &causa) {
+  if (causa_.isEmpty()) causa_ = causa;
+  Quitar();
+  return false;
+}
+
+void EscrituraSegura::Quitar() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporal_.isEmpty()) ::unlink(QFile::encodeName(temporal_).constData());
+  temporal_.clear();
+  bufer_ = QByteArray();
+}
+
+bool EscrituraSegura::Abrir() {
+  if (Fallo() || confirmado_) return false;
+  if (!temporal_.isEmpty()) return true;
+  const QFileInfo destino(destino_);
+  if (destino.isDir()) return Fallar(TextoError(EISDIR));
+  QByteArray plantilla = QFile::encodeName(destino.absoluteDir().filePath("." + destino.fileName() + ".XXXXXX"));
+  // mkostemp creates the file new, with permissions for the user only.
+  const int fd = ::mkostemp(plantilla.data(), O_CLOEXEC);
+  if (fd < 0) return Fallar(TextoError(errno));
+  fd_ = fd;
+  temporal_ = QFile::decodeName(plantilla);
+  bufer_.reserve(kTramo + (kTramo >> 2));
+  return true;
+}
+
+bool EscrituraSegura::Escribir(QByteArrayView datos) {
+  if (Fallo() || terminado_ || cedido_) return false;
+  if (temporal_.isEmpty() && !Abrir()) return false;
+  bufer_.append(datos);
+  return bufer_.size() < kTramo || Vaciar();
+}
+
+bool EscrituraSegura::Vaciar() {
+  const char *p = bufer_.constData();
+  qsizetype resta = bufer_.size();
+  while (resta > 0) {
+    const ssize_t n = ::write(fd_, p, size_t(resta));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Fallar(TextoError(n < 0 ? errno : ENOSPC));
+    p += n;
+    resta -= n;
+    escritos_ += n;
+  }
+  bufer_.clear();
+  return true;
+}
+
+QString EscrituraSegura::CederTemporal() {
+  if (Fallo() || terminado_) return QString();
+  if (temporal_.isEmpty() && !Abrir()) return QString();
+  if (fd_ >= 0) {
+    if (!bufer_.isEmpty() && !Vaciar()) return QString();
+    ::close(fd_);
+    fd_ = -1;
+  }
+  cedido_ = true;
+  return temporal_;
+}
+
+bool EscrituraSegura::Terminar() {
+  if (Fallo() || confirmado_) return false;
+  if (terminado_) return true;
+  if (temporal_.isEmpty() && !Abrir()) return false;
+  if (fd_ >= 0) {
+    if (!Vaciar()) return false;
+    if (::fsync(fd_) != 0) return Fallar("no se pudo llevar el archivo al disco (" + TextoError(errno) + ")");
+    const int r = ::close(fd_);
+    fd_ = -1;
+    if (r != 0) return Fallar(TextoError(errno));
+  } else if (const int e = Sincronizar(temporal_, false)) {
+    // Another writer wrote it by name: it may have left nothing there.
+    return Fallar(e == ENOENT ? QStringLiteral("no se generó el archivo")
+                              : "no se pudo llevar el archivo al disco (" + TextoError(e) + ")");
+  }
+  terminado_ = true;
+  return true;
+}
+
+bool EscrituraSegura::Confirmar() {
+  if (!Terminar()) return false;
+  if (::rename(QFile::encodeName(temporal_).constData(), QFile::encodeName(destino_).constData()) != 0)
+    return Fallar("no se pudo dar su nombre al archivo (" + TextoError(errno) + ")");
+  temporal_.clear();
+  confirmado_ = true;
+  // The rename is made durable by the folder's sync. The new file is whole
+  // under its name either way: a folder that cannot be synced (some file
+  // systems refuse it) does not make the writing fail.
+  Sincronizar(Carpeta(destino_), true);
+  return true;
+}
+
+void EscrituraSegura::Descartar() {
+  Quitar();
+  terminado_ = false;
+  cedido_ = false;
+}
+
+}  // namespace archivos

@@ -1,0 +1,94 @@
+// The one way the program writes a file the user keeps (an export, an
+// exchange file, a backup archive, an extracted entry, a report): the bytes
+// go to a temporary file beside the target, under a private name (a dot,
+// the target's name and random letters) with permissions for the user
+// only; once all of them are written the file is forced to disk, takes the
+// target's name in one rename (replacing a file there) and the folder is
+// forced to disk. Until that rename the target is as it was; on any
+// failure it stays so and the temporary file is removed.
+//
+// The bytes gather in a buffer that is written whole by the system's own
+// write, unbuffered below it: a write the disk refuses (full, over a size
+// limit) is seen where it happens, never lost in a late flush. After a
+// failure nothing more is written and the failure is kept: Mensaje() says
+// it in one shape, naming the target and the cause,
+//   No se pudo escribir el archivo "<target>": <cause>.
+//
+// A writer that must write the file by its name (libzip) takes the
+// temporary file's path with CederTemporal() and writes there; Confirmar()
+// then syncs and renames what it left.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace archivos {
+
+class EscrituraSegura {
+ public:
+  // Nothing is touched until the first write (or Abrir).
+  explicit EscrituraSegura(const QString &destino);
+  // Unconfirmed, the temporary file is removed: the target keeps what it had.
+  ~EscrituraSegura();
+  EscrituraSegura(const EscrituraSegura &) = delete;
+  EscrituraSegura &operator=(const EscrituraSegura &) = delete;
+
+  // Creates the temporary file; false (with the failure kept) when the
+  // folder does not take it. Called by the first write when not before.
+  bool Abrir();
+  // Adds bytes; false once anything failed.
+  bool Escribir(QByteArrayView datos);
+  // Writes what the buffer holds and forces the temporary file to disk: it
+  // is whole under its temporary name, for a caller that reads it back
+  // before it takes the target's name. Confirmar does it when not done.
+  bool Terminar();
+  // Whole and on disk, the temporary file takes the target's name and the
+  // folder is forced to disk. False when any step failed: the target is as
+  // it was and no temporary file stays.
+  bool Confirmar();
+  // Drops what was written: the target keeps what it had. A failure
+  // already kept stays.
+  void Descartar();
+
+  // For a writer that writes by name: the temporary file's path (created,
+  // empty, closed here); what is found there when Confirmar runs is what
+  // takes the target's name. Empty when it could not be created.
+  QString CederTemporal();
+
+  bool Fallo() const { return !causa_.isEmpty(); }
+  // The failure: `No se pudo escribir el archivo "<target>": <cause>.`;
+  // empty when none.
+  QString Mensaje() const;
+  // The cause alone, in Spanish, without the final period.
+  const QString &Causa() const { return causa_; }
+  const QString &Destino() const { return destino_; }
+  // The temporary file's path (after Terminar: whole and on disk, for a
+  // caller that reads it back); empty before it is created.
+  const QString &Temporal() const { return temporal_; }
+  // The bytes written so far (the buffer's included).
+  qint64 Escritos() const { return escritos_ + bufer_.size(); }
+
+  // The cause of a failed system call with error `e`, in Spanish (a full
+  // disk or a size limit said as such).
+  static QString TextoError(int e);
+
+ private:
+  static constexpr qsizetype kTramo = qsizetype(1) << 18;
+
+  bool Vaciar();
+  bool Fallar(const QString &causa);
+  void Quitar();
+
+  QString destino_;
+  QString temporal_;
+  QByteArray bufer_;
+  QString causa_;
+  qint64 escritos_ = 0;
+  int fd_ = -1;
+  bool cedido_ = false;
+  bool terminado_ = false;
+  bool confirmado_ = false;
+};
+
+}  // namespace archivos

@@ -1,0 +1,151 @@
+// The safe write: the new file takes the target's name only when whole;
+// until then, and on any failure, the target keeps what it had and no
+// temporary file stays beside it.
+#include "platform/archivos/EscrituraSegura.h"
+#include "tests/support/LimiteArchivo.h"
+#include "tests/support/Prueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using archivos::EscrituraSegura;
+
+QByteArray Leer(const QString &ruta) {
+  QFile f(ruta);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no está)");
+}
+
+void Poner(const QString &ruta, const QByteArray &datos) {
+  QFile f(ruta);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_EQ(f.write(datos), datos.size());
+}
+
+// Bytes that take several of the writer's buffers.
+QByteArray Grande() {
+  QByteArray b;
+  for (int i = 0; b.size() < (3 << 20); ++i) b += QByteArray::number(i) + ";\r\n";
+  return b;
+}
+
+TEST(EscrituraSegura, ElTemporalEsPrivadoYCreceAlLadoHastaTomarElNombre) {
+  prueba::CarpetaTemporal dir;
+  const QString destino = dir.archivo("SIJP.TXT");
+  Poner(destino, "anterior");
+  const QByteArray nuevo = Grande();
+  {
+    EscrituraSegura e(destino);
+    ASSERT_TRUE(e.Escribir(nuevo.first(nuevo.size() / 2)));
+    // Beside the target, under a hidden name of its own, for the user only;
+    // the buffered bytes already went to it in pieces.
+    const QFileInfo t(e.Temporal());
+    EXPECT_EQ(t.absolutePath(), QFileInfo(destino).absolutePath());
+    EXPECT_TRUE(t.fileName().startsWith(".SIJP.TXT.")) << t.fileName().toStdString();
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(e.Temporal()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_GT(t.size(), 0);
+    EXPECT_LE(t.size(), e.Escritos());
+    EXPECT_EQ(Leer(destino), "anterior");
+    ASSERT_TRUE(e.Escribir(nuevo.sliced(nuevo.size() / 2)));
+    ASSERT_TRUE(e.Confirmar()) << e.Mensaje().toStdString();
+    EXPECT_FALSE(e.Fallo());
+    EXPECT_TRUE(e.Mensaje().isEmpty());
+  }
+  EXPECT_EQ(Leer(destino), nuevo);
+  EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"SIJP.TXT"});
+}
+
+// Every way a writing fails leaves the target as it was (or absent), no
+// temporary file, and one message that names the target and the cause.
+TEST(EscrituraSegura, CadaFallaDejaElArchivoAnteriorYLoDice) {
+  prueba::CarpetaTemporal dir;
+  const QString destino = dir.archivo("salida.pdf");
+  struct Caso {
+    const char *nombre;
+    QString ruta;
+    std::function<bool(EscrituraSegura &)> correr;
+    QString causa;  // its beginning; empty: no failure kept (dropped)
+  } casos[] = {
+      {"disco lleno a mitad", destino,
+       [](EscrituraSegura &e) {
+         prueba::LimiteArchivo limite(1 << 20);
+         EXPECT_TRUE(limite.Puesto());
+         return e.Escribir(Grande()) && e.Confirmar();
+       },
+       "no hay espacio suficiente en el disco"},
+      {"disco lleno al terminar", destino,
+       [](EscrituraSegura &e) {
+         prueba::LimiteArchivo limite(4096);
+         EXPECT_TRUE(limite.Puesto());
+         return e.Escribir("x") && e.Escribir(QByteArray(8192, 'y')) && e.Confirmar();
+       },
+       "no hay espacio suficiente en el disco"},
+      {"carpeta que no existe", dir.archivo("no/existe.pdf"),
+       [](EscrituraSegura &e) { return e.Escribir("datos") && e.Confirmar(); }, "la carpeta no existe"},
+      {"el nombre es una carpeta", dir.archivo("carpeta"),
+       [](EscrituraSegura &e) { return e.Escribir("datos") && e.Confirmar(); }, "el nombre es el de una carpeta"},
+      {"el que escribe por nombre no deja nada", destino,
+       [](EscrituraSegura &e) {
+         const QString t = e.CederTemporal();
+         EXPECT_FALSE(t.isEmpty());
+         QFile::remove(t);
+         return e.Confirmar();
+       },
+       "no se generó el archivo"},
+      {"descartado", destino,
+       [](EscrituraSegura &e) {
+         e.Escribir(Grande());
+         e.Descartar();
+         return false;
+       },
+       QString()},
+      {"sin confirmar", destino, [](EscrituraSegura &e) { return !e.Escribir(Grande()); }, QString()},
+  };
+  ASSERT_TRUE(QDir().mkpath(dir.archivo("carpeta")));
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Poner(destino, "anterior");
+    QString mensaje;
+    {
+      EscrituraSegura e(c.ruta);
+      EXPECT_FALSE(c.correr(e));
+      mensaje = e.Mensaje();
+      if (!c.causa.isEmpty()) EXPECT_TRUE(e.Causa().startsWith(c.causa)) << e.Causa().toStdString();
+      else EXPECT_FALSE(e.Fallo()) << e.Mensaje().toStdString();
+    }
+    if (!c.causa.isEmpty()) {
+      EXPECT_TRUE(mensaje.startsWith("No se pudo escribir el archivo \"" + QDir::toNativeSeparators(c.ruta) + "\": " +
+                                     c.causa))
+          << mensaje.toStdString();
+      EXPECT_TRUE(mensaje.endsWith('.'));
+    }
+    EXPECT_EQ(Leer(destino), "anterior");
+    EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"salida.pdf"});
+    EXPECT_TRUE(QDir(dir.archivo("carpeta")).isEmpty());
+  }
+}
+
+// A folder the user may not write in refuses the temporary file: the
+// target there is untouched (the superuser may write anywhere).
+TEST(EscrituraSegura, CarpetaSinPermiso) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes in any folder";
+  prueba::CarpetaTemporal dir;
+  const QString destino = dir.archivo("DJ.DJS");
+  Poner(destino, "anterior");
+  QFile::setPermissions(dir.ruta(), QFile::ReadOwner | QFile::ExeOwner);
+  EscrituraSegura e(destino);
+  EXPECT_FALSE(e.Escribir("nuevo"));
+  EXPECT_EQ(e.Causa(), "no tiene permiso para escribir en la carpeta");
+  QFile::setPermissions(dir.ruta(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(Leer(destino), "anterior");
+}
+
+}  // namespace
