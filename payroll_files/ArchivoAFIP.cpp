@@ -334,7 +334,7 @@ class Escritura {
 
 ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, const QString &periodo,
                                          quint8 secuencia, const QString &ruta,
-                                         const std::function<void(long, long)> &avance) {
+                                         progreso::Progreso *avance) {
   ResultadoExportacion r;
   svr.Conectar();
   // The connection closes once the export ends, whatever way it ends, after
@@ -348,7 +348,9 @@ ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, con
   // the progress and so that an empty roster touches no file.
   const long total = ContarNominaExportacion(svr.Conexion(), cuit, periodo, secuencia);
   if (total == 0) return r;
-  if (avance) avance(0, total);
+  progreso::Progreso &p = progreso::O(avance);
+  p.Cantidad(total);
+  progreso::Pasada pasada(p, total);
   const std::unique_ptr<db::LecturaPorFilas> nomina = LeerNominaExportacion(svr.Conexion(), cuit, periodo, secuencia);
   const db::Recordset &rs = nomina->Fila();
   const ArmadorSIJP armador(rs);
@@ -366,7 +368,7 @@ ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, con
       salida.Agregar(l.bytes);
     }
     ++r.filas;
-    if (avance) avance(r.filas, total);
+    pasada.Avanzar();
   }
   if (r.filas == 0) return r;
   if (!r.fuera.isEmpty()) {
