@@ -75,7 +75,7 @@ db::Recordset LeerCabecera(SvrDatos &svr, const QString &cuit, const QString &pe
 }
 
 ResultadoImportacion ImportarEnTransaccion(SvrDatos &svr, const QString &cuit, const QString &periodo,
-                                           Avance &avance, const std::function<QString(int)> &pasos) {
+                                           progreso::Progreso &avance, const std::function<QString(int)> &pasos) {
   ResultadoImportacion r;
   try {
     Transaccion t(svr);
@@ -87,9 +87,9 @@ ResultadoImportacion ImportarEnTransaccion(SvrDatos &svr, const QString &cuit, c
     r.secuencia = secuencia;
     r.mensaje = QString::fromUtf8(kMsgProcesoFinalizado);
   } catch (const std::exception &e) {
-    avance.EmpresaLista(false);
-    avance.EmpleadosListos(false);
-    avance.Vaciar();
+    avance.Paso(kPasoEmpresa, false);
+    avance.Paso(kPasoEmpleados, false);
+    avance.Valor(0);
     r.mensaje = nominadj::MensajeFallaNomina(e, "No se pudo importar la declaración jurada; no se grabó nada. ");
   }
   return r;

@@ -1,6 +1,5 @@
-// What the imports and the copy share: what they tell their form while
-// they work (the progress bar's maximum and steps, and the steps passed),
-// how they save, the special employer's agreement on a row, and what the
+// What the imports and the copy share: the steps they report as done (to
+// a progreso::Progreso, with their passes over rows), how they save, the special employer's agreement on a row, and what the
 // two declaration imports check before they write: the next sequence, the
 // same CUIL twice, the family members already stored.
 #pragma once
@@ -8,6 +7,7 @@
 #include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "platform/db/Ado.h"
+#include "platform/progreso/Progreso.h"
 #include "roster/ReglasEmpleados.h"
 
 #include <QSet>
@@ -96,30 +96,19 @@ class FamiliaresGuardados {
 void AgregarCabecera(SvrDatos &svr, const QString &cuit, const QString &periodo, int secuencia);
 db::Recordset LeerCabecera(SvrDatos &svr, const QString &cuit, const QString &periodo, int secuencia);
 
-class Avance;
+// The steps a declaration import reports (progreso::Progreso::Paso): its
+// company and its roster.
+inline constexpr int kPasoEmpresa = 0;
+inline constexpr int kPasoEmpleados = 1;
 
 // The steps of a declaration import, in one transaction on `svr`. `pasos`
 // gets the next free sequence of the company and period; it returns a
 // refusal (checked before it writes anything) or an empty text once it has
 // written everything. The result: "Proceso Finalizado !!!" when the
 // transaction was committed; the refusal; or, when a step throws, the
-// transaction rolled back, the form's step labels and bar cleared, and a
-// message that says nothing was saved and why.
+// transaction rolled back, both steps reported undone and the bar emptied,
+// and a message that says nothing was saved and why.
 ResultadoImportacion ImportarEnTransaccion(SvrDatos &svr, const QString &cuit, const QString &periodo,
-                                           Avance &avance, const std::function<QString(int)> &pasos);
-
-class Avance {
- public:
-  virtual ~Avance() = default;
-  // A loop over `filas` rows begins: the bar's maximum is filas + 1.
-  virtual void Maximo(long /*filas*/) {}
-  virtual void Avanzar() {}
-  // The loop ended: the bar shows empty.
-  virtual void Vaciar() {}
-  // The import passed (true) or lost on a roll-back (false) its company
-  // step and its roster step.
-  virtual void EmpresaLista(bool /*lista*/) {}
-  virtual void EmpleadosListos(bool /*listos*/) {}
-};
+                                           progreso::Progreso &avance, const std::function<QString(int)> &pasos);
 
 }  // namespace importaciones

@@ -127,9 +127,8 @@ void ReglasCopia(const db::Recordset &f, db::Recordset &n, const PedidoCopia &p,
                                     : f.Value("RemuneracionZUR"));
 }
 
-ResultadoCopia CopiarNomina(SvrDatos &svr, CalcularAportes &calc, const PedidoCopia &p, Avance *avance) {
-  Avance nada;
-  Avance &a = avance ? *avance : nada;
+ResultadoCopia CopiarNomina(SvrDatos &svr, CalcularAportes &calc, const PedidoCopia &p, progreso::Progreso *avance) {
+  progreso::Progreso &a = progreso::O(avance);
   ResultadoCopia r;
   if (p.periodoFuente == p.periodoDestino && p.secuenciaFuente == p.secuenciaDestino)
     throw db::DbError("La declaración de origen es la misma de destino: no hay nada que copiar.");
@@ -151,16 +150,16 @@ ResultadoCopia CopiarNomina(SvrDatos &svr, CalcularAportes &calc, const PedidoCo
     db::LecturaPorFilas f(svr.Conexion(), kSqlDeclaracion, Clave(p, false));
     db::AltaPorFilas alta(svr.Conexion(), "Empleados");
     const QList<QPair<int, int>> columnas = ColumnasPorNombre(f.Fila(), alta.Fila());
-    a.Maximo(r.leidas);
+    progreso::Pasada pasada(a, r.leidas);
     while (f.Siguiente()) {
       if (FilaSeCopia(f.Fila().Value("CodigodeSituacion"), p.periodoFuente, p.periodoDestino)) {
         NuevaFila(f.Fila(), alta.Fila(), p, calc, columnas);
         alta.Agregar();
         ++r.copiadas;
       }
-      a.Avanzar();
+      pasada.Avanzar();
     }
-    a.Vaciar();
+    pasada.Vaciar();
   }
   t.Confirmar();
   return r;

@@ -53,6 +53,6 @@ void ReglasCopia(const db::Recordset &fuente, db::Recordset &nueva, const Pedido
 // Throws DbError when the copy fails (nothing changed then), also when the
 // source and the target are the same declaration.
 ResultadoCopia CopiarNomina(SvrDatos &svr, CalcularAportes &calc, const PedidoCopia &p,
-                            Avance *avance = nullptr);
+                            progreso::Progreso *avance = nullptr);
 
 }  // namespace importaciones

@@ -6,6 +6,7 @@
 #include "imports/CopiaDJ.h"
 #include "imports/ImportarDJS.h"
 #include "platform/db/Ado.h"
+#include "platform/ui/BarraProgreso.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Validacion.h"
 #include "platform/ui/Ventanas.h"
@@ -36,29 +37,6 @@ QString Celda(const QTableWidget *g, int fila, int columna) {
   const QTableWidgetItem *i = g->item(fila, columna);
   return i ? i->text() : QString();
 }
-
-// The copy's progress on the form's bar, repainted at once.
-class AvanceCopia : public Avance {
- public:
-  explicit AvanceCopia(QProgressBar *b) : b_(b) {}
-  void Maximo(long filas) override {
-    b_->setMaximum(int(std::min<long>(filas + 1, INT_MAX)));
-    b_->setValue(0);
-    paso_ = std::max(1L, (filas + 1) / 100);
-  }
-  void Avanzar() override {
-    b_->setValue(std::min(b_->value() + 1, b_->maximum()));
-    if (b_->value() % paso_ == 0) b_->repaint();
-  }
-  void Vaciar() override {
-    b_->setValue(0);
-    b_->repaint();
-  }
-
- private:
-  QProgressBar *b_;
-  long paso_ = 1;
-};
 
 }  // namespace
 
@@ -172,7 +150,7 @@ void FrmCopiarDJ::Aceptar_Click() {
   p.secuenciaFuente = Celda(MSH1, fila, 1).toInt();
   p.periodoDestino = cPeriodo;
   p.secuenciaDestino = nSecuencia;
-  AvanceCopia avance(Pbar);
+  ui::BarraProgreso avance(Pbar);
   ResultadoCopia r;
   try {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -180,7 +158,7 @@ void FrmCopiarDJ::Aceptar_Click() {
     QApplication::restoreOverrideCursor();
   } catch (const db::DbError &e) {
     QApplication::restoreOverrideCursor();
-    avance.Vaciar();
+    avance.Valor(0);
     ui::MsgBox(nominadj::MensajeFallaNomina(e, "No se pudo copiar la nómina; la declaración conserva la que tenía. "),
                ui::vbExclamation);
     return;

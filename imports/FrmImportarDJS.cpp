@@ -6,6 +6,7 @@
 #include "core/SvrDatos.h"
 #include "imports/ImportarDBF.h"
 #include "imports/ImportarDJS.h"
+#include "platform/ui/BarraProgreso.h"
 #include "platform/ui/EtiquetaRecortada.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Validacion.h"
@@ -86,37 +87,6 @@ QString ConSeparador(const QString &carpeta) {
 struct RelojArena {
   RelojArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~RelojArena() { QApplication::restoreOverrideCursor(); }
-};
-
-// The progress bar and the step labels, repainted at once: the import
-// dispatches no window events while it runs.
-class AvanceFormulario : public Avance {
- public:
-  explicit AvanceFormulario(FrmImportarDJS &f) : f_(f) {}
-  void Maximo(long filas) override {
-    f_.Pbar->setMaximum(int(std::min<long>(filas + 1, INT_MAX)));
-    f_.Pbar->setValue(0);
-    paso_ = std::max(1L, (filas + 1) / 100);
-    f_.Pbar->repaint();
-  }
-  void Avanzar() override {
-    f_.Pbar->setValue(std::min(f_.Pbar->value() + 1, f_.Pbar->maximum()));
-    if (f_.Pbar->value() % paso_ == 0) f_.Pbar->repaint();
-  }
-  void Vaciar() override {
-    f_.Pbar->setValue(0);
-    f_.Pbar->repaint();
-  }
-  void EmpresaLista(bool lista) override { Marcar(f_.lbOKEmpre, lista); }
-  void EmpleadosListos(bool listos) override { Marcar(f_.lbOKEMPLE, listos); }
-
- private:
-  static void Marcar(QLabel *l, bool ok) {
-    l->setText(ok ? "OK" : QString());
-    l->repaint();
-  }
-  FrmImportarDJS &f_;
-  long paso_ = 1;
 };
 
 }  // namespace
@@ -307,7 +277,9 @@ bool FrmImportarDJS::AbrirOrigenDBF() {
 
 void FrmImportarDJS::SegundaPresion() {
   Aceptar->setEnabled(false);
-  AvanceFormulario avance(*this);
+  // The bar and the step labels: the import's passes and its company and
+  // roster steps.
+  ui::BarraProgreso avance(Pbar, nullptr, {lbOKEmpre, lbOKEMPLE});
   ResultadoImportacion r;
   {
     RelojArena reloj;

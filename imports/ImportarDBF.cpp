@@ -44,9 +44,9 @@ void Empresa(SvrDatos &svr, const OrigenDBF &o) {
 QVariant Byte(int secuencia) { return QVariant::fromValue(quint8(secuencia)); }
 
 void Nomina(SvrDatos &svr, const OrigenDBF &o, const QList<qsizetype> &importables, int secuencia,
-            CalcularAportes &calc, Avance &avance) {
+            CalcularAportes &calc, progreso::Progreso &avance) {
   db::Recordset n = svr.ObtenerRecordset("SELECT * FROM Empleados WHERE 0 = 1", false, db::adCmdText);
-  avance.Maximo(o.titulares.size());
+  progreso::Pasada pasada(avance, o.titulares.size());
   qsizetype siguiente = 0;
   for (qsizetype i = 0; i < o.titulares.size(); ++i) {
     if (siguiente < importables.size() && importables[siguiente] == i) {
@@ -60,19 +60,19 @@ void Nomina(SvrDatos &svr, const OrigenDBF &o, const QList<qsizetype> &importabl
       empleados::CalcularFilaEmpleado(n, calc, o.periodo);
       n.Update();
     }
-    avance.Avanzar();
+    pasada.Avanzar();
   }
-  avance.Vaciar();
+  pasada.Vaciar();
   Grabar(svr, n);
 }
 
 // Family members not stored yet and with a birth date; the bar is left as
 // the loop ends.
-void Familiares(SvrDatos &svr, const OrigenDBF &o, Avance &avance) {
+void Familiares(SvrDatos &svr, const OrigenDBF &o, progreso::Progreso &avance) {
   if (o.familiares.isEmpty()) return;
   FamiliaresGuardados guardados(svr);
   db::Recordset n = svr.ObtenerRecordset("SELECT * FROM Familiares WHERE 0 = 1", false, db::adCmdText);
-  avance.Maximo(o.familiares.size());
+  progreso::Pasada pasada(avance, o.familiares.size());
   for (qsizetype i = 0; i < o.familiares.size(); ++i) {
     const RegistroDBF r = o.Familiar(i);
     if (!db::SinValor(r("FEC_NAC")) && guardados.Anotar(r("CUILTITU"), r("NRODOC"))) {
@@ -80,7 +80,7 @@ void Familiares(SvrDatos &svr, const OrigenDBF &o, Avance &avance) {
       Asignar(n, ColumnasFamiliarDBF(r));
       n.Update();
     }
-    avance.Avanzar();
+    pasada.Avanzar();
   }
   Grabar(svr, n);
 }
@@ -99,18 +99,17 @@ void Declaracion(SvrDatos &svr, const OrigenDBF &o, int secuencia, const QDate &
 }  // namespace
 
 ResultadoImportacion ImportarDesdeDBF(SvrDatos &svr, const OrigenDBF &o, CalcularAportes &calc,
-                                      const QDate &hoy, Avance *avance) {
-  Avance nada;
-  Avance &a = avance ? *avance : nada;
+                                      const QDate &hoy, progreso::Progreso *avance) {
+  progreso::Progreso &a = progreso::O(avance);
   return ImportarEnTransaccion(svr, o.Cuit(), o.periodo, a, [&](int secuencia) {
     const QList<qsizetype> importables = Importables(o);
     const QString rechazo = Rechazo(o, importables, secuencia);
     if (!rechazo.isEmpty()) return rechazo;
     Empresa(svr, o);
-    a.EmpresaLista(true);
+    a.Paso(kPasoEmpresa, true);
     AgregarCabecera(svr, o.Cuit(), o.periodo, secuencia);
     Nomina(svr, o, importables, secuencia, calc, a);
-    a.EmpleadosListos(true);
+    a.Paso(kPasoEmpleados, true);
     Familiares(svr, o, a);
     Declaracion(svr, o, secuencia, hoy);
     return QString();

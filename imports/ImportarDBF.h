@@ -25,6 +25,6 @@ class SvrDatos;
 namespace importaciones {
 
 ResultadoImportacion ImportarDesdeDBF(SvrDatos &svr, const OrigenDBF &origen, CalcularAportes &calc,
-                                      const QDate &hoy, Avance *avance = nullptr);
+                                      const QDate &hoy, progreso::Progreso *avance = nullptr);
 
 }  // namespace importaciones

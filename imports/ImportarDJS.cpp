@@ -84,7 +84,7 @@ void Empresa(SvrDatos &svr, const OrigenDJS &o) {
 // Each roster row of the file read, recomputed and added in turn: no more
 // than one row is in memory at a time.
 void Nomina(SvrDatos &svr, db::Conexion &archivo, const OrigenDJS &o, int secuencia, CalcularAportes &calc,
-            Avance &avance) {
+            progreso::Progreso &avance) {
   const QString cuit = o.Cuit(), periodo = o.Periodo();
   const std::unique_ptr<db::LecturaPorFilas> t = LeerTitulares(archivo, o);
   db::AltaPorFilas alta(svr.Conexion(), "Empleados");
@@ -94,7 +94,7 @@ void Nomina(SvrDatos &svr, db::Conexion &archivo, const OrigenDJS &o, int secuen
   const int iZur = n.FieldIndex("RemuneracionZUR"), iSituacion = n.FieldIndex("idSituacionRevistaSSS");
   const int iZurOrigen = t->Fila().FieldIndex(o.zurDelArchivo ? "RemuneracionZUR" : "RemuneracionImponible4");
   const QVariant vSecuencia = QVariant::fromValue(quint8(secuencia));
-  avance.Maximo(o.rsOrigenTitulares.RecordCount());
+  progreso::Pasada pasada(avance, o.rsOrigenTitulares.RecordCount());
   for (qint64 fila = 1; t->Siguiente(); ++fila) {
     n.SetValue(iCuit, cuit);
     n.SetValue(iPeriodo, periodo);
@@ -105,9 +105,9 @@ void Nomina(SvrDatos &svr, db::Conexion &archivo, const OrigenDJS &o, int secuen
     op.korvel = AcuerdoEnFila(cuit, periodo, n.Value(iSituacion));
     empleados::CalcularFilaEmpleado(n, calc, periodo, op);
     alta.Agregar();
-    avance.Avanzar();
+    pasada.Avanzar();
   }
-  avance.Vaciar();
+  pasada.Vaciar();
 }
 
 void Declaracion(SvrDatos &svr, const OrigenDJS &o, int secuencia, const QString &version,
@@ -124,14 +124,14 @@ void Declaracion(SvrDatos &svr, const OrigenDJS &o, int secuencia, const QString
   Grabar(svr, d);
 }
 
-void Familiares(SvrDatos &svr, db::Conexion &archivo, const OrigenDJS &o, Avance &avance) {
+void Familiares(SvrDatos &svr, db::Conexion &archivo, const OrigenDJS &o, progreso::Progreso &avance) {
   if (o.rsOrigenFamiliares.RecordCount() == 0) return;
   FamiliaresGuardados guardados(svr);
   const std::unique_ptr<db::LecturaPorFilas> f = LeerFamiliares(archivo, o);
   db::AltaPorFilas alta(svr.Conexion(), "Familiares");
   const Columnas columnas(f->Fila(), alta.Fila(), ColumnasFamiliar(), o.rsOrigenFamiliares.nombre);
   const int iCuil = f->Fila().FieldIndex("CUILTitular"), iDocumento = f->Fila().FieldIndex("NroDocumento");
-  avance.Maximo(o.rsOrigenFamiliares.RecordCount());
+  progreso::Pasada pasada(avance, o.rsOrigenFamiliares.RecordCount());
   for (qint64 fila = 1; f->Siguiente(); ++fila) {
     // Every row is checked, also one already stored.
     columnas.Copiar(f->Fila(), alta.Fila(), fila);
@@ -139,27 +139,26 @@ void Familiares(SvrDatos &svr, db::Conexion &archivo, const OrigenDJS &o, Avance
       alta.Agregar();
       guardados.Escritos();
     }
-    avance.Avanzar();
+    pasada.Avanzar();
   }
-  avance.Vaciar();
+  pasada.Vaciar();
 }
 
 }  // namespace
 
 ResultadoImportacion ImportarDesdeDJS(SvrDatos &svr, const OrigenDJS &o, CalcularAportes &calc,
-                                      const QString &version, const QDate &hoy, Avance *avance) {
-  Avance nada;
-  Avance &a = avance ? *avance : nada;
+                                      const QString &version, const QDate &hoy, progreso::Progreso *avance) {
+  progreso::Progreso &a = progreso::O(avance);
   return ImportarEnTransaccion(svr, o.Cuit(), o.Periodo(), a, [&](int secuencia) {
     db::Conexion archivo;
     AbrirOrigen(archivo, o);
     const QString rechazo = Rechazo(archivo, o, secuencia);
     if (!rechazo.isEmpty()) return rechazo;
     Empresa(svr, o);
-    a.EmpresaLista(true);
+    a.Paso(kPasoEmpresa, true);
     AgregarCabecera(svr, o.Cuit(), o.Periodo(), secuencia);
     Nomina(svr, archivo, o, secuencia, calc, a);
-    a.EmpleadosListos(true);
+    a.Paso(kPasoEmpleados, true);
     Familiares(svr, archivo, o, a);
     Declaracion(svr, o, secuencia, version, hoy);
     return QString();

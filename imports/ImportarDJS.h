@@ -27,6 +27,6 @@ namespace importaciones {
 // Imports `origen` with the one calculator `calc`; `version` is the running
 // program's stamp, `hoy` the presentation date.
 ResultadoImportacion ImportarDesdeDJS(SvrDatos &svr, const OrigenDJS &origen, CalcularAportes &calc,
-                                      const QString &version, const QDate &hoy, Avance *avance = nullptr);
+                                      const QString &version, const QDate &hoy, progreso::Progreso *avance = nullptr);
 
 }  // namespace importaciones

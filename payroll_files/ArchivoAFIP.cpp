@@ -276,7 +276,7 @@ QString Empleado(const db::Recordset &rs) {
 
 ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, const QString &periodo,
                                          quint8 secuencia, const QString &ruta,
-                                         const std::function<void(long, long)> &avance) {
+                                         progreso::Progreso *avance) {
   ResultadoExportacion r;
   svr.Conectar();
   // The connection closes once the export ends, whatever way it ends, after
@@ -290,7 +290,9 @@ ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, con
   // the progress and so that an empty roster touches no file.
   const long total = ContarNominaExportacion(svr.Conexion(), cuit, periodo, secuencia);
   if (total == 0) return r;
-  if (avance) avance(0, total);
+  progreso::Progreso &p = progreso::O(avance);
+  p.Cantidad(total);
+  progreso::Pasada pasada(p, total);
   const std::unique_ptr<db::LecturaPorFilas> nomina = LeerNominaExportacion(svr.Conexion(), cuit, periodo, secuencia);
   const db::Recordset &rs = nomina->Fila();
   const ArmadorSIJP armador(rs);
@@ -309,7 +311,7 @@ ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, con
       salida.Escribir("\r\n");
     }
     ++r.filas;
-    if (avance) avance(r.filas, total);
+    pasada.Avanzar();
   }
   if (r.filas == 0) return r;
   if (!r.fuera.isEmpty()) {

@@ -12,11 +12,12 @@
 // of the disk, leaves the old file as it was and no other file behind.
 #pragma once
 
+#include "platform/progreso/Progreso.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <functional>
 #include <memory>
 
 class SvrDatos;
@@ -68,11 +69,11 @@ struct ResultadoExportacion {
 
 // Writes the file `ruta` for the declaration, reading its roster one row at
 // a time, and closes `svr`'s connection once done. `avance` (when given)
-// hears the number of rows once they are counted (hechas 0) and after each
-// line.
+// hears the number of rows once they are counted, as the count and as a
+// pass that advances after each line (the bar is left full).
 ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, const QString &periodo,
                                          quint8 secuencia, const QString &ruta,
-                                         const std::function<void(long hechas, long total)> &avance = {});
+                                         progreso::Progreso *avance = nullptr);
 
 // The message that tells the user what went wrong (empty for Exportado):
 // the roster empty, the values that do not fit (the first `maximo` of

@@ -145,11 +145,11 @@ class Recalculo {
 ResultadoImportacion ImportarSicoss(SvrDatos &svr, const QString &cuit, const QString &periodo,
                                     qint16 secuencia, const NominaSicoss &nomina,
                                     CalcularAportes &calc,
-                                    const std::function<void(long, long)> &avance) {
+                                    progreso::Progreso *avance) {
   ResultadoImportacion r;
   db::Recordset rs = LeerNomina(svr, cuit, periodo, secuencia);
   const long total = long(nomina.size());
-  if (avance) avance(0, total);
+  progreso::Pasada pasada(progreso::O(avance), total);
   QList<QString> claves;
   claves.reserve(nomina.size());
   QSet<QString> enArchivo;
@@ -160,7 +160,6 @@ ResultadoImportacion ImportarSicoss(SvrDatos &svr, const QString &cuit, const QS
   }
   QHash<QString, long> posiciones = QuitarAusentes(rs, enArchivo, &r.borradas);
   Recalculo recalcular(calc, periodo);
-  long hechas = 0;
   for (qsizetype i = 0; i < nomina.size(); ++i) {
     const FilaSicoss &f = nomina[i];
     const QString &clave = claves[i];
@@ -176,7 +175,7 @@ ResultadoImportacion ImportarSicoss(SvrDatos &svr, const QString &cuit, const QS
     Copiar(rs, f);
     recalcular(rs);
     rs.Update();
-    if (avance) avance(++hechas, total);
+    pasada.Avanzar();
   }
   // The roster was read and merged outside the transaction: its declaration
   // may have been deleted since.

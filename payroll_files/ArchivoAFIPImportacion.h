@@ -18,9 +18,9 @@
 #pragma once
 
 #include "ArchivoAFIPLectura.h"
+#include "platform/progreso/Progreso.h"
 
 #include <QString>
-#include <functional>
 
 class CalcularAportes;
 class SvrDatos;
@@ -35,10 +35,11 @@ struct ResultadoImportacion {
 
 // Throws db::DbError when the roster cannot be read, a row cannot be
 // computed or the batch cannot be written; the roster is then unchanged.
-// `avance` hears the number of lines merged (0 at the start).
+// `avance` (when given) hears a pass over the file's lines, advanced after
+// each line merged (the bar is left full).
 ResultadoImportacion ImportarSicoss(SvrDatos &svr, const QString &cuit, const QString &periodo,
                                     qint16 secuencia, const NominaSicoss &nomina,
                                     CalcularAportes &calc,
-                                    const std::function<void(long hechas, long total)> &avance = {});
+                                    progreso::Progreso *avance = nullptr);
 
 }  // namespace archivo_afip

@@ -183,7 +183,7 @@ double ReglasImportacion::AumentoSalario(const CalcularAportes &c, bool completa
 }
 
 int ArmarFilasNomina(db::Recordset &rs, const NominaDJKOLT &nomina, const ReglasImportacion &r,
-                     CalcularAportes &calc, const std::function<void()> &avance) {
+                     CalcularAportes &calc, progreso::Pasada &pasada) {
   Constructor constructor(rs, r, calc);
   QHash<QString, int> lineas;
   lineas.reserve(static_cast<qsizetype>(nomina.size()));
@@ -202,7 +202,7 @@ int ArmarFilasNomina(db::Recordset &rs, const NominaDJKOLT &nomina, const Reglas
       constructor.Agregar(f);
       ++agregadas;
     }
-    if (avance) avance();
+    pasada.Avanzar();
   }
   return agregadas;
 }

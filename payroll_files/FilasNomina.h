@@ -3,9 +3,9 @@
 #pragma once
 
 #include "LectoresDJKOLT.h"
+#include "platform/progreso/Progreso.h"
 
 #include <QString>
-#include <functional>
 
 class CalcularAportes;
 namespace db {
@@ -31,11 +31,11 @@ struct ReglasImportacion {
 };
 
 // Adds to `rs` (open on `Empleados`) one computed row per staging row whose
-// CUIL has a valid check digit, in file order; `avance` runs after each
-// staging row. Throws ErrorLectura naming the line and field for a value a
+// CUIL has a valid check digit, in file order; `pasada` advances after
+// each staging row. Throws ErrorLectura naming the line and field for a value a
 // column cannot take and for a CUIL that appears twice. Returns the rows
 // added.
 int ArmarFilasNomina(db::Recordset &rs, const NominaDJKOLT &nomina, const ReglasImportacion &r,
-                     CalcularAportes &calc, const std::function<void()> &avance);
+                     CalcularAportes &calc, progreso::Pasada &pasada);
 
 }  // namespace fondo

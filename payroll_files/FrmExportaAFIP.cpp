@@ -3,6 +3,7 @@
 #include "ArchivoAFIP.h"
 #include "RotulosAFIP.h"
 #include "core/SvrDatos.h"
+#include "platform/ui/BarraProgreso.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/MensajesGuardar.h"
 #include "platform/ui/Validacion.h"
@@ -107,19 +108,13 @@ void FrmExportaAFIP::Command3_Click() {
 void FrmExportaAFIP::Aceptar_Click() {
   const QString ruta = QDir::fromNativeSeparators(LbOrigen->text());
   archivo_afip::ResultadoExportacion r;
+  ui::BarraProgreso avance(Pbar, LbRegistros);
   try {
     PunteroEspera espera(this);
-    r = archivo_afip::ExportarArchivoAFIP(svr_, cCuit, cPeriodo, nSecuencia, ruta,
-                                          [this](long hechas, long total) {
-                                            if (hechas == 0) {
-                                              Pbar->setRange(0, int(total) + 1);
-                                              LbRegistros->setText(QString::number(total));
-                                            }
-                                            Pbar->setValue(int(hechas));
-                                          });
+    r = archivo_afip::ExportarArchivoAFIP(svr_, cCuit, cPeriodo, nSecuencia, ruta, &avance);
   } catch (const std::exception &e) {
     // The roster could not be read: the engine's message, nothing written.
-    Pbar->setValue(0);
+    avance.Valor(0);
     ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
     return;
   }
@@ -132,7 +127,7 @@ void FrmExportaAFIP::Aceptar_Click() {
       ui::MsgBox("Proceso de Exportación Finalizado !!", ui::vbInformation);
       break;
   }
-  Pbar->setValue(0);
+  avance.Valor(0);
 }
 
 void MostrarFrmExportaAFIP(SvrDatos &svr, QWidget *owner, const ContextoDJ &ctx,

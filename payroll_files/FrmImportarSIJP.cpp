@@ -5,6 +5,7 @@
 #include "RotulosAFIP.h"
 #include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
+#include "platform/ui/BarraProgreso.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Validacion.h"
 #include "platform/ui/Ventanas.h"
@@ -115,21 +116,18 @@ void FrmImportarSIJP::ImportarSicoss() {
     ui::MsgBox("No Hay Datos Para Procesar", ui::vbCritical);
     return;
   }
+  ui::BarraProgreso avance(Pbar);
   try {
     PunteroEspera espera(this);
-    archivo_afip::ImportarSicoss(svr_, cCuit, cPeriodo, nSec, leido.nomina, calc_,
-                                 [this](long hechas, long total) {
-                                   if (hechas == 0) Pbar->setRange(0, int(total) + 1);
-                                   Pbar->setValue(int(hechas));
-                                 });
+    archivo_afip::ImportarSicoss(svr_, cCuit, cPeriodo, nSec, leido.nomina, calc_, &avance);
   } catch (const std::exception &e) {
     // A row that cannot be computed or a batch that cannot be written: the
     // transaction is rolled back.
-    Pbar->setValue(0);
+    avance.Valor(0);
     ui::MsgBox(nominadj::MensajeFallaNomina(e, QString(), "\rNo se cambió la nómina."), ui::vbCritical);
     return;
   }
-  Pbar->setValue(0);
+  avance.Valor(0);
   ui::MsgBox("Proceso Finalizado !!!", ui::vbInformation);
 }
 

@@ -25,17 +25,13 @@ Resultado Con(Resultado::Estado estado, const QString &mensaje) {
   return r;
 }
 
-void Avisar(const std::function<void(int)> &f, int v) {
-  if (f) f(v);
-}
-
 QString ClaveFamiliar(const QVariant &cuil, const QVariant &documento) {
   return cuil.toString().toUpper() + '|' + QString::number(documento.toLongLong());
 }
 
 // Adds the family members that `Familiares` does not hold under the same
 // titular CUIL and document number; a member listed twice is added once.
-int AgregarFamiliares(SvrDatos &svr, const FamiliaresDJKOLT &familia, const Progreso &p) {
+int AgregarFamiliares(SvrDatos &svr, const FamiliaresDJKOLT &familia, progreso::Progreso &p) {
   db::Recordset existentes = svr.ObtenerRecordset(
       "SELECT CUILTitular, NroDocumento FROM Familiares WHERE NroDocumento IS NOT NULL", false,
       db::adCmdText);
@@ -44,8 +40,8 @@ int AgregarFamiliares(SvrDatos &svr, const FamiliaresDJKOLT &familia, const Prog
     claves.insert(ClaveFamiliar(existentes.Value(0), existentes.Value(1)));
   db::Recordset nuevos =
       svr.ObtenerRecordset("SELECT * FROM Familiares WHERE 0 = 1", false, db::adCmdText);
-  Avisar(p.maximo, static_cast<int>(familia.size()) + 1);
-  int agregados = 0, hechos = 0;
+  progreso::Pasada pasada(p, long(familia.size()));
+  int agregados = 0;
   for (const FilaFamiliarDJKOLT &f : familia) {
     const QString clave = ClaveFamiliar(f.Cuiltitu, f.NroDoc);
     if (!claves.contains(clave)) {
@@ -64,9 +60,9 @@ int AgregarFamiliares(SvrDatos &svr, const FamiliaresDJKOLT &familia, const Prog
       nuevos.Update();
       ++agregados;
     }
-    Avisar(p.valor, ++hechos);
+    pasada.Avanzar();
   }
-  Avisar(p.valor, 0);
+  pasada.Vaciar();
   if (agregados > 0) {
     svr.ReconectarRs(nuevos);
     nuevos.UpdateBatch();
@@ -77,17 +73,16 @@ int AgregarFamiliares(SvrDatos &svr, const FamiliaresDJKOLT &familia, const Prog
 
 // The roster's new rows, built and computed in memory.
 Resultado ArmarNomina(SvrDatos &svr, const NominaDJKOLT &nomina, const ReglasImportacion &reglas,
-                      CalcularAportes &calc, const Progreso &p, db::Recordset &rs) {
+                      CalcularAportes &calc, progreso::Progreso &p, db::Recordset &rs) {
   rs = svr.ObtenerRecordset("SELECT * FROM Empleados WHERE 0 = 1", false, db::adCmdText);
-  Avisar(p.maximo, static_cast<int>(nomina.size()) + 1);
-  int hechos = 0;
+  progreso::Pasada pasada(p, long(nomina.size()));
   Resultado r;
   try {
-    r.empleados = ArmarFilasNomina(rs, nomina, reglas, calc, [&] { Avisar(p.valor, ++hechos); });
+    r.empleados = ArmarFilasNomina(rs, nomina, reglas, calc, pasada);
   } catch (const ErrorLectura &e) {
     r = Con(Resultado::Rechazado, e.Mensaje());
   }
-  Avisar(p.valor, 0);
+  pasada.Vaciar();
   if (r.estado == Resultado::Finalizado && r.empleados == 0)
     r = Con(Resultado::Rechazado,
             QStringLiteral("Ningún empleado del archivo tiene un CUIL válido: la nómina no se "
@@ -99,7 +94,8 @@ Resultado ArmarNomina(SvrDatos &svr, const NominaDJKOLT &nomina, const ReglasImp
 
 ResultadoImportacion ImportarNomina(SvrDatos &svr, const DeclaracionDestino &d,
                                     FormatoDJKOLT formato, const QString &ruta,
-                                    CalcularAportes &calc, const Progreso &p) {
+                                    CalcularAportes &calc, progreso::Progreso *avance) {
+  progreso::Progreso &p = progreso::O(avance);
   if (!ExisteArchivo(ruta)) return Con(Resultado::NoExiste, kNoExisteArchivo);
   const bool es007 = formato == FormatoDJKOLT::Archivo007;
   Lectura<NominaDJKOLT> nomina = es007                                  ? LeerArchivo007(ruta)

@@ -13,8 +13,9 @@
 // roster stays.
 #pragma once
 
+#include "platform/progreso/Progreso.h"
+
 #include <QString>
-#include <functional>
 
 class CalcularAportes;
 class SvrDatos;
@@ -44,20 +45,15 @@ struct ResultadoImportacion {
   int familiares = 0;  // family members added
 };
 
-// The progress of the two passes: the bar's maximum (rows + 1) when a pass
-// starts, its value after each row, and 0 when the pass ends.
-struct Progreso {
-  std::function<void(int)> maximo;
-  std::function<void(int)> valor;
-};
-
 // The text of each state's message where it is fixed.
 inline constexpr const char *kNoExisteArchivo = "No existe el archivo selecionado";
 inline constexpr const char *kProcesoFinalizado = "Proceso Finalizado !!!";
 
-// Runs the import with `calc` (the form's calculator, one for all rows).
+// Runs the import with `calc` (the form's calculator, one for all rows),
+// reporting to `avance` (when given) a pass over the employees as their
+// rows are built and, for a .007 file, one over the family members.
 ResultadoImportacion ImportarNomina(SvrDatos &svr, const DeclaracionDestino &destino,
                                     FormatoDJKOLT formato, const QString &ruta,
-                                    CalcularAportes &calc, const Progreso &progreso = {});
+                                    CalcularAportes &calc, progreso::Progreso *avance = nullptr);
 
 }  // namespace fondo

@@ -2,6 +2,7 @@
 
 #include "core/SvrDatos.h"
 #include "payroll_files/ImportarNomina.h"
+#include "platform/ui/BarraProgreso.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Ventanas.h"
 #include "shell/Lanzador.h"
@@ -164,16 +165,6 @@ void FrmImportarDJXXX::Command3_Click() {
   LbOrigen->setText(QDir::toNativeSeparators(ruta));
 }
 
-// The bar is drawn again only when it moves by a visible step: the import
-// dispatches no window events while it runs.
-void FrmImportarDJXXX::Avanzar(int valor) {
-  Pbar->setValue(std::min(valor, Pbar->maximum()));
-  const int paso = Pbar->maximum() > 0 ? int(qint64(valor) * 200 / Pbar->maximum()) : 0;
-  if (paso == ultimoDibujo_ && valor != 0) return;
-  ultimoDibujo_ = paso;
-  Pbar->repaint();
-}
-
 void FrmImportarDJXXX::Aceptar_Click() {
   // One import per opening of the form.
   Aceptar->setEnabled(false);
@@ -181,17 +172,11 @@ void FrmImportarDJXXX::Aceptar_Click() {
   const FormatoDJKOLT formato = Opt007->isChecked()   ? FormatoDJKOLT::Archivo007
                                 : Opt008->isChecked() ? FormatoDJKOLT::Archivo008
                                                       : FormatoDJKOLT::Csv;
-  fondo::Progreso progreso;
-  progreso.maximo = [this](int m) {
-    Pbar->setRange(0, m);
-    ultimoDibujo_ = -1;
-    Avanzar(0);
-  };
-  progreso.valor = [this](int v) { Avanzar(v); };
+  ui::BarraProgreso progreso(Pbar);
   setCursor(Qt::WaitCursor);
   const fondo::ResultadoImportacion r =
       fondo::ImportarNomina(svr_, {cCuit, cPeriodo, nSec}, formato,
-                            QDir::fromNativeSeparators(LbOrigen->text()), calculadora_, progreso);
+                            QDir::fromNativeSeparators(LbOrigen->text()), calculadora_, &progreso);
   unsetCursor();
   int estilo = ui::vbOKOnly;
   if (r.estado == fondo::ResultadoImportacion::Finalizado) estilo = ui::vbInformation;

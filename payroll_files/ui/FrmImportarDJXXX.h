@@ -55,12 +55,10 @@ class FrmImportarDJXXX : public QDialog {
   void Opcion_Click(const QString &extension);
   void Command3_Click();
   void Aceptar_Click();
-  void Avanzar(int valor);
 
   SvrDatos &svr_;
   // One calculator for every row of the import.
   CalcularAportes calculadora_;
-  int ultimoDibujo_ = -1;
 };
 
 // Shows the form over `svr` modally with `owner`, then runs `alCerrar`.

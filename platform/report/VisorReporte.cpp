@@ -172,7 +172,8 @@ VisorReporte::VisorReporte(QWidget *parent) : QWidget(parent) {
   hb->addWidget(lblAviso_, 1);
   progreso_ = new QProgressBar(barra);
   progreso_->setObjectName("barraProgreso");
-  progreso_->setRange(0, 1000);
+  avance_.emplace(progreso_);
+  avance_->Total(kMilesimos);
   progreso_->setFormat("Preparando páginas… %p %");
   progreso_->setFixedWidth(220);
   progreso_->setVisible(false);
@@ -238,7 +239,7 @@ int VisorReporte::Paginas() const { return reporte_.EsNulo() ? 0 : reporte_.Pagi
 // at a time, with the progress bar.
 void VisorReporte::IniciarPreparacion() {
   const bool listo = reporte_.EsNulo() || reporte_.Preparar(kPrimerTramo);
-  progreso_->setValue(int(std::lround(reporte_.Progreso() * 1000)));
+  avance_->Valor(std::lround(reporte_.Progreso() * kMilesimos));
   progreso_->setVisible(!listo);
   if (listo) tramo_.stop();
   else tramo_.start();
@@ -251,7 +252,7 @@ void VisorReporte::SeguirPreparando() {
     return;
   }
   const bool listo = reporte_.Preparar(kTramo);
-  progreso_->setValue(int(std::lround(reporte_.Progreso() * 1000)));
+  avance_->Valor(std::lround(reporte_.Progreso() * kMilesimos));
   if (listo) {
     tramo_.stop();
     progreso_->setVisible(false);

@@ -18,10 +18,12 @@
 #pragma once
 
 #include "Reporte.h"
+#include "platform/ui/BarraProgreso.h"
 
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -120,6 +122,9 @@ class VisorReporte : public QWidget {
   QComboBox *cboZoom_ = nullptr;
   QLabel *lblAviso_ = nullptr;  // why the report cannot be printed
   QProgressBar *progreso_ = nullptr;
+  // The bar's side of the report's progress, in thousandths of the work.
+  std::optional<ui::BarraProgreso> avance_;
+  static constexpr long kMilesimos = 1000;
   QTimer tramo_;  // the next few rows of a long report
   QScrollArea *area_ = nullptr;
   HojaVista *hoja_ = nullptr;

@@ -8,6 +8,7 @@
 #include "core/SvrDatos.h"
 #include "imports/CopiaDJ.h"
 #include "platform/db/Ado.h"
+#include "tests/support/ProgresoVisto.h"
 
 #include <map>
 
@@ -44,7 +45,7 @@ class CopiaTest : public prueba::BaseImportar {
     sql += Empleado(kAcme, p.periodoDestino, p.secuenciaDestino, "Z", "Nombre", "'VIEJO'");
     Sql(sql);
   }
-  ResultadoCopia Copiar(const PedidoCopia &p, Avance *a = nullptr) {
+  ResultadoCopia Copiar(const PedidoCopia &p, progreso::Progreso *a = nullptr) {
     gSvrDatos().Desconectar();
     return CopiarNomina(gSvrDatos(), calc, p, a);
   }
@@ -135,18 +136,10 @@ TEST_F(CopiaTest, FuenteVaciaNoCambiaNadaYTodoFiltradoDejaLaNominaVacia) {
   EXPECT_EQ(Filas("SELECT * FROM Empleados ORDER BY CUIL"), antes);
 
   Sql("UPDATE Empleados SET CodigodeSituacion = 2 WHERE Periodo = '2019/09'");
-  struct : Avance {
-    long maximo = -1, pasos = 0;
-    bool vaciado = false;
-    void Maximo(long f) override { maximo = f; }
-    void Avanzar() override { ++pasos; }
-    void Vaciar() override { vaciado = true; }
-  } a;
+  prueba::ProgresoVisto a;
   const ResultadoCopia r2 = Copiar(p, &a);
   EXPECT_EQ(r2.copiadas, 0);
-  EXPECT_EQ(a.maximo, 7);
-  EXPECT_EQ(a.pasos, 7);
-  EXPECT_TRUE(a.vaciado);
+  EXPECT_EQ(a.Resumen(), "Total 8, Valor 1..7, Valor 0") << "every source row counts, copied or not";
   EXPECT_TRUE(Filas("SELECT * FROM Empleados WHERE Periodo = '2019/10'").isEmpty());
 }
 

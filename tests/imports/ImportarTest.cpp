@@ -8,6 +8,7 @@
 #include "imports/ImportarDJS.h"
 #include "imports/ReconocerDJS.h"
 #include "roster/CalculoFila.h"
+#include "tests/support/ProgresoVisto.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,17 +21,6 @@ using prueba::kVersion;
 namespace {
 
 const QDate kHoy(2026, 12, 14);
-
-// What the import told its form.
-struct AvanceVisto : Avance {
-  long maximo = -1, pasos = 0;
-  bool empresa = false, empleados = false, vaciado = false;
-  void Maximo(long f) override { maximo = f; }
-  void Avanzar() override { ++pasos; }
-  void Vaciar() override { vaciado = true; }
-  void EmpresaLista(bool l) override { empresa = l; }
-  void EmpleadosListos(bool l) override { empleados = l; }
-};
 
 class ImportarTest : public prueba::BaseImportar {
  protected:
@@ -49,7 +39,7 @@ class ImportarTest : public prueba::BaseImportar {
     EXPECT_TRUE(LeerOrigenDJS(f, &o, &error)) << error.toStdString();
     return o;
   }
-  ResultadoImportacion Importar(const OrigenDJS &o, AvanceVisto *a = nullptr) {
+  ResultadoImportacion Importar(const OrigenDJS &o, prueba::ProgresoVisto *a = nullptr) {
     gSvrDatos().Desconectar();
     return ImportarDesdeDJS(gSvrDatos(), o, calc, kVersion, kHoy, a);
   }
@@ -66,16 +56,14 @@ class ImportarTest : public prueba::BaseImportar {
 TEST_F(ImportarTest, UnaDeclaracionNuevaEnOtraBase) {
   const OrigenDJS o = Fuente();
   UsarOtraBase();
-  AvanceVisto a;
+  prueba::ProgresoVisto a;
   const ResultadoImportacion r = Importar(o, &a);
   ASSERT_TRUE(r.importada) << r.mensaje.toStdString();
   EXPECT_EQ(r.mensaje, "Proceso Finalizado !!!");
   EXPECT_EQ(r.secuencia, 0);
-  EXPECT_TRUE(a.empresa);
-  EXPECT_TRUE(a.empleados);
-  EXPECT_EQ(a.maximo, 3) << "the last loop: the family members";
-  EXPECT_EQ(a.pasos, 6);
-  EXPECT_TRUE(a.vaciado);
+  // The company's step, the pass over the three employees, the roster's
+  // step, the pass over the three family members.
+  EXPECT_EQ(a.Resumen(), "Paso 0 OK, Total 4, Valor 1..3, Valor 0, Paso 1 OK, Total 4, Valor 1..3, Valor 0");
 
   // The company with its twelve columns, and nothing more.
   EXPECT_EQ(Uno("SELECT idEmpresa, Nombre, Domicilio, Localidad, NroKOLT, ExportaAFIP, PagaAsignaciones, "
@@ -131,11 +119,11 @@ TEST_F(ImportarTest, UnCuilRepetidoSeRechazaAntesDeGrabar) {
   const OrigenDJS o = Fuente("UPDATE EmpleadosDJ SET CUIL = '20-11111111-2' WHERE Nombre = 'CARLA'");
   UsarOtraBase();
   const QStringList antes = Todo();
-  AvanceVisto a;
+  prueba::ProgresoVisto a;
   const ResultadoImportacion r = Importar(o, &a);
   EXPECT_FALSE(r.importada);
   EXPECT_EQ(r.mensaje, "El archivo tiene dos empleados con el CUIL 20-11111111-2: no se importó nada.");
-  EXPECT_FALSE(a.empresa);
+  EXPECT_EQ(a.Resumen(), "") << "refused before any step";
   EXPECT_EQ(Todo(), antes);
 }
 
@@ -181,13 +169,14 @@ TEST_F(ImportarTest, UnaFallaAMitadNoDejaNadaYElReintentoTomaLaMismaSecuencia) {
     SCOPED_TRACE(tabla);
     Sql(QString("CREATE TRIGGER falla BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END").arg(tabla));
     const QStringList antes = Todo();
-    AvanceVisto a;
+    prueba::ProgresoVisto a;
     const ResultadoImportacion r = Importar(o, &a);
     EXPECT_FALSE(r.importada);
     EXPECT_TRUE(r.mensaje.startsWith("No se pudo importar la declaración jurada; no se grabó nada.")) << r.mensaje.toStdString();
     EXPECT_TRUE(r.mensaje.contains("disco lleno")) << r.mensaje.toStdString();
-    EXPECT_FALSE(a.empresa) << "the OK labels are cleared";
-    EXPECT_FALSE(a.empleados);
+    EXPECT_FALSE(a.Listo(kPasoEmpresa)) << "the OK labels are cleared";
+    EXPECT_FALSE(a.Listo(kPasoEmpleados));
+    EXPECT_EQ(a.Resumen().section(", ", -3), "Paso 0 no, Paso 1 no, Valor 0") << "the bar emptied last";
     EXPECT_EQ(Todo(), antes);
     Sql("DROP TRIGGER falla");
   }

@@ -5,6 +5,7 @@
 #include "payroll_files/ArchivoAFIP.h"
 #include "payroll_files/ArchivoAFIPImportacion.h"
 #include "platform/db/Ado.h"
+#include "tests/support/ProgresoVisto.h"
 
 using namespace archivo_afip;
 
@@ -229,14 +230,16 @@ TEST_F(ImportacionSicoss, UnaDeclaracionBorradaMientrasSeFusionaNoRecibeNada) {
   const LecturaSicoss l = LeerContenidoSicoss(archivo, "NOMINA.TXT");
   ASSERT_EQ(l.estado, LecturaSicoss::Leido);
   bool borrada = false;
+  ProgresoVisto avance;
+  avance.alValor = [&](long hechas) {
+    if (hechas != 1 || borrada) return;
+    borrada = true;
+    Sql(QString("BEGIN; DELETE FROM Empleados WHERE CUIT = '%1' AND Periodo = '%2'; "
+                "DELETE FROM DeclaracionesJuradas WHERE CUIT = '%1' AND Periodo = '%2'; COMMIT;")
+            .arg(kEmpresa, p));
+  };
   try {
-    ImportarSicoss(gSvrDatos(), kEmpresa, p, 0, l.nomina, calc, [&](long hechas, long) {
-      if (hechas != 1 || borrada) return;
-      borrada = true;
-      Sql(QString("BEGIN; DELETE FROM Empleados WHERE CUIT = '%1' AND Periodo = '%2'; "
-                  "DELETE FROM DeclaracionesJuradas WHERE CUIT = '%1' AND Periodo = '%2'; COMMIT;")
-              .arg(kEmpresa, p));
-    });
+    ImportarSicoss(gSvrDatos(), kEmpresa, p, 0, l.nomina, calc, &avance);
     ADD_FAILURE() << "merged under a deleted declaration";
   } catch (const db::DbError &e) {
     EXPECT_EQ(e.Description, kMsgDeclaracionEliminada);

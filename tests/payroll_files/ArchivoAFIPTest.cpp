@@ -3,6 +3,7 @@
 #include "payroll_files/ArchivoAFIP.h"
 #include "platform/db/Ado.h"
 #include "tests/support/LimiteArchivo.h"
+#include "tests/support/ProgresoVisto.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +20,9 @@ namespace {
 
 class ArchivoAFIPTest : public BaseAFIP {
  protected:
-  ResultadoExportacion Exportar(const QString &periodo = "2019/10", quint8 secuencia = 0) {
-    return ExportarArchivoAFIP(gSvrDatos(), kEmpresa, periodo, secuencia, ruta);
+  ResultadoExportacion Exportar(const QString &periodo = "2019/10", quint8 secuencia = 0,
+                               progreso::Progreso *avance = nullptr) {
+    return ExportarArchivoAFIP(gSvrDatos(), kEmpresa, periodo, secuencia, ruta, avance);
   }
   // The export with the disk refusing the file past `bytes` (a file size
   // limit, which holds for every user).
@@ -293,6 +295,34 @@ TEST_F(ArchivoAFIPTest, SinEmpleadosOCarpetaSinPermisoElArchivoQuedaComoEstaba) 
   r = Exportar();
   ASSERT_EQ(r.estado, ResultadoExportacion::Exportado);
   EXPECT_EQ(Contenido(ruta).size(), 465);
+}
+
+// The export tells the count of rows once they are counted, then moves the
+// bar one step per line, every row checked also once a value did not fit;
+// the bar is left full for the form. An empty roster tells nothing.
+TEST_F(ArchivoAFIPTest, LaExportacionCuentaSusFilasYAvanzaUnaPorLinea) {
+  struct Caso {
+    const char *nombre;
+    int filas;
+    bool noCabe;  // the second employee's total does not fit
+    ResultadoExportacion::Estado estado;
+    const char *reportes;
+  } casos[] = {
+      {"vacía", 0, false, ResultadoExportacion::SinEmpleados, ""},
+      {"exportada", 3, false, ResultadoExportacion::Exportado, "Cantidad 3, Total 4, Valor 1..3"},
+      {"no cabe", 3, true, ResultadoExportacion::NoCaben, "Cantidad 3, Total 4, Valor 1..3"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Sql("DELETE FROM Empleados;");
+    for (int i = 1; i <= c.filas; ++i)
+      Empleado("2019/10", 0, QString("20-%1-1").arg(i, 8, 10, QChar('0')), "CodigodeObraSocial, RemuneracionTotal",
+               QString("'104356', %1").arg(c.noCabe && i == 2 ? "1000000000" : "1000"));
+    ProgresoVisto avance;
+    const ResultadoExportacion r = Exportar("2019/10", 0, &avance);
+    EXPECT_EQ(r.estado, c.estado);
+    EXPECT_EQ(avance.Resumen(), c.reportes);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/NominaDeDeclaracion.h"
 #include "payroll_files/ImportarNomina.h"
 #include "tests/support/Acotado.h"
+#include "tests/support/ProgresoVisto.h"
 
 #include <QFile>
 #include <sys/stat.h>
@@ -23,15 +24,11 @@ class ImportarTest : public BaseImportacion {
     const char *nombres[] = {"DJKOLT.007", "DJKOLT.008", "DJKOLT.csv"};
     const QString ruta = Archivo(bytes, nombres[int(formato)]);
     CalcularAportes calc;
-    Progreso p;
-    maximos.clear();
-    ultimo = -1;
-    p.maximo = [this](int m) { maximos << m; };
-    p.valor = [this](int v) { ultimo = v; };
+    visto.Olvidar();
     // The import runs from the declaration, which is stored.
     Sql(QString("INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '%2', 0);")
             .arg(cuit, periodo));
-    return ImportarNomina(gSvrDatos(), {cuit, periodo, 0}, formato, ruta, calc, p);
+    return ImportarNomina(gSvrDatos(), {cuit, periodo, 0}, formato, ruta, calc, &visto);
   }
   ResultadoImportacion Importar007(const QList<QByteArray> &lineas,
                                    const QString &periodo = "2019/09",
@@ -45,8 +42,7 @@ class ImportarTest : public BaseImportacion {
                       .arg(columna, cuit, periodo, cuil));
   }
 
-  QList<int> maximos;
-  int ultimo = -1;
+  ProgresoVisto visto;  // what the last import reported
 };
 
 Empleado Con(const QByteArray &documento) {
@@ -74,8 +70,7 @@ TEST_F(ImportarTest, ReplacesTheRosterWithTheValidEmployeesOfTheFile) {
   EXPECT_EQ(Nomina(), ConGuiones(a.cuil) + " " + ConGuiones(b.cuil));
   EXPECT_EQ(Nomina("2019/08"), "20-11111111-2");  // another declaration keeps its rows
   // The progress bar: three rows plus one, empty at the end.
-  EXPECT_EQ(maximos.value(0), 4);
-  EXPECT_EQ(ultimo, 0);
+  EXPECT_EQ(visto.Resumen(), "Total 4, Valor 1..3, Valor 0");
 
   const QString ca = ConGuiones(a.cuil), cb = ConGuiones(b.cuil);
   struct Caso {
@@ -196,8 +191,8 @@ TEST_F(ImportarTest, FamilyMembersAreAddedOnceAndOnlyWhenMissing) {
   const auto r = Importar007(lineas);
   ASSERT_EQ(r.estado, ResultadoImportacion::Finalizado) << r.mensaje.toStdString();
   EXPECT_EQ(r.familiares, 2);
-  EXPECT_EQ(maximos, (QList<int>{3, 5}));  // two employee lines, four family lines
-  EXPECT_EQ(ultimo, 0);
+  // Two employee lines, then four family lines.
+  EXPECT_EQ(visto.Resumen(), "Total 3, Valor 1..2, Valor 0, Total 5, Valor 1..4, Valor 0");
   EXPECT_EQ(Cuenta("SELECT count(*) FROM Familiares"), 3);
   EXPECT_EQ(EnBase("SELECT Nombre FROM Familiares WHERE NroDocumento = 44444444").toString(),
             "YA ESTABA");
@@ -369,9 +364,9 @@ TEST_F(ImportarTest, ADeclarationDeletedWhileTheFileIsComputedGetsNothing) {
             .arg(kEmpresa));
     const QString ruta = Archivo(archivos[i], i == 0 ? "DJKOLT.007" : "DJKOLT.csv");
     CalcularAportes calc;
-    Progreso p;
+    ProgresoVisto p;
     bool borrada = false;
-    p.valor = [&](int v) {
+    p.alValor = [&](long v) {
       if (v != 1 || borrada) return;
       borrada = true;  // as the declarations form deletes one: its roster too
       Sql(QString("BEGIN; DELETE FROM Empleados WHERE CUIT = '%1' AND Periodo = '2019/09' AND Secuencia = 0; "
@@ -379,7 +374,7 @@ TEST_F(ImportarTest, ADeclarationDeletedWhileTheFileIsComputedGetsNothing) {
                   "COMMIT;")
               .arg(kEmpresa));
     };
-    const auto r = ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0}, formatos[i], ruta, calc, p);
+    const auto r = ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0}, formatos[i], ruta, calc, &p);
     gSvrDatos().Desconectar();
     ASSERT_TRUE(borrada);
     EXPECT_EQ(r.estado, ResultadoImportacion::ErrorBase);
