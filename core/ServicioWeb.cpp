@@ -4,6 +4,7 @@
 #include "Inicio.h"
 #include "ServicioWebPedidos.h"
 #include "XmlRecordset.h"
+#include "platform/reloj/Reloj.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/PunteroEspera.h"
 
@@ -43,9 +44,10 @@ using Fin = std::function<void(const Respuesta &)>;
 
 // One HTTP exchange under way: a HEAD, or a POST with its body. It ends once,
 // through `fin`: when the answer is complete, when `plazo` milliseconds have
-// passed since it started (however the answer trickles in), when the answer
-// is announced or grows past kTopeRespuesta, or when it is cancelled; in all
-// but the first the request is aborted and the answer counts as none.
+// passed on the program's clock (platform/reloj) since it started (however
+// the answer trickles in), when the answer is announced or grows past
+// kTopeRespuesta, or when it is cancelled; in all but the first the request
+// is aborted and the answer counts as none.
 class Intercambio : public QObject {
  public:
   Intercambio(const QNetworkRequest &pedido, const QByteArray *cuerpoPost, qint64 plazo, Fin fin)
@@ -61,10 +63,7 @@ class Intercambio : public QObject {
     });
     connect(r_, &QNetworkReply::readyRead, this, &Intercambio::Leer);
     connect(r_, &QNetworkReply::finished, this, &Intercambio::Terminar);
-    tope_ = new QTimer(this);
-    tope_->setSingleShot(true);
-    connect(tope_, &QTimer::timeout, this, [this] { Cortar(&vencido_); });
-    tope_->start(int(qBound<qint64>(0, plazo, qint64(INT32_MAX))));
+    tope_ = reloj::Actual().Programar(plazo, [this] { Cortar(&vencido_); });
   }
   ~Intercambio() override { Todos().removeAll(this); }
 
@@ -90,7 +89,7 @@ class Intercambio : public QObject {
     Leer();
     if (hecho_) return;
     hecho_ = true;
-    tope_->stop();
+    tope_.reset();
     Respuesta res;
     res.completa = !vencido_ && !excedido_ && !cancelado_;
     res.estado = r_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -106,7 +105,7 @@ class Intercambio : public QObject {
 
   QNetworkAccessManager *red_ = nullptr;
   QNetworkReply *r_ = nullptr;
-  QTimer *tope_ = nullptr;
+  std::unique_ptr<reloj::Alarma> tope_;
   QByteArray cuerpo_;
   bool vencido_ = false, excedido_ = false, cancelado_ = false, hecho_ = false;
   Fin fin_;

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QTimer>
 
 frmSplash::frmSplash(QWidget *parent)
     : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
@@ -51,17 +50,17 @@ frmSplash::frmSplash(QWidget *parent)
   lbproceso->setStyleSheet("color: white;");
   lbproceso->setGeometry(34, 250, 440, 24);
 
-  Timer1 = new QTimer(this);
+  Timer1 = new reloj::Temporizador(this);
   Timer1->setObjectName("Timer1");
-  Timer1->setInterval(1000);
-  connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
+  Timer1->FijarIntervalo(1000);
+  connect(Timer1, &reloj::Temporizador::Vencio, this, &frmSplash::Timer1_Timer);
   contador_ = 0;
 }
 
 void frmSplash::showEvent(QShowEvent *e) {
   QDialog::showEvent(e);
   CentrarEnPantalla(this);
-  Timer1->start();
+  Timer1->Iniciar();
 }
 
 void frmSplash::paintEvent(QPaintEvent *) {
@@ -82,7 +81,7 @@ void frmSplash::Timer1_Timer() {
       QCoreApplication::processEvents();
       break;
     case 3:
-      Timer1->stop();
+      Timer1->Detener();
       accept();
       QCoreApplication::processEvents();
       break;

@@ -1,13 +1,15 @@
 // The start-up splash: a borderless, centred picture that says what start-up
-// is doing and closes itself on the third of its one-second ticks. It does
+// is doing and closes itself on the third of its one-second ticks (on the
+// program's clock, platform/reloj/Reloj.h). It does
 // not stay above other windows: a message of start-up must not hide under it.
 #pragma once
+
+#include "platform/reloj/Reloj.h"
 
 #include <QDialog>
 #include <QPixmap>
 
 class QLabel;
-class QTimer;
 
 class frmSplash : public QDialog {
   Q_OBJECT
@@ -16,7 +18,7 @@ class frmSplash : public QDialog {
 
   QLabel *lblVersion = nullptr;
   QLabel *lbproceso = nullptr;
-  QTimer *Timer1 = nullptr;
+  reloj::Temporizador *Timer1 = nullptr;
   quint8 Contador() const { return contador_; }
 
  public Q_SLOTS:

@@ -1,7 +1,8 @@
 // The web-service client against a fake server on 127.0.0.1: reachability,
 // the envelopes posted, the version check and its notices, the interest
 // refresh, time limits, answers that never end, and the menu item while a
-// check waits.
+// check waits. The deadlines run on a clock the tests move (RelojManual): a
+// request that ends before the clock moved did not end by its deadline.
 #include "ServidorPrueba.h"
 #include "BasesViejas.h"
 #include "core/Arranque.h"
@@ -16,6 +17,7 @@
 #include "shell/Principal.h"
 #include "shell/frmSplash.h"
 #include "tests/support/Prueba.h"
+#include "tests/support/RelojManual.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -98,8 +100,15 @@ class ServicioWebTest : public ::testing::Test {
     return filas;
   }
 
+  // Process the events until nothing more happens for now (the requests
+  // under way wait on the clock or on the server).
+  static void Procesar() {
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+
   prueba::CarpetaTemporal config;
   prueba::CarpetaPrograma programa;
+  prueba::RelojManual reloj;
 };
 
 TEST_F(ServicioWebTest, AlcanzableSoloConEstado2xxO405DentroDelPlazo) {
@@ -112,19 +121,36 @@ TEST_F(ServicioWebTest, AlcanzableSoloConEstado2xxO405DentroDelPlazo) {
   struct Caso {
     QString direccion;
     bool alcanzable;
+    bool porPlazo = false;  // only the half-second deadline ends it
   };
   const QList<Caso> casos = {
       {s.Base() + "/200", true},  {s.Base() + "/204", true},   {s.Base() + "/405", true},
-      {s.Base() + "/404", false}, {s.Base() + "/500", false},  {s.Base() + "/callar", false},
+      {s.Base() + "/404", false}, {s.Base() + "/500", false},  {s.Base() + "/callar", false, true},
       {QString("http://127.0.0.1:%1/").arg(prueba::ServidorPrueba::PuertoCerrado()), false},
       {"no es una dirección", false},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.direccion.toStdString());
-    QElapsedTimer reloj;
-    reloj.start();
+    const qint64 antes = reloj.Ahora();
+    const qsizetype pedidos = s.Pedidos().size();
+    // The deadline passes once the server holds the request; short of it
+    // the silent server would hold the call for ever.
+    int alarmas = -1;  // set on the clock while the server holds the request
+    if (c.porPlazo) {
+      reloj.Cuando([&, pedidos] { return s.Pedidos().size() > pedidos; },
+                   [&] {
+                     alarmas = reloj.Pendientes();
+                     reloj.Avanzar(499);
+                   });
+      reloj.Cuando([&, antes] { return reloj.Ahora() == antes + 499; }, [&] { reloj.Avanzar(1); });
+    }
     EXPECT_EQ(ExisteServicio(c.direccion, 0.5), c.alcanzable);
-    EXPECT_LT(reloj.elapsed(), 3000);
+    reloj.DejarDeVigilar();
+    EXPECT_EQ(reloj.Ahora() - antes, c.porPlazo ? 500 : 0) << "ended by the deadline, and only by it";
+    if (c.porPlazo) {
+      EXPECT_EQ(alarmas, 1) << "the deadline is on the program's clock";
+    }
+    EXPECT_EQ(reloj.Pendientes(), 0);
   }
   for (const PedidoHttp &p : s.Pedidos()) EXPECT_EQ(p.metodo, "HEAD");
 }
@@ -225,13 +251,16 @@ TEST_F(ServicioWebTest, SinRespuestaAlPedidoSeRindeAlPlazo) {
   });
   Configurar(s.Base());
   FijarEsperaPost(500);
-  QElapsedTimer reloj;
-  reloj.start();
   VerificarActualizacion(false);
   ActualizarIntereses();
-  EXPECT_TRUE(ConsultasEnCurso());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.Pedidos().size() == 4; }, 5000));
+  Procesar();
+  EXPECT_EQ(reloj.Pendientes(), 2) << "the two POSTs wait on their deadlines";
+  reloj.Avanzar(499);
+  Procesar();
+  EXPECT_TRUE(ConsultasEnCurso()) << "given up before the POST's wait";
+  reloj.Avanzar(1);
   ASSERT_TRUE(Terminaron());
-  EXPECT_LT(reloj.elapsed(), 5000);
   EXPECT_EQ(s.Pedidos().size(), 4);
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
 }
@@ -247,8 +276,6 @@ TEST_F(ServicioWebTest, ElItemDelMenuSeApagaMientrasEsperaYCerrarLaVentanaAborta
   QAction *item = ventana.menuBar()->addMenu("A&yuda")->addAction("Verificar Actualizaciones");
   item->setObjectName("mnuayudaVersion");
   ventana.show();
-  QElapsedTimer reloj;
-  reloj.start();
   VerificarActualizacion(false);
   EXPECT_FALSE(item->isEnabled());
   EXPECT_EQ(ventana.cursor().shape(), Qt::WaitCursor);
@@ -256,7 +283,8 @@ TEST_F(ServicioWebTest, ElItemDelMenuSeApagaMientrasEsperaYCerrarLaVentanaAborta
   VerificarActualizacion(false);  // a second check while the first waits
   ventana.close();
   ASSERT_TRUE(Terminaron(5000)) << "the close aborted the ten-second wait";
-  EXPECT_LT(reloj.elapsed(), 5000);
+  EXPECT_EQ(reloj.Ahora(), 0) << "not its deadline";
+  EXPECT_EQ(reloj.Pendientes(), 0);
   EXPECT_TRUE(item->isEnabled());
   EXPECT_NE(ventana.cursor().shape(), Qt::WaitCursor);
   EXPECT_EQ(s.Pedidos().size(), 1) << "the second check did not start";
@@ -295,12 +323,11 @@ TEST_F(ServicioWebTest, UnaRespuestaSinFinSeAbandonaAlTope) {
     forma = c.forma;
     const qint64 enviadosAntes = s.BytesEnviados();
     const int cortadasAntes = s.Cortadas();
-    QElapsedTimer reloj;
-    reloj.start();
     VerificarActualizacion(false);
     ActualizarIntereses();
-    ASSERT_TRUE(Terminaron(20000));
-    EXPECT_LT(reloj.elapsed(), 10000) << "abandoned at the cap, not at the POST's wait";
+    // The clock stands still: only the cap can end them.
+    ASSERT_TRUE(Terminaron(20000)) << "abandoned at the cap";
+    EXPECT_EQ(reloj.Pendientes(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return s.Cortadas() == cortadasAntes + 2; }, 5000));
     // What was sent past the cap lies in the system's socket buffers (up to
     // 32 MB a connection here), not in the program.
@@ -315,9 +342,10 @@ TEST_F(ServicioWebTest, UnaRespuestaSinFinSeAbandonaAlTope) {
 
 // Start-up with the service configured but silent, or dripping its answer:
 // the splash is up before the service is asked, the main window comes after
-// the splash without waiting for the answers, and each request is abandoned
-// by its own deadline (reachability wait plus the POST's wait) while the
-// main window stays up. Nothing is shown and Interes keeps its rows.
+// the splash's three seconds without waiting for the answers, and each
+// request is abandoned by its own deadline (the reachability wait when
+// silent, the POST's wait when dripping), not before, while the main window
+// stays up. Nothing is shown and Interes keeps its rows.
 TEST_F(ServicioWebTest, ElArranqueMuestraSusVentanasSinEsperarAlServicio) {
   using Cuerpo = RespuestaHttp::Cuerpo;
   constexpr int kAlcance = 7000, kPost = 7000;  // longer than the splash's three seconds
@@ -345,9 +373,21 @@ TEST_F(ServicioWebTest, ElArranqueMuestraSusVentanasSinEsperarAlServicio) {
     };
     Ganchos().ActualizarIntereses = ActualizarIntereses;
     ui::prueba::Limpiar();
-    QElapsedTimer reloj;
-    reloj.start();
+    // The splash's three seconds pass once the server holds every request
+    // start-up makes (two HEADs when silent, and the two POSTs when not):
+    // each deadline then counts from the clock's start.
+    const qint64 inicio = reloj.Ahora();
+    const qsizetype pedidos = c.callar ? 2 : 4;
+    int alarmas = -1;
+    reloj.Cuando([&] { return s.Pedidos().size() >= pedidos; },
+                 [&] {
+                   alarmas = reloj.Pendientes();
+                   reloj.Avanzar(3000);
+                 });
     ASSERT_EQ(Main(programa.ruta(), VentanasDeInicio()), FinInicio::Listo);
+    reloj.DejarDeVigilar();
+    EXPECT_EQ(reloj.Ahora() - inicio, 3000) << "the main window waited for the splash only";
+    EXPECT_EQ(alarmas, 3) << "the splash's tick and the two deadlines, on the program's clock";
     QPointer<QWidget> principal;
     for (QWidget *w : QApplication::topLevelWidgets())
       if (w->objectName() == "FrmMain") principal = w;
@@ -356,11 +396,15 @@ TEST_F(ServicioWebTest, ElArranqueMuestraSusVentanasSinEsperarAlServicio) {
     EXPECT_TRUE(splashAlPreguntar) << "the splash was up before the service was asked";
     EXPECT_EQ(SplashInicio(), nullptr) << "the splash closed before the main window";
     EXPECT_TRUE(ConsultasEnCurso()) << "the windows did not wait for the service";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return s.Pedidos().size() >= (c.callar ? 2 : 4); }, 5000));
-    ASSERT_TRUE(Terminaron(kAlcance + kPost + 5000));
-    EXPECT_LT(reloj.elapsed(), kAlcance + kPost + 3000) << "each request ends by its deadline";
+    EXPECT_EQ(s.Pedidos().size(), pedidos);
+    // Silent, the HEADs end by the reachability wait; dripping, the POSTs
+    // by theirs: both counted from the start, both 7 s.
+    reloj.Avanzar(inicio + 6999 - reloj.Ahora());
+    Procesar();
+    EXPECT_TRUE(ConsultasEnCurso()) << "a request ended before its deadline";
+    reloj.Avanzar(1);
+    ASSERT_TRUE(Terminaron(5000)) << "each request ends by its deadline";
     if (!c.callar) {
-      EXPECT_GE(reloj.elapsed(), kPost - 500) << "the dripping answers ran until the deadline";
       EXPECT_TRUE(QTest::qWaitFor([&] { return s.Cortadas() == 2; }, 5000)) << "both dripping answers were cut";
     }
     EXPECT_TRUE(principal && principal->isVisible());
@@ -389,7 +433,13 @@ TEST_F(ServicioWebTest, ElMenuMuestraElPunteroDeEsperaMientrasVerifica) {
   EXPECT_TRUE(ConsultasEnCurso());
   EXPECT_FALSE(ventana.mnuayudaVersion->isEnabled());
   EXPECT_EQ(ventana.cursor().shape(), Qt::WaitCursor);
-  ASSERT_TRUE(Terminaron(10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.Pedidos().size() == 2; }, 5000));
+  Procesar();
+  EXPECT_TRUE(ConsultasEnCurso());
+  EXPECT_EQ(ventana.cursor().shape(), Qt::WaitCursor);
+  EXPECT_EQ(reloj.Pendientes(), 1) << "the POST's deadline";
+  reloj.Avanzar(1500);
+  ASSERT_TRUE(Terminaron(5000));
   EXPECT_TRUE(ventana.mnuayudaVersion->isEnabled());
   EXPECT_NE(ventana.cursor().shape(), Qt::WaitCursor);
   EXPECT_EQ(s.Pedidos().size(), 2);

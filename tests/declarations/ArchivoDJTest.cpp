@@ -3,12 +3,12 @@
 // entry, and the failures, none of which leaves a file of the run behind.
 #include "BaseDJ.h"
 #include "declarations/ArchivoDJ.h"
+#include "tests/support/LimiteArchivo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -287,22 +287,29 @@ TEST_F(ArchivoDJTest, LaCarpetaTemporalComoDestinoNoPierdeElArchivo) {
 
 namespace {
 
-// A destination disk that fills up while the file is written: the message
-// names the full disk and nothing stays there.
-TEST_F(ArchivoDJTest, UnDiscoLlenoSeNombra) {
+// A disk that refuses the files while the declaration is written (a file
+// size limit, which holds for every user, in place of a full disk): the
+// message says what could not be written, and no file stays in the
+// destination nor in the work folder. (A limit on the size of each file
+// fails the work copy before the destination's; a full disk's own words
+// come with ENOSPC, which only a full file system gives.)
+TEST_F(ArchivoDJTest, UnDiscoQueRechazaLaEscrituraNoDejaNada) {
   ConDeclaracion();
   const QString lleno = destino.archivo("lleno");
   QDir().mkpath(lleno);
-  if (::mount("tmpfs", QFile::encodeName(lleno).constData(), "tmpfs", 0, "size=16k,mode=0700") != 0)
-    GTEST_SKIP() << "a small file system cannot be mounted here";
   PedidoArchivoDJ p = Pedido();
   p.destino = lleno;
-  const ResultadoArchivoDJ r = GenerarArchivoDJ(p);
+  ResultadoArchivoDJ r;
+  {
+    const prueba::LimiteArchivo limite(16 * 1024);
+    ASSERT_TRUE(limite.Puesto());
+    r = GenerarArchivoDJ(p);
+  }
   EXPECT_FALSE(r.entregado);
-  EXPECT_TRUE(r.mensaje.contains("no hay espacio suficiente en el disco")) << r.mensaje.toStdString();
+  EXPECT_TRUE(r.mensaje.startsWith("No se pudo generar la DDJJ: no se pudo ")) << r.mensaje.toStdString();
   EXPECT_FALSE(r.mensaje.contains("Unknown error")) << r.mensaje.toStdString();
+  EXPECT_TRUE(EnTemporal().isEmpty()) << EnTemporal().join(", ").toStdString();
   EXPECT_TRUE(QDir(lleno).entryList(QDir::Files | QDir::Hidden).isEmpty());
-  ::umount2(QFile::encodeName(lleno).constData(), MNT_DETACH);
 }
 
 }  // namespace

@@ -14,8 +14,6 @@
 #include <QFile>
 #include <QTest>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace prueba {
 
 void BaseDJ::SetUp() {

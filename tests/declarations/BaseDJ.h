@@ -12,8 +12,6 @@
 
 class FrmDeclaracionJurada;
 
-void PrintTo(const QString &s, std::ostream *os);
-
 namespace prueba {
 
 inline constexpr const char *kVersion = "001900000000";

@@ -17,8 +17,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 const char *const kClaveRuta = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";

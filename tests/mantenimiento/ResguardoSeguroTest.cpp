@@ -11,6 +11,7 @@
 #include "platform/zip/Zip.h"
 #include "shell/frmResguardo.h"
 #include "tests/mantenimiento/Comun.h"
+#include "tests/support/LimiteArchivo.h"
 #include "tests/zip/ArchivosZip.h"
 
 #include <QDir>
@@ -25,7 +26,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
-#include <sys/mount.h>
 
 namespace {
 
@@ -37,20 +37,6 @@ struct OtroPrograma {
   explicit OtroPrograma(const QString &base) { sqlite3_open(QFile::encodeName(base).constData(), &db); }
   ~OtroPrograma() { sqlite3_close(db); }
   int Sql(const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-};
-
-// A small file system of its own (tmpfs), for a disk that fills up.
-struct DiscoChico {
-  QString ruta;
-  bool montado = false;
-  DiscoChico(const QString &carpeta, qint64 bytes) : ruta(carpeta) {
-    QDir().mkpath(ruta);
-    montado = ::mount("tmpfs", QFile::encodeName(ruta).constData(), "tmpfs", 0,
-                      QString("size=%1,mode=0700").arg(bytes).toUtf8().constData()) == 0;
-  }
-  ~DiscoChico() {
-    if (montado) ::umount2(QFile::encodeName(ruta).constData(), MNT_DETACH);
-  }
 };
 
 class ResguardoSeguroTest : public ::testing::Test {
@@ -229,27 +215,35 @@ TEST_F(ResguardoSeguroTest, CompactionAndRestoreWriteThroughALinkedDatabase) {
             QStringList{"CAMBIADA"});
 }
 
-// A compaction on a nearly full disk: with no room for the compact copy it
-// fails with the disk-full code; with room for one copy only it works (the
-// copy becomes the database). Either way the database is sound and no
-// "TempMante.mdb" is left.
+// A compaction on a disk that refuses the compact copy past a size (a file
+// size limit, which holds for every user, in place of a full disk): with no
+// room for the copy it fails as a write the disk refused (the engine says
+// "disk full" for ENOSPC only, an I/O error for the limit) and the database
+// is as it was; with room for it it works (the copy becomes the database).
+// Either way the database is sound and no "TempMante.mdb" is left.
 TEST_F(ResguardoSeguroTest, CompactionOnAFullDiskLeavesNoWorkFile) {
   const qint64 tamanio = QFileInfo(p.base()).size();
   struct Caso {
-    qint64 disco;
+    rlim_t limite;
     bool falla;
-  } casos[] = {{tamanio + tamanio / 2, true}, {2 * tamanio + tamanio / 2, false}};
+  } casos[] = {{rlim_t(tamanio / 4), true}, {rlim_t(2 * tamanio), false}};
+  const QString carpeta = p.archivo("chico");
   for (const Caso &c : casos) {
-    DiscoChico disco(p.archivo("chico"), c.disco);
-    if (!disco.montado) GTEST_SKIP() << "a small file system cannot be mounted here";
+    SCOPED_TRACE(c.limite);
+    QDir(carpeta).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(carpeta));
     ASSERT_TRUE(QFile::copy(p.base(), p.archivo("chico/DBTarvine.mdb")));
     const QByteArray antes = LeerArchivo(p.archivo("chico/DBTarvine.mdb"));
     try {
-      mantenimiento::Compactar(p.archivo("chico"));
+      const prueba::LimiteArchivo limite(c.limite);
+      ASSERT_TRUE(limite.Puesto());
+      mantenimiento::Compactar(carpeta);
       EXPECT_FALSE(c.falla) << "the compaction did not fail";
     } catch (const db::DbError &e) {
       EXPECT_TRUE(c.falla) << e.Description.toStdString();
-      EXPECT_EQ(e.Number & 0xff, SQLITE_FULL) << e.Description.toStdString();
+      EXPECT_TRUE((e.Number & 0xff) == SQLITE_FULL || (e.Number & 0xff) == SQLITE_IOERR)
+          << e.Description.toStdString();
+      EXPECT_TRUE(e.Description.contains("el archivo no cambió")) << e.Description.toStdString();
       EXPECT_EQ(LeerArchivo(p.archivo("chico/DBTarvine.mdb")), antes);
     }
     EXPECT_EQ(Integridad(p.archivo("chico/DBTarvine.mdb")), QStringList{"ok"});

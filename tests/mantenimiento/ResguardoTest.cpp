@@ -20,8 +20,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 using prueba::LeerArchivo;

@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace archivo_afip;
@@ -30,6 +32,17 @@ class ArchivoAFIPTest : public BaseAFIP {
     const LimiteArchivo limite(bytes);
     EXPECT_TRUE(limite.Puesto()) << errno;
     return Exportar();
+  }
+  // A declaration of 2019/10 with `filas` employees, each with a total of
+  // 1000 but the last, with `ultimo`.
+  void NominaLarga(int filas, const char *ultimo = "1000") {
+    Declaracion("2019/10", 0);
+    Sql(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, CodigodeObraSocial, "
+                "RemuneracionTotal) SELECT '%2', '2019/10', 0, printf('20-%08d-1', i), 'EMPLEADO ' || i, "
+                "'104356', CASE WHEN i = %1 THEN %3 ELSE 1000 END FROM n;")
+            .arg(filas)
+            .arg(kEmpresa, ultimo));
   }
   QString ruta = trabajo.archivo("TASIJP.TXT");
 };
@@ -185,13 +198,7 @@ TEST_F(ArchivoAFIPTest, ValoresQueNoCabenNoEscribenNadaYNombranAlEmpleado) {
 // other file beside it.
 TEST_F(ArchivoAFIPTest, NominaLargaSeEscribeEnTramosYUnaFallaTardiaNoDejaNada) {
   constexpr int kFilas = 3000;  // about 1.4 MB of lines
-  Declaracion("2019/10", 0);
-  Sql(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-              "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre, CodigodeObraSocial, "
-              "RemuneracionTotal) SELECT '%2', '2019/10', 0, printf('20-%08d-1', i), 'EMPLEADO ' || i, "
-              "'104356', CASE WHEN i = %1 THEN 1000000000 ELSE 1000 END FROM n;")
-          .arg(kFilas)
-          .arg(kEmpresa));
+  NominaLarga(kFilas, "1000000000");
   ASSERT_TRUE(Escribir(ruta, "ANTERIOR\r\n"));
   auto soloElArchivo = [&] { return QDir(trabajo.ruta()).entryList(QDir::Files) == QStringList{"TASIJP.TXT"}; };
 
@@ -224,6 +231,48 @@ TEST_F(ArchivoAFIPTest, NominaLargaSeEscribeEnTramosYUnaFallaTardiaNoDejaNada) {
     EXPECT_EQ(l.left(11), QString("20%1").arg(i + 1, 8, 10, QChar('0')).toLatin1() + "1");
   }
   EXPECT_TRUE(soloElArchivo());
+}
+
+// The bytes the process holds open in files of `carpeta`, named or not (a
+// temporary file may have no name until it takes the target's).
+qint64 BytesAbiertosEn(const QString &carpeta) {
+  qint64 bytes = 0;
+  const QString prefijo = QDir(carpeta).canonicalPath() + '/';
+  for (const QFileInfo &fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+    if (!fd.symLinkTarget().startsWith(prefijo)) continue;
+    struct stat st {};
+    if (::stat(QFile::encodeName(fd.filePath()).constData(), &st) == 0 && S_ISREG(st.st_mode)) bytes += st.st_size;
+  }
+  return bytes;
+}
+
+// The lines reach the disk while the roster is still being read: seen from
+// the export's progress, before the last row a file the export holds open
+// beside the target already holds lines and grows piece by piece, while the
+// target itself appears only once the file is whole.
+TEST_F(ArchivoAFIPTest, LaExportacionEscribeEnTramosAntesDeLaUltimaFila) {
+  constexpr int kFilas = 3000;  // about 1.4 MB of lines
+  NominaLarga(kFilas);
+  QList<qint64> aparte;  // the bytes beside the target, after each row but the last
+  bool destinoAntes = false;
+  const ResultadoExportacion r =
+      ExportarArchivoAFIP(gSvrDatos(), kEmpresa, "2019/10", 0, ruta, [&](long hechas, long total) {
+        if (hechas == 0 || hechas >= total) return;
+        if (QFileInfo::exists(ruta)) destinoAntes = true;
+        aparte << BytesAbiertosEn(trabajo.ruta());
+      });
+  ASSERT_EQ(r.estado, ResultadoExportacion::Exportado);
+  ASSERT_EQ(aparte.size(), kFilas - 1);
+  const qint64 largo = qint64(kFilas) * (kLargoRegistro + 2);
+  EXPECT_EQ(QFileInfo(ruta).size(), largo);
+  EXPECT_FALSE(destinoAntes) << "the target appeared before it was whole";
+  EXPECT_GT(aparte.last(), 0) << "nothing was written before the last row";
+  EXPECT_LT(aparte.last(), largo);
+  QList<qint64> tramos = aparte;  // the sizes it went through, in order
+  tramos.erase(std::unique(tramos.begin(), tramos.end()), tramos.end());
+  EXPECT_TRUE(std::is_sorted(tramos.begin(), tramos.end()));
+  EXPECT_GE(tramos.size(), 3) << "written in one piece, not several";
+  EXPECT_EQ(QDir(trabajo.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"TASIJP.TXT"});
 }
 
 // The roster is read row by row as its lines are written: a stored value

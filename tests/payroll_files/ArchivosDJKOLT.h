@@ -78,6 +78,3 @@ QByteArray Unir(const QList<QByteArray> &lineas, const QByteArray &fin = "\r\n")
 void Escribir(const QString &ruta, const QByteArray &bytes);
 
 }  // namespace prueba
-
-// Messages print as text in failures.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }

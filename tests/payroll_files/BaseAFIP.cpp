@@ -16,8 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace prueba {
 
 void BaseAFIP::SetUp() {

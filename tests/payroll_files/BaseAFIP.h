@@ -11,8 +11,6 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
-void PrintTo(const QString &s, std::ostream *os);
-
 namespace prueba {
 
 inline constexpr const char *kEmpresa = "30-71234567-1";

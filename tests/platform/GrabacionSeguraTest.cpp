@@ -17,8 +17,6 @@
 
 using namespace db;
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 // A second program on the same file, through the engine's own calls.

@@ -29,8 +29,6 @@
 
 using namespace db;
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 const char *const kEjemplo = "30-10000001-2";

@@ -46,16 +46,24 @@ class HistoriaAportesTest : public ::testing::Test {
     gEntorno().idSistema = "DJK001";
     gSvrDatos().Desconectar();
     gSvrDatos().cConexion = prueba::CadenaPara(carpeta.archivo("DBTarvine.mdb"));
-    const char *alta =
-        "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, idTipoDocumento, NroDocumento, "
-        "Nombre, ImpArt57, ImpArt58, ImpArt55, AumentoSalario) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    const QList<QVariantList> filas = {
+    Agregar({
         {"30-10000001-2", "2009/03", 0, kCuil, "DU", 12345678, "O'Neil, Juan", 12.5, 0.0, 1234567.5, 3.0},
         {"30-10000001-2", "2009/03", 1, kCuil, "DU", 12345678, "O'Neil, Juan", 12.75, 1.0, 2.0, 0.0},
         {"30-10000001-2", "2009/04", 0, kCuil, "DU", 12345678, "O'Neil, Juan", 1.0, 2.0, 3.0, QVariant()},
         {"30-71234567-1", "2024/05", 0, kCuil, "DU", 12345678, "O'Neil, Juan", 100.0, 0.5, 0.0, 20.0},
         {"30-71234567-1", "2024/05", 0, kOtro, "LC", 1111111, "Pérez, Ana", 7.0, 8.0, 9.0, 10.0},
-    };
+    });
+    ui::prueba::Limpiar();
+    RegistrarFormularios();
+    principal = std::make_unique<FrmMain>();
+    principal->show();
+  }
+  // Stores roster rows (company, period, sequence, CUIL, document, name,
+  // Art. 57, 58, 55, extraordinary) under their declarations' headers.
+  void Agregar(const QList<QVariantList> &filas) {
+    const char *alta =
+        "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, idTipoDocumento, NroDocumento, "
+        "Nombre, ImpArt57, ImpArt58, ImpArt55, AumentoSalario) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
     gSvrDatos().Conectar();
     for (const QVariantList &f : filas) {
       gSvrDatos().Ejecutar(QString("INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) "
@@ -71,10 +79,20 @@ class HistoriaAportesTest : public ::testing::Test {
       cmd.Execute();
     }
     gSvrDatos().Desconectar();
-    ui::prueba::Limpiar();
-    RegistrarFormularios();
-    principal = std::make_unique<FrmMain>();
-    principal->show();
+  }
+  // The report of the rows shown, as text, and its totals line without its
+  // title (Art. 57, 58, 55 and the extraordinary amount).
+  QString TextoInforme(frmConsDjCuil *f, QString *totales) {
+    QTest::mouseClick(f->Informe, Qt::LeftButton);
+    const QList<FrmViewer *> visores = Visores(f);
+    if (visores.isEmpty()) return QString();
+    const QString pdf = config.archivo("totales.pdf");
+    QString error;
+    if (!visores.last()->Reporte.ExportarPdf(pdf, &error)) return error;
+    const QString texto = prueba::TextoPdf(pdf);
+    for (const QString &linea : texto.split('\n'))
+      if (linea.contains("Totales")) *totales = linea.simplified().section(' ', 1);
+    return texto;
   }
   void TearDown() override {
     if (QWidget *w = FormularioAbierto(ventanas::frmConsDjCuil)) delete w;
@@ -299,19 +317,44 @@ TEST_F(HistoriaAportesTest, TotalesDelInformeCuentanCadaPeriodoUnaVez) {
   frmConsDjCuil *f = Abrir();
   ASSERT_TRUE(f);
   Consultar(f, "20123456786");
-  QTest::mouseClick(f->Informe, Qt::LeftButton);
-  QList<FrmViewer *> visores = Visores(f);
-  ASSERT_EQ(visores.size(), 1);
-  const QString pdf = config.archivo("totales.pdf");
-  QString error;
-  ASSERT_TRUE(visores[0]->Reporte.ExportarPdf(pdf, &error)) << error.toStdString();
-  const QString texto = prueba::TextoPdf(pdf);
   QString totales;
-  for (const QString &linea : texto.split('\n'))
-    if (linea.contains("Totales")) totales = linea.simplified();
+  const QString texto = TextoInforme(f, &totales);
   EXPECT_TRUE(texto.contains("Cantidad de declaraciones: 4")) << texto.toStdString();
-  // Art. 57, 58, 55 and the extraordinary amount.
-  EXPECT_EQ(totales.section(' ', 1), "113,75 3,50 5,00 20,00") << texto.toStdString();
+  EXPECT_EQ(totales, QString("113,75 3,50 5,00 20,00")) << texto.toStdString();
+}
+
+// The same CUIL in the declarations of two companies for one period (the
+// second company's rectified once): the grid shows each company's row with
+// its own amounts, and the totals take each company's period once, by its
+// highest sequence: 2024/05 of the first company (sequence 0) and of the
+// second (sequence 1), never one company's period for both.
+TEST_F(HistoriaAportesTest, UnCuilEnDosEmpresasDelMismoPeriodoCuentaAmbas) {
+  Agregar({
+      {"30-10000001-2", "2024/05", 0, kCuil, "DU", 12345678, "O'Neil, Juan", 1000.0, 1000.0, 1000.0, 1000.0},
+      {"30-10000001-2", "2024/05", 1, kCuil, "DU", 12345678, "O'Neil, Juan", 5.0, 6.0, 7.0, 8.0},
+  });
+  const QLocale anterior;
+  QLocale::setDefault(QLocale::c());
+  frmConsDjCuil *f = Abrir();
+  ASSERT_TRUE(f);
+  Consultar(f, "20123456786");
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+  QTableWidget *g = f->grillaDj;
+  QStringList mayo;
+  for (int r = 0; r < g->rowCount(); ++r)
+    if (Fila(g, r)[4] == "2024/05") mayo << Fila(g, r).mid(5).join('|');
+  mayo.sort();
+  EXPECT_EQ(mayo, (QStringList{"0|30-10000001-2|1000,00|1000,00|1000,00|1000,00",
+                               "0|30-71234567-1|100,00|0,50|0,00|20,00",
+                               "1|30-10000001-2|5,00|6,00|7,00|8,00"}));
+  EXPECT_EQ(g->rowCount(), 6);
+  QLocale::setDefault(anterior);
+
+  QString totales;
+  const QString texto = TextoInforme(f, &totales);
+  EXPECT_TRUE(texto.contains("Cantidad de declaraciones: 6")) << texto.toStdString();
+  // 113,75 3,50 5,00 20,00 as before, plus the second company's rectification.
+  EXPECT_EQ(totales, QString("118,75 9,50 12,00 28,00")) << texto.toStdString();
 }
 
 // A failure of the data server is shown by its description; the pointer

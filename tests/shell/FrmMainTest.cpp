@@ -15,6 +15,7 @@
 #include "shell/FrmPreferencias.h"
 #include "shell/Principal.h"
 #include "shell/frmSplash.h"
+#include "tests/support/RelojManual.h"
 #include "tests/support/Prueba.h"
 
 #include <QAction>
@@ -380,9 +381,9 @@ TEST(Formularios, SinRegistroYErroresAlCargar) {
 TEST(frmSplash, CambiaElTextoYCierraAlTercerTic) {
   frmSplash s;
   EXPECT_EQ(s.lblVersion->text(), "19.0");
-  EXPECT_EQ(s.Timer1->interval(), 1000);
+  EXPECT_EQ(s.Timer1->Intervalo(), 1000);
   s.show();
-  s.Timer1->stop();
+  s.Timer1->Detener();
   EXPECT_TRUE(s.lbproceso->text().isEmpty());
   s.Timer1_Timer();
   EXPECT_EQ(s.lbproceso->text(), "Cargando Modulo de Datos");
@@ -396,13 +397,34 @@ TEST(frmSplash, CambiaElTextoYCierraAlTercerTic) {
   EXPECT_TRUE(s.windowFlags() & Qt::FramelessWindowHint);
 }
 
+// Its ticks run on the program's clock, which the test moves: each second
+// on it is one tick, and the third closes it.
 TEST(frmSplash, SeCierraSolaConSuReloj) {
+  prueba::RelojManual reloj;
   frmSplash s;
-  QElapsedTimer t;
-  t.start();
+  EXPECT_EQ(reloj.Pendientes(), 0) << "it starts when shown";
   s.show();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !s.isVisible(); }, 10000));
-  EXPECT_GE(t.elapsed(), 2800);  // a tick may come a little early
+  struct Paso {
+    qint64 avance;
+    int contador;
+    const char *texto;
+    bool visible;
+  };
+  const Paso pasos[] = {{999, 0, "", true},
+                        {1, 1, "Cargando Modulo de Datos", true},
+                        {1000, 2, "Verificando Estación de trabajo", true},
+                        {999, 2, "Verificando Estación de trabajo", true},
+                        {1, 3, "Verificando Estación de trabajo", false}};
+  for (const Paso &p : pasos) {
+    reloj.Avanzar(p.avance);
+    SCOPED_TRACE(reloj.Ahora());
+    EXPECT_EQ(s.Contador(), p.contador);
+    EXPECT_EQ(s.lbproceso->text(), QString(p.texto));
+    EXPECT_EQ(s.isVisible(), p.visible);
+  }
+  EXPECT_EQ(s.result(), QDialog::Accepted);
+  EXPECT_EQ(reloj.Pendientes(), 0) << "no tick after the third";
+  reloj.Avanzar(5000);
   EXPECT_EQ(s.Contador(), 3);
 }
 

@@ -16,9 +16,6 @@
 
 using namespace db;
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-void PrintTo(const QStringList &l, std::ostream *os) { *os << l.join(" | ").toStdString(); }
-
 namespace {
 
 Recordset Empresas() {

@@ -18,8 +18,6 @@
 
 using namespace boletas;
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 const char *const kEjemplo = "506200019203530100000012901240300150025000300100002001000081";

@@ -21,8 +21,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-void PrintTo(const QString &s, std::ostream *os);
-
 namespace {
 
 const char *const kEmpresa = "30-10000001-2 Panadería L'Aurora";

@@ -21,8 +21,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-void PrintTo(const QString &s, std::ostream *os);
-
 using namespace boletas;
 using namespace boletas_prueba;
 

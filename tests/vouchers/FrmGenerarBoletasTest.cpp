@@ -25,8 +25,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-void PrintTo(const QString &s, std::ostream *os);
-
 using namespace boletas_prueba;
 
 namespace {

@@ -18,8 +18,6 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
-void PrintTo(const QString &s, std::ostream *os);
-
 using namespace boletas;
 using namespace boletas_prueba;
 

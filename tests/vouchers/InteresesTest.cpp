@@ -17,9 +17,6 @@ using namespace intereses;
 using pruebaint::F;
 using pruebaint::TasasEntregadas;
 
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-void PrintTo(const QDate &d, std::ostream *os) { *os << d.toString("dd/MM/yyyy").toStdString(); }
-
 namespace {
 
 DatosInteres Datos(const char *vto, double capital, const char *fechaCapital, const char *fechaPago) {

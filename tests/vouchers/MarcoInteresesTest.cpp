@@ -29,8 +29,6 @@ using namespace intereses;
 using pruebaint::F;
 using pruebaint::TasasEntregadas;
 
-void PrintTo(const QString &s, std::ostream *os);
-
 namespace {
 
 // The voucher form on the interest concept, as the user chooses it: both

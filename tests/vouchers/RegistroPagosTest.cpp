@@ -11,8 +11,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-void PrintTo(const QString &s, std::ostream *os);
-
 using namespace boletas;
 using namespace boletas_prueba;
 
