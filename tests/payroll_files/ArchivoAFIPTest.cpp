@@ -255,12 +255,13 @@ TEST_F(ArchivoAFIPTest, LaExportacionEscribeEnTramosAntesDeLaUltimaFila) {
   NominaLarga(kFilas);
   QList<qint64> aparte;  // the bytes beside the target, after each row but the last
   bool destinoAntes = false;
-  const ResultadoExportacion r =
-      ExportarArchivoAFIP(gSvrDatos(), kEmpresa, "2019/10", 0, ruta, [&](long hechas, long total) {
-        if (hechas == 0 || hechas >= total) return;
-        if (QFileInfo::exists(ruta)) destinoAntes = true;
-        aparte << BytesAbiertosEn(trabajo.ruta());
-      });
+  ProgresoVisto visto;
+  visto.alValor = [&](long fila) {
+    if (fila == 0 || fila >= kFilas) return;
+    if (QFileInfo::exists(ruta)) destinoAntes = true;
+    aparte << BytesAbiertosEn(trabajo.ruta());
+  };
+  const ResultadoExportacion r = ExportarArchivoAFIP(gSvrDatos(), kEmpresa, "2019/10", 0, ruta, &visto);
   ASSERT_EQ(r.estado, ResultadoExportacion::Exportado);
   ASSERT_EQ(aparte.size(), kFilas - 1);
   const qint64 largo = qint64(kFilas) * (kLargoRegistro + 2);
