@@ -7,23 +7,24 @@
 #include "core/ServicioWeb.h"
 #include "core/SvrDatos.h"
 #include "core/VerificaCR.h"
-#include "declarations/FrmDeclaracionJurada.h"
-#include "declarations/TraspasosDJ.h"
-#include "imports/FrmCopiarDJ.h"
-#include "imports/FrmImportarDJS.h"
-#include "payroll_files/FrmExportaAFIP.h"
-#include "payroll_files/FrmImportarSIJP.h"
+#include "declarations/ui/FrmDeclaracionJurada.h"
+#include "declarations/ui/TraspasosDJ.h"
+#include "imports/ui/FrmCopiarDJ.h"
+#include "imports/ui/FrmImportarDJS.h"
+#include "payroll_files/ui/FrmExportaAFIP.h"
+#include "payroll_files/ui/FrmImportarSIJP.h"
 #include "payroll_files/ui/FrmImportarDJXXX.h"
 #include "roster/FrmEmpleados.h"
 #include "roster/FrmEmpresa.h"
 #include "roster/frmConsDjCuil.h"
+#include "shell/EsperaVersion.h"
 #include "shell/Formularios.h"
 #include "shell/FrmMain.h"
 #include "shell/Lanzador.h"
 #include "shell/Mantenimiento.h"
 #include "shell/Principal.h"
 #include "upgrade/ActualizacionDJ.h"
-#include "vouchers/FrmGenerarBoletas.h"
+#include "vouchers/ui/FrmGenerarBoletas.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ void ConectarGanchos() {
   // The upgrade chain and the web-service client.
   Ganchos().ActualizarBaseDatos = actualizacion::ActualizarBaseDatos;
   Ganchos().VerificarActualizacion = servicioweb::VerificarActualizacion;
+  servicioweb::FijarEsperaDelMenu(EsperaVersionDelMenu);
   Ganchos().ActualizarIntereses = servicioweb::ActualizarIntereses;
   // The declarations' version upgrade plugs in at
   // declaraciones::GanchosDJ().ActualizarVersionDJ, and the declarations

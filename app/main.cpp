@@ -21,6 +21,7 @@ int main(int argc, char **argv) {
   QApplication::setApplicationName("Tarvine");
   QApplication::setOrganizationName("Drakmor");
   CargarIdiomaEspanol(app);
+  ui::MostrarMensajesEnVentanas();
 
   RegistrarFormularios();
   ConectarGanchos();

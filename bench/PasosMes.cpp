@@ -15,7 +15,7 @@
 #include "platform/ui/DrakmorText.h"
 #include "roster/FrmEmpleados.h"
 #include "vouchers/EmisionBoletas.h"
-#include "vouchers/ImpresionBoletas.h"
+#include "vouchers/ui/ImpresionBoletas.h"
 #include "vouchers/RegistroPagos.h"
 
 #include <QApplication>

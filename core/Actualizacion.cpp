@@ -7,7 +7,7 @@
 #include "SvrDatos.h"
 #include "Transaccion.h"
 #include "platform/db/Ado.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/mensajes/Mensajes.h"
 
 #include <QVariantList>
 

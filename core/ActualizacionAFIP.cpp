@@ -11,7 +11,7 @@
 #include "Transaccion.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/db/Ado.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/mensajes/Mensajes.h"
 
 #include <QDir>
 

@@ -12,7 +12,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/settings/RegistroConfig.h"
 #include "platform/valores/Numeros.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/mensajes/Mensajes.h"
 
 #include <QDate>
 #include <QDir>

@@ -5,18 +5,14 @@
 #include "ServicioWebPedidos.h"
 #include "XmlRecordset.h"
 #include "platform/reloj/Reloj.h"
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/PunteroEspera.h"
+#include "platform/mensajes/Mensajes.h"
 
-#include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
-#include <QWidget>
 
 #include <pugixml.hpp>
 
@@ -52,7 +48,7 @@ class Intercambio : public QObject {
  public:
   Intercambio(const QNetworkRequest &pedido, const QByteArray *cuerpoPost, qint64 plazo, Fin fin)
       : fin_(std::move(fin)) {
-    setParent(qApp);  // what is under way when the program ends goes with it
+    setParent(QCoreApplication::instance());  // what is under way when the program ends goes with it
     Todos().append(this);
     red_ = new QNetworkAccessManager(this);
     r_ = cuerpoPost ? red_->post(pedido, *cuerpoPost) : red_->head(pedido);
@@ -100,7 +96,7 @@ class Intercambio : public QObject {
     deleteLater();
     // The caller hears of the end from the event loop, never from inside
     // the reply's signals or the cancelling caller.
-    QTimer::singleShot(0, qApp, [fin = std::move(fin_), res = std::move(res)] { fin(res); });
+    QTimer::singleShot(0, QCoreApplication::instance(), [fin = std::move(fin_), res = std::move(res)] { fin(res); });
   }
 
   QNetworkAccessManager *red_ = nullptr;
@@ -117,7 +113,7 @@ void Iniciar(const QString &direccion, const QByteArray *cuerpoPost, const QByte
              Fin fin) {
   const QUrl url(direccion);
   if (!url.isValid() || url.scheme().isEmpty()) {
-    QTimer::singleShot(0, qApp, [fin = std::move(fin)] { fin(Respuesta{}); });
+    QTimer::singleShot(0, QCoreApplication::instance(), [fin = std::move(fin)] { fin(Respuesta{}); });
     return;
   }
   QNetworkRequest pedido(url);
@@ -148,57 +144,20 @@ QString TextoResultado(const QByteArray &cuerpo) {
   return res.nodo ? QString::fromUtf8(res.nodo.child_value()).trimmed() : QString();
 }
 
-// The menu item of the check, and the window that holds it.
-QAction *ItemVersion(QWidget **ventana) {
-  for (QWidget *w : QApplication::topLevelWidgets()) {
-    if (w->windowType() == Qt::Popup) continue;  // the menu, a window of its own
-    if (QAction *a = w->findChild<QAction *>("mnuayudaVersion")) {
-      *ventana = w;
-      return a;
-    }
-  }
-  return nullptr;
-}
-
-// Aborts the check when the window that holds its item closes.
-class AlCerrar : public QObject {
- public:
-  explicit AlCerrar(QWidget *ventana) : ventana_(ventana) {
-    if (ventana_) ventana_->installEventFilter(this);
-  }
-  ~AlCerrar() override {
-    if (ventana_) ventana_->removeEventFilter(this);
-  }
-  bool eventFilter(QObject *o, QEvent *e) override {
-    if (e->type() == QEvent::Close || e->type() == QEvent::Destroy) CancelarConsulta();
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  QPointer<QWidget> ventana_;
-};
+// What the window side does while a check from the menu waits.
+EsperaDelMenu gEsperaDelMenu;
 
 // The update check under way: whether it speaks when current, and, once the
-// menu asked for it, the item that is off, the waiting pointer and the watch
-// on the item's window.
+// menu asked for it, what the window side holds while it waits (released
+// when the check ends).
 struct Verificacion {
   bool silencioso = true;
-  QPointer<QAction> item;
-  std::unique_ptr<PunteroEspera> puntero;
-  std::unique_ptr<AlCerrar> filtro;
+  std::shared_ptr<void> espera;
 
   void DelMenu() {
     silencioso = false;
-    if (item) return;
-    QWidget *ventana = nullptr;
-    item = ItemVersion(&ventana);
-    if (!item) return;
-    item->setEnabled(false);
-    puntero = std::make_unique<PunteroEspera>(ventana);
-    filtro = std::make_unique<AlCerrar>(ventana);
-  }
-  ~Verificacion() {
-    if (item) item->setEnabled(true);
+    if (espera || !gEsperaDelMenu) return;
+    espera = gEsperaDelMenu(CancelarConsulta);
   }
 };
 std::unique_ptr<Verificacion> gVerificacion;
@@ -227,7 +186,7 @@ void Publicar(const QString &servicio, const QString &accion, const QString &sob
 void PedirVersion(std::function<void(QString)> fin) {
   const Configuracion c = LeerConfiguracion();
   if (c.servicio.isEmpty()) {
-    QTimer::singleShot(0, qApp, [fin = std::move(fin)] { fin(QString()); });
+    QTimer::singleShot(0, QCoreApplication::instance(), [fin = std::move(fin)] { fin(QString()); });
     return;
   }
   Comprobar(c.paginaVersion + "?op=VersionActual", gEsperaAlcance, [c, fin = std::move(fin)](bool alcanzable) {
@@ -249,6 +208,8 @@ Configuracion LeerConfiguracion() {
   return {LeerOpcion(kOpcionServicio), LeerOpcion(kOpcionEspacioServicio), LeerOpcion(kOpcionPaginaVersion),
           LeerOpcion(kOpcionSitioWeb)};
 }
+
+void FijarEsperaDelMenu(EsperaDelMenu espera) { gEsperaDelMenu = std::move(espera); }
 
 void FijarEsperaPost(int milisegundos) { gEsperaPost = milisegundos; }
 void FijarEsperaAlcance(int milisegundos) { gEsperaAlcance = milisegundos; }
@@ -296,7 +257,7 @@ void VerificarActualizacion(bool silencioso) {
   if (!silencioso) gVerificacion->DelMenu();
   PedirVersion([](const QString &version) {
     const bool callar = gVerificacion->silencioso;
-    gVerificacion.reset();  // the item, the pointer
+    gVerificacion.reset();  // what the window side held
     if (version.isEmpty()) return;
     if (version > gEntorno().Version)
       ui::MsgBox(TextoAviso(version, LeerConfiguracion().sitioWeb), ui::vbInformation, kTituloAviso);

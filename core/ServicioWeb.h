@@ -22,8 +22,8 @@
 #include "platform/db/Recordset.h"
 
 #include <QString>
-
-class QWidget;
+#include <functional>
+#include <memory>
 
 namespace servicioweb {
 
@@ -73,11 +73,17 @@ db::Recordset ConsultarIntereses();
 QString TextoAviso(const QString &version, const QString &sitioWeb);
 // Starts the update check and returns: when the answer comes, a newer
 // version is announced and, from the menu (`silencioso` false), a current one
-// is told too. Nothing when the service cannot be reached. While it waits,
-// the menu item "mnuayudaVersion" is off and the pointer over its window
-// shows waiting; a call while a check runs starts nothing (from the menu it
-// makes the running check the menu's); closing the item's window aborts it.
+// is told too. Nothing when the service cannot be reached. While a check
+// from the menu waits, the window side shows it (FijarEsperaDelMenu); a call
+// while a check runs starts nothing (from the menu it makes the running
+// check the menu's).
 void VerificarActualizacion(bool silencioso);
+// What the window side holds while a check from the menu waits (the menu
+// item off, the waiting pointer, the check aborted by `cancelar` when the
+// window closes): called when the menu asks, until it returns something;
+// what it returns is released when the check ends.
+using EsperaDelMenu = std::function<std::shared_ptr<void>(std::function<void()> cancelar)>;
+void FijarEsperaDelMenu(EsperaDelMenu espera);
 // Starts the refresh and returns: the rows of Interes are replaced with the
 // service's when it answers rows. A call while one runs starts nothing.
 void ActualizarIntereses();

@@ -9,6 +9,7 @@ add_library(ddjj_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Externos.h ${CMAKE_CURRENT_LIST_DIR}/Externos.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Iconos.h ${CMAKE_CURRENT_LIST_DIR}/Iconos.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Principal.h ${CMAKE_CURRENT_LIST_DIR}/Principal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EsperaVersion.h ${CMAKE_CURRENT_LIST_DIR}/EsperaVersion.cpp
 )
 target_include_directories(ddjj_shell PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(ddjj_shell PUBLIC ddjj_inicio ddjj_core ddjj_platform_ui Qt6::Widgets)

@@ -7,7 +7,7 @@
 #include "declarations/ModeloDJ.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/mensajes/Mensajes.h"
 
 namespace versiondj {
 

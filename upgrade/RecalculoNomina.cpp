@@ -8,7 +8,7 @@
 #include "calculator/PeriodosDJ.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/mensajes/Mensajes.h"
 #include "roster/CalculoFila.h"
 
 #include <QDate>

@@ -6,47 +6,28 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QQueue>
 
 namespace ui {
 
 namespace {
 
-struct Estado {
-  bool activo = false;
-  QQueue<int> respuestas;
-  QQueue<QString> archivos;
-  QQueue<std::function<void(QDialog *)>> dialogos;
-  QList<MensajeMostrado> mensajes;
-  std::function<void(const MensajeMostrado &)> alMostrar;
-};
-
-Estado &E() {
-  static Estado e;
-  return e;
-}
-
 // The buttons a style offers, in order, with the answer each gives.
 QList<QPair<QMessageBox::StandardButton, int>> Botones(int estilo) {
-  switch (estilo & 0x7) {
-    case vbOKCancel: return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
-    case vbAbortRetryIgnore:
-      return {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
-    case vbYesNoCancel:
-      return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
-    case vbYesNo: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
-    case vbRetryCancel: return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
-    default: return {{QMessageBox::Ok, vbOK}};
+  QList<QPair<QMessageBox::StandardButton, int>> botones;
+  for (int r : RespuestasDeEstilo(estilo)) {
+    QMessageBox::StandardButton b = QMessageBox::Ok;
+    switch (r) {
+      case vbCancel: b = QMessageBox::Cancel; break;
+      case vbAbort: b = QMessageBox::Abort; break;
+      case vbRetry: b = QMessageBox::Retry; break;
+      case vbIgnore: b = QMessageBox::Ignore; break;
+      case vbYes: b = QMessageBox::Yes; break;
+      case vbNo: b = QMessageBox::No; break;
+      default: break;
+    }
+    botones.append({b, r});
   }
-}
-
-int Predeterminado(int estilo) {
-  const auto b = Botones(estilo);
-  int i = 0;
-  if (estilo & vbDefaultButton3) i = 2;
-  else if (estilo & vbDefaultButton2) i = 1;
-  if (i >= b.size()) i = 0;
-  return i;
+  return botones;
 }
 
 // The text as the box shows it: a lone carriage return, with which the
@@ -58,45 +39,37 @@ QString TextoEnPantalla(const QString &texto) {
   return t;
 }
 
-}  // namespace
-
-int MsgBox(const QString &prompt, int buttons, const QString &title) {
-  const QString titulo = title.isEmpty() ? QString::fromLatin1(kTituloAplicacion) : title;
+int CajaEnVentana(const QString &prompt, int buttons, const QString &titulo) {
   const auto botones = Botones(buttons);
-  Estado &e = E();
-  int respuesta;
-  if (e.activo) {
-    if (e.alMostrar) e.alMostrar(MensajeMostrado{prompt, titulo, buttons, 0});
-    respuesta = e.respuestas.isEmpty() ? botones[Predeterminado(buttons)].second
-                                       : e.respuestas.dequeue();
-  } else {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(titulo);
-    box.setText(TextoEnPantalla(prompt));
-    switch (buttons & 0x70) {
-      case vbCritical: box.setIcon(QMessageBox::Critical); break;
-      case vbQuestion: box.setIcon(QMessageBox::Question); break;
-      case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-      case vbInformation: box.setIcon(QMessageBox::Information); break;
-      default: box.setIcon(QMessageBox::NoIcon); break;
-    }
-    QMessageBox::StandardButtons conjunto;
-    for (const auto &b : botones) conjunto |= b.first;
-    box.setStandardButtons(conjunto);
-    box.setDefaultButton(botones[Predeterminado(buttons)].first);
-    if (botones.size() == 1) box.setEscapeButton(botones.first().first);
-    const auto elegido = static_cast<QMessageBox::StandardButton>(box.exec());
-    respuesta = botones.last().second;  // closing the box answers its last button
-    for (const auto &b : botones)
-      if (b.first == elegido) respuesta = b.second;
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(titulo);
+  box.setText(TextoEnPantalla(prompt));
+  switch (buttons & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
   }
-  e.mensajes.append(MensajeMostrado{prompt, titulo, buttons, respuesta});
+  QMessageBox::StandardButtons conjunto;
+  for (const auto &b : botones) conjunto |= b.first;
+  box.setStandardButtons(conjunto);
+  box.setDefaultButton(botones[BotonPredeterminado(buttons)].first);
+  if (botones.size() == 1) box.setEscapeButton(botones.first().first);
+  const auto elegido = static_cast<QMessageBox::StandardButton>(box.exec());
+  int respuesta = botones.last().second;  // closing the box answers its last button
+  for (const auto &b : botones)
+    if (b.first == elegido) respuesta = b.second;
   return respuesta;
 }
 
+}  // namespace
+
+void MostrarMensajesEnVentanas() { FijarCajaDeMensaje(CajaEnVentana); }
+
 QString ElegirArchivoAbrir(QWidget *owner, const QString &titulo, const QString &carpeta,
                            const QString &filtro, const QString &filtroElegido) {
-  if (E().activo) return E().archivos.isEmpty() ? QString() : E().archivos.dequeue();
+  if (prueba::Activo()) return prueba::TomarArchivo();
   QString elegido = filtroElegido;
   return QFileDialog::getOpenFileName(owner, titulo, carpeta, filtro,
                                       filtroElegido.isEmpty() ? nullptr : &elegido);
@@ -104,30 +77,29 @@ QString ElegirArchivoAbrir(QWidget *owner, const QString &titulo, const QString 
 
 QString ElegirArchivoGuardar(QWidget *owner, const QString &titulo, const QString &inicial,
                              const QString &filtro) {
-  if (E().activo) return E().archivos.isEmpty() ? QString() : E().archivos.dequeue();
+  if (prueba::Activo()) return prueba::TomarArchivo();
   return QFileDialog::getSaveFileName(owner, titulo, inicial, filtro);
 }
 
 QString ElegirArchivoGuardarSinConfirmar(QWidget *owner, const QString &titulo,
                                          const QString &inicial, const QString &filtro) {
-  if (E().activo) return E().archivos.isEmpty() ? QString() : E().archivos.dequeue();
+  if (prueba::Activo()) return prueba::TomarArchivo();
   return QFileDialog::getSaveFileName(owner, titulo, inicial, filtro, nullptr,
                                       QFileDialog::DontConfirmOverwrite);
 }
 
 QString ElegirCarpeta(QWidget *owner, const QString &titulo, const QString &carpeta) {
-  if (E().activo) return E().archivos.isEmpty() ? QString() : E().archivos.dequeue();
+  if (prueba::Activo()) return prueba::TomarArchivo();
   return QFileDialog::getExistingDirectory(owner, titulo, carpeta);
 }
 
 int EjecutarModal(QDialog *dialogo) {
-  Estado &e = E();
-  if (!e.activo) return dialogo->exec();
-  if (e.dialogos.isEmpty()) {
+  if (!prueba::Activo()) return dialogo->exec();
+  auto manejador = prueba::TomarDialogo();
+  if (!manejador) {
     dialogo->reject();
     return QDialog::Rejected;
   }
-  auto manejador = e.dialogos.dequeue();
   QPointer<QDialog> d(dialogo);
   // The test drives the dialog while it is shown; its result is what the
   // dialog's own buttons set, or Rejected when the test leaves it open.
@@ -140,27 +112,5 @@ int EjecutarModal(QDialog *dialogo) {
   const int r = d->result();
   return r < 0 ? int(QDialog::Rejected) : r;
 }
-
-namespace prueba {
-void Activar(bool activo) { E().activo = activo; }
-bool Activo() { return E().activo; }
-void SiguienteRespuesta(int respuesta) { E().respuestas.enqueue(respuesta); }
-void SiguienteArchivo(const QString &ruta) { E().archivos.enqueue(ruta); }
-void SiguienteDialogo(std::function<void(QDialog *)> manejador) {
-  E().dialogos.enqueue(std::move(manejador));
-}
-void AlMostrarMensaje(std::function<void(const MensajeMostrado &)> accion) {
-  E().alMostrar = std::move(accion);
-}
-const QList<MensajeMostrado> &Mensajes() { return E().mensajes; }
-QString UltimoMensaje() { return E().mensajes.isEmpty() ? QString() : E().mensajes.last().Texto; }
-void Limpiar() {
-  E().mensajes.clear();
-  E().respuestas.clear();
-  E().archivos.clear();
-  E().dialogos.clear();
-  E().alMostrar = nullptr;
-}
-}  // namespace prueba
 
 }  // namespace ui

@@ -1,6 +1,10 @@
 // The one seam through which the program shows message boxes, file and
 // folder choosers and modal dialogs.
 //
+// The message boxes are the widget-free part (platform/mensajes/Mensajes.h),
+// which rules code uses alone; this side adds the choosers, the modal
+// dialogs and the real message box, installed by MostrarMensajesEnVentanas.
+//
 // In normal runs they are real windows. Tests switch the seam to answer by
 // itself: every message is recorded (text, title, icon, buttons) and answered
 // with a pre-set answer, or with the box's default button when none was set;
@@ -9,41 +13,18 @@
 // a modal window.
 #pragma once
 
-#include <QList>
+#include "platform/mensajes/Mensajes.h"
+
 #include <QString>
-#include <QStringList>
-#include <functional>
 
 class QDialog;
 class QWidget;
 
 namespace ui {
 
-// Buttons, icons and answers of a message box, with the values the program's
-// forms use.
-enum MsgBoxStyle {
-  vbOKOnly = 0,
-  vbOKCancel = 1,
-  vbAbortRetryIgnore = 2,
-  vbYesNoCancel = 3,
-  vbYesNo = 4,
-  vbRetryCancel = 5,
-  vbCritical = 16,
-  vbQuestion = 32,
-  vbExclamation = 48,
-  vbInformation = 64,
-  vbDefaultButton1 = 0,
-  vbDefaultButton2 = 256,
-  vbDefaultButton3 = 512,
-};
-enum MsgBoxResult { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
-
-// The application title, the caption of a message box that gives none.
-inline constexpr const char *kTituloAplicacion = "Tarvine";
-
-// Shows a message box and returns the button chosen (MsgBoxResult). An empty
-// title shows the application title.
-int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = QString());
+// Message boxes outside test mode are real windows from here on (the
+// program's entry point calls it once).
+void MostrarMensajesEnVentanas();
 
 // A file chooser for opening one file: `filtro` in Qt's form ("Texto (*.txt)").
 // Returns the chosen path or an empty text when cancelled. `filtroElegido`,
@@ -56,36 +37,5 @@ QString ElegirCarpeta(QWidget *owner, const QString &titulo, const QString &carp
 
 // Runs a dialog modally and returns its result code.
 int EjecutarModal(QDialog *dialogo);
-
-// ---- test side -------------------------------------------------------------
-struct MensajeMostrado {
-  QString Texto;
-  QString Titulo;
-  int Botones = 0;  // the whole style: buttons | icon | default button
-  int Respuesta = 0;
-  int Icono() const { return Botones & 0x70; }
-};
-
-namespace prueba {
-// Switches the seam to answer by itself (tests) or back to real windows.
-void Activar(bool activo);
-bool Activo();
-// Queues the answer of the next message box (MsgBoxResult).
-void SiguienteRespuesta(int respuesta);
-// Queues the path the next file or folder chooser returns ("" = cancelled).
-void SiguienteArchivo(const QString &ruta);
-// The handler of the next modal dialog: it gets the dialog shown modeless,
-// drives it and closes it; when it returns without closing the dialog, the
-// dialog is rejected. Without a handler a modal dialog is rejected at once.
-void SiguienteDialogo(std::function<void(QDialog *)> manejador);
-// What happens while each message box is open, as a real box would do (it
-// takes the activation from the window that asked): called with the message
-// before it is answered. Limpiar() removes it.
-void AlMostrarMensaje(std::function<void(const MensajeMostrado &)> accion);
-// Every message shown since the last Limpiar(), oldest first.
-const QList<MensajeMostrado> &Mensajes();
-QString UltimoMensaje();
-void Limpiar();
-}  // namespace prueba
 
 }  // namespace ui

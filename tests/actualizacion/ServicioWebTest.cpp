@@ -13,6 +13,7 @@
 #include "core/XmlRecordset.h"
 #include "platform/settings/RegistroConfig.h"
 #include "platform/ui/Mensajes.h"
+#include "shell/EsperaVersion.h"
 #include "shell/FrmMain.h"
 #include "shell/Principal.h"
 #include "shell/frmSplash.h"
@@ -72,12 +73,14 @@ class ServicioWebTest : public ::testing::Test {
     Ganchos() = GanchosPrograma();
     ui::prueba::Limpiar();
     FijarEsperaPost(3000);
+    FijarEsperaDelMenu(EsperaVersionDelMenu);  // the main window's, as the program installs it
     ASSERT_EQ(Main(programa.ruta()), FinInicio::Listo);  // Entorno and the interest table
     gEntorno().Version = "000300080005";
   }
   void TearDown() override {
     FijarEsperaPost(30000);
     FijarEsperaAlcance(10000);
+    FijarEsperaDelMenu(nullptr);
     gSvrDatos().Desconectar();
     RegistroConfig::FijarCarpeta(QString());
   }

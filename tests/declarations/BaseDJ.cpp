@@ -3,7 +3,7 @@
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
 #include "core/VerificaCR.h"
-#include "declarations/FrmDeclaracionJurada.h"
+#include "declarations/ui/FrmDeclaracionJurada.h"
 #include "declarations/ModeloDJ.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/Recordset.h"

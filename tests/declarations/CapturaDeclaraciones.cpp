@@ -6,7 +6,7 @@
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
 #include "core/VerificaCR.h"
-#include "declarations/FrmDeclaracionJurada.h"
+#include "declarations/ui/FrmDeclaracionJurada.h"
 #include "platform/settings/RegistroConfig.h"
 #include "platform/ui/Idioma.h"
 #include "tests/support/Captura.h"

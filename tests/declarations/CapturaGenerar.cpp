@@ -1,7 +1,7 @@
 // Draws the exchange file's destination dialog into a PNG picture:
 //   captura_generar <picture.png>
 // Run it on a display (a virtual one will do: xvfb-run).
-#include "declarations/FrmGenerar.h"
+#include "declarations/ui/FrmGenerar.h"
 #include "platform/ui/Idioma.h"
 #include "tests/support/Captura.h"
 

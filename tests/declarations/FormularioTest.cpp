@@ -4,7 +4,7 @@
 // transaction), and the hand-off buttons' state and actions.
 #include "BaseDJ.h"
 #include "core/SvrDatos.h"
-#include "declarations/FrmDeclaracionJurada.h"
+#include "declarations/ui/FrmDeclaracionJurada.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
 

@@ -4,7 +4,7 @@
 // extraordinary amount of the shown declaration, never the one shown before.
 #include "BaseDJ.h"
 #include "core/Entorno.h"
-#include "declarations/FrmDeclaracionJurada.h"
+#include "declarations/ui/FrmDeclaracionJurada.h"
 #include "platform/db/Ado.h"
 #include "platform/report/VisorReporte.h"
 #include "platform/ui/Mensajes.h"

@@ -4,7 +4,7 @@
 #include "app/Formularios.h"
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
-#include "declarations/FrmDeclaracionJurada.h"
+#include "declarations/ui/FrmDeclaracionJurada.h"
 #include "platform/ui/Mensajes.h"
 #include "shell/Formularios.h"
 #include "shell/FrmMain.h"

@@ -8,7 +8,7 @@
 #include "shell/Formularios.h"
 #include "tests/support/Lectura.h"
 #include "tests/zip/ArchivosZip.h"
-#include "vouchers/FrmGenerarBoletas.h"
+#include "vouchers/ui/FrmGenerarBoletas.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -2,8 +2,8 @@
 //   captura_archivo_afip <exportar.png> <importar.png>
 // Run it on a display (a virtual one will do: xvfb-run).
 #include "core/SvrDatos.h"
-#include "payroll_files/FrmExportaAFIP.h"
-#include "payroll_files/FrmImportarSIJP.h"
+#include "payroll_files/ui/FrmExportaAFIP.h"
+#include "payroll_files/ui/FrmImportarSIJP.h"
 #include "platform/ui/Idioma.h"
 #include "tests/support/Captura.h"
 

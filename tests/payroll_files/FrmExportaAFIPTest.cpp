@@ -1,7 +1,7 @@
 #include "BaseAFIP.h"
 #include "core/SvrDatos.h"
 #include "payroll_files/ArchivoAFIPLectura.h"
-#include "payroll_files/FrmExportaAFIP.h"
+#include "payroll_files/ui/FrmExportaAFIP.h"
 #include "platform/texto/Windows1252.h"
 #include "platform/ui/Mensajes.h"
 

@@ -1,7 +1,7 @@
 #include "BaseAFIP.h"
 #include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
-#include "payroll_files/FrmImportarSIJP.h"
+#include "payroll_files/ui/FrmImportarSIJP.h"
 #include "platform/ui/Mensajes.h"
 
 #include <QDir>

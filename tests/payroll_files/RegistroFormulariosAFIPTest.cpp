@@ -1,7 +1,7 @@
 #include "BaseAFIP.h"
 #include "app/Formularios.h"
-#include "payroll_files/FrmExportaAFIP.h"
-#include "payroll_files/FrmImportarSIJP.h"
+#include "payroll_files/ui/FrmExportaAFIP.h"
+#include "payroll_files/ui/FrmImportarSIJP.h"
 #include "platform/ui/Mensajes.h"
 #include "shell/Lanzador.h"
 

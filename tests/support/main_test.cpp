@@ -24,6 +24,7 @@ int main(int argc, char **argv) {
   db::RegistrarIntercalacionGlobal();
   QApplication app(argc, argv);
   CargarIdiomaEspanol(app);
+  ui::MostrarMensajesEnVentanas();  // for the tests that switch test mode off
   ui::prueba::Activar(true);
   return RUN_ALL_TESTS();
 }

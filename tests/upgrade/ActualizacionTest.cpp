@@ -6,7 +6,7 @@
 
 #include "app/Formularios.h"
 #include "core/Arranque.h"
-#include "declarations/FrmDeclaracionJurada.h"
+#include "declarations/ui/FrmDeclaracionJurada.h"
 #include "declarations/ModeloDJ.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/Mensajes.h"

@@ -5,7 +5,7 @@
 // Run it on a display (a virtual one will do: xvfb-run).
 #include "DatosBoletas.h"
 #include "core/SvrDatos.h"
-#include "vouchers/FrmGenerarBoletas.h"
+#include "vouchers/ui/FrmGenerarBoletas.h"
 
 #include "platform/ui/Idioma.h"
 #include "tests/support/Captura.h"

@@ -10,9 +10,9 @@
 #include "tests/support/Captura.h"
 #include "tests/support/Prueba.h"
 #include "tests/vouchers/TasasPrueba.h"
-#include "vouchers/FrmConsultaBoletas.h"
-#include "vouchers/FrmGenerarBoletas.h"
-#include "vouchers/MarcoIntereses.h"
+#include "vouchers/ui/FrmConsultaBoletas.h"
+#include "vouchers/ui/FrmGenerarBoletas.h"
+#include "vouchers/ui/MarcoIntereses.h"
 
 #include "DatosBoletas.h"
 

@@ -1,14 +1,14 @@
 // The issued-voucher consultation opened as the voucher form opens it: the
 // company's register rows newest first, their cells and colours, the empty
 // grid, and the printout handed to the report viewer.
-#include "vouchers/FrmConsultaBoletas.h"
+#include "vouchers/ui/FrmConsultaBoletas.h"
 
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
 #include "shell/FrmViewer.h"
 #include "tests/support/Prueba.h"
-#include "vouchers/FrmGenerarBoletas.h"
-#include "vouchers/Grilla.h"
+#include "vouchers/ui/FrmGenerarBoletas.h"
+#include "vouchers/ui/Grilla.h"
 
 #include "DatosBoletas.h"
 

@@ -3,7 +3,7 @@
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
 #include "shell/FrmViewer.h"
-#include "vouchers/FrmGenerarBoletas.h"
+#include "vouchers/ui/FrmGenerarBoletas.h"
 #include "vouchers/RegistroBoleta.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "TasasPrueba.h"
 #include "tests/support/Lectura.h"
 #include "vouchers/EmisionBoletas.h"
-#include "vouchers/FrmGenerarBoletas.h"
+#include "vouchers/ui/FrmGenerarBoletas.h"
 
 #include "core/SvrDatos.h"
 #include "platform/db/Ado.h"

@@ -4,11 +4,11 @@
 // hand-off that opens it.
 #include "DatosBoletas.h"
 #include "vouchers/EntregaBoletas.h"
-#include "vouchers/FrmGenerarBoletas.h"
+#include "vouchers/ui/FrmGenerarBoletas.h"
 
 #include "app/Formularios.h"
 #include "core/SvrDatos.h"
-#include "declarations/FrmDeclaracionJurada.h"
+#include "declarations/ui/FrmDeclaracionJurada.h"
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"

@@ -3,8 +3,8 @@
 // texts by period.
 #include "DatosBoletas.h"
 #include "vouchers/CodigoPago.h"
-#include "vouchers/FrmGenerarBoletas.h"
-#include "vouchers/ImpresionBoletas.h"
+#include "vouchers/ui/FrmGenerarBoletas.h"
+#include "vouchers/ui/ImpresionBoletas.h"
 #include "vouchers/PeriodosBoletas.h"
 #include "vouchers/RegistroBoleta.h"
 

@@ -1,10 +1,10 @@
 // The interest frame driven as a user: typing the period, the capital and
 // the dates and leaving each box, with "today" and the rate table given by
 // the test.
-#include "vouchers/MarcoIntereses.h"
+#include "vouchers/ui/MarcoIntereses.h"
 
 #include "DatosBoletas.h"
-#include "vouchers/FrmGenerarBoletas.h"
+#include "vouchers/ui/FrmGenerarBoletas.h"
 
 #include "core/SvrDatos.h"
 #include "platform/valores/Numeros.h"
@@ -13,7 +13,7 @@
 #include "platform/ui/Mensajes.h"
 #include "tests/support/Grillas.h"
 #include "tests/vouchers/TasasPrueba.h"
-#include "vouchers/Grilla.h"
+#include "vouchers/ui/Grilla.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,11 +3,11 @@
 // ImpresionBoletas.h.
 #include "FrmGenerarBoletas.h"
 
-#include "EmisionBoletas.h"
+#include "vouchers/EmisionBoletas.h"
 #include "ImpresionBoletas.h"
 #include "MarcoIntereses.h"
-#include "PeriodosBoletas.h"
-#include "RegistroPagos.h"
+#include "vouchers/PeriodosBoletas.h"
+#include "vouchers/RegistroPagos.h"
 
 #include "core/Entorno.h"
 #include "core/Library.h"

@@ -1,11 +1,11 @@
 #include "FrmGenerarBoletas.h"
 
 #include "platform/db/Ado.h"
-#include "EntregaBoletas.h"
+#include "vouchers/EntregaBoletas.h"
 #include "FrmConsultaBoletas.h"
 #include "Grilla.h"
 #include "MarcoIntereses.h"
-#include "PeriodosBoletas.h"
+#include "vouchers/PeriodosBoletas.h"
 
 #include "platform/valores/Numeros.h"
 #include "platform/valores/Periodo.h"

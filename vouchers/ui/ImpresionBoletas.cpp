@@ -1,7 +1,7 @@
 #include "ImpresionBoletas.h"
 
-#include "CodigoPago.h"
-#include "PeriodosBoletas.h"
+#include "vouchers/CodigoPago.h"
+#include "vouchers/PeriodosBoletas.h"
 
 #include "platform/valores/Numeros.h"
 #include "core/Version.h"

@@ -1,6 +1,6 @@
 #include "FrmExportaAFIP.h"
 
-#include "ArchivoAFIP.h"
+#include "payroll_files/ArchivoAFIP.h"
 #include "RotulosAFIP.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/BarraProgreso.h"

@@ -1,7 +1,7 @@
 #include "FrmImportarSIJP.h"
 
-#include "ArchivoAFIPImportacion.h"
-#include "ArchivoAFIPLectura.h"
+#include "payroll_files/ArchivoAFIPImportacion.h"
+#include "payroll_files/ArchivoAFIPLectura.h"
 #include "RotulosAFIP.h"
 #include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"

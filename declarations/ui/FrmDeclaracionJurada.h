@@ -12,15 +12,18 @@
 // (FrmDeclaracionJuradaImprimir.cpp, rules in ImpresionDJ.h).
 #pragma once
 
-#include "ModeloDJ.h"
+#include "declarations/ModeloDJ.h"
 
 #include <QMap>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <memory>
 
 class DrakmorText;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -57,6 +60,20 @@ class FrmDeclaracionJurada : public QWidget, public declaraciones::VistaDJ {
   void closeEvent(QCloseEvent *e) override;
 
  private:
+  // The form's parts, built in the order of the tab chain.
+  QGroupBox *ArmarEmpresa();
+  QGroupBox *ArmarDeclaraciones();
+  void ArmarCifras();
+  QGroupBox *ArmarMarcoCifras(const QString &titulo, const char *nombre,
+                              std::initializer_list<std::pair<int, const char *>> figuras,
+                              QGridLayout **grilla);
+  QGroupBox *ArmarObraSocial();
+  QGroupBox *ArmarSindicato();
+  QLabel *Figura(QWidget *padre, QGridLayout *g, int fila, int i, const QString &rotulo, int columna = 0);
+  QGroupBox *ArmarNuevaDJ();
+  void ArmarBotones();
+  void Disponer(QGroupBox *empresa, QGroupBox *declaraciones, QGroupBox *nueva);
+  void Conectar();
   void Form_Load();
   void CboEmpresas_Click();
   void MSH1_CambioFila(int fila);

@@ -1,6 +1,6 @@
 #include "TraspasosDJ.h"
 
-#include "ArchivoDJ.h"
+#include "declarations/ArchivoDJ.h"
 #include "FrmDeclaracionJurada.h"
 #include "FrmGenerar.h"
 #include "core/Entorno.h"

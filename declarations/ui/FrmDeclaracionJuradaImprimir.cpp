@@ -3,7 +3,7 @@
 // previewed modally over the form. The rows and formula texts are built by
 // ImpresionDJ.h.
 #include "FrmDeclaracionJurada.h"
-#include "ImpresionDJ.h"
+#include "declarations/ImpresionDJ.h"
 
 #include "core/Entorno.h"
 #include "platform/report/Reporte.h"

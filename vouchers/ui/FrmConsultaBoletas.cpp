@@ -1,7 +1,7 @@
 #include "FrmConsultaBoletas.h"
 
 #include "Grilla.h"
-#include "Intereses.h"
+#include "vouchers/Intereses.h"
 
 #include "core/Entorno.h"
 #include "platform/valores/Fechas.h"

@@ -13,7 +13,7 @@
 // can be issued for a period that is not the one shown.
 #pragma once
 
-#include "Intereses.h"
+#include "vouchers/Intereses.h"
 
 #include <QDate>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "imports/FrmCopiarDJ.h"
+#include "imports/ui/FrmCopiarDJ.h"
 
 #include "calculator/CalcularAportes.h"
 #include "core/NominaDeDeclaracion.h"

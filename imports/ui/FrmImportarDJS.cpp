@@ -1,4 +1,4 @@
-#include "imports/FrmImportarDJS.h"
+#include "imports/ui/FrmImportarDJS.h"
 
 #include "calculator/CalcularAportes.h"
 #include "core/CarpetaDatos.h"
