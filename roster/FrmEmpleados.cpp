@@ -178,7 +178,9 @@ void FrmEmpleados::Grabar_Click() {
   else FormularioRegistro::Grabar_Click();
 }
 
-void FrmEmpleados::AntesDeEscribirLista() { modelo_.ControlarDeclaracion(); }
+// The roster's rows are written by its model alone: the declaration is
+// checked inside the transaction that writes them.
+void FrmEmpleados::EscribirLista() { modelo_.Grabar(); }
 
 void FrmEmpleados::Borrar_Click() {
   // Only the roster row goes: the family members belong to the CUIL and

@@ -76,7 +76,7 @@ class FrmEmpleados : public FormularioRegistro {
   void DespuesDeMostrarNuevo() override;
   void AlModificar() override;
   bool ValidarAntesDeGrabar() override;
-  void AntesDeEscribirLista() override;
+  void EscribirLista() override;
   bool eventFilter(QObject *obj, QEvent *ev) override;
 
   void BotonesConsulta() override;

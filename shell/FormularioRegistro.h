@@ -30,8 +30,6 @@
 // replace the buttons' handlers (the roster's family tab does).
 #pragma once
 
-#include <functional>
-
 #include "platform/db/Recordset.h"
 
 #include <QDialog>
@@ -76,10 +74,8 @@ class FormularioRegistro : public QDialog {
   static void MostrarError(const std::exception &e);
   // Writes a recordset's pending rows back through the form's data server
   // (EscribirLote, core/Transaccion.h): an error reaches the caller with
-  // every row still pending. `antes` runs inside the write's transaction,
-  // before the batch: it may throw to refuse the save, which then writes
-  // nothing.
-  void EscribirLote(db::Recordset &rs, const std::function<void()> &antes = {});
+  // every row still pending.
+  void EscribirLote(db::Recordset &rs);
 
   // "txtCampos(1)": the object name of item `indice` of a control array.
   static QString NombreArreglo(const QString &arreglo, int indice);
@@ -182,9 +178,12 @@ class FormularioRegistro : public QDialog {
   virtual bool ValidarAntesDeGrabar();
   // Deleting: false refuses the delete before the question.
   virtual bool PuedeBorrar() { return true; }
-  // Runs inside the save's (or deletion's) transaction, before the list's
-  // batch is written: throws (db::DbError) to refuse it; nothing is written.
-  virtual void AntesDeEscribirLista() {}
+  // Writes every pending change of the list, a save's or a deletion's: an
+  // error reaches the caller with nothing written and every change still
+  // pending. By default one batch through the form's data server; a form
+  // whose rows belong to a model (the roster's) saves through the model, the
+  // one place its rows are written.
+  virtual void EscribirLista();
   // The list has no row left (after a cancelled add or a deletion).
   virtual void EstadoVacio();
   // The search combo lost the focus with entry `entrada` selected.

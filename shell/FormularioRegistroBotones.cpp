@@ -55,16 +55,16 @@ void FormularioRegistro::Modificar_Click() {
   }
 }
 
-void FormularioRegistro::EscribirLote(Recordset &rs, const std::function<void()> &antes) {
-  ::EscribirLote(svr_, rs, antes);
-}
+void FormularioRegistro::EscribirLote(Recordset &rs) { ::EscribirLote(svr_, rs); }
+
+void FormularioRegistro::EscribirLista() { EscribirLote(lista_); }
 
 void FormularioRegistro::Grabar_Click() {
   try {
     if (!ValidarAntesDeGrabar()) return;
     GuardarCampos();
     const qint64 marca = lista_.Bookmark();
-    EscribirLote(lista_, [this] { AntesDeEscribirLista(); });
+    EscribirLista();
     if (modo_ == Modificando) lista_.SetBookmark(marca);
     BloquearCampos();
     MostrarRegistro();
@@ -86,7 +86,7 @@ void FormularioRegistro::Borrar_Click() {
   try {
     if (HayFilaActual()) lista_.Delete();
     try {
-      EscribirLote(lista_, [this] { AntesDeEscribirLista(); });
+      EscribirLista();
     } catch (...) {
       // The deletion was not written: it must not stay pending for a later
       // save to write.
