@@ -1,6 +1,9 @@
 // The record forms' machinery: the companies form and the roster form are
-// built on it. The buttons and the answers to Qt's events are in
-// FormularioRegistroBotones.cpp.
+// built on it. The data controls, the showing and the storing of a row are
+// in FormularioRegistro.cpp; the buttons (browsing, adding, saving through
+// EscribirLista, deleting, cancelling) and the answers to Qt's events in
+// FormularioRegistroBotones.cpp; the search is a part the form composes
+// (FormularioRegistroBusqueda.h).
 //
 // A record form holds the rows of its table in a disconnected recordset (the
 // list), shows one row at a time in data controls, and offers browsing, a
@@ -30,6 +33,7 @@
 // replace the buttons' handlers (the roster's family tab does).
 #pragma once
 
+#include "FormularioRegistroBusqueda.h"
 #include "platform/db/Recordset.h"
 
 #include <QDialog>
@@ -46,16 +50,10 @@ class QLabel;
 class QPushButton;
 class SvrDatos;
 
-// One entry of the search combo.
-struct EntradaBusqueda {
-  QString Leyenda;     // what the combo lists
-  QString Campo;       // the column the exact search compares
-  QString Mascara;     // the search box's input mask
-  qint16 TipoCaracteres = 0;  // the search box's character class
-};
-
 class FormularioRegistro : public QDialog {
   Q_OBJECT
+  // The search reads the list and shows the row it finds.
+  friend class BusquedaRegistro;
 
  public:
   enum Modo { Consultando, Agregando, Modificando };
@@ -136,7 +134,6 @@ class FormularioRegistro : public QDialog {
   bool ValidarRequeridos();
   QString BuscarDescripcion(const QString &tabla, const QVariant &valor, const QString &clave,
                             const QString &descripcion);
-  void CargarComboBusqueda();
   // Locks a drop-down list created with CrearCombo (it shows its item and
   // takes no change) or unlocks it.
   static void BloquearCombo(QComboBox *c, bool bloqueado);
@@ -223,24 +220,20 @@ class FormularioRegistro : public QDialog {
   QPushButton *Anterior = nullptr;
   QPushButton *Siguiente = nullptr;
   QPushButton *Ultimo = nullptr;
-  QLabel *lblBusq = nullptr;
-  QComboBox *cboBusq = nullptr;
-  DrakmorText *TxtBusq = nullptr;
 
-  QList<EntradaBusqueda> Busquedas;
   Modo modo_ = Consultando;
 
  private:
   void Registrar(QWidget *w, const QString &arreglo, int indice, const QString &campo);
   // The search controls and the navigation buttons, on or off together.
   void BotonesBusqueda(bool activos);
-  void cboBusq_LostFocus();
   void IrAPosicion(long posicion);
   // What a data control shows, to tell whether it changed since shown.
   static QVariant EstadoControl(const QWidget *w);
   // Whether a drop-down list is locked by BloquearCombo.
   static bool ComboBloqueado(const QComboBox *c);
 
+  BusquedaRegistro busqueda_;
   SvrDatos &svr_;
   db::Recordset lista_;
   QList<QWidget *> controles_;  // data controls in the form's control order
