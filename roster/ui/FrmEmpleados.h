@@ -11,7 +11,10 @@
 // stored rows. Nothing is handed back.
 //
 // The rows, their lookups, a new row's defaults, the computation and the
-// save are the roster model's (ModeloEmpleados.h), which the form holds; the
+// save are the roster model's (ModeloEmpleados.h), which the form holds and
+// writes through (EscribirLista); its parts are the family tab, the
+// contributions panel (PanelAportes.h), the tax agency's lists of tab 3
+// (CombosAFIP.h) and the field checks (ChequeosEmpleado.h); the
 // rules that need no window (period layout, captions, the special employer,
 // the drop-down lists' codes, the calculator's inputs) live in
 // ReglasEmpleados.h, and the data controls' indexes in CamposEmpleados.h.
@@ -30,7 +33,6 @@
 #include <functional>
 
 class QTabWidget;
-class QTableWidget;
 class SvrDatos;
 
 class FrmEmpleados : public FormularioRegistro {
