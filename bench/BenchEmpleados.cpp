@@ -11,7 +11,7 @@
 #include "core/SvrDatos.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
-#include "roster/FrmEmpleados.h"
+#include "roster/ui/FrmEmpleados.h"
 
 #include <QApplication>
 #include <QDir>

@@ -25,8 +25,8 @@
 #include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
-#include "roster/HistoriaAportes.h"
-#include "roster/ImpresionNomina.h"
+#include "roster/ui/HistoriaAportes.h"
+#include "roster/ui/ImpresionNomina.h"
 
 #include <QApplication>
 #include <QDir>

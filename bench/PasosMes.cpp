@@ -13,7 +13,7 @@
 #include "payroll_files/ArchivoAFIP.h"
 #include "payroll_files/ArchivoAFIPLectura.h"
 #include "platform/ui/DrakmorText.h"
-#include "roster/FrmEmpleados.h"
+#include "roster/ui/FrmEmpleados.h"
 #include "vouchers/EmisionBoletas.h"
 #include "vouchers/ui/ImpresionBoletas.h"
 #include "vouchers/RegistroPagos.h"

@@ -2,8 +2,10 @@
 // of one company CUIT, period and sequence in a disconnected recordset, the
 // lookups the roster shows codes with, the defaults of a new row, the
 // computation of a row's contributions, the required columns and the save.
-// The roster form (FrmEmpleados) keeps its rows in one; a routine or a test
-// uses it the same way without a window:
+// The roster form (FrmEmpleados) keeps its rows in one and writes them (a
+// save's and a deletion's) through its Grabar alone, the one place roster
+// rows typed by the user are written; a routine or a test uses it the same
+// way without a window:
 //
 //   ModeloEmpleados m(svr);
 //   m.Declaracion = {cuit, "2024/03", 0, false};

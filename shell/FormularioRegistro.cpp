@@ -54,7 +54,8 @@ bool EsVerdadero(const QVariant &v) {
 
 }  // namespace
 
-FormularioRegistro::FormularioRegistro(SvrDatos &svr, QWidget *owner) : QDialog(owner), svr_(svr) {
+FormularioRegistro::FormularioRegistro(SvrDatos &svr, QWidget *owner)
+    : QDialog(owner), busqueda_(*this), svr_(svr) {
   ui::InstalarValidacion();
 }
 
@@ -167,16 +168,10 @@ QWidget *FormularioRegistro::CrearBotonera(QWidget *padre) {
   Ultimo = boton("Ultimo", ">|", "Ultimo Registro");
   for (QPushButton *b : {Primero, Anterior, Siguiente, Ultimo}) b->setFixedWidth(34);
 
-  lblBusq = new QLabel("Buscar por :", w);
-  lblBusq->setObjectName("lblBusq");
-  cboBusq = new QComboBox(w);
-  cboBusq->setObjectName("cboBusq");
-  cboBusq->addItems({"Codigo", "Nombre"});  // replaced when the form opens
-  cboBusq->installEventFilter(this);
-  TxtBusq = new DrakmorText(w);
-  TxtBusq->setObjectName("TxtBusq");
-  TxtBusq->setMinimumWidth(170);
-  connect(TxtBusq, &DrakmorText::KeyDown, this, [](qint16 &k, int) { k = TeclaComoTab(k); });
+  busqueda_.Crear(w);
+  QLabel *lblBusq = busqueda_.lblBusq;
+  QComboBox *cboBusq = busqueda_.cboBusq;
+  DrakmorText *TxtBusq = busqueda_.TxtBusq;
 
   auto *busqueda = new QHBoxLayout;
   busqueda->addWidget(lblBusq);
@@ -219,16 +214,11 @@ QWidget *FormularioRegistro::CrearBotonera(QWidget *padre) {
 void FormularioRegistro::Form_Load() {
   Reloj reloj;
   AbrirTablasAuxiliares();
-  Busquedas = EntradasBusqueda();
+  const QList<EntradaBusqueda> entradas = EntradasBusqueda();
   lista_ = LeerLista();
   if (lista_.State() == adStateOpen && lista_.RecordCount() > 0) lista_.MoveFirst();
   MostrarRegistro();
-  CargarComboBusqueda();
-  if (cboBusq->count() > 0) cboBusq->setCurrentIndex(0);
-  if (!Busquedas.isEmpty()) {
-    TxtBusq->setMascara(Busquedas[0].Mascara);
-    TxtBusq->setTipoCaracteres(Busquedas[0].TipoCaracteres);
-  }
+  busqueda_.Cargar(entradas);
   BloquearCampos();
   BotonesConsulta();
   modo_ = Consultando;
@@ -338,7 +328,8 @@ void FormularioRegistro::DesbloquearCampos(bool agregando) {
 }
 
 void FormularioRegistro::BotonesBusqueda(bool activos) {
-  for (QWidget *w : std::initializer_list<QWidget *>{Consulta, cboBusq, lblBusq, TxtBusq, Primero,
+  for (QWidget *w : std::initializer_list<QWidget *>{Consulta, busqueda_.cboBusq, busqueda_.lblBusq,
+                                                      busqueda_.TxtBusq, Primero,
                                                       Anterior, Siguiente, Ultimo})
     w->setEnabled(activos);
 }
@@ -392,11 +383,6 @@ QString FormularioRegistro::BuscarDescripcion(const QString &tabla, const QVaria
   busqueda.MoveFirst();
   if (!busqueda.Find(Condicion{clave, "=", valor})) return QString();
   return TextoDeValor(busqueda.Value(descripcion));
-}
-
-void FormularioRegistro::CargarComboBusqueda() {
-  cboBusq->clear();
-  for (const EntradaBusqueda &e : std::as_const(Busquedas)) cboBusq->addItem(e.Leyenda);
 }
 
 void FormularioRegistro::MostrarError(const std::exception &e) {

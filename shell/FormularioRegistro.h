@@ -1,6 +1,9 @@
 // The record forms' machinery: the companies form and the roster form are
-// built on it. The buttons and the answers to Qt's events are in
-// FormularioRegistroBotones.cpp.
+// built on it. The data controls, the showing and the storing of a row are
+// in FormularioRegistro.cpp; the buttons (browsing, adding, saving through
+// EscribirLista, deleting, cancelling) and the answers to Qt's events in
+// FormularioRegistroBotones.cpp; the search is a part the form composes
+// (FormularioRegistroBusqueda.h).
 //
 // A record form holds the rows of its table in a disconnected recordset (the
 // list), shows one row at a time in data controls, and offers browsing, a
@@ -30,8 +33,7 @@
 // replace the buttons' handlers (the roster's family tab does).
 #pragma once
 
-#include <functional>
-
+#include "FormularioRegistroBusqueda.h"
 #include "platform/db/Recordset.h"
 
 #include <QDialog>
@@ -48,16 +50,10 @@ class QLabel;
 class QPushButton;
 class SvrDatos;
 
-// One entry of the search combo.
-struct EntradaBusqueda {
-  QString Leyenda;     // what the combo lists
-  QString Campo;       // the column the exact search compares
-  QString Mascara;     // the search box's input mask
-  qint16 TipoCaracteres = 0;  // the search box's character class
-};
-
 class FormularioRegistro : public QDialog {
   Q_OBJECT
+  // The search reads the list and shows the row it finds.
+  friend class BusquedaRegistro;
 
  public:
   enum Modo { Consultando, Agregando, Modificando };
@@ -76,10 +72,8 @@ class FormularioRegistro : public QDialog {
   static void MostrarError(const std::exception &e);
   // Writes a recordset's pending rows back through the form's data server
   // (EscribirLote, core/Transaccion.h): an error reaches the caller with
-  // every row still pending. `antes` runs inside the write's transaction,
-  // before the batch: it may throw to refuse the save, which then writes
-  // nothing.
-  void EscribirLote(db::Recordset &rs, const std::function<void()> &antes = {});
+  // every row still pending.
+  void EscribirLote(db::Recordset &rs);
 
   // "txtCampos(1)": the object name of item `indice` of a control array.
   static QString NombreArreglo(const QString &arreglo, int indice);
@@ -140,7 +134,6 @@ class FormularioRegistro : public QDialog {
   bool ValidarRequeridos();
   QString BuscarDescripcion(const QString &tabla, const QVariant &valor, const QString &clave,
                             const QString &descripcion);
-  void CargarComboBusqueda();
   // Locks a drop-down list created with CrearCombo (it shows its item and
   // takes no change) or unlocks it.
   static void BloquearCombo(QComboBox *c, bool bloqueado);
@@ -182,9 +175,12 @@ class FormularioRegistro : public QDialog {
   virtual bool ValidarAntesDeGrabar();
   // Deleting: false refuses the delete before the question.
   virtual bool PuedeBorrar() { return true; }
-  // Runs inside the save's (or deletion's) transaction, before the list's
-  // batch is written: throws (db::DbError) to refuse it; nothing is written.
-  virtual void AntesDeEscribirLista() {}
+  // Writes every pending change of the list, a save's or a deletion's: an
+  // error reaches the caller with nothing written and every change still
+  // pending. By default one batch through the form's data server; a form
+  // whose rows belong to a model (the roster's) saves through the model, the
+  // one place its rows are written.
+  virtual void EscribirLista();
   // The list has no row left (after a cancelled add or a deletion).
   virtual void EstadoVacio();
   // The search combo lost the focus with entry `entrada` selected.
@@ -224,24 +220,20 @@ class FormularioRegistro : public QDialog {
   QPushButton *Anterior = nullptr;
   QPushButton *Siguiente = nullptr;
   QPushButton *Ultimo = nullptr;
-  QLabel *lblBusq = nullptr;
-  QComboBox *cboBusq = nullptr;
-  DrakmorText *TxtBusq = nullptr;
 
-  QList<EntradaBusqueda> Busquedas;
   Modo modo_ = Consultando;
 
  private:
   void Registrar(QWidget *w, const QString &arreglo, int indice, const QString &campo);
   // The search controls and the navigation buttons, on or off together.
   void BotonesBusqueda(bool activos);
-  void cboBusq_LostFocus();
   void IrAPosicion(long posicion);
   // What a data control shows, to tell whether it changed since shown.
   static QVariant EstadoControl(const QWidget *w);
   // Whether a drop-down list is locked by BloquearCombo.
   static bool ComboBloqueado(const QComboBox *c);
 
+  BusquedaRegistro busqueda_;
   SvrDatos &svr_;
   db::Recordset lista_;
   QList<QWidget *> controles_;  // data controls in the form's control order

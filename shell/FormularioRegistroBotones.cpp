@@ -8,7 +8,6 @@
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Teclas.h"
-#include "shell/Visualite.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,16 +54,16 @@ void FormularioRegistro::Modificar_Click() {
   }
 }
 
-void FormularioRegistro::EscribirLote(Recordset &rs, const std::function<void()> &antes) {
-  ::EscribirLote(svr_, rs, antes);
-}
+void FormularioRegistro::EscribirLote(Recordset &rs) { ::EscribirLote(svr_, rs); }
+
+void FormularioRegistro::EscribirLista() { EscribirLote(lista_); }
 
 void FormularioRegistro::Grabar_Click() {
   try {
     if (!ValidarAntesDeGrabar()) return;
     GuardarCampos();
     const qint64 marca = lista_.Bookmark();
-    EscribirLote(lista_, [this] { AntesDeEscribirLista(); });
+    EscribirLista();
     if (modo_ == Modificando) lista_.SetBookmark(marca);
     BloquearCampos();
     MostrarRegistro();
@@ -86,7 +85,7 @@ void FormularioRegistro::Borrar_Click() {
   try {
     if (HayFilaActual()) lista_.Delete();
     try {
-      EscribirLote(lista_, [this] { AntesDeEscribirLista(); });
+      EscribirLista();
     } catch (...) {
       // The deletion was not written: it must not stay pending for a later
       // save to write.
@@ -126,47 +125,7 @@ void FormularioRegistro::Deshacer_Click() {
   lAlta = false;
 }
 
-void FormularioRegistro::Consulta_Click() {
-  const long posicion = HayFilaActual() ? lista_.AbsolutePosition() : -1;
-  const QString texto = TxtBusq->Text();
-  const int entrada = cboBusq->currentIndex();
-  if (!texto.isEmpty()) {
-    bool hallado = false;
-    if (lista_.State() == adStateOpen && lista_.RecordCount() > 0) {
-      lista_.MoveFirst();
-      if (entrada >= 0 && entrada < Busquedas.size())
-        // The typed text is a value to compare, never part of a criterion.
-        hallado = lista_.Find(Condicion{Busquedas[entrada].Campo, "=", texto});
-      else
-        hallado = true;
-    }
-    if (!hallado) {
-      ui::MsgBox("No existe Información con esta clave", ui::vbInformation | ui::vbOKOnly, "Aviso !");
-      IrAPosicion(posicion);
-    }
-    MostrarRegistro();
-  } else {
-    Visualite buscador;
-    buscador.ClavePrincipal = ColumnaClave();
-    buscador.ClavedeBusqueda = ColumnaBuscador(entrada);
-    buscador.Titulo = TituloBuscador();
-    if (lista_.State() == adStateOpen)
-      buscador.Origen = CopiarDosCampos(lista_.Clone(), buscador.ClavePrincipal,
-                                        buscador.ClavedeBusqueda);
-    Recordset elegido = buscador.Visualizar();
-    repaint();
-    if (elegido.RecordCount() == 0 || elegido.FieldIndex(buscador.ClavePrincipal) < 0) {
-      IrAPosicion(posicion);
-    } else {
-      elegido.MoveFirst();
-      lista_.MoveFirst();
-      if (!lista_.Find(Condicion{buscador.ClavePrincipal, "=", elegido.Value(buscador.ClavePrincipal)}))
-        IrAPosicion(posicion);
-      MostrarRegistro();
-    }
-  }
-  TxtBusq->setFocus();
-}
+void FormularioRegistro::Consulta_Click() { busqueda_.Buscar(); }
 
 void FormularioRegistro::Primero_Click() {
   if (lista_.State() != adStateOpen || lista_.RecordCount() == 0) return;
@@ -194,17 +153,9 @@ void FormularioRegistro::Ultimo_Click() {
   MostrarRegistro();
 }
 
-void FormularioRegistro::cboBusq_LostFocus() {
-  const int i = cboBusq->currentIndex();
-  if (i < 0 || i >= Busquedas.size()) return;
-  TxtBusq->setMascara(Busquedas[i].Mascara);
-  TxtBusq->setTipoCaracteres(Busquedas[i].TipoCaracteres);
-  AlElegirBusqueda(i);
-}
-
 void FormularioRegistro::Form_Activate() {
   MostrarEstado(kListo);
-  if (TxtBusq && TxtBusq->isEnabled()) TxtBusq->setFocus();
+  if (busqueda_.TxtBusq && busqueda_.TxtBusq->isEnabled()) busqueda_.TxtBusq->setFocus();
 }
 
 // ---------------------------------------------------------------------------
@@ -258,22 +209,6 @@ void FormularioRegistro::keyPressEvent(QKeyEvent *e) {
 }
 
 bool FormularioRegistro::eventFilter(QObject *obj, QEvent *ev) {
-  if (obj == cboBusq) {
-    if (ev->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent *>(ev)->reason() != Qt::PopupFocusReason) {
-      cboBusq_LostFocus();
-    } else if (ev->type() == QEvent::KeyPress) {
-      // Enter and the arrows move between controls, as Tab does.
-      if (TeclaComoTabEvento(static_cast<QKeyEvent *>(ev))) return true;
-    } else if (ev->type() == QEvent::KeyRelease) {
-      auto *k = static_cast<QKeyEvent *>(ev);
-      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        Consulta_Click();
-        return true;
-      }
-    }
-    return false;
-  }
   if (auto *c = qobject_cast<QComboBox *>(obj); c && ComboBloqueado(c)) {
     // A locked drop-down list shows its item and takes no change.
     switch (ev->type()) {

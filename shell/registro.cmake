@@ -4,6 +4,8 @@
 add_library(ddjj_registro STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FormularioRegistro.h ${CMAKE_CURRENT_LIST_DIR}/FormularioRegistro.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormularioRegistroBotones.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FormularioRegistroBusqueda.h
+  ${CMAKE_CURRENT_LIST_DIR}/FormularioRegistroBusqueda.cpp
 )
 target_include_directories(ddjj_registro PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(ddjj_registro PUBLIC ddjj_buscador ddjj_controles ddjj_core ddjj_platform_ui

@@ -12,7 +12,7 @@
 #include "declarations/ui/FrmGenerar.h"
 #include "declarations/ui/TraspasosDJ.h"
 #include "platform/ui/Mensajes.h"
-#include "roster/FrmEmpleados.h"
+#include "roster/ui/FrmEmpleados.h"
 #include "shell/Formularios.h"
 #include "shell/FrmListados.h"
 #include "shell/FrmMain.h"

@@ -9,7 +9,7 @@
 #include "core/SvrDatos.h"
 #include "core/VerificaCR.h"
 #include "platform/settings/RegistroConfig.h"
-#include "roster/FrmEmpleados.h"
+#include "roster/ui/FrmEmpleados.h"
 
 #include "platform/ui/Idioma.h"
 #include "tests/support/Captura.h"

@@ -3,7 +3,7 @@
 //   captura_empresa <DBTarvine.mdb> <picture.png>
 // Run it on a display (a virtual one will do: xvfb-run).
 #include "core/SvrDatos.h"
-#include "roster/FrmEmpresa.h"
+#include "roster/ui/FrmEmpresa.h"
 
 #include "platform/ui/Idioma.h"
 #include "tests/support/Captura.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Idioma.h"
 #include "platform/ui/Mensajes.h"
-#include "roster/frmConsDjCuil.h"
+#include "roster/ui/frmConsDjCuil.h"
 #include "tests/support/Captura.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/db/Recordset.h"
-#include "roster/FrmEmpleados.h"
+#include "roster/ui/FrmEmpleados.h"
 #include "shell/FrmMain.h"
 #include "tests/support/Prueba.h"
 

@@ -113,6 +113,40 @@ TEST_F(EmpleadosTest, GrabarTrasBorrarseLaDeclaracionNoDejaFilasHuerfanas) {
             0);
 }
 
+// Another program deletes only the declaration: its roster rows stay, and
+// the database refuses neither a change nor a deletion of them. The form
+// writes its rows through the roster model, which checks the declaration
+// inside the transaction: the change and the deletion are both refused with
+// the message, nothing is written and the form keeps what was typed.
+TEST_F(EmpleadosTest, SinLaDeclaracionNoSeGrabaNiSeBorraUnaFilaGuardada) {
+  ASSERT_TRUE(Abrir({}, [&] {
+    CrearBase(base, QString("DELETE FROM DeclaracionesJuradas WHERE CUIT = '%1' AND Periodo = "
+                            "'2024/05' AND Secuencia = 0;")
+                        .arg(kAcme));
+    Clic("Modificar");
+    Escribir(Campo(2), "otro nombre");
+    ui::prueba::Limpiar();
+    Clic("Grabar");
+    EXPECT_EQ(Textos(), QStringList{kMsgDeclaracionEliminada});
+    EXPECT_EQ(f->modo(), FormularioRegistro::Modificando);
+    EXPECT_EQ(Campo(2)->Text(), "OTRO NOMBRE");
+    Clic("Deshacer");
+    EXPECT_EQ(Campo(2)->Text(), "ALVAREZ ANA");
+
+    ui::prueba::Limpiar();
+    ui::prueba::SiguienteRespuesta(ui::vbOK);
+    Clic("Borrar");
+    EXPECT_EQ(Textos(), (QStringList{"Realmente Desea Eliminar el Registro ?", kMsgDeclaracionEliminada}));
+    // The refused deletion is not left pending: the row is shown again.
+    EXPECT_EQ(Campo(12)->Text(), "20-11111111-1");
+  }));
+  EXPECT_EQ(EnBase("SELECT Nombre FROM Empleados WHERE " + kAcmeMayo +
+                   " AND CUIL = '20-11111111-1'")
+                .toString(),
+            "ALVAREZ ANA");
+  EXPECT_EQ(Filas(kAcmeMayo), 2);
+}
+
 TEST_F(EmpleadosTest, LaSecuenciaSeMuestraComoNumero) {
   Declaracion d;
   d.secuencia = 3;

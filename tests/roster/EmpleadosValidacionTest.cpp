@@ -8,7 +8,7 @@
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
-#include "roster/ValidacionEmpleados.h"
+#include "roster/ui/ValidacionEmpleados.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -6,7 +6,7 @@
 #include "core/SvrDatos.h"
 #include "platform/settings/RegistroConfig.h"
 #include "platform/ui/Mensajes.h"
-#include "roster/FrmEmpresa.h"
+#include "roster/ui/FrmEmpresa.h"
 #include "shell/Formularios.h"
 #include "shell/FrmMain.h"
 #include "tests/support/Prueba.h"

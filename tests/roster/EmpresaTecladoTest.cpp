@@ -6,7 +6,7 @@
 #include "core/SvrDatos.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
-#include "roster/FrmEmpresa.h"
+#include "roster/ui/FrmEmpresa.h"
 #include "tests/support/Prueba.h"
 
 #include <QApplication>

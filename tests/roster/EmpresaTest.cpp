@@ -7,7 +7,7 @@
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Validacion.h"
-#include "roster/FrmEmpresa.h"
+#include "roster/ui/FrmEmpresa.h"
 #include "tests/support/Prueba.h"
 
 #include <QAbstractButton>

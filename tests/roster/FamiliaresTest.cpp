@@ -9,7 +9,7 @@
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
-#include "roster/ValidacionEmpleados.h"
+#include "roster/ui/ValidacionEmpleados.h"
 #include "tests/support/Grillas.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
-#include "roster/ImpresionNomina.h"
+#include "roster/ui/ImpresionNomina.h"
 #include "tests/roster/Listados.h"
 #include "tests/support/Prueba.h"
 

@@ -61,6 +61,16 @@ INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) VALUES ('%1', '20
     for (const auto &[columna, valor] : valores) l.SetValue(columna, valor);
   }
 
+  // The save refused for the missing declaration, with its message.
+  static void GrabarRechazado(ModeloEmpleados &m) {
+    try {
+      m.Grabar();
+      ADD_FAILURE() << "saved without its declaration";
+    } catch (const DbError &e) {
+      EXPECT_EQ(e.Description, kMsgDeclaracionEliminada);
+    }
+  }
+
   static CamposAportes Campos() {
     CamposAportes c;
     c.actividad = "49";
@@ -207,12 +217,7 @@ TEST_F(ModeloEmpleadosTest, SinSuDeclaracionNoGrabaNadaYLaFilaQuedaPendiente) {
   Completar(m->Lista());
   // Another program deletes the declaration meanwhile.
   prueba::CrearBase(base, "DELETE FROM DeclaracionesJuradas;");
-  try {
-    m->Grabar();
-    FAIL() << "saved without its declaration";
-  } catch (const DbError &e) {
-    EXPECT_EQ(e.Description, kMsgDeclaracionEliminada);
-  }
+  GrabarRechazado(*m);
   EXPECT_EQ(EnBase("SELECT COUNT(*) FROM Empleados WHERE CUIL = '20-44444444-4'").toInt(), 0);
   // The row is still pending: once the declaration is back it is written.
   prueba::CrearBase(base, QString("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) "
@@ -220,6 +225,28 @@ TEST_F(ModeloEmpleadosTest, SinSuDeclaracionNoGrabaNadaYLaFilaQuedaPendiente) {
                               .arg(kCuit));
   m->Grabar();
   EXPECT_EQ(EnBase("SELECT COUNT(*) FROM Empleados WHERE CUIL = '20-44444444-4'").toInt(), 1);
+}
+
+// Only the declaration is deleted: its rows stay and the database refuses
+// neither an update nor a deletion of them, so the save's own check is what
+// refuses both, with nothing written and the changes still pending.
+TEST_F(ModeloEmpleadosTest, SinSuDeclaracionNoCambiaNiBorraFilasGuardadas) {
+  auto m = Modelo();
+  Recordset &l = m->Lista();
+  l.MoveFirst();
+  l.SetValue("Nombre", "OTRO");
+  l.MoveLast();
+  l.Delete();
+  prueba::CrearBase(base, "DELETE FROM DeclaracionesJuradas WHERE Periodo = '2024/05' AND Secuencia = 0;");
+  GrabarRechazado(*m);
+  EXPECT_EQ(EnBase("SELECT Nombre FROM Empleados WHERE CUIL = '20-11111111-1'").toString(), "ALVAREZ");
+  EXPECT_EQ(EnBase("SELECT COUNT(*) FROM Empleados WHERE Periodo = '2024/05' AND Secuencia = 0").toInt(), 2);
+  prueba::CrearBase(base, QString("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) "
+                                  "VALUES ('%1', '2024/05', 0);")
+                              .arg(kCuit));
+  m->Grabar();
+  EXPECT_EQ(EnBase("SELECT Nombre FROM Empleados WHERE CUIL = '20-11111111-1'").toString(), "OTRO");
+  EXPECT_EQ(EnBase("SELECT COUNT(*) FROM Empleados WHERE CUIL = '20-22222222-2'").toInt(), 0);
 }
 
 }  // namespace

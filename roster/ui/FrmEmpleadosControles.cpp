@@ -75,19 +75,6 @@ QWidget *FrmEmpleados::CrearEncabezado() {
   return marco;
 }
 
-QComboBox *FrmEmpleados::CrearComboAFIP(QWidget *padre, int indice, int ancho) {
-  // Not a data control of the machinery: the form shows and stores it by
-  // the list's codes.
-  auto *c = new QComboBox(padre);
-  c->setObjectName(NombreArreglo("cboCamposAF", indice));
-  c->setProperty("Index", indice);
-  c->installEventFilter(this);
-  c->setMinimumContentsLength(ancho);
-  c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  cboCamposAF.insert(indice, c);
-  return c;
-}
-
 QWidget *FrmEmpleados::CrearSolapaAFIP() {
   auto *p = new QWidget;
   auto *v = new QVBoxLayout(p);
@@ -97,7 +84,7 @@ QWidget *FrmEmpleados::CrearSolapaAFIP() {
   g.Poner(CrearEtiquetaCampo(arriba, 2, "CUIL"), 0, 0);
   g.Poner(CrearEtiquetaCampo(arriba, 3, "Nombre"), 0, 1, 3);
   auto combo = [&](int indice, int fila, int par, const QString &rotulo) {
-    QComboBox *c = CrearComboAFIP(arriba, indice, 24);
+    QComboBox *c = combosAF_.Crear(arriba, indice, 24, this);
     g.Rotulo(fila, par, rotulo, c);
     g.Poner(c, fila, par);
     return c;
@@ -123,7 +110,7 @@ QWidget *FrmEmpleados::CrearSolapaAFIP() {
   for (const auto &[combo, dia, campoDia] :
        {std::tuple{7, kDia1, "AF_Dia1"}, std::tuple{5, kDia2, "AF_Dia2"},
         std::tuple{6, kDia3, "AF_Dia3"}}) {
-    QComboBox *c = CrearComboAFIP(situaciones, combo, 30);
+    QComboBox *c = combosAF_.Crear(situaciones, combo, 30, this);
     DrakmorText *d = CrearTexto(situaciones, dia, campoDia);
     Formato(d, Digitos, 2);
     gs->addWidget(c, fila, 0);
@@ -288,63 +275,10 @@ QWidget *FrmEmpleados::CrearSolapaDeclaracion() {
   korvel->addWidget(lbkorvel, 1);
   g.g->addLayout(korvel, fila, 0, 1, 4);
   ++fila;
-  CrearAportes(p, g.g, fila);
+  aportes_.Crear(p, g.g, fila);
   g.g->setRowStretch(fila + 1, 1);
   g.g->setColumnStretch(3, 1);
   return p;
-}
-
-void FrmEmpleados::CrearAportes(QWidget *padre, QGridLayout *g, int fila) {
-  auto monto = [](QWidget *marco, const char *nombre) {
-    auto *l = new QLabel(marco);
-    l->setObjectName(nombre);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(90);
-    l->setFrameShape(QFrame::StyledPanel);
-    return l;
-  };
-  auto *sindicales = new QGroupBox("Aportes y Contribuciones Sindicales", padre);
-  auto *gs = new QGridLayout(sindicales);
-  for (const auto &[indice, nombre, destino] :
-       {std::tuple{4, "lbImpArt57", &lbImpArt57}, std::tuple{5, "lbImpArt58", &lbImpArt58},
-        std::tuple{6, "lbImpArt55", &lbImpArt55}}) {
-    auto *r = new QLabel(sindicales);
-    r->setObjectName(NombreArreglo("Label2", indice));
-    Label2.insert(indice, r);
-    *destino = monto(sindicales, nombre);
-    gs->addWidget(r, indice - 4, 0, Qt::AlignRight);
-    gs->addWidget(*destino, indice - 4, 1);
-  }
-  auto *aportesOS = new QGroupBox("Aportes Obra Social", padre);
-  auto *ga = new QGridLayout(aportesOS);
-  lbImpAPOS = monto(aportesOS, "lbImpAPOS");
-  lblImp = monto(aportesOS, "lblImp");
-  lblImp->setText("0,00");
-  LbTotalAPOS = monto(aportesOS, "LbTotalAPOS");
-  ga->addWidget(new QLabel("Obra Social :", aportesOS), 0, 0, Qt::AlignRight);
-  ga->addWidget(lbImpAPOS, 0, 1);
-  ga->addWidget(new QLabel("Aporte Adicional de OS:", aportesOS), 1, 0, Qt::AlignRight);
-  ga->addWidget(lblImp, 1, 1);
-  ga->addWidget(new QLabel("Total Aportes OS:", aportesOS), 2, 0, Qt::AlignRight);
-  ga->addWidget(LbTotalAPOS, 2, 1);
-  auto *contribOS = new QGroupBox("Contribuciones Obra Social :", padre);
-  auto *gc = new QGridLayout(contribOS);
-  lbImpCos = monto(contribOS, "lbImpCos");
-  lbAporteAdicionaldeOS = monto(contribOS, "lbAporteAdicionaldeOS");
-  lbImp1273 = monto(contribOS, "lbImp1273");
-  lbTotalCOS = monto(contribOS, "lbTotalCOS");
-  int f = 0;
-  for (const auto &[rotulo, l] :
-       {std::pair{"Obra Social :", lbImpCos}, std::pair{"Importe Adicional :", lbAporteAdicionaldeOS},
-        std::pair{"OS  Dto. 1273-2641 :", lbImp1273}, std::pair{"Total Contrib. OS :", lbTotalCOS}}) {
-    gc->addWidget(new QLabel(rotulo, contribOS), f, 0, Qt::AlignRight);
-    gc->addWidget(l, f++, 1);
-  }
-  auto *fila3 = new QHBoxLayout;
-  fila3->addWidget(sindicales);
-  fila3->addWidget(aportesOS);
-  fila3->addWidget(contribOS);
-  g->addLayout(fila3, fila, 0, 1, 4);
 }
 
 QWidget *FrmEmpleados::CrearSolapaGeneral() {

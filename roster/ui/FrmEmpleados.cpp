@@ -1,4 +1,5 @@
 #include "FrmEmpleados.h"
+#include "ImpresionNomina.h"
 
 #include "core/Library.h"
 #include "platform/ui/DrakmorFecha.h"
@@ -6,6 +7,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Teclas.h"
 #include "platform/ui/Validacion.h"
+#include "platform/valores/TextoDeValor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +22,11 @@
 
 using namespace db;
 using namespace empleados;
+using valores::TextoDeValor;
+
+namespace {
+constexpr int kSolapaFamilia = 2;
+}  // namespace
 
 FrmEmpleados::FrmEmpleados(SvrDatos &svr, QWidget *owner)
     : FormularioRegistro(svr, owner), modelo_(svr) {
@@ -34,7 +41,7 @@ FrmEmpleados::FrmEmpleados(SvrDatos &svr, QWidget *owner)
   QWidget *afip = CrearSolapaAFIP();
   QWidget *declaracion = CrearSolapaDeclaracion();
   QWidget *general = CrearSolapaGeneral();
-  QWidget *familia = CrearSolapaFamiliares();
+  QWidget *familia = familiares_.CrearSolapa();
   SSTab1->addTab(general, "General");
   SSTab1->addTab(declaracion, "Declaración");
   SSTab1->addTab(familia, "Familares");
@@ -73,7 +80,8 @@ void FrmEmpleados::Cargar() {
 
 void FrmEmpleados::AbrirTablasAuxiliares() {
   modelo_.AbrirAuxiliares();
-  if (ExportaAFIP) CargarCombosAFIP();
+  if (ExportaAFIP)
+    combosAF_.Cargar([this](const QString &nombre) { return TablaAuxiliar(nombre); });
 }
 
 QList<EntradaBusqueda> FrmEmpleados::EntradasBusqueda() const {
@@ -111,9 +119,7 @@ void FrmEmpleados::AplicarDisenoPeriodo() {
   txtCampos.value(campos::kAumentoSalario)->setVisible(d.campo9);
   lbDecreto14->setBuddy(txtCampos.value(d.campo9 ? campos::kAumentoSalario : campos::kDecreto));
   const RotulosTasas r = RotulosDelPeriodo(cPeriodo);
-  Label2.value(4)->setText(r.art57);
-  Label2.value(5)->setText(r.art58);
-  Label2.value(6)->setText(r.art55);
+  aportes_.PonerRotulos(r);
 }
 
 Recordset FrmEmpleados::TablaAuxiliar(const QString &nombre) { return modelo_.Auxiliar(nombre); }
@@ -127,18 +133,18 @@ QString FrmEmpleados::ColumnaBuscador(int) const { return "Nombre"; }
 
 void FrmEmpleados::AlMostrarRegistro() {
   const bool hay = HayFilaActual();
-  if (ExportaAFIP) MostrarCombosAFIP();
+  if (ExportaAFIP) combosAF_.Mostrar(Lista(), hay, nuevoEnCurso_);
   MostrarAportes();
   if (acuerdoEspecial_) {
     const QVariant marca = hay ? Lista().Value("idSituacionRevistaSSS") : Null();
     chkKorvel->setChecked(!SinValor(marca) && marca.toInt() == kMarcaEmpleadorEspecial);
   }
   lbSexo->setText(txtCampos.value(campos::kSexo)->Text() == "M" ? "MASCULINO" : "FEMENINO");
-  if (SSTab1->currentIndex() == 2) CargarFamiliares();
+  if (SSTab1->currentIndex() == kSolapaFamilia) familiares_.Cargar();
 }
 
 void FrmEmpleados::AlGuardarCampos() {
-  if (ExportaAFIP) GuardarCombosAFIP();
+  if (ExportaAFIP) combosAF_.Guardar(Lista());
   if (acuerdoEspecial_)
     Lista().SetValue("idSituacionRevistaSSS", chkKorvel->isChecked() ? kMarcaEmpleadorEspecial : 0);
   if (limpiarMarca_) Lista().SetValue("ControlImportacionAFIP", false);
@@ -147,48 +153,88 @@ void FrmEmpleados::AlGuardarCampos() {
 
 void FrmEmpleados::AlBloquear() {
   chkKorvel->setEnabled(false);
-  for (QComboBox *c : std::as_const(cboCamposAF)) BloquearCombo(c, true);
+  for (QComboBox *c : combosAF_.Combos()) BloquearCombo(c, true);
   SSTab1->setTabEnabled(2, true);
 }
 
 void FrmEmpleados::AlDesbloquear(bool) {
   chkKorvel->setEnabled(true);
-  for (QComboBox *c : std::as_const(cboCamposAF)) BloquearCombo(c, false);
+  for (QComboBox *c : combosAF_.Combos()) BloquearCombo(c, false);
   // The family tab waits until the employee is saved or cancelled.
   SSTab1->setTabEnabled(2, false);
 }
 
 // ---------------------------------------------------------------------------
+// The family tab
+
+QString FrmEmpleados::CuilTitular() const {
+  if (!HayFilaActual()) return QString();
+  return TextoDeValor(Lista().Value("CUIL")).trimmed();
+}
+
+void FrmEmpleados::SolapaCambiada(int indice) {
+  if (indice == kSolapaFamilia) {
+    setUpdatesEnabled(false);
+    familiares_.Cargar();
+    setUpdatesEnabled(true);
+  }
+  // Browsing, the buttons follow the tab: the family's need an employee.
+  if (modo_ == Consultando && familiares_.Consultando()) BotonesConsulta();
+}
+
+void FrmEmpleados::BotonesConsulta() {
+  FormularioRegistro::BotonesConsulta();
+  // A member belongs to the CUIL of the employee shown: with none shown (an
+  // empty roster) there is nobody to add a member to.
+  if (Nuevo && Familia()) Nuevo->setEnabled(!CuilTitular().isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// The field checks
+
+void FrmEmpleados::txtCampos_Validate(int Index, bool &Cancel) { chequeos_.AlDejarTexto(Index, Cancel); }
+
+void FrmEmpleados::dtpCampos_Validate(int Index, bool &Cancel) { chequeos_.AlDejarFecha(Index, Cancel); }
+
+void FrmEmpleados::dtpCampos_KeyDown(int, qint16 &KeyCode, int) {
+  // Enter and the arrows move between fields; the key itself goes on as it
+  // came.
+  TeclaComoTab(KeyCode);
+}
+
+// ---------------------------------------------------------------------------
 // The buttons
 
-bool FrmEmpleados::Familia() const { return SSTab1->currentIndex() == 2; }
+bool FrmEmpleados::Familia() const { return SSTab1->currentIndex() == kSolapaFamilia; }
 
 void FrmEmpleados::Nuevo_Click() {
-  if (Familia()) NuevoFamiliar();
+  if (Familia()) familiares_.Nuevo();
   else FormularioRegistro::Nuevo_Click();
 }
 
 void FrmEmpleados::Modificar_Click() {
-  if (Familia()) ModificarFamiliar();
+  if (Familia()) familiares_.Modificar();
   else FormularioRegistro::Modificar_Click();
 }
 
 void FrmEmpleados::Grabar_Click() {
-  if (Familia()) GrabarFamiliar();
+  if (Familia()) familiares_.Grabar();
   else FormularioRegistro::Grabar_Click();
 }
 
-void FrmEmpleados::AntesDeEscribirLista() { modelo_.ControlarDeclaracion(); }
+// The roster's rows are written by its model alone: the declaration is
+// checked inside the transaction that writes them.
+void FrmEmpleados::EscribirLista() { modelo_.Grabar(); }
 
 void FrmEmpleados::Borrar_Click() {
   // Only the roster row goes: the family members belong to the CUIL and
   // serve every declaration that holds it.
-  if (Familia()) BorrarFamiliar();
+  if (Familia()) familiares_.Borrar();
   else FormularioRegistro::Borrar_Click();
 }
 
 void FrmEmpleados::Deshacer_Click() {
-  if (Familia() && modo_ == Consultando && Deshacer->text() != "&Salir") DeshacerFamiliar();
+  if (Familia() && modo_ == Consultando && Deshacer->text() != "&Salir") familiares_.Deshacer();
   else FormularioRegistro::Deshacer_Click();
 }
 
@@ -253,6 +299,24 @@ bool FrmEmpleados::eventFilter(QObject *obj, QEvent *ev) {
       TeclaComoTabEvento(static_cast<QKeyEvent *>(ev)))
     return true;
   return FormularioRegistro::eventFilter(obj, ev);
+}
+
+// ---------------------------------------------------------------------------
+// Printing: the listings' rules are in ImpresionNomina.h.
+
+QPushButton *FrmEmpleados::CrearCmImprimir(QWidget *padre) {
+  CmImprimir = new QPushButton("&Imprimir", padre);
+  CmImprimir->setObjectName("CmImprimir");
+  CmImprimir->setToolTip("Informe");
+  CmImprimir->setAutoDefault(false);
+  // On in every state of the form: no state of the record form turns it off.
+  connect(CmImprimir, &QPushButton::clicked, this, [this] { Imprimir_Click(); });
+  return CmImprimir;
+}
+
+void FrmEmpleados::Imprimir_Click() {
+  // The labels as the form set them when it opened.
+  nomina::ImprimirNomina(this, Lista(), LbEmpresa->text(), lbPeriodo->text(), lbSecuencia->text());
 }
 
 // ---------------------------------------------------------------------------

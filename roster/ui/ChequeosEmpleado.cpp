@@ -1,7 +1,5 @@
-// The roster form's field checks: what each employee field checks when the
-// focus leaves it, the codes completed from the lookup lists, the amounts
-// copied to their twin field on the other tab and the contributions
-// computed again. The window-less rules are in ValidacionEmpleados.h.
+// The roster form's field checks (ChequeosEmpleado.h).
+#include "ChequeosEmpleado.h"
 #include "FrmEmpleados.h"
 #include "ValidacionEmpleados.h"
 
@@ -32,17 +30,19 @@ bool EsParteAFIP(int i) {
 
 }  // namespace
 
-void FrmEmpleados::txtCampos_Validate(int Index, bool &Cancel) {
-  DrakmorText *t = txtCampos.value(Index);
+ChequeosEmpleado::ChequeosEmpleado(FrmEmpleados &formulario) : f_(formulario) {}
+
+void ChequeosEmpleado::AlDejarTexto(int Index, bool &Cancel) {
+  DrakmorText *t = f_.txtCampos.value(Index);
   if (!t || t->Locked()) return;
   if (ChequearCampo(Index, Cancel)) t->setValidado(!Cancel);
 }
 
-bool FrmEmpleados::BuscarCodigoCampo(int Index) {
+bool ChequeosEmpleado::BuscarCodigoCampo(int Index) {
   const ListaCodigo *l = ListaDeCampo(Index);
-  DrakmorText *t = txtCampos.value(Index);
-  QLabel *descripcion = lblDescrip.value(Index);
-  const CodigoBuscado r = BuscarCodigo(t->Text(), TablaAuxiliar(l->lista), l->clave, l->nombre,
+  DrakmorText *t = f_.txtCampos.value(Index);
+  QLabel *descripcion = f_.lblDescrip.value(Index);
+  const CodigoBuscado r = BuscarCodigo(t->Text(), f_.TablaAuxiliar(l->lista), l->clave, l->nombre,
                                        l->titulo, l->claveEsTexto);
   if (SinValor(r[0])) {
     if (descripcion) descripcion->clear();
@@ -53,22 +53,22 @@ bool FrmEmpleados::BuscarCodigoCampo(int Index) {
   return true;
 }
 
-bool FrmEmpleados::ChequearCampo(int Index, bool &Cancel) {
-  DrakmorText *t = txtCampos.value(Index);
+bool ChequeosEmpleado::ChequearCampo(int Index, bool &Cancel) {
+  DrakmorText *t = f_.txtCampos.value(Index);
   switch (Index) {
     case kTipoDocumento: case kEstadoCivil: case kNacionalidad: case kObraSocial:
     case kSituacion: case kCondicion: case kActividad: case kModalidad:
       Cancel = !BuscarCodigoCampo(Index);
-      if (!Cancel && (Index == kObraSocial || Index == kActividad) && ValorBase(kBaseObraSocial) > 0)
-        CalcularAportesEmpleado();
+      if (!Cancel && (Index == kObraSocial || Index == kActividad) && f_.ValorBase(kBaseObraSocial) > 0)
+        f_.CalcularAportesEmpleado();
       return true;
 
     case kMotivoBaja:
       // Without a leaving date any reason stands; with one it must be a code.
-      Cancel = !dtpCampos.value(kFechaBaja)->Vacia() && !BuscarCodigoCampo(Index);
+      Cancel = !f_.dtpCampos.value(kFechaBaja)->Vacia() && !BuscarCodigoCampo(Index);
       // The declaration's tab follows; a refused value keeps the focus, and
       // so its tab, in front.
-      if (!Cancel) SSTab1->setCurrentIndex(1);
+      if (!Cancel) f_.SSTab1->setCurrentIndex(1);
       return true;
 
     case kNroDocumento: case kNombre:
@@ -77,7 +77,7 @@ bool FrmEmpleados::ChequearCampo(int Index, bool &Cancel) {
 
     case kSexo:
       Cancel = !ControlarSexo(t->Text());
-      lbSexo->setText(Cancel ? QString() : NombreSexo(t->Text()));
+      f_.lbSexo->setText(Cancel ? QString() : NombreSexo(t->Text()));
       return true;
 
     case kDia1: case kDia2: case kDia3:
@@ -91,7 +91,7 @@ bool FrmEmpleados::ChequearCampo(int Index, bool &Cancel) {
       return ChequearBases(Index, Cancel);
 
     case kAdherentes:
-      if (ValorBase(kBaseObraSocial) > 0) CalcularAportesEmpleado();
+      if (f_.ValorBase(kBaseObraSocial) > 0) f_.CalcularAportesEmpleado();
       return true;
 
     // An amount shown on two tabs: the twin takes it.
@@ -102,41 +102,41 @@ bool FrmEmpleados::ChequearCampo(int Index, bool &Cancel) {
 
     case kCuil:
       // Only a new employee's CUIL is tested; a saved row keeps its own.
-      if (modo_ == Agregando)
-        Cancel = !ValidarCuil(Servidor(), t->Text(), cCuit, cPeriodo, qint16(nSecuencia));
+      if (f_.modo() == FormularioRegistro::Agregando)
+        Cancel = !ValidarCuil(f_.Servidor(), t->Text(), f_.cCuit, f_.cPeriodo, qint16(f_.nSecuencia));
       return true;
 
     default:
-      if (EsParteAFIP(Index)) SumarRemuneracionesAFIP();
+      if (EsParteAFIP(Index)) f_.SumarRemuneracionesAFIP();
       return true;
   }
 }
 
-void FrmEmpleados::Copiar(int origen, int destino) {
+void ChequeosEmpleado::Copiar(int origen, int destino) {
   // The amount in its storage form: the target shows it as it shows any.
-  txtCampos.value(destino)->setText(txtCampos.value(origen)->TextCargaBase());
+  f_.txtCampos.value(destino)->setText(f_.txtCampos.value(origen)->TextCargaBase());
 }
 
-bool FrmEmpleados::ChequearBases(int Index, bool &Cancel) {
+bool ChequeosEmpleado::ChequearBases(int Index, bool &Cancel) {
   if (Index == kRemuneracion4) {
     Copiar(kRemuneracion4, kBaseObraSocial);
   } else {
-    if (BaseOSComoZUR(cPeriodo)) {
+    if (BaseOSComoZUR(f_.cPeriodo)) {
       Copiar(kBaseObraSocial, kRemuneracionZUR);
-      if (HayFilaActual()) Lista().SetValue("RemuneracionZUR", ValorBase(kBaseObraSocial));
+      if (f_.HayFilaActual()) f_.Lista().SetValue("RemuneracionZUR", f_.ValorBase(kBaseObraSocial));
     }
     // In the agreement's months the union base may not be below it; the
     // field's mark stays as it was.
-    if (VentanaAcuerdo(cPeriodo) && ValorBase(kDecreto) > 0 &&
-        ValorBase(kRemuneracionZUR) < ValorBase(kDecreto)) {
+    if (VentanaAcuerdo(f_.cPeriodo) && f_.ValorBase(kDecreto) > 0 &&
+        f_.ValorBase(kRemuneracionZUR) < f_.ValorBase(kDecreto)) {
       ui::MsgBox(kMensajeAcuerdo, ui::vbCritical);
       Cancel = true;
       return false;
     }
   }
-  txtCampos.value(kAdicionalObraSocial)->setText("0");
-  if (ValorBase(Index) >= kBaseSinAdicional) txtCampos.value(kAdicionalObraSocialAFIP)->setText("0");
-  CalcularAportesEmpleado();
+  f_.txtCampos.value(kAdicionalObraSocial)->setText("0");
+  if (f_.ValorBase(Index) >= kBaseSinAdicional) f_.txtCampos.value(kAdicionalObraSocialAFIP)->setText("0");
+  f_.CalcularAportesEmpleado();
   if (Index != kRemuneracion4) {
     Copiar(kBaseObraSocial, kRemuneracion4);
     Copiar(kBaseObraSocial, kRemuneracion8);
@@ -144,8 +144,8 @@ bool FrmEmpleados::ChequearBases(int Index, bool &Cancel) {
   return true;
 }
 
-void FrmEmpleados::dtpCampos_Validate(int Index, bool &Cancel) {
-  DrakmorFecha *d = dtpCampos.value(Index);
+void ChequeosEmpleado::AlDejarFecha(int Index, bool &Cancel) {
+  DrakmorFecha *d = f_.dtpCampos.value(Index);
   if (!d || !d->isEnabled()) return;
   if (Index == kFechaNacimiento || Index == kFechaAlta) {
     switch (CompararFecha(d->Text(), d->FechaMinima())) {
@@ -161,10 +161,4 @@ void FrmEmpleados::dtpCampos_Validate(int Index, bool &Cancel) {
     }
   }
   d->setValidado(!Cancel);
-}
-
-void FrmEmpleados::dtpCampos_KeyDown(int, qint16 &KeyCode, int) {
-  // Enter and the arrows move between fields; the key itself goes on as it
-  // came.
-  TeclaComoTab(KeyCode);
 }

@@ -1,8 +1,6 @@
-// The roster form's family tab (tab 2): the family members of the employee
-// shown, read by the employee's CUIL (they belong to the CUIL, not to a
-// declaration: every roster that holds the CUIL shows them, and deleting
-// the roster row keeps them), a grid of them and the detail of one, and the
-// family branch of the buttons while the tab is current.
+// The roster form's family tab: the grid and detail of the employee's family
+// members and the buttons' family branch (FamiliaresEmpleado.h).
+#include "FamiliaresEmpleado.h"
 #include "FrmEmpleados.h"
 #include "ValidacionEmpleados.h"
 
@@ -39,7 +37,6 @@ using valores::TextoDeValor;
 
 namespace {
 
-constexpr int kSolapaFamilia = 2;
 constexpr const char *kAgregandoFamiliar = "Ud. esta Agregando un nuevo Registro familiar.";
 
 // The grid's columns: header, width in twips (15 to a pixel), column.
@@ -71,33 +68,35 @@ QString TextoDeCodigo(const QVariant &v) { return SinValor(v) ? QStringLiteral("
 
 }  // namespace
 
+FamiliaresEmpleado::FamiliaresEmpleado(FrmEmpleados &formulario) : f_(formulario) {}
+
 // ---------------------------------------------------------------------------
 // Building
 
-QWidget *FrmEmpleados::CrearSolapaFamiliares() {
+QWidget *FamiliaresEmpleado::CrearSolapa() {
   auto *p = new QWidget;
   p->setObjectName("Familiares");
   auto *v = new QVBoxLayout(p);
   auto *titular = new QHBoxLayout;
   titular->addWidget(new QLabel("CUIL :", p));
-  titular->addWidget(CrearEtiquetaCampo(p, 5, "CUIL"));
+  titular->addWidget(f_.CrearEtiquetaCampo(p, 5, "CUIL"));
   titular->addSpacing(16);
-  titular->addWidget(CrearEtiquetaCampo(p, 1, "Nombre"), 1);
+  titular->addWidget(f_.CrearEtiquetaCampo(p, 1, "Nombre"), 1);
   v->addLayout(titular);
-  v->addWidget(CrearGrillaFamiliares(p), 1);
+  v->addWidget(CrearGrilla(p), 1);
 
   auto *detalle = new QGroupBox(p);
   detalle->setObjectName("FrameFamiliar");
-  CrearCamposFamiliar(detalle);
-  UbicarCamposFamiliar(detalle);
+  CrearCampos(detalle);
+  UbicarCampos(detalle);
   v->addWidget(detalle);
-  ArmarGrillaFamiliares();
+  ArmarGrilla();
   MSHFami->setRowCount(1);
-  HabilitarCamposFamiliar(false);
+  HabilitarCampos(false);
   return p;
 }
 
-QTableWidget *FrmEmpleados::CrearGrillaFamiliares(QWidget *p) {
+QTableWidget *FamiliaresEmpleado::CrearGrilla(QWidget *p) {
   MSHFami = new QTableWidget(p);
   MSHFami->setObjectName("MSHFami");
   MSHFami->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -116,12 +115,12 @@ QTableWidget *FrmEmpleados::CrearGrillaFamiliares(QWidget *p) {
   MSHFami->setWordWrap(false);
   MSHFami->verticalHeader()->setDefaultSectionSize(QFontMetrics(letra).height() + 4);
   connect(MSHFami, &QTableWidget::currentCellChanged, this, [this](int fila) {
-    if (!llenandoGrilla_ && fila >= 0) MostrarFamiliar(fila + 1);
+    if (!llenandoGrilla_ && fila >= 0) Mostrar(fila + 1);
   });
   return MSHFami;
 }
 
-void FrmEmpleados::CrearCamposFamiliar(QWidget *detalle) {
+void FamiliaresEmpleado::CrearCampos(QWidget *detalle) {
   const struct {
     int indice;
     const char *columna, *descripcion;
@@ -136,7 +135,7 @@ void FrmEmpleados::CrearCamposFamiliar(QWidget *detalle) {
                   {kFamEstadoCivil, "idEstadoCivil", "Estado Civil", 1, true}};
   for (const auto &c : detalles) {
     auto *t = new DrakmorText(detalle);
-    t->setObjectName(NombreArreglo("txtCamposFami", c.indice));
+    t->setObjectName(FormularioRegistro::NombreArreglo("txtCamposFami", c.indice));
     t->setProperty("Index", c.indice);
     t->setDataField(c.columna);
     t->setRequerido(true);
@@ -157,12 +156,12 @@ void FrmEmpleados::CrearCamposFamiliar(QWidget *detalle) {
     txtCamposFami.value(i)->setBaseasociada(base);
     txtCamposFami.value(i)->setCampoasociado(campo);
     auto *l = new ui::EtiquetaRecortada(detalle);
-    l->setObjectName(NombreArreglo("lblDescripFami", i));
+    l->setObjectName(FormularioRegistro::NombreArreglo("lblDescripFami", i));
     l->setProperty("Tag", "Nombre");
     lblDescripFami.insert(i, l);
   }
   auto *nacimiento = new DrakmorFecha(detalle);
-  nacimiento->setObjectName(NombreArreglo("dtpCamposFami", kFamNacimiento));
+  nacimiento->setObjectName(FormularioRegistro::NombreArreglo("dtpCamposFami", kFamNacimiento));
   nacimiento->setProperty("Index", kFamNacimiento);
   nacimiento->setDataField("FechaNacimiento");
   nacimiento->setRequerido(true);
@@ -176,7 +175,7 @@ void FrmEmpleados::CrearCamposFamiliar(QWidget *detalle) {
   lbsexofami->setObjectName("lbsexofami");
 }
 
-void FrmEmpleados::UbicarCamposFamiliar(QWidget *detalle) {
+void FamiliaresEmpleado::UbicarCampos(QWidget *detalle) {
   auto *g = new QGridLayout(detalle);
   auto campo = [this](int i) { return txtCamposFami.value(i); };
   DrakmorFecha *nacimiento = dtpCamposFami.value(kFamNacimiento);
@@ -220,12 +219,7 @@ void FrmEmpleados::UbicarCamposFamiliar(QWidget *detalle) {
 // ---------------------------------------------------------------------------
 // Routines
 
-QString FrmEmpleados::CuilTitular() const {
-  if (!HayFilaActual()) return QString();
-  return TextoDeValor(Lista().Value("CUIL")).trimmed();
-}
-
-void FrmEmpleados::ArmarGrillaFamiliares() {
+void FamiliaresEmpleado::ArmarGrilla() {
   MSHFami->setColumnCount(int(std::size(kColumnas)));
   int c = 0;
   for (const ColumnaGrilla &col : kColumnas) {
@@ -236,30 +230,30 @@ void FrmEmpleados::ArmarGrillaFamiliares() {
   ui::AjustarColumnas(MSHFami);
 }
 
-void FrmEmpleados::CargarFamiliares() {
-  ArmarGrillaFamiliares();
+void FamiliaresEmpleado::Cargar() {
+  ArmarGrilla();
   llenandoGrilla_ = true;
   MSHFami->clearContents();
-  familia_ = Recordset();
-  const QString cuil = CuilTitular();
+  filas_ = Recordset();
+  const QString cuil = f_.CuilTitular();
   try {
     // Without an employee there is no CUIL to read members by.
     if (!cuil.isEmpty())
-      familia_ = Servidor().ObtenerRecordset("SELECT * FROM Familiares WHERE CUILTitular = ?",
+      filas_ = f_.Servidor().ObtenerRecordset("SELECT * FROM Familiares WHERE CUILTitular = ?",
                                               false, adCmdText, QVariantList{cuil});
   } catch (const std::exception &e) {
-    familia_ = Recordset();
+    filas_ = Recordset();
     llenandoGrilla_ = false;
-    MostrarError(e);
+    FormularioRegistro::MostrarError(e);
   }
-  const long n = familia_.State() == adStateOpen ? familia_.RecordCount() : 0;
+  const long n = filas_.State() == adStateOpen ? filas_.RecordCount() : 0;
   MSHFami->setRowCount(n > 0 ? int(n) : 1);
   if (n > 0) {
     int fila = 0;
-    for (familia_.MoveFirst(); !familia_.Eof(); familia_.MoveNext(), ++fila) {
+    for (filas_.MoveFirst(); !filas_.Eof(); filas_.MoveNext(), ++fila) {
       int c = 0;
       for (const ColumnaGrilla &col : kColumnas) {
-        const QVariant v = familia_.Value(col.columna);
+        const QVariant v = filas_.Value(col.columna);
         const QString texto = c == 4 ? TextoDeFecha(v) : TextoDeValor(v);
         MSHFami->setItem(fila, c++, new QTableWidgetItem(texto));
       }
@@ -269,57 +263,57 @@ void FrmEmpleados::CargarFamiliares() {
     ui::AjustarColumnas(MSHFami);
   }
   llenandoGrilla_ = false;
-  MostrarFamiliar(n > 0 ? 1 : 0);
+  Mostrar(n > 0 ? 1 : 0);
 }
 
-void FrmEmpleados::VaciarDetalleFamiliar() {
+void FamiliaresEmpleado::VaciarDetalle() {
   for (DrakmorText *t : std::as_const(txtCamposFami)) t->setText(QString());
   for (QLabel *l : std::as_const(lblDescripFami)) l->clear();
   for (DrakmorFecha *d : std::as_const(dtpCamposFami)) d->setFecha(QDate());
   lbsexofami->clear();
 }
 
-void FrmEmpleados::MostrarFamiliar(long posicion) {
-  const long n = familia_.State() == adStateOpen ? familia_.RecordCount() : 0;
+void FamiliaresEmpleado::Mostrar(long posicion) {
+  const long n = filas_.State() == adStateOpen ? filas_.RecordCount() : 0;
   if (n == 0) {
-    VaciarDetalleFamiliar();
+    VaciarDetalle();
     return;
   }
-  familia_.SetAbsolutePosition(posicion >= 1 && posicion <= n ? posicion : 1);
+  filas_.SetAbsolutePosition(posicion >= 1 && posicion <= n ? posicion : 1);
   for (int i : {0, 2, 5})
-    txtCamposFami.value(i)->setText(TextoDeValor(familia_.Value(txtCamposFami.value(i)->DataField())));
+    txtCamposFami.value(i)->setText(TextoDeValor(filas_.Value(txtCamposFami.value(i)->DataField())));
   // A code or number never stored shows 0 (and is saved so if left).
   for (int i : {1, 3, 4, 6})
-    txtCamposFami.value(i)->setText(TextoDeCodigo(familia_.Value(txtCamposFami.value(i)->DataField())));
-  dtpCamposFami.value(kFamNacimiento)->setValor(familia_.Value("FechaNacimiento"));
+    txtCamposFami.value(i)->setText(TextoDeCodigo(filas_.Value(txtCamposFami.value(i)->DataField())));
+  dtpCamposFami.value(kFamNacimiento)->setValor(filas_.Value("FechaNacimiento"));
   for (auto it = lblDescripFami.constBegin(); it != lblDescripFami.constEnd(); ++it) {
     DrakmorText *t = txtCamposFami.value(it.key());
-    const QVariant codigo = familia_.Value(t->DataField());
+    const QVariant codigo = filas_.Value(t->DataField());
     it.value()->setText(SinValor(codigo) ? QString()
-                                         : BuscarDescripcion(t->baseasociada(), codigo,
+                                         : f_.BuscarDescripcion(t->baseasociada(), codigo,
                                                              t->campoasociado(),
                                                              it.value()->property("Tag").toString()));
   }
   lbsexofami->setText(NombreSexo(txtCamposFami.value(kFamSexo)->Text()));
-  if (MSHFami->currentRow() != familia_.AbsolutePosition() - 1) {
+  if (MSHFami->currentRow() != filas_.AbsolutePosition() - 1) {
     llenandoGrilla_ = true;
-    MSHFami->selectRow(int(familia_.AbsolutePosition() - 1));
+    MSHFami->selectRow(int(filas_.AbsolutePosition() - 1));
     llenandoGrilla_ = false;
   }
 }
 
-void FrmEmpleados::HabilitarCamposFamiliar(bool habilitado) {
+void FamiliaresEmpleado::HabilitarCampos(bool habilitado) {
   for (DrakmorText *t : std::as_const(txtCamposFami)) t->setLocked(!habilitado);
   for (DrakmorFecha *d : std::as_const(dtpCamposFami)) d->setEnabled(habilitado);
 }
 
-void FrmEmpleados::GuardarCamposFamiliar() {
+void FamiliaresEmpleado::GuardarCampos() {
   for (DrakmorText *t : std::as_const(txtCamposFami))
-    familia_.SetValue(t->DataField(), t->Text().isEmpty() ? Null() : QVariant(t->TextCargaBase()));
-  for (DrakmorFecha *d : std::as_const(dtpCamposFami)) familia_.SetValue(d->DataField(), d->Text());
+    filas_.SetValue(t->DataField(), t->Text().isEmpty() ? Null() : QVariant(t->TextCargaBase()));
+  for (DrakmorFecha *d : std::as_const(dtpCamposFami)) filas_.SetValue(d->DataField(), d->Text());
 }
 
-bool FrmEmpleados::ValidarRequeridosFamiliar() {
+bool FamiliaresEmpleado::ValidarRequeridos() {
   for (int i : kOrdenRequeridos) {
     CampoDrakmor *c = i < 0 ? static_cast<CampoDrakmor *>(dtpCamposFami.value(kFamNacimiento))
                             : static_cast<CampoDrakmor *>(txtCamposFami.value(i));
@@ -335,134 +329,117 @@ bool FrmEmpleados::ValidarRequeridosFamiliar() {
 // ---------------------------------------------------------------------------
 // The tab and the buttons
 
-void FrmEmpleados::SolapaCambiada(int indice) {
-  if (indice == kSolapaFamilia) {
-    setUpdatesEnabled(false);
-    CargarFamiliares();
-    setUpdatesEnabled(true);
-  }
-  // Browsing, the buttons follow the tab: the family's need an employee.
-  if (modo_ == Consultando && modoFamilia_ == FamiliaConsultando) BotonesConsulta();
-}
-
-void FrmEmpleados::BotonesConsulta() {
-  FormularioRegistro::BotonesConsulta();
-  // A member belongs to the CUIL of the employee shown: with none shown (an
-  // empty roster) there is nobody to add a member to.
-  if (Nuevo && Familia()) Nuevo->setEnabled(!CuilTitular().isEmpty());
-}
-
-void FrmEmpleados::NuevoFamiliar() {
-  const QString cuil = CuilTitular();
+void FamiliaresEmpleado::Nuevo() {
+  const QString cuil = f_.CuilTitular();
   if (cuil.isEmpty()) return;
-  if (familia_.State() != adStateOpen) CargarFamiliares();
-  if (familia_.State() != adStateOpen) return;
-  familia_.AddNew();
-  familia_.SetValue("CUILTitular", cuil);
-  familia_.SetValue("FechaAlta", QDate::currentDate());
-  QWidget::setTabOrder(txtCamposFami.value(kFamParentesco), Grabar);
-  VaciarDetalleFamiliar();
+  if (filas_.State() != adStateOpen) Cargar();
+  if (filas_.State() != adStateOpen) return;
+  filas_.AddNew();
+  filas_.SetValue("CUILTitular", cuil);
+  filas_.SetValue("FechaAlta", QDate::currentDate());
+  QWidget::setTabOrder(txtCamposFami.value(kFamParentesco), f_.Grabar);
+  VaciarDetalle();
   for (DrakmorText *t : std::as_const(txtCamposFami))
     if (t->Requerido()) t->setValidado(false);
   for (DrakmorFecha *d : std::as_const(dtpCamposFami))
     if (d->Requerido()) d->setValidado(false);
-  EmpezarEdicionFamiliar();
+  EmpezarEdicion();
   MostrarEstado(kAgregandoFamiliar);
-  modoFamilia_ = FamiliaAgregando;
-  lAlta = true;
+  modo_ = Agregando;
+  f_.lAlta = true;
 }
 
-void FrmEmpleados::ModificarFamiliar() {
-  if (familia_.State() != adStateOpen || familia_.RecordCount() == 0) return;
-  EmpezarEdicionFamiliar();
-  MostrarEstado(kModificando);
-  modoFamilia_ = FamiliaModificando;
+void FamiliaresEmpleado::Modificar() {
+  if (filas_.State() != adStateOpen || filas_.RecordCount() == 0) return;
+  EmpezarEdicion();
+  MostrarEstado(FormularioRegistro::kModificando);
+  modo_ = Modificando;
 }
 
-void FrmEmpleados::EmpezarEdicionFamiliar() {
+void FamiliaresEmpleado::EmpezarEdicion() {
   // The member is edited alone: the other tabs and the grid wait.
-  HabilitarCamposFamiliar(true);
-  for (int i : {0, 1, 3}) SSTab1->setTabEnabled(i, false);
-  BotonesEdicion();
+  HabilitarCampos(true);
+  for (int i : {0, 1, 3}) f_.SSTab1->setTabEnabled(i, false);
+  f_.BotonesEdicion();
   MSHFami->setEnabled(false);
   txtCamposFami.value(kFamTipoDocumento)->setFocus();
 }
 
-void FrmEmpleados::TerminarEdicionFamiliar() {
-  HabilitarCamposFamiliar(false);
-  for (int i : {0, 1, 3}) SSTab1->setTabEnabled(i, true);
+void FamiliaresEmpleado::TerminarEdicion() {
+  HabilitarCampos(false);
+  for (int i : {0, 1, 3}) f_.SSTab1->setTabEnabled(i, true);
   MSHFami->setEnabled(true);
-  modoFamilia_ = FamiliaConsultando;
-  lAlta = false;
-  BotonesConsulta();
+  modo_ = ModoConsultando;
+  f_.lAlta = false;
+  f_.BotonesConsulta();
 }
 
-void FrmEmpleados::GrabarFamiliar() {
-  if (modoFamilia_ == FamiliaConsultando) return;
+void FamiliaresEmpleado::Grabar() {
+  if (modo_ == ModoConsultando) return;
   // A new member must have passed every field's check; a modified one was
   // checked field by field as the user left them.
-  if (modoFamilia_ == FamiliaAgregando && !ValidarRequeridosFamiliar()) return;
+  if (modo_ == Agregando && !ValidarRequeridos()) return;
   long posicion = 0;
   try {
-    GuardarCamposFamiliar();
-    posicion = familia_.AbsolutePosition();
-    EscribirLote(familia_);
+    GuardarCampos();
+    posicion = filas_.AbsolutePosition();
+    f_.EscribirLote(filas_);
   } catch (const std::exception &e) {
     // Nothing was written: the member stays open with what was typed.
-    MostrarError(e);
+    FormularioRegistro::MostrarError(e);
     return;
   }
-  TerminarEdicionFamiliar();
-  CargarFamiliares();
-  MostrarFamiliar(posicion);
+  TerminarEdicion();
+  Cargar();
+  Mostrar(posicion);
 }
 
-void FrmEmpleados::BorrarFamiliar() {
+void FamiliaresEmpleado::Borrar() {
   if (ui::MsgBox("Realmente Desea Eliminar el familiar ?", ui::vbQuestion | ui::vbOKCancel,
                  "Atención!!!") != ui::vbOK)
     return;
-  if (familia_.State() != adStateOpen) return;
-  const bool hay = !familia_.Bof() && !familia_.Eof();
-  const long posicion = hay ? familia_.AbsolutePosition() : 0;
+  if (filas_.State() != adStateOpen) return;
+  const bool hay = !filas_.Bof() && !filas_.Eof();
+  const long posicion = hay ? filas_.AbsolutePosition() : 0;
   try {
-    if (hay) familia_.Delete();
+    if (hay) filas_.Delete();
     try {
-      EscribirLote(familia_);
+      f_.EscribirLote(filas_);
     } catch (...) {
       // The deletion was not written: it must not stay pending for the next
       // save of a member to write.
-      familia_.CancelBatch();
-      CargarFamiliares();
-      MostrarFamiliar(posicion);
+      filas_.CancelBatch();
+      Cargar();
+      Mostrar(posicion);
       throw;
     }
   } catch (const std::exception &e) {
-    MostrarError(e);
+    FormularioRegistro::MostrarError(e);
     return;
   }
-  CargarFamiliares();
-  MostrarFamiliar(familia_.State() == adStateOpen && familia_.RecordCount() > 0 ? 1 : 0);
+  Cargar();
+  Mostrar(filas_.State() == adStateOpen && filas_.RecordCount() > 0 ? 1 : 0);
 }
 
-void FrmEmpleados::DeshacerFamiliar() {
-  if (familia_.State() == adStateOpen) familia_.CancelBatch();
-  TerminarEdicionFamiliar();
-  CargarFamiliares();
-  MostrarFamiliar(1);
-  MostrarEstado(kDeshecho);
+void FamiliaresEmpleado::Deshacer() {
+  if (filas_.State() == adStateOpen) filas_.CancelBatch();
+  TerminarEdicion();
+  Cargar();
+  Mostrar(1);
+  MostrarEstado(FormularioRegistro::kDeshecho);
 }
 
 // ---------------------------------------------------------------------------
 // The detail's checks
 
-void FrmEmpleados::txtCamposFami_Validate(int Index, bool &Cancel) {
+void FamiliaresEmpleado::txtCamposFami_Validate(int Index, bool &Cancel) {
   DrakmorText *t = txtCamposFami.value(Index);
   if (!t || t->Locked()) return;
   QLabel *nombre = lblDescripFami.value(Index);
   switch (Index) {
     case kFamTipoDocumento: case kFamParentesco: case kFamNacionalidad: case kFamEstadoCivil: {
       const ListaCodigo *l = ListaDeCampoFamiliar(Index);
-      const CodigoBuscado r = BuscarCodigo(t->Text(), TablaAuxiliar(l->lista), l->clave,
+      const CodigoBuscado r = BuscarCodigo(t->Text(), f_.TablaAuxiliar(l->lista), l->clave,
                                            l->nombre, l->titulo, l->claveEsTexto);
       if (SinValor(r[0])) {
         // Only the relationship tells the user why.
@@ -492,7 +469,7 @@ void FrmEmpleados::txtCamposFami_Validate(int Index, bool &Cancel) {
   t->setValidado(!Cancel);
 }
 
-void FrmEmpleados::dtpCamposFami_Validate(int Index, bool &Cancel) {
+void FamiliaresEmpleado::dtpCamposFami_Validate(int Index, bool &Cancel) {
   DrakmorFecha *d = dtpCamposFami.value(Index);
   if (!d || !d->isEnabled()) return;
   // Any date but none: there is no lower limit here.

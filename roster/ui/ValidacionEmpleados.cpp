@@ -1,6 +1,6 @@
 #include "ValidacionEmpleados.h"
 
-#include "CamposEmpleados.h"
+#include "roster/CamposEmpleados.h"
 
 #include "core/Library.h"
 #include "platform/valores/Numeros.h"
