@@ -173,16 +173,13 @@ void FilasDJKOLT::FallaDeCalculo(const std::exception &e) {
 aplicacion::Filas::Paso FamiliaresDeArchivo::Siguiente(db::Recordset &n, empleados::OpcionesFila &) {
   if (i_ >= familia_.size()) return Fin;
   const FilaFamiliarDJKOLT &f = familia_[i_++];
-  n.SetValue("CUILTitular", f.Cuiltitu);
-  n.SetValue("idTipoDocumento", f.TipoDoc);
-  n.SetValue("NroDocumento", f.NroDoc);
-  n.SetValue("idParentesco", f.Parent);
-  n.SetValue("Nombre", f.Nombre);
-  n.SetValue("Sexo", f.Sexo);
-  n.SetValue("IdEstadoCivil", f.Estacivil.toInt());
-  n.SetValue("FechaNacimiento", f.Fec_Nac);
-  n.SetValue("idNacionalidad", f.Nacional.toInt());
-  n.SetValue("FechaAlta", f.FecAlta);
+  const std::pair<const char *, QVariant> columnas[] = {
+      {"CUILTitular", f.Cuiltitu},   {"idTipoDocumento", f.TipoDoc},
+      {"NroDocumento", f.NroDoc},    {"idParentesco", f.Parent},
+      {"Nombre", f.Nombre},          {"Sexo", f.Sexo},
+      {"IdEstadoCivil", f.Estacivil.toInt()}, {"FechaNacimiento", f.Fec_Nac},
+      {"idNacionalidad", f.Nacional.toInt()}, {"FechaAlta", f.FecAlta}};
+  for (const auto &[columna, valor] : columnas) n.SetValue(QLatin1String(columna), valor);
   return Lista;
 }
 

@@ -111,11 +111,10 @@ class AplicarNominaTest : public ::testing::Test {
     // with one employee.
     prueba::CrearBase(base, QString(R"(
 INSERT INTO Empresa (idEmpresa, Nombre, ExportaAFIP) VALUES ('%1', 'ACME SA', 1);
-INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '%2', 0);
-INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) VALUES ('%1', '%2', 0, '20-22222222-2', 'PEREZ');
-INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) VALUES ('%1', '%2', 0, '20-11111111-1', 'ALVAREZ');
-INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '%2', 1);
-INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) VALUES ('%1', '%2', 1, '20-33333333-3', 'GOMEZ');
+INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '%2', 0), ('%1', '%2', 1);
+INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) VALUES
+  ('%1', '%2', 0, '20-22222222-2', 'PEREZ'), ('%1', '%2', 0, '20-11111111-1', 'ALVAREZ'),
+  ('%1', '%2', 1, '20-33333333-3', 'GOMEZ');
 INSERT INTO Familiares (CUILTitular, NroDocumento, idTipoDocumento, Nombre, idParentesco)
   VALUES ('20-22222222-2', 40000000, 'DU', 'HIJA', 3);
 )")
