@@ -99,11 +99,16 @@ double Importar(const QString &base, const QString &djs, bool *ok) {
   importaciones::OrigenDJS o;
   QString error;
   *ok = importaciones::LeerOrigenDJS(djs, &o, &error);
-  const importaciones::ResultadoImportacion r =
-      importaciones::ImportarDesdeDJS(gSvrDatos(), o, calc, gEntorno().Version, QDate::currentDate());
+  // A file that cannot be read is not imported.
+  QString falla = error;
+  try {
+    if (*ok) importaciones::ImportarDesdeDJS(gSvrDatos(), o, calc, gEntorno().Version, QDate::currentDate());
+  } catch (const db::DbError &e) {
+    falla = e.Description;
+  }
   const double ms = t.nsecsElapsed() / 1e6;
-  if (!r.importada) std::fprintf(stderr, "%s %s\n", qPrintable(error), qPrintable(r.mensaje));
-  *ok = *ok && r.importada;
+  if (!falla.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(falla));
+  *ok = *ok && falla.isEmpty();
   gSvrDatos().Desconectar();
   return ms;
 }

@@ -246,14 +246,18 @@ int main(int argc, char **argv) {
   CalcularAportes calc;
   QElapsedTimer t;
   t.start();
-  const fondo::ResultadoImportacion r = fondo::ImportarNomina(
-      gSvrDatos(), {kCuitSintetico, kPeriodo, 0}, fondo::FormatoDJKOLT::Archivo007, archivo,
-      calc);
+  fondo::ResultadoImportacion r;
+  QString falla;
+  try {
+    r = fondo::ImportarNomina(gSvrDatos(), {kCuitSintetico, kPeriodo, 0}, fondo::FormatoDJKOLT::Archivo007,
+                              archivo, calc);
+  } catch (const fondo::FallaImportacion &e) {
+    falla = e.Description;
+  }
   gSvrDatos().Desconectar();
   const double importacion = t.nsecsElapsed() / 1e6;
-  if (r.estado != fondo::ResultadoImportacion::Finalizado || r.empleados != kEmpleados) {
-    std::fprintf(stderr, "la importación falló (%d filas): %s\n", r.empleados,
-                 qPrintable(r.mensaje));
+  if (!falla.isEmpty() || r.empleados != kEmpleados) {
+    std::fprintf(stderr, "la importación falló (%d filas): %s\n", r.empleados, qPrintable(falla));
     return 1;
   }
   const char *cuenta = "SELECT count(*) FROM Empleados WHERE Periodo = '2021/08'";

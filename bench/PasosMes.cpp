@@ -267,11 +267,15 @@ bool Mes::Importacion(std::vector<std::pair<Medida, Medida>> &r) {
     const importaciones::Reconocimiento rec = importaciones::ReconocerOrigen(djz.absolutePath(), djz.fileName(), trabajo);
     if (rec.tipo != importaciones::TipoOrigen::DJS) return false;
     CalcularAportes calc;
-    const importaciones::ResultadoImportacion i =
-        importaciones::ImportarDesdeDJS(gSvrDatos(), rec.djs, calc, gEntorno().Version, QDate::currentDate());
-    if (!i.importada) std::fprintf(stderr, "%s\n", qPrintable(i.mensaje));
+    bool importada = true;
+    try {
+      importaciones::ImportarDesdeDJS(gSvrDatos(), rec.djs, calc, gEntorno().Version, QDate::currentDate());
+    } catch (const db::DbError &e) {
+      std::fprintf(stderr, "%s\n", qPrintable(e.Description));
+      importada = false;
+    }
     gSvrDatos().Desconectar();
-    return i.importada;
+    return importada;
   }, &p);
   gSvrDatos().cConexion = "Data Source=" + Archivo("DBTarvine.mdb");
   r.push_back({b, p});

@@ -1,13 +1,14 @@
-// What the imports and the copy share: the steps they report as done (to
-// a progreso::Progreso, with their passes over rows), how they save, the special employer's agreement on a row, and what the
-// two declaration imports check before they write: the next sequence, the
-// same CUIL twice, the family members already stored.
+// What the imports and the copy share besides the one routine that applies
+// their rows (roster/AplicarNomina.h): how they save a company, the special
+// employer's agreement on a row, the refusal of the same CUIL twice, and the
+// parameters and result of a declaration import.
 #pragma once
 
 #include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "platform/db/Ado.h"
 #include "platform/progreso/Progreso.h"
+#include "roster/AplicarNomina.h"
 #include "roster/ReglasEmpleados.h"
 
 #include <QSet>
@@ -15,11 +16,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
-#include <memory>
-
-namespace db {
-class LecturaPorFilas;
-}
 
 namespace importaciones {
 
@@ -40,21 +36,13 @@ inline bool AcuerdoEnFila(const QString &cuit, const QString &periodo, const QVa
 }
 
 inline constexpr const char *kMsgProcesoFinalizado = "Proceso Finalizado !!!";
-// The largest sequence a declaration can have (the column holds a byte).
-inline constexpr int kSecuenciaMaxima = 255;
 
+// A declaration import that worked; a failure throws db::DbError (a
+// refusal: aplicacion::Rechazo) whose text is the whole message.
 struct ResultadoImportacion {
-  bool importada = false;
-  QString mensaje;     // what the user is told
   int secuencia = -1;  // the new declaration's sequence
 };
 
-// The next free sequence of the company and period: 0 when the period has
-// none, else the largest plus 1 (which may pass 255: see RechazoSecuencia).
-int SiguienteSecuencia(SvrDatos &svr, const QString &cuit, const QString &periodo);
-
-// The refusal of a sequence past 255; empty when it fits.
-QString RechazoSecuencia(const QString &cuit, const QString &periodo, int secuencia);
 // The refusal of a roster that holds a CUIL twice (compared trimmed, in
 // upper case); empty when every CUIL is there once.
 QString RechazoCuilRepetido(const QStringList &cuils);
@@ -65,50 +53,15 @@ QString RechazoCuilRepetido(const QStringList &cuils);
 QString RechazoCuilRepetido(const std::function<void(const std::function<void(const QVariant &)> &)> &recorrer);
 
 
-// The family members stored (holder CUIL and document number), read once
-// and kept up to date with the members an import adds, so that a look-up
-// sees this import's rows too. A member without CUIL or document matches
-// none, as the engine compares. Only a hash of each key is kept: when two
-// hashes meet, the member is looked up in the database (and among the
-// members noted but not written yet), so a hash never stands for a match.
-class FamiliaresGuardados {
- public:
-  explicit FamiliaresGuardados(SvrDatos &svr);
-  ~FamiliaresGuardados();
-  // True when the member is not stored yet; it then counts as stored.
-  bool Anotar(const QVariant &cuilTitular, const QVariant &documento);
-  // The members noted so far are written: a look-up finds them in the
-  // database from now on.
-  void Escritos() { pendientes_.clear(); }
-
- private:
-  bool Guardado(const QString &clave, const QVariant &cuilTitular, const QVariant &documento);
-
-  SvrDatos &svr_;
-  QSet<size_t> hashes_;
-  QSet<QString> pendientes_;  // noted, not written yet
-  std::unique_ptr<db::LecturaPorFilas> porClave_;
-};
-
-// The new declaration's row, holding only its key, written before its
-// roster: the database takes a roster row only under a stored declaration.
-// The import gives it its totals at the end, on the row LeerCabecera reads.
-void AgregarCabecera(SvrDatos &svr, const QString &cuit, const QString &periodo, int secuencia);
-db::Recordset LeerCabecera(SvrDatos &svr, const QString &cuit, const QString &periodo, int secuencia);
+// The parameters of a declaration import into a new declaration of the
+// company and period: its next free sequence, its row written first and its
+// totals last, a failure saying nothing was saved and why.
+aplicacion::Parametros ParametrosDeclaracionNueva(const QString &cuit, const QString &periodo);
+inline ResultadoImportacion Importada(const aplicacion::Resultado &r) { return {r.secuencia}; }
 
 // The steps a declaration import reports (progreso::Progreso::Paso): its
 // company and its roster.
-inline constexpr int kPasoEmpresa = 0;
-inline constexpr int kPasoEmpleados = 1;
-
-// The steps of a declaration import, in one transaction on `svr`. `pasos`
-// gets the next free sequence of the company and period; it returns a
-// refusal (checked before it writes anything) or an empty text once it has
-// written everything. The result: "Proceso Finalizado !!!" when the
-// transaction was committed; the refusal; or, when a step throws, the
-// transaction rolled back, both steps reported undone and the bar emptied,
-// and a message that says nothing was saved and why.
-ResultadoImportacion ImportarEnTransaccion(SvrDatos &svr, const QString &cuit, const QString &periodo,
-                                           progreso::Progreso &avance, const std::function<QString(int)> &pasos);
+inline constexpr int kPasoEmpresa = aplicacion::kPasoEmpresa;
+inline constexpr int kPasoEmpleados = aplicacion::kPasoEmpleados;
 
 }  // namespace importaciones

@@ -4,9 +4,7 @@
 #include "calculator/PeriodosDJ.h"
 #include "calculator/RemuneracionMinima.h"
 #include "platform/valores/Numeros.h"
-#include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
-#include "core/Transaccion.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/PorFilas.h"
@@ -16,6 +14,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSet>
+#include <memory>
+#include <optional>
 
 namespace importaciones {
 
@@ -26,7 +26,7 @@ using periodosdj::VentanaDJ;
 const char *const kSqlDeclaracion =
     "SELECT * FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?";
 const char *const kSqlCuenta = "SELECT COUNT(*) FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?";
-const char *const kSqlBorrar = "DELETE FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?";
+const char *const kMsgFallaCopia = "No se pudo copiar la nómina; la declaración conserva la que tenía. ";
 
 bool JornadaCompleta(const QVariant &horas) {
   return !db::SinValor(horas) && numeros::ANumero(horas) == 1;
@@ -77,21 +77,6 @@ const QSet<QString> &ColumnasPropias() {
   return c;
 }
 
-// Fills the new row `n` from the source row `f`.
-void NuevaFila(const db::Recordset &f, db::Recordset &n, const PedidoCopia &p, CalcularAportes &calc,
-               const QList<QPair<int, int>> &columnas) {
-  n.SetValue("CUIT", p.cuit);
-  n.SetValue("Periodo", p.periodoDestino);
-  n.SetValue("Secuencia", QVariant::fromValue(p.secuenciaDestino));
-  for (const auto &[j, i] : columnas) n.SetValue(i, f.Value(j));
-  ReglasCopia(f, n, p, calc);
-  empleados::OpcionesFila op;
-  op.korvel = AcuerdoEnFila(p.cuit, p.periodoDestino, n.Value("idSituacionRevistaSSS"));
-  if (periodosdj::En(VentanaDJ::AumentoCalculado, p.periodoDestino))
-    op.aumentoSalario = [](const CalcularAportes &c) { return QVariant(c.IO_Aumento); };
-  empleados::CalcularFilaEmpleado(n, calc, p.periodoDestino, op);
-}
-
 // The source field of each new-row field copied by name (target, source).
 QList<QPair<int, int>> ColumnasPorNombre(const db::Recordset &f, const db::Recordset &n) {
   QList<QPair<int, int>> r;
@@ -104,10 +89,43 @@ QList<QPair<int, int>> ColumnasPorNombre(const db::Recordset &f, const db::Recor
   return r;
 }
 
-QVariantList Clave(const PedidoCopia &p, bool destino) {
-  if (destino) return {p.cuit, p.periodoDestino, QVariant::fromValue(qint16(p.secuenciaDestino))};
+QVariantList Clave(const PedidoCopia &p) {
   return {p.cuit, p.periodoFuente, QVariant::fromValue(qint16(p.secuenciaFuente))};
 }
+
+// The source roster, counted and read inside the transaction that writes
+// (another program may delete the declaration and its roster until it
+// begins), one row at a time.
+class Fuente : public aplicacion::Filas {
+ public:
+  Fuente(const PedidoCopia &p, CalcularAportes &calc) : p_(p), calc_(calc) {}
+  void Abrir(SvrDatos &svr) override {
+    db::Recordset cuenta = svr.ObtenerRecordset(kSqlCuenta, false, db::adCmdText, Clave(p_));
+    cantidad_ = long(cuenta.Value(0).toLongLong());
+    f_ = std::make_unique<db::LecturaPorFilas>(svr.Conexion(), kSqlDeclaracion, Clave(p_));
+  }
+  void Cerrar() override { f_.reset(); }
+  long Cantidad() const override { return cantidad_; }
+  Paso Siguiente(db::Recordset &n, empleados::OpcionesFila &op) override {
+    if (!f_->Siguiente()) return Fin;
+    const db::Recordset &f = f_->Fila();
+    if (!FilaSeCopia(f.Value("CodigodeSituacion"), p_.periodoFuente, p_.periodoDestino)) return Salteada;
+    if (!columnas_) columnas_ = ColumnasPorNombre(f, n);
+    for (const auto &[j, i] : *columnas_) n.SetValue(i, f.Value(j));
+    ReglasCopia(f, n, p_, calc_);
+    op.korvel = AcuerdoEnFila(p_.cuit, p_.periodoDestino, n.Value("idSituacionRevistaSSS"));
+    if (periodosdj::En(VentanaDJ::AumentoCalculado, p_.periodoDestino))
+      op.aumentoSalario = [](const CalcularAportes &c) { return QVariant(c.IO_Aumento); };
+    return Lista;
+  }
+
+ private:
+  const PedidoCopia &p_;
+  CalcularAportes &calc_;
+  long cantidad_ = 0;
+  std::unique_ptr<db::LecturaPorFilas> f_;
+  std::optional<QList<QPair<int, int>>> columnas_;
+};
 
 }  // namespace
 
@@ -128,41 +146,19 @@ void ReglasCopia(const db::Recordset &f, db::Recordset &n, const PedidoCopia &p,
 }
 
 ResultadoCopia CopiarNomina(SvrDatos &svr, CalcularAportes &calc, const PedidoCopia &p, progreso::Progreso *avance) {
-  progreso::Progreso &a = progreso::O(avance);
-  ResultadoCopia r;
   if (p.periodoFuente == p.periodoDestino && p.secuenciaFuente == p.secuenciaDestino)
-    throw db::DbError("La declaración de origen es la misma de destino: no hay nada que copiar.");
-  // The source is counted and read, and the target checked, in the
-  // transaction that writes: another program may delete either declaration
-  // (and its roster) until it begins.
-  Transaccion t(svr);
-  db::Recordset cuenta = svr.ObtenerRecordset(kSqlCuenta, false, db::adCmdText, Clave(p, false));
-  r.leidas = long(cuenta.Value(0).toLongLong());
-  if (r.leidas == 0) {
-    r.fuenteVacia = true;
-    return r;
-  }
-  nominadj::ControlarDeclaracion(svr, p.cuit, p.periodoDestino, qint16(p.secuenciaDestino));
-  {
-    // The old rows go first; then each source row is read, recomputed and
-    // added in turn, no more than one in memory.
-    svr.Ejecutar(kSqlBorrar, db::adCmdText, Clave(p, true));
-    db::LecturaPorFilas f(svr.Conexion(), kSqlDeclaracion, Clave(p, false));
-    db::AltaPorFilas alta(svr.Conexion(), "Empleados");
-    const QList<QPair<int, int>> columnas = ColumnasPorNombre(f.Fila(), alta.Fila());
-    progreso::Pasada pasada(a, r.leidas);
-    while (f.Siguiente()) {
-      if (FilaSeCopia(f.Fila().Value("CodigodeSituacion"), p.periodoFuente, p.periodoDestino)) {
-        NuevaFila(f.Fila(), alta.Fila(), p, calc, columnas);
-        alta.Agregar();
-        ++r.copiadas;
-      }
-      pasada.Avanzar();
-    }
-    pasada.Vaciar();
-  }
-  t.Confirmar();
-  return r;
+    throw db::DbError(QString::fromUtf8(kMsgFallaCopia) +
+                      "La declaración de origen es la misma de destino: no hay nada que copiar.");
+  Fuente fuente(p, calc);
+  aplicacion::Parametros a;
+  a.cuit = p.cuit;
+  a.periodo = p.periodoDestino;
+  a.secuencia = qint16(p.secuenciaDestino);
+  a.sinFilasNoCambia = true;
+  a.borrar = aplicacion::Borrar::Nomina;
+  a.antesDeLaFalla = QString::fromUtf8(kMsgFallaCopia);
+  const aplicacion::Resultado r = aplicacion::AplicarFilas(svr, calc, a, &fuente, nullptr, avance);
+  return {r.sinFilas, r.leidas, r.empleados};
 }
 
 }  // namespace importaciones

@@ -50,8 +50,10 @@ bool FilaSeCopia(const QVariant &situacion, const QString &ps, const QString &pt
 void ReglasCopia(const db::Recordset &fuente, db::Recordset &nueva, const PedidoCopia &p,
                  const CalcularAportes &calc);
 
-// Throws DbError when the copy fails (nothing changed then), also when the
-// source and the target are the same declaration.
+// Copies through the one routine that applies rows to a declaration
+// (roster/AplicarNomina.h). Throws db::DbError with the whole message when
+// the copy fails (nothing changed then), also when the source and the
+// target are the same declaration.
 ResultadoCopia CopiarNomina(SvrDatos &svr, CalcularAportes &calc, const PedidoCopia &p,
                             progreso::Progreso *avance = nullptr);
 

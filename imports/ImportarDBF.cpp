@@ -23,14 +23,6 @@ QList<qsizetype> Importables(const OrigenDBF &o) {
   return r;
 }
 
-QString Rechazo(const OrigenDBF &o, const QList<qsizetype> &importables, int secuencia) {
-  const QString r = RechazoSecuencia(o.Cuit(), o.periodo, secuencia);
-  if (!r.isEmpty()) return r;
-  QStringList cuils;
-  for (qsizetype i : importables) cuils.append(o.Titular(i)("CUILTITU").toString());
-  return RechazoCuilRepetido(cuils);
-}
-
 void Empresa(SvrDatos &svr, const OrigenDBF &o) {
   db::Recordset e = svr.ObtenerRecordset("SELECT * FROM Empresa WHERE idEmpresa = ?", false, db::adCmdText,
                                          QVariantList{o.Cuit()});
@@ -41,79 +33,69 @@ void Empresa(SvrDatos &svr, const OrigenDBF &o) {
   Grabar(svr, e);
 }
 
-QVariant Byte(int secuencia) { return QVariant::fromValue(quint8(secuencia)); }
-
-void Nomina(SvrDatos &svr, const OrigenDBF &o, const QList<qsizetype> &importables, int secuencia,
-            CalcularAportes &calc, progreso::Progreso &avance) {
-  db::Recordset n = svr.ObtenerRecordset("SELECT * FROM Empleados WHERE 0 = 1", false, db::adCmdText);
-  progreso::Pasada pasada(avance, o.titulares.size());
-  qsizetype siguiente = 0;
-  for (qsizetype i = 0; i < o.titulares.size(); ++i) {
-    if (siguiente < importables.size() && importables[siguiente] == i) {
-      ++siguiente;
-      n.AddNew();
-      n.SetValue("CUIT", o.Cuit());
-      n.SetValue("Periodo", o.periodo);
-      n.SetValue("Secuencia", Byte(secuencia));
-      Asignar(n, ColumnasTitularDBF(o.Titular(i)));
-      // The standard step: no agreement, AumentoSalario not written.
-      empleados::CalcularFilaEmpleado(n, calc, o.periodo);
-      n.Update();
-    }
-    pasada.Avanzar();
+// The employees whose CUIL has a right check digit, in file order; the
+// others are read and skipped.
+class Titulares : public aplicacion::Filas {
+ public:
+  explicit Titulares(const OrigenDBF &o) : o_(o), importables_(Importables(o)) {}
+  long Cantidad() const override { return long(o_.titulares.size()); }
+  // The standard step: no agreement, AumentoSalario not written.
+  Paso Siguiente(db::Recordset &n, empleados::OpcionesFila &) override {
+    if (i_ >= o_.titulares.size()) return Fin;
+    const qsizetype i = i_++;
+    if (siguiente_ >= importables_.size() || importables_[siguiente_] != i) return Salteada;
+    ++siguiente_;
+    Asignar(n, ColumnasTitularDBF(o_.Titular(i)));
+    return Lista;
   }
-  pasada.Vaciar();
-  Grabar(svr, n);
-}
-
-// Family members not stored yet and with a birth date; the bar is left as
-// the loop ends.
-void Familiares(SvrDatos &svr, const OrigenDBF &o, progreso::Progreso &avance) {
-  if (o.familiares.isEmpty()) return;
-  FamiliaresGuardados guardados(svr);
-  db::Recordset n = svr.ObtenerRecordset("SELECT * FROM Familiares WHERE 0 = 1", false, db::adCmdText);
-  progreso::Pasada pasada(avance, o.familiares.size());
-  for (qsizetype i = 0; i < o.familiares.size(); ++i) {
-    const RegistroDBF r = o.Familiar(i);
-    if (!db::SinValor(r("FEC_NAC")) && guardados.Anotar(r("CUILTITU"), r("NRODOC"))) {
-      n.AddNew();
-      Asignar(n, ColumnasFamiliarDBF(r));
-      n.Update();
-    }
-    pasada.Avanzar();
+  // The refusal of the same CUIL twice among the employees to import.
+  void ControlarCuils() const {
+    QStringList cuils;
+    for (qsizetype i : importables_) cuils.append(o_.Titular(i)("CUILTITU").toString());
+    const QString r = RechazoCuilRepetido(cuils);
+    if (!r.isEmpty()) throw aplicacion::Rechazo(r);
   }
-  Grabar(svr, n);
-}
 
-// The declaration's totals, last: those of the stored queries (the family
-// count includes the members just added), no version stamp.
-void Declaracion(SvrDatos &svr, const OrigenDBF &o, int secuencia, const QDate &hoy) {
-  const QVariantMap totales =
-      declaraciones::TotalesDeConsultas(svr, o.Cuit(), o.periodo, qint16(secuencia), hoy);
-  db::Recordset d = LeerCabecera(svr, o.Cuit(), o.periodo, secuencia);
-  Asignar(d, totales);
-  d.Update();
-  Grabar(svr, d);
-}
+ private:
+  const OrigenDBF &o_;
+  const QList<qsizetype> importables_;
+  qsizetype i_ = 0, siguiente_ = 0;
+};
+
+// Family members with a birth date; those stored already are left out by
+// the routine.
+class FamiliaresDBF : public aplicacion::Filas {
+ public:
+  explicit FamiliaresDBF(const OrigenDBF &o) : o_(o) {}
+  long Cantidad() const override { return long(o_.familiares.size()); }
+  Paso Siguiente(db::Recordset &n, empleados::OpcionesFila &) override {
+    if (i_ >= o_.familiares.size()) return Fin;
+    const RegistroDBF r = o_.Familiar(i_++);
+    if (db::SinValor(r("FEC_NAC"))) return Salteada;
+    Asignar(n, ColumnasFamiliarDBF(r));
+    return Lista;
+  }
+
+ private:
+  const OrigenDBF &o_;
+  qsizetype i_ = 0;
+};
 
 }  // namespace
 
 ResultadoImportacion ImportarDesdeDBF(SvrDatos &svr, const OrigenDBF &o, CalcularAportes &calc,
                                       const QDate &hoy, progreso::Progreso *avance) {
-  progreso::Progreso &a = progreso::O(avance);
-  return ImportarEnTransaccion(svr, o.Cuit(), o.periodo, a, [&](int secuencia) {
-    const QList<qsizetype> importables = Importables(o);
-    const QString rechazo = Rechazo(o, importables, secuencia);
-    if (!rechazo.isEmpty()) return rechazo;
-    Empresa(svr, o);
-    a.Paso(kPasoEmpresa, true);
-    AgregarCabecera(svr, o.Cuit(), o.periodo, secuencia);
-    Nomina(svr, o, importables, secuencia, calc, a);
-    a.Paso(kPasoEmpleados, true);
-    Familiares(svr, o, a);
-    Declaracion(svr, o, secuencia, hoy);
-    return QString();
-  });
+  Titulares titulares(o);
+  FamiliaresDBF familiares(o);
+  aplicacion::Parametros p = ParametrosDeclaracionNueva(o.Cuit(), o.periodo);
+  p.controlar = [&](int) { titulares.ControlarCuils(); };
+  p.empresa = [&](SvrDatos &s) { Empresa(s, o); };
+  // The totals of the stored queries (the family count includes the members
+  // just added), no version stamp.
+  p.totales = [&](db::Recordset &d, int secuencia) {
+    Asignar(d, declaraciones::TotalesDeConsultas(svr, o.Cuit(), o.periodo, qint16(secuencia), hoy));
+  };
+  return Importada(aplicacion::AplicarFilas(svr, calc, p, &titulares, &familiares, avance));
 }
 
 }  // namespace importaciones

@@ -8,8 +8,9 @@
 // stored queries and no version stamp: the declarations form upgrades it the
 // first time it shows it.
 //
-// Everything happens in one transaction, so a failure leaves the database as
-// it was and a retry gets the same sequence; a sequence past 255 and a CUIL
+// The rows are applied by the one routine that applies rows to a declaration
+// (roster/AplicarNomina.h). Everything happens in one transaction, so a
+// failure (db::DbError with the whole message) leaves the database as it was and a retry gets the same sequence; a sequence past 255 and a CUIL
 // twice among the employees to import are refused before anything is
 // written.
 #pragma once

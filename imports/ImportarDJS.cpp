@@ -61,16 +61,6 @@ class Columnas {
   QList<QPair<int, int>> pares_;
 };
 
-// The refusals checked before anything is written; empty when none.
-QString Rechazo(db::Conexion &archivo, const OrigenDJS &o, int secuencia) {
-  const QString r = RechazoSecuencia(o.Cuit(), o.Periodo(), secuencia);
-  if (!r.isEmpty()) return r;
-  return RechazoCuilRepetido([&](const std::function<void(const QVariant &)> &cuil) {
-    db::LecturaPorFilas t(archivo, "SELECT CUIL FROM EmpleadosDJ");
-    while (t.Siguiente()) cuil(t.Fila().Value(0));
-  });
-}
-
 void Empresa(SvrDatos &svr, const OrigenDJS &o) {
   db::Recordset e = svr.ObtenerRecordset("SELECT * FROM Empresa WHERE idEmpresa = ?", false, db::adCmdText,
                                          QVariantList{o.Cuit()});
@@ -81,88 +71,90 @@ void Empresa(SvrDatos &svr, const OrigenDJS &o) {
   Grabar(svr, e);
 }
 
-// Each roster row of the file read, recomputed and added in turn: no more
-// than one row is in memory at a time.
-void Nomina(SvrDatos &svr, db::Conexion &archivo, const OrigenDJS &o, int secuencia, CalcularAportes &calc,
-            progreso::Progreso &avance) {
-  const QString cuit = o.Cuit(), periodo = o.Periodo();
-  const std::unique_ptr<db::LecturaPorFilas> t = LeerTitulares(archivo, o);
-  db::AltaPorFilas alta(svr.Conexion(), "Empleados");
-  db::Recordset &n = alta.Fila();
-  const Columnas columnas(t->Fila(), n, ColumnasTitular(), o.rsOrigenTitulares.nombre);
-  const int iCuit = n.FieldIndex("CUIT"), iPeriodo = n.FieldIndex("Periodo"), iSecuencia = n.FieldIndex("Secuencia");
-  const int iZur = n.FieldIndex("RemuneracionZUR"), iSituacion = n.FieldIndex("idSituacionRevistaSSS");
-  const int iZurOrigen = t->Fila().FieldIndex(o.zurDelArchivo ? "RemuneracionZUR" : "RemuneracionImponible4");
-  const QVariant vSecuencia = QVariant::fromValue(quint8(secuencia));
-  progreso::Pasada pasada(avance, o.rsOrigenTitulares.RecordCount());
-  for (qint64 fila = 1; t->Siguiente(); ++fila) {
-    n.SetValue(iCuit, cuit);
-    n.SetValue(iPeriodo, periodo);
-    n.SetValue(iSecuencia, vSecuencia);
-    columnas.Copiar(t->Fila(), n, fila);
-    n.SetValue(iZur, t->Fila().Value(iZurOrigen));
-    empleados::OpcionesFila op;
-    op.korvel = AcuerdoEnFila(cuit, periodo, n.Value(iSituacion));
-    empleados::CalcularFilaEmpleado(n, calc, periodo, op);
-    alta.Agregar();
-    pasada.Avanzar();
+// The file's roster rows, read one at a time from the file opened inside
+// the transaction.
+class Titulares : public aplicacion::Filas {
+ public:
+  explicit Titulares(const OrigenDJS &o) : o_(o) {}
+  void Abrir(SvrDatos &) override {
+    AbrirOrigen(archivo_, o_);
+    t_ = LeerTitulares(archivo_, o_);
   }
-  pasada.Vaciar();
-}
-
-void Declaracion(SvrDatos &svr, const OrigenDJS &o, int secuencia, const QString &version,
-                 const QDate &hoy) {
-  // Counted after the family members of this file are added: the new
-  // declaration counts every member of its employees, as its file did.
-  const QVariantMap totales =
-      declaraciones::CalcularTotales(svr, o.Cuit(), o.Periodo(), qint16(secuencia), hoy);
-  db::Recordset d = LeerCabecera(svr, o.Cuit(), o.Periodo(), secuencia);
-  for (auto it = totales.begin(); it != totales.end(); ++it)
-    if (it.key() != QLatin1String("ControlImportacionAFIP")) d.SetValue(it.key(), it.value());
-  d.SetValue("vTDJ", version);
-  d.Update();
-  Grabar(svr, d);
-}
-
-void Familiares(SvrDatos &svr, db::Conexion &archivo, const OrigenDJS &o, progreso::Progreso &avance) {
-  if (o.rsOrigenFamiliares.RecordCount() == 0) return;
-  FamiliaresGuardados guardados(svr);
-  const std::unique_ptr<db::LecturaPorFilas> f = LeerFamiliares(archivo, o);
-  db::AltaPorFilas alta(svr.Conexion(), "Familiares");
-  const Columnas columnas(f->Fila(), alta.Fila(), ColumnasFamiliar(), o.rsOrigenFamiliares.nombre);
-  const int iCuil = f->Fila().FieldIndex("CUILTitular"), iDocumento = f->Fila().FieldIndex("NroDocumento");
-  progreso::Pasada pasada(avance, o.rsOrigenFamiliares.RecordCount());
-  for (qint64 fila = 1; f->Siguiente(); ++fila) {
-    // Every row is checked, also one already stored.
-    columnas.Copiar(f->Fila(), alta.Fila(), fila);
-    if (guardados.Anotar(f->Fila().Value(iCuil), f->Fila().Value(iDocumento))) {
-      alta.Agregar();
-      guardados.Escritos();
+  long Cantidad() const override { return o_.rsOrigenTitulares.RecordCount(); }
+  Paso Siguiente(db::Recordset &n, empleados::OpcionesFila &op) override {
+    if (!t_->Siguiente()) return Fin;
+    if (!columnas_) {
+      columnas_ = std::make_unique<Columnas>(t_->Fila(), n, ColumnasTitular(), o_.rsOrigenTitulares.nombre);
+      iZur_ = n.FieldIndex("RemuneracionZUR");
+      iSituacion_ = n.FieldIndex("idSituacionRevistaSSS");
+      iZurOrigen_ = t_->Fila().FieldIndex(o_.zurDelArchivo ? "RemuneracionZUR" : "RemuneracionImponible4");
     }
-    pasada.Avanzar();
+    columnas_->Copiar(t_->Fila(), n, ++fila_);
+    n.SetValue(iZur_, t_->Fila().Value(iZurOrigen_));
+    op.korvel = AcuerdoEnFila(o_.Cuit(), o_.Periodo(), n.Value(iSituacion_));
+    return Lista;
   }
-  pasada.Vaciar();
-}
+  // The refusal of the same CUIL twice, read from the file.
+  void ControlarCuils() {
+    const QString r = RechazoCuilRepetido([&](const std::function<void(const QVariant &)> &cuil) {
+      db::LecturaPorFilas t(archivo_, "SELECT CUIL FROM EmpleadosDJ");
+      while (t.Siguiente()) cuil(t.Fila().Value(0));
+    });
+    if (!r.isEmpty()) throw aplicacion::Rechazo(r);
+  }
+  db::Conexion &Archivo() { return archivo_; }
+
+ private:
+  const OrigenDJS &o_;
+  db::Conexion archivo_;
+  std::unique_ptr<db::LecturaPorFilas> t_;
+  std::unique_ptr<Columnas> columnas_;
+  int iZur_ = -1, iSituacion_ = -1, iZurOrigen_ = -1;
+  qint64 fila_ = 0;
+};
+
+// The file's family members, from the file the roster reader opened.
+class FamiliaresDJS : public aplicacion::Filas {
+ public:
+  FamiliaresDJS(const OrigenDJS &o, Titulares &titulares) : o_(o), titulares_(titulares) {}
+  void Abrir(SvrDatos &) override {
+    if (Cantidad() > 0) f_ = LeerFamiliares(titulares_.Archivo(), o_);
+  }
+  long Cantidad() const override { return o_.rsOrigenFamiliares.RecordCount(); }
+  Paso Siguiente(db::Recordset &n, empleados::OpcionesFila &) override {
+    if (!f_->Siguiente()) return Fin;
+    if (!columnas_)
+      columnas_ = std::make_unique<Columnas>(f_->Fila(), n, ColumnasFamiliar(), o_.rsOrigenFamiliares.nombre);
+    columnas_->Copiar(f_->Fila(), n, ++fila_);
+    return Lista;
+  }
+
+ private:
+  const OrigenDJS &o_;
+  Titulares &titulares_;
+  std::unique_ptr<db::LecturaPorFilas> f_;
+  std::unique_ptr<Columnas> columnas_;
+  qint64 fila_ = 0;
+};
 
 }  // namespace
 
 ResultadoImportacion ImportarDesdeDJS(SvrDatos &svr, const OrigenDJS &o, CalcularAportes &calc,
                                       const QString &version, const QDate &hoy, progreso::Progreso *avance) {
-  progreso::Progreso &a = progreso::O(avance);
-  return ImportarEnTransaccion(svr, o.Cuit(), o.Periodo(), a, [&](int secuencia) {
-    db::Conexion archivo;
-    AbrirOrigen(archivo, o);
-    const QString rechazo = Rechazo(archivo, o, secuencia);
-    if (!rechazo.isEmpty()) return rechazo;
-    Empresa(svr, o);
-    a.Paso(kPasoEmpresa, true);
-    AgregarCabecera(svr, o.Cuit(), o.Periodo(), secuencia);
-    Nomina(svr, archivo, o, secuencia, calc, a);
-    a.Paso(kPasoEmpleados, true);
-    Familiares(svr, archivo, o, a);
-    Declaracion(svr, o, secuencia, version, hoy);
-    return QString();
-  });
+  Titulares titulares(o);
+  FamiliaresDJS familiares(o, titulares);
+  aplicacion::Parametros p = ParametrosDeclaracionNueva(o.Cuit(), o.Periodo());
+  p.controlar = [&](int) { titulares.ControlarCuils(); };
+  p.empresa = [&](SvrDatos &s) { Empresa(s, o); };
+  // Counted after the family members of this file are added: the new
+  // declaration counts every member of its employees, as its file did.
+  p.totales = [&](db::Recordset &d, int secuencia) {
+    const QVariantMap totales = declaraciones::CalcularTotales(svr, o.Cuit(), o.Periodo(), qint16(secuencia), hoy);
+    for (auto it = totales.begin(); it != totales.end(); ++it)
+      if (it.key() != QLatin1String("ControlImportacionAFIP")) d.SetValue(it.key(), it.value());
+    d.SetValue("vTDJ", version);
+  };
+  return Importada(aplicacion::AplicarFilas(svr, calc, p, &titulares, &familiares, avance));
 }
 
 }  // namespace importaciones

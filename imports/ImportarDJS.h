@@ -4,8 +4,10 @@
 // of that period, every roster row recomputed through the calculator, the
 // declaration's row with its totals, and the family members not yet stored.
 //
-// Everything happens in one transaction: a failure leaves the database as
-// it was, so a retry gets the same sequence. The checks that can refuse the
+// The file's rows are applied by the one routine that applies rows to a
+// declaration (roster/AplicarNomina.h). Everything happens in one
+// transaction: a failure leaves the database as it was, so a retry gets the
+// same sequence. The checks that can refuse the
 // file (no free sequence, the same CUIL twice) run before anything is
 // written; a text of the file wider than its column (as the program's
 // schema declares it) refuses the file naming the table, the column and
@@ -25,7 +27,8 @@ class SvrDatos;
 namespace importaciones {
 
 // Imports `origen` with the one calculator `calc`; `version` is the running
-// program's stamp, `hoy` the presentation date.
+// program's stamp, `hoy` the presentation date. A failure throws db::DbError
+// whose text is the whole message (a refusal: aplicacion::Rechazo).
 ResultadoImportacion ImportarDesdeDJS(SvrDatos &svr, const OrigenDJS &origen, CalcularAportes &calc,
                                       const QString &version, const QDate &hoy, progreso::Progreso *avance = nullptr);
 

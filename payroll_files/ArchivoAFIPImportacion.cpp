@@ -4,9 +4,9 @@
 #include "calculator/PeriodosDJ.h"
 #include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
-#include "core/Transaccion.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Recordset.h"
+#include "roster/AplicarNomina.h"
 #include "roster/CalculoFila.h"
 
 #include <QHash>
@@ -142,14 +142,18 @@ class Recalculo {
 
 }  // namespace
 
-ResultadoImportacion ImportarSicoss(SvrDatos &svr, const QString &cuit, const QString &periodo,
-                                    qint16 secuencia, const NominaSicoss &nomina,
-                                    CalcularAportes &calc,
-                                    progreso::Progreso *avance) {
-  ResultadoImportacion r;
+namespace {
+
+constexpr const char *kNoSeCambio = "\rNo se cambió la nómina.";
+
+// The merge in memory: the roster read, the rows not in the file deleted,
+// each line's row updated or added and recomputed.
+db::Recordset Fusionar(SvrDatos &svr, const QString &cuit, const QString &periodo, qint16 secuencia,
+                       const NominaSicoss &nomina, CalcularAportes &calc, progreso::Progreso &avance,
+                       ResultadoImportacion &r) {
   db::Recordset rs = LeerNomina(svr, cuit, periodo, secuencia);
   const long total = long(nomina.size());
-  progreso::Pasada pasada(progreso::O(avance), total);
+  progreso::Pasada pasada(avance, total);
   QList<QString> claves;
   claves.reserve(nomina.size());
   QSet<QString> enArchivo;
@@ -177,14 +181,32 @@ ResultadoImportacion ImportarSicoss(SvrDatos &svr, const QString &cuit, const QS
     rs.Update();
     pasada.Avanzar();
   }
-  // The roster was read and merged outside the transaction: its declaration
-  // may have been deleted since.
-  Transaccion t(svr);
-  nominadj::ControlarDeclaracion(svr, cuit, periodo, secuencia);
-  svr.ReconectarRs(rs);
-  rs.UpdateBatch();
-  svr.DesconectarRs(rs);
-  t.Confirmar();
+  return rs;
+}
+
+}  // namespace
+
+ResultadoImportacion ImportarSicoss(SvrDatos &svr, const QString &cuit, const QString &periodo,
+                                    qint16 secuencia, const NominaSicoss &nomina,
+                                    CalcularAportes &calc,
+                                    progreso::Progreso *avance) {
+  ResultadoImportacion r;
+  db::Recordset rs;
+  try {
+    rs = Fusionar(svr, cuit, periodo, secuencia, nomina, calc, progreso::O(avance), r);
+  } catch (const std::exception &e) {
+    progreso::O(avance).Valor(0);
+    throw db::DbError(nominadj::MensajeFallaNomina(e, QString(), QString::fromUtf8(kNoSeCambio)));
+  }
+  // The roster was read and merged outside the transaction: the routine
+  // checks inside it that its declaration is still stored.
+  aplicacion::Parametros p;
+  p.cuit = cuit;
+  p.periodo = periodo;
+  p.secuencia = secuencia;
+  p.lote = &rs;
+  p.despuesDeLaFalla = QString::fromUtf8(kNoSeCambio);
+  aplicacion::AplicarFilas(svr, calc, p, nullptr, nullptr, avance);
   return r;
 }
 

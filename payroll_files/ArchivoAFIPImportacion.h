@@ -33,8 +33,11 @@ struct ResultadoImportacion {
   long agregadas = 0;
 };
 
-// Throws db::DbError when the roster cannot be read, a row cannot be
-// computed or the batch cannot be written; the roster is then unchanged.
+// The batch is written by the one routine that applies rows to a
+// declaration (roster/AplicarNomina.h). Throws db::DbError with the whole
+// message ("No se cambió la nómina." after the failure's text) when the
+// roster cannot be read, a row cannot be computed or the batch cannot be
+// written; the roster is then unchanged.
 // `avance` (when given) hears a pass over the file's lines, advanced after
 // each line merged (the bar is left full).
 ResultadoImportacion ImportarSicoss(SvrDatos &svr, const QString &cuit, const QString &periodo,

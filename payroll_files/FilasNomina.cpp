@@ -38,125 +38,9 @@ constexpr const char *kColumnas[cColumnas] = {
     "AporteAdicionaldeOS", "AumentoSalario", "RemuneracionImponible5", "RemuneracionZUR",
     "idSituacionRevistaSSS"};
 
-class Constructor {
- public:
-  Constructor(db::Recordset &rs, const ReglasImportacion &r, CalcularAportes &calc)
-      : rs_(rs), r_(r), calc_(calc) {
-    for (int i = 0; i < cColumnas; ++i) {
-      indices_[i] = rs.FieldIndex(QLatin1String(kColumnas[i]));
-      if (indices_[i] < 0)
-        throw db::DbError(QStringLiteral("La tabla Empleados no tiene la columna %1.")
-                              .arg(QLatin1String(kColumnas[i])));
-    }
-  }
-
-  void Agregar(const FilaNominaDJKOLT &f) {
-    linea_ = f.linea;
-    rs_.AddNew();
-    try {
-      Llenar(f);
-      Calcular(f);
-      rs_.Update();
-    } catch (...) {
-      rs_.CancelUpdate();
-      throw;
-    }
-  }
-
- private:
-  void Poner(Col c, const QVariant &v, const QString &campo) {
-    try {
-      rs_.SetValue(indices_[c], v);
-    } catch (const db::DbError &) {
-      throw ErrorLectura(EnLinea(linea_, QStringLiteral("el valor \"%1\" del campo %2 no se puede "
-                                                        "guardar en la nómina.")
-                                             .arg(v.toString(), campo)));
-    }
-  }
-
-  // A code kept in a numeric column: a whole number, or the file is refused.
-  qint32 Codigo(const QString &texto, const QString &campo) {
-    const auto n = NumeroEntero(texto);
-    if (!n)
-      throw ErrorLectura(EnLinea(linea_, QStringLiteral("el campo %1 debe ser un número y tiene "
-                                                        "\"%2\".")
-                                             .arg(campo, texto)));
-    return *n;
-  }
-
-  static qint32 Parte(const QString &actividad, int desde, int largo) {
-    return static_cast<qint32>(numeros::Val(actividad.mid(desde, largo)));
-  }
-
-  void Llenar(const FilaNominaDJKOLT &f) {
-    Poner(cCUIT, r_.cCuit, "CUIT");
-    Poner(cPeriodo, r_.cPeriodo, "Periodo");
-    Poner(cSecuencia, r_.nSec, "Secuencia");
-    Poner(cCUIL, f.Cuiltitu, "CUIL");
-    Poner(cTipoDoc, f.TipoDoc, "TipoDoc");
-    Poner(cNroDoc, f.NroDoc, "NroDoc");
-    Poner(cNombre, f.Nombre, "Nombre");
-    Poner(cSexo, f.Sexo, "Sexo");
-    Poner(cEstadoCivil, Codigo(f.Estacivil, "Estacivil"), "Estacivil");
-    Poner(cFechaNac, f.Fec_Nac, "Fec_Nac");
-    Poner(cNacionalidad, Codigo(f.Nacional, "Nacional"), "Nacional");
-    Poner(cCalle, f.Domicilio, "Domicilio");
-    Poner(cNroPuerta, f.NroPta, "NroPta");
-    Poner(cPiso, f.Piso, "Piso");
-    Poner(cDepto, f.Depto.isValid() ? f.Depto : db::Null(), "Depto");
-    Poner(cLocalidad, f.Localidad, "Localidad");
-    Poner(cCodigoPostal, f.Cod_Postal, "Cod_Postal");
-    Poner(cTelefono, f.Telefono, "Telefono");
-    Poner(cFechaAlta, f.FecAlta, "FecAlta");
-    Poner(cFechaBaja, f.FecBaja, "FecBaja");
-    Poner(cMotivoBaja,
-          f.Motivo.trimmed().isEmpty() ? db::Null() : QVariant(Codigo(f.Motivo, "Motivo")),
-          "Motivo");
-    Poner(cCantidadHoras, f.CantHoras > 4 ? 1 : 0, "CantHoras");
-    Poner(cSindicato, f.Sindicato == "S", "Sindicato");
-    Poner(cMonotributo, f.Monotribut == "S", "Monotribut");
-    Poner(cIncapacitado, f.Incapacid == "01", "Incapacid");
-    Poner(cConyuge, f.Conyuje == "S", "Conyuje");
-    Poner(cHijos, f.CantFAMI, "CantFAMI");
-    Poner(cSituacion, Parte(f.CodActiv, 0, 1), "CodActiv");
-    Poner(cCondicion, Parte(f.CodActiv, 1, 1), "CodActiv");
-    Poner(cActividad, Parte(f.CodActiv, 2, 2), "CodActiv");
-    Poner(cModalidad,
-          f.TipoContra.trimmed().isEmpty() ? 8 : Codigo(f.TipoContra, "TipoContra"),
-          "TipoContra");
-    Poner(cObraSocial, f.Cod_Os, "Cod_Os");
-    Poner(cAdherentes, f.Adherentes, "Adherentes");
-    Poner(cRemuTotal, f.RemuTotal, "RemuTotal");
-    Poner(cImponible4, f.Remuimp_OS, "Remuimp_OS");
-    Poner(cAdicionalOS, f.ImpAdic_OS, "ImpAdic_OS");
-    Poner(r_.casoA() ? cAumento : cImponible5, f.Remunera5, "Remunera5");
-    Poner(cZUR, f.RemuneracionZUR, "RemuneracionZUR");
-    Poner(cRevista, Codigo(f.Situacion, "Situacion"), "Situacion");
-  }
-
-  void Calcular(const FilaNominaDJKOLT &f) {
-    empleados::OpcionesFila op;
-    op.korvel = r_.Korvel(f.Situacion);
-    if (r_.casoA()) op.aumentoEntrada = f.Remunera5;
-    const bool completa = f.CantHoras > 4;
-    op.aumentoSalario = [this, completa](const CalcularAportes &c) {
-      return QVariant(r_.AumentoSalario(c, completa));
-    };
-    try {
-      empleados::CalcularFilaEmpleado(rs_, calc_, r_.cPeriodo, op);
-    } catch (const std::exception &e) {
-      throw ErrorLectura(EnLinea(linea_, QStringLiteral("no se pueden calcular los aportes del "
-                                                        "empleado %1 (%2).")
-                                             .arg(f.Cuiltitu, QString::fromStdString(e.what()))));
-    }
-  }
-
-  db::Recordset &rs_;
-  const ReglasImportacion &r_;
-  CalcularAportes &calc_;
-  int indices_[cColumnas];
-  int linea_ = 0;
-};
+qint32 Parte(const QString &actividad, int desde, int largo) {
+  return static_cast<qint32>(numeros::Val(actividad.mid(desde, largo)));
+}
 
 }  // namespace
 
@@ -182,29 +66,121 @@ double ReglasImportacion::AumentoSalario(const CalcularAportes &c, bool completa
   return c.IO_Aumento;
 }
 
-int ArmarFilasNomina(db::Recordset &rs, const NominaDJKOLT &nomina, const ReglasImportacion &r,
-                     CalcularAportes &calc, progreso::Pasada &pasada) {
-  Constructor constructor(rs, r, calc);
-  QHash<QString, int> lineas;
-  lineas.reserve(static_cast<qsizetype>(nomina.size()));
-  int agregadas = 0;
-  for (const FilaNominaDJKOLT &f : nomina) {
-    if (VerificarDigitoCuit(f.Cuiltitu)) {
-      const QString clave = f.Cuiltitu.toUpper();
-      const auto previa = lineas.constFind(clave);
-      if (previa != lineas.cend())
-        throw ErrorLectura(EnLinea(f.linea, QStringLiteral("el CUIL %1 ya figura en la línea %2: "
-                                                           "un empleado no puede estar dos veces "
-                                                           "en la nómina.")
-                                                .arg(f.Cuiltitu)
-                                                .arg(*previa)));
-      lineas.insert(clave, f.linea);
-      constructor.Agregar(f);
-      ++agregadas;
-    }
-    pasada.Avanzar();
+FilasDJKOLT::FilasDJKOLT(const NominaDJKOLT &nomina, const ReglasImportacion &r) : nomina_(nomina), r_(r) {
+  lineas_.reserve(static_cast<qsizetype>(nomina.size()));
+}
+
+void FilasDJKOLT::Poner(db::Recordset &fila, int c, const QVariant &v, const QString &campo) {
+  try {
+    fila.SetValue(indices_[c], v);
+  } catch (const db::DbError &) {
+    throw aplicacion::Rechazo(EnLinea(actual_->linea, QStringLiteral("el valor \"%1\" del campo %2 no se puede "
+                                                                     "guardar en la nómina.")
+                                                          .arg(v.toString(), campo)));
   }
-  return agregadas;
+}
+
+// A code kept in a numeric column: a whole number, or the file is refused.
+qint32 FilasDJKOLT::Codigo(const QString &texto, const QString &campo) const {
+  const auto n = NumeroEntero(texto);
+  if (!n)
+    throw aplicacion::Rechazo(EnLinea(actual_->linea, QStringLiteral("el campo %1 debe ser un número y tiene "
+                                                                     "\"%2\".")
+                                                          .arg(campo, texto)));
+  return *n;
+}
+
+aplicacion::Filas::Paso FilasDJKOLT::Siguiente(db::Recordset &rs, empleados::OpcionesFila &op) {
+  if (indices_.isEmpty()) {
+    for (int i = 0; i < cColumnas; ++i) {
+      indices_.append(rs.FieldIndex(QLatin1String(kColumnas[i])));
+      if (indices_.back() < 0)
+        throw db::DbError(
+            QStringLiteral("La tabla Empleados no tiene la columna %1.").arg(QLatin1String(kColumnas[i])));
+    }
+  }
+  if (i_ >= nomina_.size()) {
+    if (agregadas_ == 0)
+      throw aplicacion::Rechazo(
+          QStringLiteral("Ningún empleado del archivo tiene un CUIL válido: la nómina no se cambió."));
+    return Fin;
+  }
+  const FilaNominaDJKOLT &f = nomina_[i_++];
+  if (!VerificarDigitoCuit(f.Cuiltitu)) return Salteada;
+  actual_ = &f;
+  const QString clave = f.Cuiltitu.toUpper();
+  const auto previa = lineas_.constFind(clave);
+  if (previa != lineas_.cend())
+    throw aplicacion::Rechazo(EnLinea(f.linea, QStringLiteral("el CUIL %1 ya figura en la línea %2: "
+                                                              "un empleado no puede estar dos veces "
+                                                              "en la nómina.")
+                                                   .arg(f.Cuiltitu)
+                                                   .arg(*previa)));
+  lineas_.insert(clave, f.linea);
+  // The key (CUIT, Periodo, Secuencia) is the routine's.
+  Poner(rs, cCUIL, f.Cuiltitu, "CUIL");
+  Poner(rs, cTipoDoc, f.TipoDoc, "TipoDoc");
+  Poner(rs, cNroDoc, f.NroDoc, "NroDoc");
+  Poner(rs, cNombre, f.Nombre, "Nombre");
+  Poner(rs, cSexo, f.Sexo, "Sexo");
+  Poner(rs, cEstadoCivil, Codigo(f.Estacivil, "Estacivil"), "Estacivil");
+  Poner(rs, cFechaNac, f.Fec_Nac, "Fec_Nac");
+  Poner(rs, cNacionalidad, Codigo(f.Nacional, "Nacional"), "Nacional");
+  Poner(rs, cCalle, f.Domicilio, "Domicilio");
+  Poner(rs, cNroPuerta, f.NroPta, "NroPta");
+  Poner(rs, cPiso, f.Piso, "Piso");
+  Poner(rs, cDepto, f.Depto.isValid() ? f.Depto : db::Null(), "Depto");
+  Poner(rs, cLocalidad, f.Localidad, "Localidad");
+  Poner(rs, cCodigoPostal, f.Cod_Postal, "Cod_Postal");
+  Poner(rs, cTelefono, f.Telefono, "Telefono");
+  Poner(rs, cFechaAlta, f.FecAlta, "FecAlta");
+  Poner(rs, cFechaBaja, f.FecBaja, "FecBaja");
+  Poner(rs, cMotivoBaja, f.Motivo.trimmed().isEmpty() ? db::Null() : QVariant(Codigo(f.Motivo, "Motivo")),
+        "Motivo");
+  Poner(rs, cCantidadHoras, f.CantHoras > 4 ? 1 : 0, "CantHoras");
+  Poner(rs, cSindicato, f.Sindicato == "S", "Sindicato");
+  Poner(rs, cMonotributo, f.Monotribut == "S", "Monotribut");
+  Poner(rs, cIncapacitado, f.Incapacid == "01", "Incapacid");
+  Poner(rs, cConyuge, f.Conyuje == "S", "Conyuje");
+  Poner(rs, cHijos, f.CantFAMI, "CantFAMI");
+  Poner(rs, cSituacion, Parte(f.CodActiv, 0, 1), "CodActiv");
+  Poner(rs, cCondicion, Parte(f.CodActiv, 1, 1), "CodActiv");
+  Poner(rs, cActividad, Parte(f.CodActiv, 2, 2), "CodActiv");
+  Poner(rs, cModalidad, f.TipoContra.trimmed().isEmpty() ? 8 : Codigo(f.TipoContra, "TipoContra"), "TipoContra");
+  Poner(rs, cObraSocial, f.Cod_Os, "Cod_Os");
+  Poner(rs, cAdherentes, f.Adherentes, "Adherentes");
+  Poner(rs, cRemuTotal, f.RemuTotal, "RemuTotal");
+  Poner(rs, cImponible4, f.Remuimp_OS, "Remuimp_OS");
+  Poner(rs, cAdicionalOS, f.ImpAdic_OS, "ImpAdic_OS");
+  // The column the other case leaves unwritten keeps the table's default.
+  Poner(rs, r_.casoA() ? cAumento : cImponible5, f.Remunera5, "Remunera5");
+  Poner(rs, cZUR, f.RemuneracionZUR, "RemuneracionZUR");
+  Poner(rs, cRevista, Codigo(f.Situacion, "Situacion"), "Situacion");
+  op.korvel = r_.Korvel(f.Situacion);
+  if (r_.casoA()) op.aumentoEntrada = f.Remunera5;
+  const bool completa = f.CantHoras > 4;
+  op.aumentoSalario = [this, completa](const CalcularAportes &c) { return QVariant(r_.AumentoSalario(c, completa)); };
+  ++agregadas_;
+  return Lista;
+}
+
+void FilasDJKOLT::FallaDeCalculo(const std::exception &e) {
+  throw aplicacion::Rechazo(EnLinea(actual_->linea, QStringLiteral("no se pueden calcular los aportes del "
+                                                                   "empleado %1 (%2).")
+                                                        .arg(actual_->Cuiltitu, QString::fromStdString(e.what()))));
+}
+
+aplicacion::Filas::Paso FamiliaresDeArchivo::Siguiente(db::Recordset &n, empleados::OpcionesFila &) {
+  if (i_ >= familia_.size()) return Fin;
+  const FilaFamiliarDJKOLT &f = familia_[i_++];
+  const std::pair<const char *, QVariant> columnas[] = {
+      {"CUILTitular", f.Cuiltitu},   {"idTipoDocumento", f.TipoDoc},
+      {"NroDocumento", f.NroDoc},    {"idParentesco", f.Parent},
+      {"Nombre", f.Nombre},          {"Sexo", f.Sexo},
+      {"IdEstadoCivil", f.Estacivil.toInt()}, {"FechaNacimiento", f.Fec_Nac},
+      {"idNacionalidad", f.Nacional.toInt()}, {"FechaAlta", f.FecAlta}};
+  for (const auto &[columna, valor] : columnas) n.SetValue(QLatin1String(columna), valor);
+  return Lista;
 }
 
 }  // namespace fondo

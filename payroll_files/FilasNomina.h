@@ -1,10 +1,13 @@
-// The roster rows of an import, built in memory: the 39 columns taken from
-// the staging rows, each row computed through CalcularFilaEmpleado.
+// The roster rows of a fund import and its family members, handed one at a
+// time to the routine that applies them (roster/AplicarNomina.h): the
+// columns taken from the staging rows, each roster row recomputed there
+// through CalcularFilaEmpleado with this import's options.
 #pragma once
 
 #include "LectoresDJKOLT.h"
-#include "platform/progreso/Progreso.h"
+#include "roster/AplicarNomina.h"
 
+#include <QHash>
 #include <QString>
 
 class CalcularAportes;
@@ -30,12 +33,41 @@ struct ReglasImportacion {
   double AumentoSalario(const CalcularAportes &calc, bool jornadaCompleta) const;
 };
 
-// Adds to `rs` (open on `Empleados`) one computed row per staging row whose
-// CUIL has a valid check digit, in file order; `pasada` advances after
-// each staging row. Throws ErrorLectura naming the line and field for a value a
-// column cannot take and for a CUIL that appears twice. Returns the rows
-// added.
-int ArmarFilasNomina(db::Recordset &rs, const NominaDJKOLT &nomina, const ReglasImportacion &r,
-                     CalcularAportes &calc, progreso::Pasada &pasada);
+// One roster row per staging row whose CUIL has a valid check digit, in
+// file order (the others are skipped). A value a column cannot take, a
+// CUIL that appears twice, a row the calculator cannot take and a file
+// without a single valid CUIL throw aplicacion::Rechazo naming the line and
+// field.
+class FilasDJKOLT : public aplicacion::Filas {
+ public:
+  FilasDJKOLT(const NominaDJKOLT &nomina, const ReglasImportacion &r);
+  long Cantidad() const override { return long(nomina_.size()); }
+  Paso Siguiente(db::Recordset &fila, empleados::OpcionesFila &opciones) override;
+  void FallaDeCalculo(const std::exception &e) override;
+
+ private:
+  void Poner(db::Recordset &fila, int columna, const QVariant &v, const QString &campo);
+  qint32 Codigo(const QString &texto, const QString &campo) const;
+
+  const NominaDJKOLT &nomina_;
+  const ReglasImportacion &r_;
+  std::size_t i_ = 0;
+  QList<int> indices_;
+  QHash<QString, int> lineas_;
+  const FilaNominaDJKOLT *actual_ = nullptr;
+  int agregadas_ = 0;
+};
+
+// The family members of a DJKOLT.007 file.
+class FamiliaresDeArchivo : public aplicacion::Filas {
+ public:
+  explicit FamiliaresDeArchivo(const FamiliaresDJKOLT &familia) : familia_(familia) {}
+  long Cantidad() const override { return long(familia_.size()); }
+  Paso Siguiente(db::Recordset &fila, empleados::OpcionesFila &) override;
+
+ private:
+  const FamiliaresDJKOLT &familia_;
+  std::size_t i_ = 0;
+};
 
 }  // namespace fondo

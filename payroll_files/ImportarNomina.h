@@ -3,16 +3,17 @@
 // the contribution calculator, and for a .007 file adds the family members
 // that `Familiares` does not hold yet.
 //
-// Everything is checked before anything is written: the file is read, then
-// every new roster row is built and computed in memory; a value its column
-// cannot take or a CUIL that appears twice refuses the file with a message
-// naming the line. Only then, in one transaction: the declaration checked
-// (another program may have deleted it meanwhile: kMsgDeclaracionEliminada),
-// the old roster deleted, the new rows written in one batch and the family
-// members added. On any failure the transaction is rolled back and the old
-// roster stays.
+// The file is read whole first; then its rows go through the one routine
+// that applies rows to a declaration (roster/AplicarNomina.h), in one
+// transaction: the declaration checked (another program may have deleted it
+// meanwhile: kMsgDeclaracionEliminada), the old roster deleted, each new row
+// built, computed and added in turn (FilasDJKOLT), and the family members
+// added. A value its column cannot take or a CUIL that appears twice
+// refuses the file with a message naming the line. On any failure the
+// transaction is rolled back and the old roster stays.
 #pragma once
 
+#include "platform/db/Ado.h"
 #include "platform/progreso/Progreso.h"
 
 #include <QString>
@@ -31,25 +32,32 @@ struct DeclaracionDestino {
   qint16 nSec = 0;
 };
 
-struct ResultadoImportacion {
-  enum Estado {
-    Finalizado,  // "Proceso Finalizado !!!"
-    NoExiste,    // "No existe el archivo selecionado"
-    Lectura,     // a reader's message: the file could not be read
-    Rechazado,   // the file's rows cannot become the roster
-    ErrorBase,   // the database refused the writing; nothing changed
+// A failed import: its text is the whole message the user sees, its kind
+// how the form shows it.
+class FallaImportacion : public db::DbError {
+ public:
+  enum Tipo {
+    NoExiste,   // "No existe el archivo selecionado"
+    Lectura,    // a reader's message: the file could not be read
+    Rechazado,  // the file's rows cannot become the roster
+    ErrorBase,  // the database refused the writing; nothing changed
   };
-  Estado estado = Finalizado;
-  QString mensaje;
+  FallaImportacion(Tipo t, const QString &mensaje) : db::DbError(mensaje), tipo(t) {}
+  Tipo tipo;
+};
+
+// An import that worked ("Proceso Finalizado !!!").
+struct ResultadoImportacion {
   int empleados = 0;   // roster rows written
   int familiares = 0;  // family members added
 };
 
-// The text of each state's message where it is fixed.
+// The fixed texts of the messages.
 inline constexpr const char *kNoExisteArchivo = "No existe el archivo selecionado";
 inline constexpr const char *kProcesoFinalizado = "Proceso Finalizado !!!";
 
 // Runs the import with `calc` (the form's calculator, one for all rows),
+// throwing FallaImportacion when it fails,
 // reporting to `avance` (when given) a pass over the employees as their
 // rows are built and, for a .007 file, one over the family members.
 ResultadoImportacion ImportarNomina(SvrDatos &svr, const DeclaracionDestino &destino,

@@ -1,7 +1,6 @@
 #include "imports/ui/FrmCopiarDJ.h"
 
 #include "calculator/CalcularAportes.h"
-#include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
 #include "imports/CopiaDJ.h"
 #include "imports/ImportarDJS.h"
@@ -159,8 +158,7 @@ void FrmCopiarDJ::Aceptar_Click() {
   } catch (const db::DbError &e) {
     QApplication::restoreOverrideCursor();
     avance.Valor(0);
-    ui::MsgBox(nominadj::MensajeFallaNomina(e, "No se pudo copiar la nómina; la declaración conserva la que tenía. "),
-               ui::vbExclamation);
+    ui::MsgBox(e.Description, ui::vbExclamation);
     return;
   }
   if (r.fuenteVacia) {

@@ -280,14 +280,15 @@ void FrmImportarDJS::SegundaPresion() {
   // The bar and the step labels: the import's passes and its company and
   // roster steps.
   ui::BarraProgreso avance(Pbar, nullptr, {lbOKEmpre, lbOKEMPLE});
-  ResultadoImportacion r;
-  {
+  try {
     RelojArena reloj;
-    r = lOrigenDBF ? ImportarDesdeDBF(svr_, origenDBF_, *calc_, QDate::currentDate(), &avance)
-                   : ImportarDesdeDJS(svr_, origen_, *calc_, gEntorno().Version,
-                                      QDate::currentDate(), &avance);
+    lOrigenDBF ? ImportarDesdeDBF(svr_, origenDBF_, *calc_, QDate::currentDate(), &avance)
+               : ImportarDesdeDJS(svr_, origen_, *calc_, gEntorno().Version, QDate::currentDate(), &avance);
+  } catch (const db::DbError &e) {
+    ui::MsgBox(e.Description, ui::vbExclamation);
+    return;
   }
-  ui::MsgBox(r.mensaje, r.importada ? ui::vbInformation : ui::vbExclamation);
+  ui::MsgBox(QString::fromUtf8(kMsgProcesoFinalizado), ui::vbInformation);
 }
 
 void FrmImportarDJS::Cancelar_Click() {

@@ -174,15 +174,19 @@ void FrmImportarDJXXX::Aceptar_Click() {
                                                       : FormatoDJKOLT::Csv;
   ui::BarraProgreso progreso(Pbar);
   setCursor(Qt::WaitCursor);
-  const fondo::ResultadoImportacion r =
-      fondo::ImportarNomina(svr_, {cCuit, cPeriodo, nSec}, formato,
-                            QDir::fromNativeSeparators(LbOrigen->text()), calculadora_, &progreso);
+  QString mensaje = QString::fromUtf8(fondo::kProcesoFinalizado);
+  int estilo = ui::vbInformation;
+  try {
+    fondo::ImportarNomina(svr_, {cCuit, cPeriodo, nSec}, formato, QDir::fromNativeSeparators(LbOrigen->text()),
+                          calculadora_, &progreso);
+  } catch (const fondo::FallaImportacion &e) {
+    mensaje = e.Description;
+    estilo = e.tipo == fondo::FallaImportacion::Rechazado   ? ui::vbExclamation
+             : e.tipo == fondo::FallaImportacion::ErrorBase ? ui::vbCritical
+                                                            : ui::vbOKOnly;
+  }
   unsetCursor();
-  int estilo = ui::vbOKOnly;
-  if (r.estado == fondo::ResultadoImportacion::Finalizado) estilo = ui::vbInformation;
-  if (r.estado == fondo::ResultadoImportacion::Rechazado) estilo = ui::vbExclamation;
-  if (r.estado == fondo::ResultadoImportacion::ErrorBase) estilo = ui::vbCritical;
-  ui::MsgBox(r.mensaje, estilo);
+  ui::MsgBox(mensaje, estilo);
 }
 
 void MostrarFrmImportarDJXXX(SvrDatos &svr, QWidget *owner, const ContextoDJ &ctx,

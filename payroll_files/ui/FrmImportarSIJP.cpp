@@ -3,7 +3,6 @@
 #include "payroll_files/ArchivoAFIPImportacion.h"
 #include "payroll_files/ArchivoAFIPLectura.h"
 #include "RotulosAFIP.h"
-#include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/BarraProgreso.h"
 #include "platform/ui/Mensajes.h"
@@ -123,8 +122,7 @@ void FrmImportarSIJP::ImportarSicoss() {
   } catch (const std::exception &e) {
     // A row that cannot be computed or a batch that cannot be written: the
     // transaction is rolled back.
-    avance.Valor(0);
-    ui::MsgBox(nominadj::MensajeFallaNomina(e, QString(), "\rNo se cambió la nómina."), ui::vbCritical);
+    ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
     return;
   }
   avance.Valor(0);

@@ -77,12 +77,7 @@ Operacion ImportacionFondo(const std::string &nombre, fondo::FormatoDJKOLT forma
             const QString ruta = p.archivo(archivo);
             return std::function<Resultado()>([formato, ruta] {
               CalcularAportes calc;
-              fondo::ResultadoImportacion r;
-              Resultado res = Correr([&] {
-                r = fondo::ImportarNomina(gSvrDatos(), {kCuit, kPeriodo, 0}, formato, ruta, calc);
-              });
-              if (res.exito && r.estado != fondo::ResultadoImportacion::Finalizado) res = {false, r.mensaje};
-              return res;
+              return Correr([&] { fondo::ImportarNomina(gSvrDatos(), {kCuit, kPeriodo, 0}, formato, ruta, calc); });
             });
           },
           {}};
@@ -115,13 +110,10 @@ void AgregarImportaciones(std::vector<Operacion> *tabla) {
                         throw std::runtime_error(error.toStdString());
                       return std::function<Resultado()>([origen] {
                         CalcularAportes calc;
-                        importaciones::ResultadoImportacion r;
-                        Resultado res = Correr([&] {
-                          r = importaciones::ImportarDesdeDJS(gSvrDatos(), *origen, calc, "001900000000",
-                                                              QDate(2024, 6, 10));
+                        return Correr([&] {
+                          importaciones::ImportarDesdeDJS(gSvrDatos(), *origen, calc, "001900000000",
+                                                          QDate(2024, 6, 10));
                         });
-                        if (res.exito && !r.importada) res = {false, r.mensaje};
-                        return res;
                       });
                     },
                     {}});
@@ -141,11 +133,8 @@ void AgregarImportaciones(std::vector<Operacion> *tabla) {
                         throw std::runtime_error(apertura.mensaje.toStdString());
                       return std::function<Resultado()>([origen] {
                         CalcularAportes calc;
-                        importaciones::ResultadoImportacion r;
-                        Resultado res = Correr(
-                            [&] { r = importaciones::ImportarDesdeDBF(gSvrDatos(), *origen, calc, QDate(2024, 6, 10)); });
-                        if (res.exito && !r.importada) res = {false, r.mensaje};
-                        return res;
+                        return Correr(
+                            [&] { importaciones::ImportarDesdeDBF(gSvrDatos(), *origen, calc, QDate(2024, 6, 10)); });
                       });
                     },
                     {}});

@@ -10,6 +10,17 @@
 
 namespace prueba {
 
+Importacion Intentar(const std::function<importaciones::ResultadoImportacion()> &importar) {
+  Importacion r;
+  try {
+    r.secuencia = importar().secuencia;
+    r.importada = true;
+  } catch (const db::DbError &e) {
+    r.mensaje = e.Description;
+  }
+  return r;
+}
+
 QStringList FilasDe(const QString &archivo, const QString &sql) {
   QStringList r;
   sqlite3 *db = nullptr;

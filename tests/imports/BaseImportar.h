@@ -4,11 +4,22 @@
 // any SQLite file.
 #pragma once
 
+#include "imports/Comun.h"
 #include "tests/declarations/BaseDJ.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace prueba {
+
+// What a declaration import gave: the sequence it took, or the whole
+// message of the failure it threw.
+struct Importacion {
+  bool importada = false;
+  QString mensaje;
+  int secuencia = -1;
+};
+Importacion Intentar(const std::function<importaciones::ResultadoImportacion()> &importar);
 
 // Each row of a query on an SQLite file, its values joined by "|".
 QStringList FilasDe(const QString &archivo, const QString &sql);

@@ -52,9 +52,9 @@ class DBFTest : public prueba::BaseImportar {
     EXPECT_EQ(a.falla, FallaDBF::Ninguna) << a.detalle.toStdString() << a.mensaje.toStdString();
     return o;
   }
-  ResultadoImportacion Importar(const OrigenDBF &o) {
+  prueba::Importacion Importar(const OrigenDBF &o) {
     gSvrDatos().Desconectar();
-    return ImportarDesdeDBF(gSvrDatos(), o, calc, kHoy);
+    return prueba::Intentar([&] { return ImportarDesdeDBF(gSvrDatos(), o, calc, kHoy); });
   }
   QString Uno(const QString &sql) {
     const QStringList f = Filas(sql);
@@ -290,9 +290,8 @@ TEST_F(DBFTest, UnaImportacionCompletaEnUnaTransaccion) {
   par.personas.append(sinFecha);
   Sql("INSERT INTO Familiares (CUILTitular, NroDocumento, Nombre) VALUES ('20-22222222-3', 40222222, 'YA ESTABA')");
   const OrigenDBF o = Abierto(par);
-  const ResultadoImportacion r = Importar(o);
+  const prueba::Importacion r = Importar(o);
   ASSERT_TRUE(r.importada) << r.mensaje.toStdString();
-  EXPECT_EQ(r.mensaje, "Proceso Finalizado !!!");
   EXPECT_EQ(r.secuencia, 0);
 
   EXPECT_EQ(Uno("SELECT idEmpresa, Nombre, Domicilio, Localidad, CodPostal, Telefonos, idART, NroKOLT, NroZUR, "
@@ -326,7 +325,7 @@ TEST_F(DBFTest, LaEmpresaUnaVezYLasSecuenciasSiguientes) {
   soloMalos.personas = {ParDBF::Titular(kCuilMalo, "44444444")};
   const QList<const ParDBF *> orden{&par, &soloMalos, &par};
   for (int i = 0; i < orden.size(); ++i) {
-    const ResultadoImportacion r = Importar(Abierto(*orden[i]));
+    const prueba::Importacion r = Importar(Abierto(*orden[i]));
     ASSERT_TRUE(r.importada) << r.mensaje.toStdString();
     EXPECT_EQ(r.secuencia, i);
   }
@@ -346,7 +345,7 @@ TEST_F(DBFTest, LosRechazosAntesDeGrabar) {
   repetidoMalo.personas.append(ParDBF::Titular(kCuilMalo, "1"));
   repetidoMalo.personas.append(ParDBF::Titular(kCuilMalo, "2"));
   const QStringList antes = Todo();
-  ResultadoImportacion r = Importar(Abierto(repetido));
+  prueba::Importacion r = Importar(Abierto(repetido));
   EXPECT_FALSE(r.importada);
   EXPECT_EQ(r.mensaje, "El archivo tiene dos empleados con el CUIL 20-11111111-2: no se importó nada.");
   EXPECT_EQ(Todo(), antes);
@@ -369,7 +368,7 @@ TEST_F(DBFTest, UnaFallaAMitadNoDejaNadaYElReintentoTomaLaMismaSecuencia) {
     Sql(QString("DELETE FROM Empresa WHERE idEmpresa = '%1'; DELETE FROM Familiares;").arg(kAcme));
     Sql(QString("CREATE TRIGGER falla BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END").arg(tabla));
     const QStringList antes = Todo();
-    const ResultadoImportacion r = Importar(o);
+    const prueba::Importacion r = Importar(o);
     EXPECT_FALSE(r.importada);
     EXPECT_TRUE(r.mensaje.startsWith("No se pudo importar la declaración jurada; no se grabó nada."))
         << r.mensaje.toStdString();
@@ -377,7 +376,7 @@ TEST_F(DBFTest, UnaFallaAMitadNoDejaNadaYElReintentoTomaLaMismaSecuencia) {
     EXPECT_EQ(Todo(), antes);
     Sql("DROP TRIGGER falla");
   }
-  const ResultadoImportacion r = Importar(o);
+  const prueba::Importacion r = Importar(o);
   ASSERT_TRUE(r.importada) << r.mensaje.toStdString();
   EXPECT_EQ(r.secuencia, 1);
 }
@@ -414,7 +413,7 @@ TEST_F(DBFTest, UnParMutadoSeAbreOSeRechazaSinRomperNada) {
     }
     ++abiertos;
     const QStringList antes = Todo();
-    const ResultadoImportacion r = Importar(o);
+    const prueba::Importacion r = Importar(o);
     if (r.importada) {
       ++importados;
     } else {

@@ -93,11 +93,12 @@ TEST_F(HostilesTest, UnTextoMasAnchoQueSuColumnaRechazaElArchivoSinGrabarNada) {
       QString error;
       if (!LeerOrigenDJS(f, &o, &error)) return error;
       CalcularAportes calc;
-      return ImportarDesdeDJS(gSvrDatos(), o, calc, kVersion, kHoy).mensaje;
+      const prueba::Importacion i = prueba::Intentar([&] { return ImportarDesdeDJS(gSvrDatos(), o, calc, kVersion, kHoy); });
+      return i.importada ? QString("importada") : i.mensaje;
     });
     ASSERT_TRUE(r.termino) << r.texto.toStdString();
     if (c.rechazo.isEmpty()) {
-      EXPECT_EQ(r.texto, "Proceso Finalizado !!!");
+      EXPECT_EQ(r.texto, "importada");
       EXPECT_NE(Todo(), antes);
     } else {
       EXPECT_EQ(r.texto, "No se pudo importar la declaración jurada; no se grabó nada. " + c.rechazo);

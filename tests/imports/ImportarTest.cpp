@@ -39,9 +39,9 @@ class ImportarTest : public prueba::BaseImportar {
     EXPECT_TRUE(LeerOrigenDJS(f, &o, &error)) << error.toStdString();
     return o;
   }
-  ResultadoImportacion Importar(const OrigenDJS &o, prueba::ProgresoVisto *a = nullptr) {
+  prueba::Importacion Importar(const OrigenDJS &o, prueba::ProgresoVisto *a = nullptr) {
     gSvrDatos().Desconectar();
-    return ImportarDesdeDJS(gSvrDatos(), o, calc, kVersion, kHoy, a);
+    return prueba::Intentar([&] { return ImportarDesdeDJS(gSvrDatos(), o, calc, kVersion, kHoy, a); });
   }
   QString Uno(const QString &sql) {
     const QStringList f = Filas(sql);
@@ -57,9 +57,8 @@ TEST_F(ImportarTest, UnaDeclaracionNuevaEnOtraBase) {
   const OrigenDJS o = Fuente();
   UsarOtraBase();
   prueba::ProgresoVisto a;
-  const ResultadoImportacion r = Importar(o, &a);
+  const prueba::Importacion r = Importar(o, &a);
   ASSERT_TRUE(r.importada) << r.mensaje.toStdString();
-  EXPECT_EQ(r.mensaje, "Proceso Finalizado !!!");
   EXPECT_EQ(r.secuencia, 0);
   // The company's step, the pass over the three employees, the roster's
   // step, the pass over the three family members.
@@ -89,7 +88,7 @@ TEST_F(ImportarTest, UnaDeclaracionNuevaEnOtraBase) {
   // A second import of the same file: sequence 1, the company unchanged,
   // no member twice, the stored members counted.
   Sql("UPDATE Empresa SET Domicilio = 'Otra 2'");
-  const ResultadoImportacion r2 = Importar(o);
+  const prueba::Importacion r2 = Importar(o);
   ASSERT_TRUE(r2.importada) << r2.mensaje.toStdString();
   EXPECT_EQ(r2.secuencia, 1);
   EXPECT_EQ(Filas("SELECT Domicilio FROM Empresa WHERE idEmpresa = '30-71234567-1'"), QStringList{"Otra 2"});
@@ -101,7 +100,7 @@ TEST_F(ImportarTest, LaSecuenciaEsLaSiguienteLibreHasta255) {
   const OrigenDJS o = Fuente();
   // The source database already holds 2019/10-1; add 5.
   Sql(QString("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2019/10', 5)").arg(kAcme));
-  ResultadoImportacion r = Importar(o);
+  prueba::Importacion r = Importar(o);
   ASSERT_TRUE(r.importada) << r.mensaje.toStdString();
   EXPECT_EQ(r.secuencia, 6);
   EXPECT_EQ(Uno("SELECT COUNT(*) FROM Empleados WHERE Secuencia = 6"), "3");
@@ -120,7 +119,7 @@ TEST_F(ImportarTest, UnCuilRepetidoSeRechazaAntesDeGrabar) {
   UsarOtraBase();
   const QStringList antes = Todo();
   prueba::ProgresoVisto a;
-  const ResultadoImportacion r = Importar(o, &a);
+  const prueba::Importacion r = Importar(o, &a);
   EXPECT_FALSE(r.importada);
   EXPECT_EQ(r.mensaje, "El archivo tiene dos empleados con el CUIL 20-11111111-2: no se importó nada.");
   EXPECT_EQ(a.Resumen(), "") << "refused before any step";
@@ -156,7 +155,7 @@ TEST_F(ImportarTest, UnCuilRepetidoConBlancosSeRechazaComoElMismo) {
   const OrigenDJS o = Fuente("UPDATE EmpleadosDJ SET CUIL = ' 20-11111111-2 ' WHERE Nombre = 'CARLA'");
   UsarOtraBase();
   const QStringList antes = Todo();
-  const ResultadoImportacion r = Importar(o);
+  const prueba::Importacion r = Importar(o);
   EXPECT_FALSE(r.importada);
   EXPECT_EQ(r.mensaje, "El archivo tiene dos empleados con el CUIL 20-11111111-2: no se importó nada.");
   EXPECT_EQ(Todo(), antes);
@@ -170,7 +169,7 @@ TEST_F(ImportarTest, UnaFallaAMitadNoDejaNadaYElReintentoTomaLaMismaSecuencia) {
     Sql(QString("CREATE TRIGGER falla BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'disco lleno'); END").arg(tabla));
     const QStringList antes = Todo();
     prueba::ProgresoVisto a;
-    const ResultadoImportacion r = Importar(o, &a);
+    const prueba::Importacion r = Importar(o, &a);
     EXPECT_FALSE(r.importada);
     EXPECT_TRUE(r.mensaje.startsWith("No se pudo importar la declaración jurada; no se grabó nada.")) << r.mensaje.toStdString();
     EXPECT_TRUE(r.mensaje.contains("disco lleno")) << r.mensaje.toStdString();
@@ -180,7 +179,7 @@ TEST_F(ImportarTest, UnaFallaAMitadNoDejaNadaYElReintentoTomaLaMismaSecuencia) {
     EXPECT_EQ(Todo(), antes);
     Sql("DROP TRIGGER falla");
   }
-  const ResultadoImportacion r = Importar(o);
+  const prueba::Importacion r = Importar(o);
   ASSERT_TRUE(r.importada) << r.mensaje.toStdString();
   EXPECT_EQ(r.secuencia, 0);
 }
@@ -204,7 +203,7 @@ TEST_F(ImportarTest, ElAcuerdoDelEmpleadorEspecialHasta202206) {
                                    .arg(cuit, periodo)
                                    .arg(situacion));
     UsarOtraBase();
-    const ResultadoImportacion r = Importar(o);
+    const prueba::Importacion r = Importar(o);
     EXPECT_TRUE(r.importada) << r.mensaje.toStdString();
     return Filas("SELECT ImpArt58 FROM Empleados ORDER BY CUIL");
   };

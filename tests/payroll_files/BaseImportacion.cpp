@@ -8,6 +8,19 @@
 
 namespace prueba {
 
+Importada Intentar(const std::function<fondo::ResultadoImportacion()> &importar) {
+  Importada r;
+  try {
+    const fondo::ResultadoImportacion hecha = importar();
+    r.empleados = hecha.empleados;
+    r.familiares = hecha.familiares;
+  } catch (const fondo::FallaImportacion &e) {
+    r.estado = Importada::Estado(int(e.tipo) + 1);
+    r.mensaje = e.Description;
+  }
+  return r;
+}
+
 void BaseImportacion::SetUp() {
   base = carpeta.archivo("DBTarvine.mdb");
   ASSERT_TRUE(QFile::exists(base)) << "the program's database was not built";

@@ -4,12 +4,25 @@
 
 #include "ArchivosDJKOLT.h"
 #include "core/SvrDatos.h"
+#include "payroll_files/ImportarNomina.h"
 #include "tests/support/Prueba.h"
 
 #include <QVariant>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace prueba {
+
+// What a fund import gave: its counts, or the kind and the whole message of
+// the failure it threw.
+struct Importada {
+  enum Estado { Finalizado, NoExiste, Lectura, Rechazado, ErrorBase };
+  Estado estado = Finalizado;
+  QString mensaje;
+  int empleados = 0;
+  int familiares = 0;
+};
+Importada Intentar(const std::function<fondo::ResultadoImportacion()> &importar);
 
 inline constexpr const char *kEmpresa = "30-71234567-1";
 inline constexpr const char *kEspecial = "30-70418263-1";

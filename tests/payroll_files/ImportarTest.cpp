@@ -18,7 +18,7 @@ namespace {
 
 class ImportarTest : public BaseImportacion {
  protected:
-  ResultadoImportacion Importar(const QByteArray &bytes, FormatoDJKOLT formato,
+  Importada Importar(const QByteArray &bytes, FormatoDJKOLT formato,
                                 const QString &periodo = "2019/09",
                                 const QString &cuit = kEmpresa) {
     const char *nombres[] = {"DJKOLT.007", "DJKOLT.008", "DJKOLT.csv"};
@@ -28,9 +28,9 @@ class ImportarTest : public BaseImportacion {
     // The import runs from the declaration, which is stored.
     Sql(QString("INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '%2', 0);")
             .arg(cuit, periodo));
-    return ImportarNomina(gSvrDatos(), {cuit, periodo, 0}, formato, ruta, calc, &visto);
+    return Intentar([&] { return ImportarNomina(gSvrDatos(), {cuit, periodo, 0}, formato, ruta, calc, &visto); });
   }
-  ResultadoImportacion Importar007(const QList<QByteArray> &lineas,
+  Importada Importar007(const QList<QByteArray> &lineas,
                                    const QString &periodo = "2019/09",
                                    const QString &cuit = kEmpresa) {
     return Importar(Unir(lineas), FormatoDJKOLT::Archivo007, periodo, cuit);
@@ -64,8 +64,7 @@ TEST_F(ImportarTest, ReplacesTheRosterWithTheValidEmployeesOfTheFile) {
   a.motivo = "5";
   a.horas = "5";
   const auto r = Importar007({Linea007(a), Linea007(mal), Linea007(b)});
-  ASSERT_EQ(r.estado, ResultadoImportacion::Finalizado) << r.mensaje.toStdString();
-  EXPECT_EQ(r.mensaje, "Proceso Finalizado !!!");
+  ASSERT_EQ(r.estado, Importada::Finalizado) << r.mensaje.toStdString();
   EXPECT_EQ(r.empleados, 2);
   EXPECT_EQ(Nomina(), ConGuiones(a.cuil) + " " + ConGuiones(b.cuil));
   EXPECT_EQ(Nomina("2019/08"), "20-11111111-2");  // another declaration keeps its rows
@@ -148,7 +147,7 @@ TEST_F(ImportarTest, ExtraordinaryAmountByPeriodAndFormat) {
       bytes = Unir({kCabeceraCsv, FilaCsv(CamposCsv(socio)), FilaCsv(CamposCsv(completo)),
                     FilaCsv(CamposCsv(parcial))});
     const auto r = Importar(bytes, c.formato, c.periodo);
-    ASSERT_EQ(r.estado, ResultadoImportacion::Finalizado) << r.mensaje.toStdString();
+    ASSERT_EQ(r.estado, Importada::Finalizado) << r.mensaje.toStdString();
     EXPECT_DOUBLE_EQ(Columna("AumentoSalario", ConGuiones(socio.cuil), c.periodo).toDouble(),
                      c.socio);
     EXPECT_DOUBLE_EQ(Columna("AumentoSalario", ConGuiones(completo.cuil), c.periodo).toDouble(),
@@ -167,7 +166,7 @@ TEST_F(ImportarTest, SpecialEmployerAgreementOnlyForItsMarkedRowsUpTo202206) {
   e.remuZur = "100000";
   auto art58 = [&](const QString &cuit, const QString &periodo) {
     const auto r = Importar007({Linea007(e)}, periodo, cuit);
-    EXPECT_EQ(r.estado, ResultadoImportacion::Finalizado) << r.mensaje.toStdString();
+    EXPECT_EQ(r.estado, Importada::Finalizado) << r.mensaje.toStdString();
     return Columna("ImpArt58", ConGuiones(e.cuil), periodo, cuit).toDouble();
   };
   EXPECT_NE(art58(kEspecial, "2022/06"), art58(kEmpresa, "2022/06"));
@@ -189,7 +188,7 @@ TEST_F(ImportarTest, FamilyMembersAreAddedOnceAndOnlyWhenMissing) {
   const QList<QByteArray> lineas{Linea007(titular), Linea007(conocido), Linea007(nuevo),
                                  Linea007(mal),     Linea007(deOtro),   Linea007(nuevo)};
   const auto r = Importar007(lineas);
-  ASSERT_EQ(r.estado, ResultadoImportacion::Finalizado) << r.mensaje.toStdString();
+  ASSERT_EQ(r.estado, Importada::Finalizado) << r.mensaje.toStdString();
   EXPECT_EQ(r.familiares, 2);
   // Two employee lines, then four family lines.
   EXPECT_EQ(visto.Resumen(), "Total 3, Valor 1..2, Valor 0, Total 5, Valor 1..4, Valor 0");
@@ -230,41 +229,41 @@ TEST_F(ImportarTest, RefusedFilesLeaveTheRosterAndTheFamilyAsTheyWere) {
     const char *nombre;
     QByteArray bytes;
     FormatoDJKOLT formato;
-    ResultadoImportacion::Estado estado;
+    Importada::Estado estado;
     QString mensaje;
   } casos[] = {
       {"duplicate CUIL", Unir({linea, Linea007(Con("23456789")), linea}),
-       FormatoDJKOLT::Archivo007, ResultadoImportacion::Rechazado,
+       FormatoDJKOLT::Archivo007, Importada::Rechazado,
        "Línea 3: el CUIL 20-22222222-3 ya figura en la línea 1: un empleado no puede estar dos "
        "veces en la nómina."},
       {"letter in a numeric code", Unir({linea, Linea007(letra)}), FormatoDJKOLT::Archivo007,
-       ResultadoImportacion::Rechazado,
+       Importada::Rechazado,
        "Línea 2: el campo Situacion debe ser un número y tiene \"A1\"."},
       {"blank marital status", Unir({linea, Linea007(blanco)}), FormatoDJKOLT::Archivo007,
-       ResultadoImportacion::Rechazado,
+       Importada::Rechazado,
        "Línea 2: el campo Estacivil debe ser un número y tiene \" \"."},
       {"children beyond the column", Unir({kCabeceraCsv, FilaCsv(csvHijos)}), FormatoDJKOLT::Csv,
-       ResultadoImportacion::Rechazado,
+       Importada::Rechazado,
        "Línea 2: el valor \"99999\" del campo CantFAMI no se puede guardar en la nómina."},
-      {"empty file", QByteArray(), FormatoDJKOLT::Archivo007, ResultadoImportacion::Rechazado,
+      {"empty file", QByteArray(), FormatoDJKOLT::Archivo007, Importada::Rechazado,
        "El archivo no tiene líneas de empleados: la nómina no se cambió."},
-      {"header only", Unir({kCabeceraCsv}), FormatoDJKOLT::Csv, ResultadoImportacion::Rechazado,
+      {"header only", Unir({kCabeceraCsv}), FormatoDJKOLT::Csv, Importada::Rechazado,
        "El archivo no tiene líneas de empleados: la nómina no se cambió."},
       {"family lines only", Unir({Linea007(familiar)}), FormatoDJKOLT::Archivo007,
-       ResultadoImportacion::Rechazado,
+       Importada::Rechazado,
        "El archivo no tiene líneas de empleados: la nómina no se cambió."},
-      {"UTF-8", Unir({linea, utf8}), FormatoDJKOLT::Archivo007, ResultadoImportacion::Lectura,
+      {"UTF-8", Unir({linea, utf8}), FormatoDJKOLT::Archivo007, Importada::Lectura,
        "Línea 2: el archivo está guardado en UTF-8. Guárdelo como texto de Windows (ANSI) y "
        "vuelva a importarlo."},
       {"line kind", Unir({sinTipo, Linea008(Con("23456789"))}), FormatoDJKOLT::Archivo008,
-       ResultadoImportacion::Lectura,
+       Importada::Lectura,
        "Línea 1: el carácter 12 (tipo de línea) no es un número; el archivo no tiene el formato "
        "esperado."},
       {"amount", Unir({linea, montoMalo}), FormatoDJKOLT::Archivo007,
-       ResultadoImportacion::Lectura,
+       Importada::Lectura,
        ConGuiones(CuilValido("20", "23456789")) + ": Remuneración Total no válida"},
       {"binary", QByteArray("\x7F" "ELF\x02\x01\x01\0\0", 9), FormatoDJKOLT::Archivo007,
-       ResultadoImportacion::Lectura,
+       Importada::Lectura,
        "Línea 1: la línea tiene caracteres que no son texto (código 127); el archivo no es un "
        "archivo de nómina."},
   };
@@ -280,9 +279,9 @@ TEST_F(ImportarTest, RefusedFilesLeaveTheRosterAndTheFamilyAsTheyWere) {
 
 TEST_F(ImportarTest, MissingFileChangesNothing) {
   CalcularAportes calc;
-  const auto r = ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0}, FormatoDJKOLT::Archivo007,
-                                carpeta.archivo("NO.007"), calc);
-  EXPECT_EQ(r.estado, ResultadoImportacion::NoExiste);
+  const auto r = Intentar([&] { return ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0}, FormatoDJKOLT::Archivo007,
+                                carpeta.archivo("NO.007"), calc); });
+  EXPECT_EQ(r.estado, Importada::NoExiste);
   EXPECT_EQ(r.mensaje, "No existe el archivo selecionado");
   EXPECT_EQ(Nomina(), "20-11111111-2 20-33333333-4");
 }
@@ -300,12 +299,12 @@ TEST_F(ImportarTest, AFileThatIsNotRegularChangesNothingAndNeverBlocks) {
     const std::string r = EnHijoAcotado(
         [&, formato = formato, ruta = ruta] {
           CalcularAportes calc;
-          const auto i = ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0}, formato, ruta, calc);
+          const auto i = Intentar([&] { return ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0}, formato, ruta, calc); });
           const QString texto = QString::number(int(i.estado)) + " " + i.mensaje;
           return texto.toStdString();
         },
         10);
-    EXPECT_EQ(r, QString("%1 No existe el archivo selecionado").arg(int(ResultadoImportacion::NoExiste)).toStdString())
+    EXPECT_EQ(r, QString("%1 No existe el archivo selecionado").arg(int(Importada::NoExiste)).toStdString())
         << ruta.toStdString();
   }
   EXPECT_EQ(Nomina(), "20-11111111-2 20-33333333-4");
@@ -329,7 +328,7 @@ TEST_F(ImportarTest, FailingWritesRollEverythingBack) {
     Sql(disparador);
     gSvrDatos().Desconectar();
     const auto r = Importar007(lineas);
-    EXPECT_EQ(r.estado, ResultadoImportacion::ErrorBase);
+    EXPECT_EQ(r.estado, Importada::ErrorBase);
     EXPECT_TRUE(r.mensaje.startsWith("No se pudo guardar la nómina importada; la nómina anterior "
                                      "quedó como estaba."))
         << r.mensaje.toStdString();
@@ -340,15 +339,17 @@ TEST_F(ImportarTest, FailingWritesRollEverythingBack) {
     gSvrDatos().Desconectar();
   }
   // Without the triggers the same file goes in.
-  EXPECT_EQ(Importar007(lineas).estado, ResultadoImportacion::Finalizado);
+  EXPECT_EQ(Importar007(lineas).estado, Importada::Finalizado);
   EXPECT_EQ(Nomina(), "20-22222222-3 " + segundo);
 }
 
-// Another program deletes the declaration, with its roster, while the file's
-// rows are computed (outside the transaction): the import writes nothing
-// under it and says so with the roster form's message, for a .007 file with
-// family members and for a .csv file alike.
-TEST_F(ImportarTest, ADeclarationDeletedWhileTheFileIsComputedGetsNothing) {
+// Another program deletes the declaration, with its roster, after the file
+// was chosen: the import, which checks the declaration inside the
+// transaction that writes, writes nothing under it and says so with the
+// roster form's message, for a .007 file with family members and for a .csv
+// file alike. While the import computes and writes the rows, the other
+// program cannot delete it: the transaction holds the file.
+TEST_F(ImportarTest, ADeclarationDeletedBeforeTheImportWritesGetsNothing) {
   Empleado a = Con("22222222"), b = Con("23456789");
   Familiar hijo;
   hijo.cuilTitular = a.cuil;
@@ -356,32 +357,49 @@ TEST_F(ImportarTest, ADeclarationDeletedWhileTheFileIsComputedGetsNothing) {
   const QByteArray archivos[] = {Unir({Linea007(a), Linea007(hijo), Linea007(b)}),
                                  Unir({kCabeceraCsv, FilaCsv(CamposCsv(a)), FilaCsv(CamposCsv(b))})};
   const FormatoDJKOLT formatos[] = {FormatoDJKOLT::Archivo007, FormatoDJKOLT::Csv};
-  const int familiares = Cuenta("SELECT COUNT(*) FROM Familiares");
+  const QString borrar =
+      QString("BEGIN; DELETE FROM Empleados WHERE CUIT = '%1' AND Periodo = '2019/09' AND Secuencia = 0; "
+              "DELETE FROM DeclaracionesJuradas WHERE CUIT = '%1' AND Periodo = '2019/09' AND Secuencia = 0; "
+              "COMMIT;")
+          .arg(kEmpresa);
+  const QString crear =
+      QString("INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2019/09', 0);"
+              "INSERT OR IGNORE INTO Empleados (CUIT, Periodo, Secuencia, CUIL) VALUES ('%1', '2019/09', 0, 'V');")
+          .arg(kEmpresa);
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    Sql(QString("INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2019/09', 0);"
-                "INSERT OR IGNORE INTO Empleados (CUIT, Periodo, Secuencia, CUIL) VALUES ('%1', '2019/09', 0, 'V');")
-            .arg(kEmpresa));
+    Sql(crear);
     const QString ruta = Archivo(archivos[i], i == 0 ? "DJKOLT.007" : "DJKOLT.csv");
     CalcularAportes calc;
-    ProgresoVisto p;
-    bool borrada = false;
-    p.alValor = [&](long v) {
-      if (v != 1 || borrada) return;
-      borrada = true;  // as the declarations form deletes one: its roster too
-      Sql(QString("BEGIN; DELETE FROM Empleados WHERE CUIT = '%1' AND Periodo = '2019/09' AND Secuencia = 0; "
-                  "DELETE FROM DeclaracionesJuradas WHERE CUIT = '%1' AND Periodo = '2019/09' AND Secuencia = 0; "
-                  "COMMIT;")
-              .arg(kEmpresa));
-    };
-    const auto r = ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0}, formatos[i], ruta, calc, &p);
+    const int familiares = Cuenta("SELECT COUNT(*) FROM Familiares");
+    Sql(borrar);  // as the declarations form deletes one: its roster too
+    const auto r = Intentar([&] { return ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0}, formatos[i], ruta, calc); });
     gSvrDatos().Desconectar();
-    ASSERT_TRUE(borrada);
-    EXPECT_EQ(r.estado, ResultadoImportacion::ErrorBase);
+    EXPECT_EQ(r.estado, Importada::ErrorBase);
     EXPECT_EQ(r.mensaje, kMsgDeclaracionEliminada);
     EXPECT_EQ(Nomina(), "") << "no roster row without its declaration";
     EXPECT_EQ(Nomina("2019/08"), "20-11111111-2");
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM Familiares"), familiares);
+
+    // The deletion tried while the rows are computed is kept out.
+    Sql(crear);
+    ProgresoVisto p;
+    QString negada;
+    p.alValor = [&](long v) {
+      if (v != 1 || !negada.isEmpty()) return;
+      try {
+        Sql(borrar);
+        negada = "borrada";
+      } catch (const std::exception &e) {
+        negada = QString::fromUtf8(e.what());
+      }
+    };
+    const auto hecha = Intentar([&] { return ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0}, formatos[i], ruta, calc, &p); });
+    gSvrDatos().Desconectar();
+    EXPECT_TRUE(negada.contains("locked")) << negada.toStdString();
+    EXPECT_EQ(hecha.estado, Importada::Finalizado) << hecha.mensaje.toStdString();
+    EXPECT_EQ(Nomina(), "20-22222222-3 20-23456789-7");
+    Sql(borrar);
   }
 }
 

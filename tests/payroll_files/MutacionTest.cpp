@@ -48,10 +48,10 @@ TEST_F(MutacionTest, EveryMutationGivesARosterOrAMessageAndNothingWritten) {
         "('" + QString(kEmpresa) + "', '2019/09', 0, '20-11111111-2');");
     gSvrDatos().Desconectar();
     CalcularAportes calc;
-    const auto r = ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0},
-                                  csv ? FormatoDJKOLT::Csv : FormatoDJKOLT::Archivo007, ruta, calc);
+    const auto r = Intentar([&] { return ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0},
+                                  csv ? FormatoDJKOLT::Csv : FormatoDJKOLT::Archivo007, ruta, calc); });
     SCOPED_TRACE(vuelta);
-    if (r.estado == ResultadoImportacion::Finalizado) {
+    if (r.estado == Importada::Finalizado) {
       ++finalizados;
       EXPECT_GT(r.empleados, 0);
       EXPECT_EQ(Cuenta("SELECT count(*) FROM Empleados WHERE Periodo = '2019/09'"), r.empleados);
