@@ -206,8 +206,8 @@ TEST_F(LecturaSicossArchivo, UnArchivoQueNoSePuedeAbrir) {
   EXPECT_EQ(r.nomina[0].Nombre.trimmed(), "PEÑA");
 }
 
-// A file is read a block of 1 MiB at a time: lines that straddle a block's
-// end, a last line without its line end, lines passed over and a refused
+// A file is read a block at a time (1 MiB is a block's end too): lines that
+// straddle a block's end, a last line without its line end, lines passed over and a refused
 // line past the first block read as the same bytes read whole.
 TEST_F(LecturaSicossArchivo, UnArchivoGrandeSeLeeComoSuContenidoEntero) {
   QByteArray grande;
