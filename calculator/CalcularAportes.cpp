@@ -11,16 +11,17 @@ using periodos::Antes;
 using periodos::Desde;
 using periodos::Entre;
 using periodos::Hasta;
-using periodos::Igual;
 
 namespace {
 
-constexpr const char *kObraSocialPropia = "104356";
+constexpr QStringView kObraSocialPropia = u"104356";
 
 // The union's activities, compared as exact texts ("049" is not "49").
-bool ActividadGremial(QStringView a) noexcept {
-  return Igual(a, "47") || Igual(a, "49") || Igual(a, "127") || Igual(a, "26");
-}
+bool ActividadGremial(QStringView a) noexcept { return a == u"47" || a == u"49" || a == u"127" || a == u"26"; }
+
+// The upper end of the last fund window is no period (month 99): it holds
+// every text that sorts up to "9999/99", compared whole as every bound is.
+bool HastaElUltimoTexto(QStringView p) noexcept { return p.compare(u"9999/99") <= 0; }
 
 // Whether the self-employed mark is set: a flag or a number other than 0.
 // Empty and Null are not set; a text counts when it reads as a number other
@@ -88,7 +89,7 @@ void CalcularAportes::CargarPorcentajes() {
     double umbral = -1;
     if (Entre(p, "2002/04", "2008/12")) {
       umbral = 1000;
-    } else if (Entre(p, "2009/01", "9999/99")) {
+    } else if (Desde(p, "2009/01") && HastaElUltimoTexto(p)) {
       umbral = 2400;
     }
     if (umbral > 0) {
@@ -170,7 +171,7 @@ void CalcularAportes::Calcular() {
   }
 
   // Art. 58 and Art. 55.
-  if (Igual(I_Actividad, "127") || Igual(I_Actividad, "49")) {
+  if (QStringView(I_Actividad) == u"127" || QStringView(I_Actividad) == u"49") {
     O_Imp58 = Importe(P_ART58 * B);
     O_Imp55 = Importe(P_ART55 * B);
   } else {
@@ -179,7 +180,7 @@ void CalcularAportes::Calcular() {
   }
 
   // Health-insurance fund.
-  if (Marcado(I_Monotributo) || !Igual(I_CodOS, kObraSocialPropia) || !gremial ||
+  if (Marcado(I_Monotributo) || QStringView(I_CodOS) != kObraSocialPropia || !gremial ||
       I_Condicion == 2) {
     O_Imp1273 = 0;
     O_ImpApOS = 0;
@@ -206,23 +207,23 @@ double CalcularAportes::SacaImporteExtraordinario2008(const QString &cPer, bool 
     double parcial;
   };
   static constexpr Fila kTabla[] = {
-      {{"2008/05", nullptr}, 29.72, 15.42},
-      {{"2008/06", nullptr}, 29.72, 15.42},
-      {{"2008/07", nullptr}, 32.34, 16.76},
-      {{"2008/08", nullptr}, 35, 18.12},
-      {{"2009/07", nullptr}, 3.5, 1.75},
-      {{"2009/08", nullptr}, 5.6, 2.8},
-      {{"2009/09", nullptr}, 8.75, 4.37},
+      {{"2008/05"}, 29.72, 15.42},
+      {{"2008/06"}, 29.72, 15.42},
+      {{"2008/07"}, 32.34, 16.76},
+      {{"2008/08"}, 35, 18.12},
+      {{"2009/07"}, 3.5, 1.75},
+      {{"2009/08"}, 5.6, 2.8},
+      {{"2009/09"}, 8.75, 4.37},
       {{"2010/05", "2011/02"}, 100, 100},
-      {{"2011/04", nullptr}, 100, 50},
+      {{"2011/04"}, 100, 50},
       {{"2011/05", "2011/09"}, 200, 100},
-      {{"2011/10", nullptr}, 300, 150},
+      {{"2011/10"}, 300, 150},
       {{"2011/11", "2012/01"}, 200, 100},
-      {{"2012/02", nullptr}, 100, 50},
-      {{"2012/07", nullptr}, 80, 40},
-      {{"2019/10", nullptr}, 1000, 500},
-      {{"2019/12", nullptr}, 1000, 500},
-      {{"2020/01", nullptr}, 1000, 500},
+      {{"2012/02"}, 100, 50},
+      {{"2012/07"}, 80, 40},
+      {{"2019/10"}, 1000, 500},
+      {{"2019/12"}, 1000, 500},
+      {{"2020/01"}, 1000, 500},
   };
   const QStringView p = cPer;
   for (const Fila &f : kTabla) {

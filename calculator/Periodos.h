@@ -1,49 +1,41 @@
-// Period comparisons of the contribution rules.
+// Period windows of the contribution rules, over the period value.
 //
-// A period is compared as a whole text, character by character (UTF-16 code
-// units), the shorter text first when one is the start of the other: so
-// "2014/06-1" sorts after "2014/06" and before "2014/07". The rule tables
-// hold their bounds as plain ASCII literals and nothing here builds a string.
+// The calculator takes any text as a period: a stored text is compared
+// whole with a period of the rules (valores::Periodo::CompararTexto), so
+// "2014/06-1" sorts after 2014/06 and before 2014/07, and a text that is no
+// period at all still falls before or after each bound. The bounds are
+// written as "yyyy/mm" literals: one that is no period does not compile.
 #pragma once
 
+#include "platform/valores/Periodo.h"
+
 #include <QStringView>
+#include <optional>
 
 namespace periodos {
 
-// Ordinal comparison of a text with an ASCII literal: <0, 0 or >0.
-inline int Comparar(QStringView texto, const char *literal) noexcept {
-  const char16_t *t = texto.utf16();
-  const qsizetype n = texto.size();
-  qsizetype i = 0;
-  for (; i < n; ++i) {
-    const char16_t l = static_cast<unsigned char>(literal[i]);
-    if (l == 0) return 1;  // the literal ended first
-    if (t[i] != l) return t[i] < l ? -1 : 1;
-  }
-  return literal[i] == 0 ? 0 : -1;
-}
+using valores::Periodo;
 
-inline bool Igual(QStringView texto, const char *literal) noexcept {
-  return Comparar(texto, literal) == 0;
-}
-inline bool Desde(QStringView p, const char *desde) noexcept { return Comparar(p, desde) >= 0; }
-inline bool Hasta(QStringView p, const char *hasta) noexcept { return Comparar(p, hasta) <= 0; }
-inline bool Antes(QStringView p, const char *limite) noexcept { return Comparar(p, limite) < 0; }
+inline bool Igual(QStringView p, Periodo periodo) noexcept { return periodo.CompararTexto(p) == 0; }
+inline bool Desde(QStringView p, Periodo desde) noexcept { return desde.CompararTexto(p) >= 0; }
+inline bool Hasta(QStringView p, Periodo hasta) noexcept { return hasta.CompararTexto(p) <= 0; }
+inline bool Antes(QStringView p, Periodo limite) noexcept { return limite.CompararTexto(p) < 0; }
 // Both bounds included.
-inline bool Entre(QStringView p, const char *desde, const char *hasta) noexcept {
+inline bool Entre(QStringView p, Periodo desde, Periodo hasta) noexcept {
   return Desde(p, desde) && Hasta(p, hasta);
 }
 
-// One row of a table of amounts by period: a single period (hasta null) or a
-// range with both bounds; a row whose hasta is "" has no upper bound.
+// One row of a table of amounts by period: a single period, or a range with
+// both bounds included; a range whose end is "" has no upper bound.
 struct Tramo {
-  const char *desde;
-  const char *hasta;
-  bool Contiene(QStringView p) const noexcept {
-    if (hasta == nullptr) return Igual(p, desde);
-    if (hasta[0] == 0) return Desde(p, desde);
-    return Entre(p, desde, hasta);
-  }
+  consteval Tramo(const char (&periodo)[8]) : desde(periodo), hasta(Periodo(periodo)) {}
+  consteval Tramo(const char (&d)[8], const char (&h)[8]) : desde(d), hasta(Periodo(h)) {}
+  consteval Tramo(const char (&d)[8], const char (&)[1]) : desde(d) {}
+
+  Periodo desde;
+  std::optional<Periodo> hasta;  // none: open
+
+  bool Contiene(QStringView p) const noexcept { return Desde(p, desde) && (!hasta || Hasta(p, *hasta)); }
 };
 
 }  // namespace periodos

@@ -8,11 +8,9 @@
 #include "platform/texto/Windows1252.h"
 #include "platform/valores/Numeros.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QVarLengthArray>
 #include <algorithm>
-#include <unistd.h>
 
 namespace archivo_afip {
 
@@ -104,45 +102,25 @@ LineaSicoss LeerLineaSicoss(QStringView linea, FilaSicoss &f, QString *motivo) {
 
 namespace {
 
-// Where the line that starts at `desde` ends: its CR or LF, or the end of
-// the bytes.
-qsizetype FinDeLinea(QByteArrayView bytes, qsizetype desde) {
-  const char *inicio = bytes.data() + desde, *fin = bytes.data() + bytes.size();
-  return desde + (std::find_if(inicio, fin, [](char c) { return c == '\r' || c == '\n'; }) - inicio);
-}
-
-// Takes the bytes of a file in order, as many pieces as they come, cuts
-// them into lines and reads each line into `r`; false once the file is
-// refused (the roster emptied, the message set). A line is gathered only up
-// to kLargoMaximoSicoss bytes: one byte more refuses the file there.
+// Reads the lines of a file into `r`, each as it is cut, through the one
+// bounded line reader: a line of more than kLargoMaximoSicoss bytes refuses
+// the file as soon as its bytes pass that length, and a refused file leaves
+// the roster empty with the message set.
 class Lineas {
  public:
-  Lineas(LecturaSicoss &r, const QString &nombre) : r_(r), nombre_(nombre) {
-    linea_.reserve(kLargoMaximoSicoss + 1);
-  }
-  bool Agregar(QByteArrayView bytes) {
-    qsizetype desde = 0;
-    // The LF of a CR LF split between two pieces.
-    if (trasCr_ && !bytes.isEmpty() && bytes.front() == '\n') desde = 1;
-    trasCr_ = false;
-    while (desde < bytes.size()) {
-      qsizetype fin = FinDeLinea(bytes, desde);
-      if (!Sumar(bytes.sliced(desde, fin - desde))) return false;
-      if (fin == bytes.size()) break;
+  Lineas(LecturaSicoss &r, const QString &nombre)
+      : r_(r), nombre_(nombre), lineas_(kLargoMaximoSicoss, fondo::LineasAcotadas::Fines::CRoLF) {}
+  bool Abrir(const QString &ruta) { return lineas_.Abrir(ruta); }
+  void Leer(QByteArrayView contenido) { lineas_.Leer(contenido); }
+  // Every line to the end of the file; false once the file is refused.
+  bool LeerTodas() {
+    while (lineas_.Siguiente(linea_))
       if (!Tomar()) return false;
-      if (bytes[fin] == '\r') {
-        if (fin + 1 == bytes.size()) trasCr_ = true;
-        else if (bytes[fin + 1] == '\n') ++fin;
-      }
-      desde = fin + 1;
+    if (!lineas_.Error().isEmpty()) {
+      Rechazar(lineas_.Error());
+      return false;
     }
     return true;
-  }
-  // The end of the file: its last line when no line end closes it. A
-  // Ctrl-Z that is the file's last byte is the old end-of-file mark.
-  bool Terminar() {
-    if (linea_.endsWith('\x1A')) linea_.chop(1);
-    return linea_.isEmpty() || Tomar();
   }
   // Refuses the file for `motivo` ("en la línea 2 el campo ...").
   void Rechazar(const QString &motivo) {
@@ -151,36 +129,31 @@ class Lineas {
   }
 
  private:
-  bool Sumar(QByteArrayView bytes) {
-    if (linea_.size() + bytes.size() > kLargoMaximoSicoss) {
-      RechazarLinea(fondo::EnLinea(numero_ + 1, QStringLiteral("la línea tiene más de %1 caracteres; "
-                                                               "el archivo no es un archivo de nómina.")
-                                                    .arg(kLargoMaximoSicoss)));
-      return false;
-    }
-    linea_.append(bytes);
-    return true;
-  }
-  // Reads the gathered line, whether the filter keeps it or not: its bytes
-  // are checked first, so that a file saved in another character set is
+  // Reads one line, whether the filter keeps it or not: its bytes are
+  // checked first, so that a file saved in another character set is
   // refused rather than read with its fields moved.
   bool Tomar() {
-    ++numero_;
-    if (linea_.isEmpty()) return true;
+    const int numero = linea_.numero;
+    if (linea_.larga) {
+      RechazarLinea(fondo::EnLinea(numero, QStringLiteral("la línea tiene más de %1 caracteres; "
+                                                          "el archivo no es un archivo de nómina.")
+                                               .arg(kLargoMaximoSicoss)));
+      return false;
+    }
+    if (linea_.bytes.isEmpty()) return true;
     try {
-      fondo::ControlarBytes(linea_, numero_);
+      fondo::ControlarBytes(linea_.bytes, numero);
     } catch (const fondo::ErrorLectura &e) {
       RechazarLinea(e.Mensaje());
       return false;
     }
-    texto::DesdeWindows1252(linea_, caracteres_);
-    linea_.truncate(0);
+    texto::DesdeWindows1252(linea_.bytes, caracteres_);
     FilaSicoss f;
     QString motivo;
     const LineaSicoss leida = LeerLineaSicoss(caracteres_, f, &motivo);
     if (leida == LineaSicoss::Omitida) return true;
     if (leida == LineaSicoss::Rechazada) {
-      Rechazar(QStringLiteral("en la línea %1 %2").arg(numero_).arg(motivo));
+      Rechazar(QStringLiteral("en la línea %1 %2").arg(numero).arg(motivo));
       return false;
     }
     r_.nomina.append(std::move(f));
@@ -199,10 +172,9 @@ class Lineas {
 
   LecturaSicoss &r_;
   const QString &nombre_;
-  int numero_ = 0;
-  bool trasCr_ = false;  // the last piece ended with a CR
-  QByteArray linea_;     // the bytes of the line being gathered, its room kept
-  QString caracteres_;   // the line's characters, in one buffer reused line after line
+  fondo::LineasAcotadas lineas_;
+  fondo::LineasAcotadas::Linea linea_;
+  QString caracteres_;  // the line's characters, in one buffer reused line after line
 };
 
 }  // namespace
@@ -210,7 +182,8 @@ class Lineas {
 LecturaSicoss LeerContenidoSicoss(QByteArrayView contenido, const QString &nombre) {
   LecturaSicoss r;
   Lineas lineas(r, nombre);
-  if (lineas.Agregar(contenido)) lineas.Terminar();
+  lineas.Leer(contenido);
+  lineas.LeerTodas();
   return r;
 }
 
@@ -232,30 +205,17 @@ LecturaSicoss LeerArchivoSicoss(const QString &ruta) {
   }
   // Opened through the same check, so nothing put in its place meanwhile is
   // read either.
-  const int fd = archivos::AbrirArchivoComun(ruta);
-  QFile f;
-  if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    if (fd >= 0) ::close(fd);
+  if (!lineas.Abrir(ruta)) {
     r.estado = LecturaSicoss::NoExiste;
     r.mensaje = "No existe el archivo " + ruta;
     return r;
   }
-  // Read a block at a time, the lines taken as they end: a roster of
-  // hundreds of thousands of lines never sits in memory twice. Room for
-  // the rows is taken once, from the lines of the program's own layout the
-  // file can hold, up to a few tens of thousands.
-  r.nomina.reserve(qsizetype(std::min<qint64>(f.size() / (kLargoRegistro + 2) + 1, 1 << 16)));
-  QByteArray bloque(1 << 20, Qt::Uninitialized);
-  for (;;) {
-    const qint64 n = f.read(bloque.data(), bloque.size());
-    if (n < 0) {
-      lineas.Rechazar(f.errorString());
-      return r;
-    }
-    if (n == 0) break;
-    if (!lineas.Agregar(QByteArrayView(bloque.constData(), n))) return r;
-  }
-  lineas.Terminar();
+  // The lines are taken as they are read: a roster of hundreds of thousands
+  // of lines never sits in memory twice. Room for the rows is taken once,
+  // from the lines of the program's own layout the file can hold, up to a
+  // few tens of thousands.
+  r.nomina.reserve(qsizetype(std::min<qint64>(info.size() / (kLargoRegistro + 2) + 1, 1 << 16)));
+  lineas.LeerTodas();
   return r;
 }
 

@@ -3,8 +3,9 @@
 // longer lines of a later layout. The staging set NominaSicoss holds one row
 // per kept line, in file order; it is never written to the database.
 //
-// A line ends at CR LF, at LF or at CR alone (files of any of the three, or
-// of a mix, read the same); empty lines are passed over, and a Ctrl-Z that is
+// The lines are cut by the payroll files' one bounded line reader
+// (fondo::LineasAcotadas): a line ends at CR LF, at LF or at CR alone (files
+// of any of the three, or of a mix, read the same); empty lines are passed over, and a Ctrl-Z that is
 // the file's last byte is the old end-of-file mark. Every line, kept or not,
 // is checked as the fund's readers check theirs (fondo::ControlarBytes): a
 // file saved as UTF-8, or holding bytes that are not text, is refused naming

@@ -3,8 +3,8 @@
 #include "platform/archivos/Archivos.h"
 #include "platform/texto/Windows1252.h"
 
-#include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
@@ -69,78 +69,129 @@ void ControlarBytes(const QByteArray &linea, int numero) {
                                            .arg(kLargoMaximoLinea)));
 }
 
-bool LectorLineas::Abrir(const QString &ruta) {
-  archivo_.reset();
-  const int fd = archivos::AbrirArchivoComun(ruta);
-  if (fd >= 0) {
-    archivo_.reset(::fdopen(fd, "rb"));
-    if (!archivo_) ::close(fd);
-  }
-  pos_ = fin_ = 0;
-  numero_ = 0;
-  marcaFin_ = 0;
-  return archivo_ != nullptr;
+LineasAcotadas::LineasAcotadas(int largoMaximo, Fines fines) : largo_(largoMaximo), fines_(fines) {}
+
+LineasAcotadas::~LineasAcotadas() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
-// One physical line without its LF; `final` when the file ended on it. A
-// line that runs past the longest allowed one is read no further: its first
-// bytes are kept (more than allowed, a CR counted) and `larga` is set.
-bool LectorLineas::LeerBytes(QByteArray &linea, bool &final, bool &larga) {
-  constexpr qsizetype kTope = kLargoMaximoLinea + 2;
-  linea.truncate(0);
-  final = larga = false;
-  bool alguno = false;
-  for (;;) {
-    if (pos_ == fin_) {
-      fin_ = std::fread(buffer_, 1, sizeof buffer_, archivo_.get());
-      pos_ = 0;
-      if (fin_ == 0) {
-        final = true;
-        break;
-      }
-    }
-    alguno = true;
-    const char *inicio = buffer_ + pos_;
-    const size_t disponible = std::min(fin_ - pos_, size_t(kTope - linea.size()));
-    const auto *lf = static_cast<const char *>(std::memchr(inicio, '\n', disponible));
-    const size_t n = lf ? size_t(lf - inicio) : disponible;
-    linea.append(inicio, qsizetype(n));
-    pos_ += n;
-    if (lf) {
-      ++pos_;
-      break;
-    }
-    if (linea.size() >= kTope) {
-      // Its first bytes, more than allowed, without the CR that may follow.
-      linea.truncate(kLargoMaximoLinea + 1);
-      larga = true;
-      return true;
-    }
-  }
-  if (!alguno) return false;
-  if (final && !linea.isEmpty() && linea.back() == '\x1A') linea.chop(1);
-  if (!linea.isEmpty() && linea.back() == '\r') linea.chop(1);
+bool LineasAcotadas::Abrir(const QString &ruta) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = archivos::AbrirArchivoComun(ruta);
+  if (fd_ < 0) return false;
+  buffer_.resize(1 << 16);
+  datos_ = buffer_.constData();
+  pos_ = fin_ = 0;
+  trasCr_ = agotado_ = false;
+  numero_ = 0;
+  error_.clear();
   return true;
 }
 
+void LineasAcotadas::Leer(QByteArrayView contenido) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  datos_ = contenido.data();
+  pos_ = 0;
+  fin_ = contenido.size();
+  trasCr_ = false;
+  agotado_ = true;  // nothing past these bytes
+  numero_ = 0;
+  error_.clear();
+}
+
+// More bytes of the file; false at its end or on a read error.
+bool LineasAcotadas::Llenar() {
+  if (agotado_) return false;
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer_.data(), size_t(buffer_.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error_ = QString::fromLocal8Bit(std::strerror(errno));
+    if (n <= 0) {
+      agotado_ = true;
+      return false;
+    }
+    datos_ = buffer_.constData();
+    pos_ = 0;
+    fin_ = n;
+    return true;
+  }
+}
+
+bool LineasAcotadas::Siguiente(Linea &l) {
+  // With LF alone as the end, a line of the bound may still carry the CR
+  // that goes before its LF.
+  const qsizetype tope = largo_ + (fines_ == Fines::LF ? 2 : 1);
+  const auto esFin = [this](char c) { return c == '\n' || (fines_ == Fines::CRoLF && c == '\r'); };
+  l.bytes.truncate(0);
+  l.final = l.larga = false;
+  if (!error_.isEmpty()) return false;
+  bool alguno = false;
+  for (;;) {
+    if (pos_ == fin_ && !Llenar()) {
+      if (!error_.isEmpty()) return false;
+      l.final = true;
+      break;
+    }
+    if (trasCr_) {
+      trasCr_ = false;
+      if (datos_[pos_] == '\n') {
+        ++pos_;
+        continue;
+      }
+    }
+    alguno = true;
+    const char *inicio = datos_ + pos_;
+    const qsizetype disponible = std::min(fin_ - pos_, tope - l.bytes.size());
+    const char *fin = std::find_if(inicio, inicio + disponible, esFin);
+    l.bytes.append(inicio, fin - inicio);
+    pos_ += fin - inicio;
+    if (fin != inicio + disponible) {
+      ++pos_;
+      trasCr_ = *fin == '\r';
+      break;
+    }
+    if (l.bytes.size() >= tope) break;  // longer than allowed, a CR counted
+  }
+  if (!alguno) return false;
+  l.numero = ++numero_;
+  if (l.bytes.size() < tope) {
+    if (l.final && l.bytes.endsWith('\x1A')) l.bytes.chop(1);
+    if (fines_ == Fines::LF && l.bytes.endsWith('\r')) l.bytes.chop(1);
+  }
+  if (l.bytes.size() > largo_) {
+    // Its first bytes, one more than allowed; nothing after it is read.
+    l.bytes.truncate(largo_ + 1);
+    l.larga = true;
+    pos_ = fin_;
+    agotado_ = true;
+  }
+  return true;
+}
+
+bool LectorLineas::Abrir(const QString &ruta) {
+  marcaFin_ = 0;
+  return lineas_.Abrir(ruta);
+}
+
 bool LectorLineas::Siguiente(QString &linea, int &numero) {
-  QByteArray &bytes = bytes_;
-  bool final = false, larga = false;
-  while (LeerBytes(bytes, final, larga)) {
-    ++numero_;
+  while (lineas_.Siguiente(bytes_)) {
+    const QByteArray &bytes = bytes_.bytes;
     if (bytes.isEmpty()) continue;
     // A Ctrl-Z alone on a line is the old end-of-file mark only when no text
     // follows it; followed by text, it is refused on its own line.
     if (marcaFin_ > 0) ControlarBytes(QByteArrayLiteral("\x1A"), marcaFin_);
     if (bytes == "\x1A") {
-      marcaFin_ = numero_;
+      marcaFin_ = bytes_.numero;
       continue;
     }
-    ControlarBytes(bytes, numero_);
+    ControlarBytes(bytes, bytes_.numero);
     linea = texto::DesdeWindows1252(bytes);
-    numero = numero_;
+    numero = bytes_.numero;
     return true;
   }
+  if (!lineas_.Error().isEmpty())
+    throw ErrorLectura(QStringLiteral("No se pudo leer el archivo: %1.").arg(lineas_.Error()));
   return false;
 }
 

@@ -4,8 +4,8 @@
 // the calculator's inputs from the fields of a row, and the sum of the tax
 // agency's remuneration parts.
 //
-// Periods are "yyyy/mm" texts compared whole, character by character, never
-// parsed (calculator/Periodos.h).
+// Periods are stored "yyyy/mm" texts compared whole with the period value
+// (platform/valores/Periodo.h), never cut apart.
 #pragma once
 
 #include <QList>

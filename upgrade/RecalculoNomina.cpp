@@ -1,7 +1,6 @@
 #include "RecalculoNomina.h"
 
 #include "calculator/CalcularAportes.h"
-#include "calculator/Periodos.h"
 #include "calculator/RemuneracionMinima.h"
 #include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"

@@ -220,33 +220,30 @@ void FrmDeclaracionJurada::TextDJ_Validate(int Index, bool &Cancel) {
   }
 }
 
-bool FrmDeclaracionJurada::PeriodoValido() {
-  // The whole period, whatever entry the user left last: four digits from
-  // 1995 and a month 01 to 12.
-  const QString anio = TextDJ[0]->Text(), mes = TextDJ[1]->Text();
-  auto digitos = [](const QString &s, int n) {
-    if (s.size() != n) return false;
-    for (QChar c : s)
-      if (!c.isDigit()) return false;
-    return true;
-  };
-  if (!digitos(anio, 4) || anio < QLatin1String("1995")) {
+std::optional<valores::Periodo> FrmDeclaracionJurada::PeriodoTecleado() {
+  // The whole period, whatever entry the user left last, read as a period:
+  // the year alone first (with a month always valid), from 1995.
+  const QString anio = TextDJ[0]->Text();
+  const auto deAnio = valores::Periodo::Leer(QString(anio + u"/01"));
+  if (!deAnio || deAnio->Anio() < 1995) {
     ui::MsgBox("Ingrese un Año Valido", ui::vbCritical);
     TextDJ[0]->setFocus();
-    return false;
+    return std::nullopt;
   }
-  if (!digitos(mes, 2) || mes < QLatin1String("01") || mes > QLatin1String("12")) {
+  const auto periodo = valores::Periodo::Leer(QString(anio + u'/' + TextDJ[1]->Text()));
+  if (!periodo) {
     ui::MsgBox("Ingrese un Mes Valido", ui::vbCritical);
     TextDJ[1]->setFocus();
-    return false;
   }
-  return true;
+  return periodo;
 }
 
 void FrmDeclaracionJurada::Grabar_Click() {
   try {
-    if (!nueva_ || !PeriodoValido()) return;
-    const QString periodo = TextDJ[0]->Text() + "/" + TextDJ[1]->Text();
+    if (!nueva_) return;
+    const auto tecleado = PeriodoTecleado();
+    if (!tecleado) return;
+    const QString periodo = tecleado->Texto();
     const qint16 secuencia = qint16(CboSecuencia->currentIndex());
     if (!modelo_->GrabarNueva(periodo, secuencia)) {
       ui::MsgBox("ya existe una Declaración para este periodo", ui::vbCritical);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "declarations/ModeloDJ.h"
+#include "platform/valores/Periodo.h"
 
 #include <QMap>
 #include <QWidget>
@@ -20,6 +21,7 @@
 #include <initializer_list>
 #include <utility>
 #include <memory>
+#include <optional>
 
 class DrakmorText;
 class QComboBox;
@@ -89,7 +91,9 @@ class FrmDeclaracionJurada : public QWidget, public declaraciones::VistaDJ {
   void HabilitarNuevaDJ();
   void LimpiarNuevaDJ();
   void HabilitarEdicion(bool editando);
-  bool PeriodoValido();
+  // The period typed in the year and month entries; none (said to the user,
+  // the focus on the entry at fault) when they hold no period from 1995.
+  std::optional<valores::Periodo> PeriodoTecleado();
   void MostrarError(const std::exception &e);
 
   void ReservarTituloDelMarco();

@@ -49,10 +49,11 @@ EscrituraSegura::~EscrituraSegura() {
   if (!confirmado_) Quitar();
 }
 
-QString EscrituraSegura::Mensaje() const {
-  if (causa_.isEmpty()) return QString();
-  return QStringLiteral("No se pudo escribir el archivo \"%1\": %2.").arg(QDir::toNativeSeparators(destino_), causa_);
+QString EscrituraSegura::MensajeDe(const QString &destino, const QString &causa) {
+  return QStringLiteral("No se pudo escribir el archivo \"%1\": %2.").arg(QDir::toNativeSeparators(destino), causa);
 }
+
+QString EscrituraSegura::Mensaje() const { return causa_.isEmpty() ? QString() : MensajeDe(destino_, causa_); }
 
 bool EscrituraSegura::Fallar(const QString &causa) {
   if (causa_.isEmpty()) causa_ = causa;

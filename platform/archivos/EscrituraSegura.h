@@ -60,6 +60,8 @@ class EscrituraSegura {
   // The failure: `No se pudo escribir el archivo "<target>": <cause>.`;
   // empty when none.
   QString Mensaje() const;
+  // The one shape of a failure to write `destino` for `causa`.
+  static QString MensajeDe(const QString &destino, const QString &causa);
   // The cause alone, in Spanish, without the final period.
   const QString &Causa() const { return causa_; }
   const QString &Destino() const { return destino_; }

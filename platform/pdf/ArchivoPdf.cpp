@@ -97,9 +97,20 @@ bool Archivo::Abrir(const QString &ruta) {
   archivo_ = std::make_unique<archivos::EscrituraSegura>(ruta);
   entradas_ = std::make_unique<QTemporaryFile>();
   siguiente_ = kReservados;
-  error_ = !archivo_->Abrir() || !entradas_->open();
-  if (error_) Cancelar();
-  return !error_;
+  ruta_ = archivo_->Destino();
+  causa_.clear();
+  if (archivo_->Abrir() && !entradas_->open()) Fallar(QStringLiteral("no se pudo crear un archivo temporal"));
+  if (Error()) Cancelar();
+  return !Error();
+}
+
+void Archivo::Fallar(const QString &causa) {
+  if (causa_.isEmpty() && !(archivo_ && archivo_->Fallo())) causa_ = causa;
+}
+
+QString Archivo::Mensaje() const {
+  if (causa_.isEmpty()) return archivo_ ? archivo_->Mensaje() : QString();
+  return archivos::EscrituraSegura::MensajeDe(ruta_, causa_);
 }
 
 void Archivo::Escribir(std::string_view s) {
@@ -126,7 +137,7 @@ void Archivo::Objeto(int n) {
 void Archivo::Flujo(const char *datos, size_t largo, std::string_view dic, long long largoOriginal) {
   // zlib fails only when memory runs out: the file is not written.
   if (!compresor_.Comprimir(datos, largo)) {
-    error_ = true;
+    Fallar(QStringLiteral("no alcanzó la memoria para comprimirlo"));
     return;
   }
   const std::string &comprimido = compresor_.Salida();
@@ -156,7 +167,7 @@ bool Archivo::Terminar() {
     QByteArray tramo;
     while (!Error() && !(tramo = entradas_->read(kTramoEntradas)).isEmpty()) Escribir(tramo);
   } else {
-    error_ = true;
+    Fallar(QStringLiteral("no se pudo leer un archivo temporal"));
   }
   s = "trailer\n<< /Size ";
   Ent(s, siguiente_);
@@ -166,14 +177,13 @@ bool Archivo::Terminar() {
   Escribir(s);
   entradas_.reset();
   compresor_.Soltar();
-  if (Error() || !archivo_->Confirmar()) {
-    error_ = true;
-    Cancelar();
-  }
-  return !error_;
+  if (Error() || !archivo_->Confirmar()) Cancelar();
+  return !Error();
 }
 
 void Archivo::Cancelar() {
+  // The safe write's failure is kept before it goes.
+  if (archivo_ && archivo_->Fallo() && causa_.isEmpty()) causa_ = archivo_->Causa();
   archivo_.reset();  // unconfirmed: the temporary file is removed
   entradas_.reset();
   compresor_.Soltar();
@@ -188,7 +198,7 @@ void Archivo::Entrada(std::string &s, qint64 lugar) {
 void Archivo::VaciarEntradas() {
   if (!Error() && !lineas_.empty() &&
       entradas_->write(lineas_.data(), qint64(lineas_.size())) != qint64(lineas_.size()))
-    error_ = true;
+    Fallar(QStringLiteral("no se pudo escribir un archivo temporal"));
   lineas_.clear();
 }
 

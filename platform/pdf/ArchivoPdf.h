@@ -81,10 +81,13 @@ class Compresor {
 class Archivo {
  public:
   bool Abrir(const QString &ruta);
-  bool Error() const { return error_ || (archivo_ && archivo_->Fallo()); }
-  // Something the document needs could not be kept or written: the file
-  // is not written.
-  void Fallar() { error_ = true; }
+  bool Error() const { return !causa_.isEmpty() || (archivo_ && archivo_->Fallo()); }
+  // Something the document needs could not be kept or written, for `causa`:
+  // the file is not written.
+  void Fallar(const QString &causa);
+  // The failure, in the safe write's one shape
+  // (`No se pudo escribir el archivo "<ruta>": <causa>.`); empty when none.
+  QString Mensaje() const;
 
   void Escribir(std::string_view s);
   void Escribir(const char *s) { Escribir(std::string_view(s)); }
@@ -119,7 +122,8 @@ class Archivo {
   Compresor compresor_;  // a stream's compressed bytes
   qint64 reservados_[kReservados] = {};
   int siguiente_ = kReservados;
-  bool error_ = false;
+  QString ruta_;
+  QString causa_;  // the first failure's cause, kept once the file is dropped
 };
 
 }  // namespace pdf

@@ -19,6 +19,8 @@ void EscritorPdf::SetCreador(const QString &creador) { motor_->creador = creador
 
 bool EscritorPdf::NuevaPagina() { return motor_->isActive() && motor_->NuevaPagina(); }
 
+QString EscritorPdf::Error() const { return motor_->Error(); }
+
 QPaintEngine *EscritorPdf::paintEngine() const { return motor_.get(); }
 
 int EscritorPdf::metric(PaintDeviceMetric metrica) const {

@@ -32,6 +32,10 @@ class EscritorPdf : public QPaintDevice {
   // Ends the page being drawn and starts a new one; false when no painter
   // is drawing on the device or the file could not be written.
   bool NuevaPagina();
+  // Why the file could not be written, in the safe write's one shape
+  // (`No se pudo escribir el archivo "<ruta>": <causa>.`); empty when it
+  // could.
+  QString Error() const;
 
   QPaintEngine *paintEngine() const override;
 

@@ -46,7 +46,7 @@ int Imagenes::Registrar(const QImage &img, const QRectF &sr, Archivo &archivo) {
     spool_ = std::make_unique<QTemporaryFile>();
     if (!spool_->open()) {
       spool_.reset();
-      archivo.Fallar();
+      archivo.Fallar(QStringLiteral("no se pudo crear un archivo temporal"));
       return -1;
     }
   }
@@ -59,7 +59,7 @@ int Imagenes::Registrar(const QImage &img, const QRectF &sr, Archivo &archivo) {
   bool opaca = true;
   Canales(recorte, alfa, rgb, a, opaca);
   if (!Guardar(rgb, im.datos, im.largo) || (alfa && !opaca && !Guardar(a, im.mascara, im.largoMascara))) {
-    archivo.Fallar();
+    archivo.Fallar(QStringLiteral("no se pudo escribir un archivo temporal"));
     return -1;
   }
   imagenes_.push_back(im);
@@ -112,7 +112,7 @@ void Imagenes::EscribirImagen(Archivo &archivo, const Imagen &im, int n) {
       archivo.Escribir(tramo);
       falta -= tramo.size();
     }
-    if (falta != 0) archivo.Fallar();
+    if (falta != 0) archivo.Fallar(QStringLiteral("no se pudo leer un archivo temporal"));
     archivo.Escribir("\nendstream\nendobj\n");
   };
   archivo.Objeto(n);

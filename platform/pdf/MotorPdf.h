@@ -30,6 +30,8 @@ class MotorPdf : public QPaintEngine {
   // Ends the page being drawn and starts a new one; false when the file
   // could not be written.
   bool NuevaPagina();
+  // Why the file could not be written; empty when it could.
+  QString Error() const { return archivo_.Mensaje(); }
 
   Type type() const override { return User; }
   void updateState(const QPaintEngineState &estado) override;

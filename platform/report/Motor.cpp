@@ -17,7 +17,8 @@ class MotorSinDiseno : public Motor {
   explicit MotorSinDiseno(const Entrada &entrada) : Motor(entrada) { completo_ = true; }
   bool Avanzar(long) override { return true; }
   int Paginas() const override { return 1; }
-  double Progreso() const override { return 1.0; }
+  long Trabajo() const override { return 1; }
+  long Hecho() const override { return 1; }
 
  protected:
   void DibujarPagina(QPainter &p, int) const override {

@@ -48,8 +48,10 @@ class Motor {
   // The pages laid out so far (each of them final): every page once
   // complete.
   virtual int Paginas() const = 0;
-  // How much of the work is done, from 0 to 1.
-  virtual double Progreso() const = 0;
+  // The size of the work, in the engine's own units (at least 1), and how
+  // much of it is done: all of it once complete.
+  virtual long Trabajo() const = 0;
+  virtual long Hecho() const = 0;
   // Why the report cannot be printed or saved (a bar code that cannot be
   // drawn, copies that do not fit the paper); empty when it can. Final once
   // complete.

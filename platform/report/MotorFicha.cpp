@@ -203,9 +203,9 @@ MotorFicha::MotorFicha(const Entrada &entrada, const Ficha &ficha)
 
 int MotorFicha::Paginas() const { return completo_ ? int(espaciado_.size()) : revisadas_; }
 
-double MotorFicha::Progreso() const {
-  return completo_ ? 1.0 : double(revisadas_) / std::max(1, filas_);
-}
+// One unit for each row checked.
+long MotorFicha::Trabajo() const { return std::max(1, filas_); }
+long MotorFicha::Hecho() const { return completo_ ? Trabajo() : revisadas_; }
 
 bool MotorFicha::Avanzar(long filas) {
   for (long hechas = 0; !completo_ && hechas < filas; ++hechas) {

@@ -49,10 +49,9 @@ int MotorListado::Paginas() const {
   return std::max(0, int(paginas_.size()) - 1);  // the last one is still being filled
 }
 
-double MotorListado::Progreso() const {
-  if (completo_) return 1.0;
-  return double(medidas_ + colocadas_) / (2.0 * std::max(1, filas_));
-}
+// Two units for each row: one when it is measured, one when it is placed.
+long MotorListado::Trabajo() const { return 2L * std::max(1, filas_); }
+long MotorListado::Hecho() const { return completo_ ? Trabajo() : long(medidas_) + colocadas_; }
 
 bool MotorListado::Avanzar(long filas) {
   long resto = filas;

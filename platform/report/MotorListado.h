@@ -23,7 +23,8 @@ class MotorListado : public Motor {
 
   bool Avanzar(long filas) override;
   int Paginas() const override;
-  double Progreso() const override;
+  long Trabajo() const override;
+  long Hecho() const override;
 
  protected:
   void DibujarPagina(QPainter &p, int indice) const override;

@@ -2,6 +2,7 @@
 
 #include "Motor.h"
 
+#include "platform/archivos/EscrituraSegura.h"
 #include "platform/pdf/EscritorPdf.h"
 #include "platform/ui/Mensajes.h"
 
@@ -201,11 +202,18 @@ int Reporte::Paginas() const { return d_ ? d_->Completo().Paginas() : 0; }
 
 bool Reporte::Preparado() const { return d_ && d_->Motor().Completo(); }
 
-bool Reporte::Preparar(long filas) const { return !d_ || d_->Motor().Avanzar(filas); }
+bool Reporte::Preparar(long filas, progreso::Progreso *avance) const {
+  if (!d_) return true;
+  motor::Motor &m = d_->Motor();
+  progreso::Progreso &p = progreso::O(avance);
+  if (m.Hecho() == 0) p.Total(m.Trabajo());
+  const bool listo = m.Avanzar(filas);
+  p.Valor(m.Hecho());
+  return listo;
+}
 
 int Reporte::PaginasPreparadas() const { return d_ ? d_->Motor().Paginas() : 0; }
 
-double Reporte::Progreso() const { return d_ ? d_->Motor().Progreso() : 1.0; }
 
 quint64 Reporte::Revision() const { return d_ ? d_->revision : 0; }
 
@@ -238,16 +246,20 @@ bool Reporte::ExportarPdf(const QString &ruta, QString *error) const {
   pdf::EscritorPdf pdf(ruta, d_->pagina, 1200);
   pdf.SetCreador(QStringLiteral("Tarvine"));
   pdf.SetTitulo(Titulo());
+  // A file that could not be written is said with its cause.
+  auto noEscrito = [&] {
+    const QString causa = pdf.Error();
+    return fallar(causa.isEmpty() ? archivos::EscrituraSegura::MensajeDe(ruta, QStringLiteral("no se generó el archivo"))
+                                  : causa);
+  };
   QPainter p;
-  if (!p.begin(&pdf))
-    return fallar(QStringLiteral("No se pudo escribir el archivo \"%1\".").arg(ruta));
+  if (!p.begin(&pdf)) return noEscrito();
   const QRectF destino(0, 0, pdf.width(), pdf.height());
   for (int i = 0; i < m.Paginas(); ++i) {
     if (i > 0) pdf.NuevaPagina();
     PintarEn(p, m, i, destino);
   }
-  if (!p.end() || !QFileInfo(ruta).isFile())
-    return fallar(QStringLiteral("No se pudo escribir el archivo \"%1\".").arg(ruta));
+  if (!p.end() || !QFileInfo(ruta).isFile()) return noEscrito();
   return true;
 }
 

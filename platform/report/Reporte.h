@@ -21,6 +21,7 @@
 #include "Diseno.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/progreso/Progreso.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -99,13 +100,13 @@ class Reporte {
   //
   // Whether every page is laid out.
   bool Preparado() const;
-  // Lays out about `filas` more rows; returns Preparado().
-  bool Preparar(long filas) const;
+  // Lays out about `filas` more rows; returns Preparado(). `avance`, when
+  // given, is told the size of the whole layout (Total) on the call that
+  // starts it, and how much of it is done (Valor) after each call.
+  bool Preparar(long filas, progreso::Progreso *avance = nullptr) const;
   // The pages laid out so far, each final but for the number of pages in its
   // footer; all of them once Preparado().
   int PaginasPreparadas() const;
-  // How much of the laying out is done, from 0 to 1.
-  double Progreso() const;
   // Page `pagina` (1-based, one of PaginasPreparadas()) as an image, like
   // Imagen; until the report is Preparado() its footer reads "Página N de …".
   QImage ImagenPreparada(int pagina, double dpi) const;

@@ -173,7 +173,6 @@ VisorReporte::VisorReporte(QWidget *parent) : QWidget(parent) {
   progreso_ = new QProgressBar(barra);
   progreso_->setObjectName("barraProgreso");
   avance_.emplace(progreso_);
-  avance_->Total(kMilesimos);
   progreso_->setFormat("Preparando páginas… %p %");
   progreso_->setFixedWidth(220);
   progreso_->setVisible(false);
@@ -238,8 +237,7 @@ int VisorReporte::Paginas() const { return reporte_.EsNulo() ? 0 : reporte_.Pagi
 // The first rows at once; a report not laid out by then goes on a few rows
 // at a time, with the progress bar.
 void VisorReporte::IniciarPreparacion() {
-  const bool listo = reporte_.EsNulo() || reporte_.Preparar(kPrimerTramo);
-  avance_->Valor(std::lround(reporte_.Progreso() * kMilesimos));
+  const bool listo = reporte_.EsNulo() || reporte_.Preparar(kPrimerTramo, &*avance_);
   progreso_->setVisible(!listo);
   if (listo) tramo_.stop();
   else tramo_.start();
@@ -251,8 +249,7 @@ void VisorReporte::SeguirPreparando() {
     progreso_->setVisible(false);
     return;
   }
-  const bool listo = reporte_.Preparar(kTramo);
-  avance_->Valor(std::lround(reporte_.Progreso() * kMilesimos));
+  const bool listo = reporte_.Preparar(kTramo, &*avance_);
   if (listo) {
     tramo_.stop();
     progreso_->setVisible(false);

@@ -122,9 +122,8 @@ class VisorReporte : public QWidget {
   QComboBox *cboZoom_ = nullptr;
   QLabel *lblAviso_ = nullptr;  // why the report cannot be printed
   QProgressBar *progreso_ = nullptr;
-  // The bar's side of the report's progress, in thousandths of the work.
+  // The bar's side of the report's progress (Reporte::Preparar).
   std::optional<ui::BarraProgreso> avance_;
-  static constexpr long kMilesimos = 1000;
   QTimer tramo_;  // the next few rows of a long report
   QScrollArea *area_ = nullptr;
   HojaVista *hoja_ = nullptr;

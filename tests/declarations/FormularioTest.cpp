@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QKeyEvent>
 #include <QTest>
 #include <memory>
 
@@ -306,6 +307,20 @@ TEST_F(FormularioTest, UnPeriodoIncompletoNoSeGraba) {
   Escribir(Texto(0), "2020");
   Clic("Grabar");
   EXPECT_EQ(Textos(), QStringList{"Ingrese un Mes Valido"});
+  // Digits of another script can be typed and sort after "1995"; the save
+  // takes only a period of ASCII digits.
+  ui::prueba::Limpiar();
+  Clic("Deshacer");
+  Clic("Nuevo");
+  Clic(Texto(0));
+  for (const char16_t c : {u'\u0662', u'\u0660', u'\u0662', u'\u0664'}) {
+    QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
+    QApplication::sendEvent(Texto(0), &tecla);
+  }
+  ASSERT_EQ(Texto(0)->text(), QString::fromUtf16(u"\u0662\u0660\u0662\u0664"));
+  Escribir(Texto(1), "05");
+  Clic("Grabar");
+  EXPECT_EQ(Textos(), QStringList{"Ingrese un Año Valido"});
   EXPECT_EQ(Contar("DeclaracionesJuradas"), 3);
 }
 

@@ -1,7 +1,7 @@
 #include "BaseAFIP.h"
 #include "payroll_files/ArchivoAFIPLectura.h"
+#include "tests/support/Acotado.h"
 
-#include <cstdio>
 
 using namespace archivo_afip;
 
@@ -206,8 +206,8 @@ TEST_F(LecturaSicossArchivo, UnArchivoQueNoSePuedeAbrir) {
   EXPECT_EQ(r.nomina[0].Nombre.trimmed(), "PEÑA");
 }
 
-// A file is read a block of 1 MiB at a time: lines that straddle a block's
-// end, a last line without its line end, lines passed over and a refused
+// A file is read a block at a time (1 MiB is a block's end too): lines that
+// straddle a block's end, a last line without its line end, lines passed over and a refused
 // line past the first block read as the same bytes read whole.
 TEST_F(LecturaSicossArchivo, UnArchivoGrandeSeLeeComoSuContenidoEntero) {
   QByteArray grande;
@@ -258,7 +258,6 @@ TEST_F(LecturaSicossArchivo, UnArchivoGrandeSeLeeComoSuContenidoEntero) {
 // end) as soon as it is longer than any layout: each read in a child
 // process that is killed past ten seconds and fails past 128 MiB more.
 TEST_F(LecturaSicossArchivo, LoQueNoEsUnArchivoComunOUnaLineaSinFinSeRechazaAcotado) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   Hostiles h;
   ASSERT_TRUE(CrearHostiles(h));
   const QString &cero = h.cero, &tuberia = h.tuberia, &enorme = h.enorme;
@@ -274,14 +273,12 @@ TEST_F(LecturaSicossArchivo, LoQueNoEsUnArchivoComunOUnaLineaSinFinSeRechazaAcot
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.ruta.toStdString());
-    EXPECT_EXIT(
-        {
-          Acotar(10, 128);
-          const LecturaSicoss r = LeerArchivoSicoss(c.ruta);
-          std::fprintf(stderr, "%s\n", qPrintable(r.mensaje));
-          TerminarHijo(r.estado == LecturaSicoss::Rechazado && r.nomina.isEmpty() && r.mensaje == c.mensaje);
-        },
-        ::testing::ExitedWithCode(0), "");
+    const ResultadoAcotado r = EnProcesoAcotado(10, 128, [&] {
+      const LecturaSicoss l = LeerArchivoSicoss(c.ruta);
+      return QString("%1 %2 %3").arg(l.estado).arg(l.nomina.size()).arg(l.mensaje);
+    });
+    ASSERT_TRUE(r.termino) << r.texto.toStdString();
+    EXPECT_EQ(r.texto, QString("%1 0 %2").arg(LecturaSicoss::Rechazado).arg(c.mensaje));
   }
 }
 

@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <cstdlib>
-#include <cstdio>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,19 +113,6 @@ QByteArray BaseAFIP::Contenido(const QString &ruta) {
 bool BaseAFIP::Escribir(const QString &ruta, const QByteArray &contenido) {
   QFile f(ruta);
   return f.open(QIODevice::WriteOnly) && f.write(contenido) == contenido.size();
-}
-
-void Acotar(unsigned segundos, long megas) {
-  long paginas = 0;
-  if (std::FILE *f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld", &paginas) != 1) paginas = 0;
-    std::fclose(f);
-  }
-  struct rlimit limite;
-  limite.rlim_cur = limite.rlim_max =
-      rlim_t(paginas) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(megas) << 20);
-  setrlimit(RLIMIT_AS, &limite);
-  alarm(segundos);
 }
 
 QByteArray LineaSicoss(int largo, const QList<QPair<int, QByteArray>> &campos) {

@@ -57,12 +57,6 @@ class BaseAFIP : public ::testing::Test {
   QString base;
 };
 
-// Bounds the process that calls it, a child a test forked to read a hostile
-// file (EXPECT_EXIT): past `segundos` seconds it is killed, and it may take
-// at most `megas` MiB of memory more than it holds now (an allocation past
-// that fails).
-void Acotar(unsigned segundos, long megas);
-
 // A line of the tax agency's payroll file: `largo` blanks with the given
 // texts put at their 1-based positions.
 QByteArray LineaSicoss(int largo, const QList<QPair<int, QByteArray>> &campos);

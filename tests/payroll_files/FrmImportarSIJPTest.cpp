@@ -3,6 +3,7 @@
 #include "core/SvrDatos.h"
 #include "payroll_files/ui/FrmImportarSIJP.h"
 #include "platform/ui/Mensajes.h"
+#include "tests/support/Acotado.h"
 
 #include <QDir>
 #include <cstdio>
@@ -192,7 +193,7 @@ TEST_F(FrmImportarSIJPTest, UnArchivoRechazadoNoCambiaLaNomina) {
     Elegir(c.ruta);
     EXPECT_EXIT(
         {
-          Acotar(10, 128);
+          Acotar(10, size_t(128) << 20);
           Clic("Aceptar");
           const QString esperado = "No se puede importar el archivo " + c.ruta + c.mensaje;
           const bool mensaje = Textos() == QStringList{esperado} &&

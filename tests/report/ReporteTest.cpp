@@ -5,6 +5,7 @@
 
 #include "platform/report/Reporte.h"
 #include "tests/support/LimiteArchivo.h"
+#include "tests/support/ProgresoVisto.h"
 #include "tests/support/Prueba.h"
 
 #include <QDate>
@@ -211,7 +212,10 @@ TEST(Reporte, PdfQueNoSePuedeEscribir) {
       ASSERT_TRUE(limite.Puesto());
       EXPECT_FALSE(r.ExportarPdf(ruta, &error));
     }
-    EXPECT_EQ(error, QString("No se pudo escribir el archivo \"%1\".").arg(ruta));
+    // The size limit is said as a full disk.
+    EXPECT_EQ(error, QString("No se pudo escribir el archivo \"%1\": no hay espacio suficiente en el disco; "
+                             "libere espacio o elija otra carpeta.")
+                         .arg(ruta));
   }
   EXPECT_FALSE(QFile::exists(nuevo));
   QFile f(viejo);
@@ -221,10 +225,48 @@ TEST(Reporte, PdfQueNoSePuedeEscribir) {
   const QString sinCarpeta = tmp.archivo("no/existe.pdf");
   QString error;
   EXPECT_FALSE(r.ExportarPdf(sinCarpeta, &error));
-  EXPECT_EQ(error, QString("No se pudo escribir el archivo \"%1\".").arg(sinCarpeta));
+  EXPECT_EQ(error, QString("No se pudo escribir el archivo \"%1\": la carpeta no existe.").arg(sinCarpeta));
   // Once the disk has room, the same report is written.
   EXPECT_TRUE(r.ExportarPdf(nuevo, &error));
   EXPECT_EQ(muestras::PaginasPdf(nuevo), r.Paginas());
+}
+
+// Laying a report out a few rows at a time reports to the one progress
+// interface: the size of the work once, when the layout starts, then how
+// much is done after each piece, rising to the whole once every page is.
+TEST(Reporte, PrepararEnTramosInformaElAvance) {
+  struct Caso {
+    const char *archivo;
+    db::Recordset filas;
+    long tramo;
+  } casos[] = {{"RpNomiApo.rpt", muestras::Nomina(3000), 700}, {"Rpddjj.rpt", muestras::Declaracion("Ñandú SA"), 1}};
+  for (Caso &c : casos) {
+    SCOPED_TRACE(c.archivo);
+    Reporte r = AbrirReporte(c.archivo);
+    r.SetDataSource(c.filas);
+    prueba::ProgresoVisto visto;
+    QList<long> valores;
+    visto.alValor = [&](long v) { valores.append(v); };
+    int llamadas = 0;
+    bool listo = false;
+    while (!listo && llamadas < 1000) {
+      listo = r.Preparar(c.tramo, &visto);
+      ++llamadas;
+      ASSERT_EQ(visto.Totales().size(), 1);
+      EXPECT_EQ(visto.Ultimo() == visto.Totales().first(), listo);
+    }
+    ASSERT_TRUE(listo);
+    ASSERT_EQ(valores.size(), llamadas);
+    for (qsizetype i = 1; i < valores.size(); ++i) EXPECT_GT(valores[i], valores[i - 1]);
+    EXPECT_GT(valores.first(), 0);
+    if (c.tramo > 1) {
+      EXPECT_GT(llamadas, 2);  // a long listing takes several pieces
+    }
+    // Once laid out, another call tells the whole work done.
+    prueba::ProgresoVisto despues;
+    EXPECT_TRUE(r.Preparar(c.tramo, &despues));
+    EXPECT_EQ(despues.Ultimo(), visto.Totales().first());
+  }
 }
 
 // Groups with subtotals (the company's declarations by year), and an empty

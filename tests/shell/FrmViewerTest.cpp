@@ -5,6 +5,7 @@
 
 #include "platform/ui/Mensajes.h"
 #include "tests/report/Muestras.h"
+#include "tests/support/LimiteArchivo.h"
 #include "tests/support/Prueba.h"
 
 #include <QComboBox>
@@ -40,6 +41,11 @@ class FrmViewerTest : public ::testing::Test {
   void SetUp() override { ui::prueba::Limpiar(); }
   void TearDown() override { ui::prueba::Limpiar(); }
 };
+
+QByteArray Bytes(const QString &ruta) {
+  QFile f(ruta);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 }  // namespace
 
@@ -175,7 +181,7 @@ TEST_F(FrmViewerTest, UnListadoLargoMuestraSuPrimeraPaginaAntesDeLaUltima) {
     bool preparado;
     int preparadas;
     bool barra;
-    int progreso;
+    int progreso, maximo;
     QString paginas;
     bool imprimir, pdf, ultima;
   };
@@ -193,7 +199,7 @@ TEST_F(FrmViewerTest, UnListadoLargoMuestraSuPrimeraPaginaAntesDeLaUltima) {
     QList<Vista> vistas;
     QObject::connect(&visor, &VisorReporte::PaginaMostrada, [&](int pagina) {
       vistas.append({pagina, r.Preparado(), r.PaginasPreparadas(), barra->isVisible(), barra->value(),
-                     paginas->text(), Boton(&visor, "cmdImprimir")->isEnabled(),
+                     barra->maximum(), paginas->text(), Boton(&visor, "cmdImprimir")->isEnabled(),
                      Boton(&visor, "cmdGuardarPdf")->isEnabled(), Boton(&visor, "cmdUltima")->isEnabled()});
     });
     visor.SetReportSource(r);
@@ -208,7 +214,7 @@ TEST_F(FrmViewerTest, UnListadoLargoMuestraSuPrimeraPaginaAntesDeLaUltima) {
       EXPECT_LT(primera.preparadas, n);
       EXPECT_TRUE(primera.barra);
       EXPECT_GT(primera.progreso, 0);
-      EXPECT_LT(primera.progreso, 1000);
+      EXPECT_LT(primera.progreso, primera.maximo);
       EXPECT_EQ(primera.paginas, QString("de %1…").arg(primera.preparadas));
       EXPECT_FALSE(primera.imprimir);
       EXPECT_FALSE(primera.pdf);
@@ -249,11 +255,29 @@ TEST_F(FrmViewerTest, GuardaComoPdf) {
   ui::prueba::SiguienteArchivo("");
   QTest::mouseClick(Boton(&v, "cmdGuardarPdf"), Qt::LeftButton);
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
-  // A folder that does not exist: the user is told.
+  // A folder that does not exist, a disk that fills: the user is told the
+  // file and why, and a file left before keeps its bytes.
   ui::prueba::SiguienteArchivo(tmp.archivo("no/existe/x.pdf"));
   QTest::mouseClick(Boton(&v, "cmdGuardarPdf"), Qt::LeftButton);
   ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
   EXPECT_EQ(ui::prueba::Mensajes().first().Icono(), ui::vbCritical);
+  EXPECT_EQ(ui::prueba::Mensajes().first().Texto,
+            QString("No se pudo escribir el archivo \"%1\": la carpeta no existe.").arg(tmp.archivo("no/existe/x.pdf")));
+  ui::prueba::Limpiar();
+  const QByteArray antes = Bytes(tmp.archivo("nomina.pdf"));
+  ASSERT_FALSE(antes.isEmpty());
+  {
+    prueba::LimiteArchivo limite(4096);
+    ASSERT_TRUE(limite.Puesto());
+    ui::prueba::SiguienteArchivo(tmp.archivo("nomina.pdf"));
+    QTest::mouseClick(Boton(&v, "cmdGuardarPdf"), Qt::LeftButton);
+  }
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  EXPECT_EQ(ui::prueba::Mensajes().first().Texto,
+            QString("No se pudo escribir el archivo \"%1\": no hay espacio suficiente en el disco; libere "
+                    "espacio o elija otra carpeta.")
+                .arg(tmp.archivo("nomina.pdf")));
+  EXPECT_EQ(Bytes(tmp.archivo("nomina.pdf")), antes);
   v.close();
 }
 

@@ -40,17 +40,24 @@ void EscribirTodo(int fd, const std::string &s) {
 
 }  // namespace
 
+void Acotar(int segundos, size_t memoria) {
+  const rlim_t limite = EspacioActual() + memoria;
+  const struct rlimit r{limite, limite};
+  ::setrlimit(RLIMIT_AS, &r);
+  ::alarm(unsigned(segundos));
+}
+
 std::string EnHijoAcotado(const std::function<std::string()> &trabajo, int segundos, size_t memoria) {
   int tubo[2];
   if (::pipe(tubo) != 0) return "[sin tubo]";
-  const size_t limite = EspacioActual() + memoria;
   std::fflush(nullptr);
   const pid_t hijo = ::fork();
   if (hijo < 0) return "[sin proceso]";
   if (hijo == 0) {
     ::close(tubo[0]);
-    const struct rlimit r{limite, limite};
-    ::setrlimit(RLIMIT_AS, &r);
+    // Killed by the test past `segundos`; its own alarm a second later ends
+    // it should the test be gone.
+    Acotar(segundos + 1, memoria);
     int codigo = 0;
     try {
       EscribirTodo(tubo[1], trabajo());

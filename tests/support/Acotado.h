@@ -1,9 +1,12 @@
-// Work that may hang or exhaust memory on hostile input, run in a forked
-// child with a time limit and a memory limit, so that a fault shows as a
-// failed assertion instead of a stuck or killed test run. The child shares
-// nothing with the test once it starts: a connection the work uses must be
-// opened in it (close the test's ones before), and gtest assertions made in
-// the child are not seen.
+// Work that may hang or exhaust memory on hostile input, run in a child
+// process bounded in time and memory, so that a fault shows as a failed
+// assertion instead of a stuck or killed test run. Acotar is the one bound:
+// EnHijoAcotado forks a child that takes it and answers through a pipe; a
+// test whose process has threads (a form's) runs its child as a death test
+// started afresh (threadsafe style) that calls Acotar first. The child
+// shares nothing with the test once it starts: a connection the work uses
+// must be opened in it (close the test's ones before), and gtest assertions
+// made in the child are not seen.
 #pragma once
 
 #include <QString>
@@ -11,6 +14,11 @@
 #include <string>
 
 namespace prueba {
+
+// Bounds the calling process, a child run for hostile work: it may take at
+// most `memoria` bytes of address space more than it holds now (an
+// allocation past that fails), and past `segundos` it is killed (SIGALRM).
+void Acotar(int segundos, size_t memoria);
 
 // Runs `trabajo` in a child process whose address space may grow by at most
 // `memoria` bytes over the test process's, and which is killed after
