@@ -4,6 +4,7 @@
 // start-up for that folder.
 #include "app/Formularios.h"
 #include "core/CarpetaDatos.h"
+#include "platform/db/Ado.h"
 #include "core/Inicio.h"
 #include "shell/Principal.h"
 
@@ -27,10 +28,11 @@ int main(int argc, char **argv) {
   ConectarGanchos();
 
   const QString carpeta = datos::CarpetaDatosUsuario();
-  QString error;
   const QString entrega = datos::CarpetaEntregada(QCoreApplication::applicationDirPath());
-  if (!datos::PrepararCarpetaDatos(entrega, carpeta, &error)) {
-    ui::MsgBox(error, ui::vbCritical | ui::vbOKOnly);
+  try {
+    datos::PrepararCarpetaDatos(entrega, carpeta);
+  } catch (const db::DbError &e) {
+    ui::MsgBox(e.Description, ui::vbCritical | ui::vbOKOnly);
     return 1;
   }
   const FinInicio fin = Main(carpeta, VentanasDeInicio());

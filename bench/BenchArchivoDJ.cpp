@@ -34,11 +34,13 @@ double Programa(declaraciones::ModeloDJ &m, declaraciones::PedidoArchivoDJ p, bo
   m.GrabarTotales();
   gSvrDatos().Desconectar();
   p.comprimir = comprimir;
-  const declaraciones::ResultadoArchivoDJ r = declaraciones::GenerarArchivoDJ(p);
-  const double ms = t.nsecsElapsed() / 1e6;
-  *empleados = r.entregado ? r.empleados : -1;
-  if (!r.entregado) std::fprintf(stderr, "%s\n", qPrintable(r.mensaje));
-  return ms;
+  try {
+    *empleados = declaraciones::GenerarArchivoDJ(p).empleados;
+  } catch (const db::DbError &e) {
+    *empleados = -1;
+    std::fprintf(stderr, "%s\n", qPrintable(e.Description));
+  }
+  return t.nsecsElapsed() / 1e6;
 }
 
 // The zip service alone on the delivered ".DJS".

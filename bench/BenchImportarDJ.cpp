@@ -150,9 +150,11 @@ int main(int argc, char **argv) {
   qputenv("temp", trabajo.path().toUtf8());
   gEntorno().Version = "001900000000";
   declaraciones::PedidoArchivoDJ p{fuente, plantilla, kCuitSintetico, "2021/08", 0, dir.path(), false};
-  const declaraciones::ResultadoArchivoDJ archivo = declaraciones::GenerarArchivoDJ(p);
-  if (!archivo.entregado) {
-    std::fprintf(stderr, "%s\n", qPrintable(archivo.mensaje));
+  declaraciones::ResultadoArchivoDJ archivo;
+  try {
+    archivo = declaraciones::GenerarArchivoDJ(p);
+  } catch (const db::DbError &e) {
+    std::fprintf(stderr, "%s\n", qPrintable(e.Description));
     return 1;
   }
   const long familiares = Contar(archivo.archivo, "SELECT COUNT(*) FROM familiaresDJ");

@@ -240,10 +240,14 @@ bool Mes::Intercambio(std::vector<std::pair<Medida, Medida>> &r) {
                                         0, Archivo("destino"), true};
   declaraciones::ResultadoArchivoDJ hecho;
   ok = ok && Medir([&] {
-    hecho = declaraciones::GenerarArchivoDJ(pedido);
-    return hecho.entregado && hecho.empleados == filas_;
+    try {
+      hecho = declaraciones::GenerarArchivoDJ(pedido);
+    } catch (const db::DbError &e) {
+      std::fprintf(stderr, "%s\n", qPrintable(e.Description));
+      return false;
+    }
+    return hecho.empleados == filas_;
   }, &p);
-  if (!hecho.entregado) std::fprintf(stderr, "%s\n", qPrintable(hecho.mensaje));
   djz_ = hecho.archivo;
   r.push_back({b, p});
   return ok;

@@ -8,10 +8,10 @@
 #include "SvrDatos.h"
 #include "core/generado/ConsultaCalcularDJ.h"
 #include "platform/db/Ado.h"
+#include "platform/db/Conexion.h"
 
 #include <QRegularExpression>
 #include <QVariantList>
-#include <sqlite3.h>
 
 namespace actualizacion {
 namespace {
@@ -22,11 +22,7 @@ namespace {
 // step instead: the engine may have rolled its transaction back already, and
 // the statements after it would each be written on their own.
 void Saltear(const db::DbError &e) {
-  const int rc = e.Number & 0xff;
-  const bool delDisco = rc == SQLITE_IOERR || rc == SQLITE_FULL || rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ||
-                        rc == SQLITE_CANTOPEN || rc == SQLITE_READONLY || rc == SQLITE_BUSY ||
-                        rc == SQLITE_LOCKED || rc == SQLITE_NOMEM || rc == SQLITE_PERM;
-  if (delDisco || !gSvrDatos().Conexion().EnTransaccion()) throw;
+  if (db::EsFallaDelArchivo(e) || !gSvrDatos().Conexion().EnTransaccion()) throw;
 }
 
 void Intentar(const QString &sql) {

@@ -1,9 +1,11 @@
 #include "core/BaseDelPrograma.h"
 
+#include "platform/db/Ado.h"
+#include "platform/db/Conexion.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <sqlite3.h>
 
 namespace basedatos {
 
@@ -70,24 +72,10 @@ QList<TablaEsperada> EsquemaEntregado() {
   };
 }
 
-// A read-only connection, closed on every way out.
-struct Lectura {
-  sqlite3 *db = nullptr;
-  ~Lectura() { sqlite3_close_v2(db); }
-};
-
-// The first column of every row of `sql` (with `arg` bound to ?1 when
-// given), lower-cased; false when the statement fails.
-bool Textos(sqlite3 *db, const char *sql, const QString &arg, QStringList *filas) {
-  sqlite3_stmt *st = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
-  const QByteArray a = arg.toUtf8();
-  if (!arg.isNull()) sqlite3_bind_text(st, 1, a.constData(), a.size(), SQLITE_STATIC);
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-    *filas << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-  sqlite3_finalize(st);
-  return rc == SQLITE_DONE;
+// The file opened read-only through the data layer: nothing is written
+// into it, not even a journal.
+QString CadenaLectura(const QString &archivo) {
+  return "Data Source='" + QString(archivo).replace('\'', "''") + "';Mode=Read";
 }
 
 QSet<QString> EnMinusculas(const QStringList &l) {
@@ -97,20 +85,28 @@ QSet<QString> EnMinusculas(const QStringList &l) {
 }
 
 // Why the open file is not the program's database, or an empty text.
-QString Motivo(sqlite3 *db) {
-  QStringList tablas, paso;
-  if (!Textos(db, "SELECT name FROM sqlite_master WHERE type = 'table'", QString(), &tablas))
-    return "no es una base de datos o está dañado (" + QString::fromUtf8(sqlite3_errmsg(db)) + ")";
-  const QSet<QString> hay = EnMinusculas(tablas);
+QString Motivo(db::Conexion &cx) {
+  QSet<QString> hay;
+  try {
+    hay = EnMinusculas(cx.Textos("SELECT name FROM sqlite_master WHERE type = 'table'"));
+  } catch (const db::DbError &e) {
+    return "no es una base de datos o está dañado (" + e.Description + ")";
+  }
   if (!hay.contains("parametros")) return "no tiene la tabla Parametros";
-  if (!Textos(db, "SELECT Version FROM Parametros", QString(), &paso) || paso.isEmpty())
-    return "la tabla Parametros no tiene su fila";
+  QStringList paso;
+  try {
+    paso = cx.Textos("SELECT Version FROM Parametros");
+  } catch (const db::DbError &) {
+  }
+  if (paso.isEmpty()) return "la tabla Parametros no tiene su fila";
   for (const TablaEsperada &t : EsquemaEsperado(paso.first().trimmed())) {
     if (!hay.contains(t.nombre.toLower())) return "no tiene la tabla " + t.nombre;
-    QStringList columnas;
-    if (!Textos(db, "SELECT name FROM pragma_table_info(?1)", t.nombre, &columnas))
+    QSet<QString> cols;
+    try {
+      cols = EnMinusculas(cx.Textos("SELECT name FROM pragma_table_info(?1)", {t.nombre}));
+    } catch (const db::DbError &) {
       return "no se puede leer la tabla " + t.nombre;
-    const QSet<QString> cols = EnMinusculas(columnas);
+    }
     for (const QString &c : t.columnas)
       if (!cols.contains(c.toLower())) return "a la tabla " + t.nombre + " le falta la columna " + c;
   }
@@ -181,13 +177,16 @@ QString MensajeMasNueva(const QString &sujeto, const QString &version, int pasos
 
 QString MasNuevaQueElPrograma(const QString &archivo, const QString &sujeto) {
   if (!QFileInfo(archivo).isFile()) return QString();
-  Lectura l;
-  if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &l.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-    return QString();
   QStringList version, cuenta;
-  if (!Textos(l.db, "SELECT Version FROM Parametros", QString(), &version) || version.isEmpty() ||
-      !Textos(l.db, "PRAGMA user_version", QString(), &cuenta) || cuenta.isEmpty())
+  try {
+    db::Conexion cx;
+    cx.Open(CadenaLectura(archivo));
+    version = cx.Textos("SELECT Version FROM Parametros");
+    cuenta = cx.Textos("PRAGMA user_version");
+  } catch (const db::DbError &) {
     return QString();
+  }
+  if (version.isEmpty() || cuenta.isEmpty()) return QString();
   return MensajeMasNueva(sujeto, version.first(), cuenta.first().toInt());
 }
 
@@ -199,12 +198,13 @@ bool EsBaseDelPrograma(const QString &archivo, QString *motivo) {
   } else if (fi.size() == 0) {
     m = "está vacío";
   } else {
-    Lectura l;
-    if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &l.db, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK)
-      m = "no se puede abrir (" + QString::fromUtf8(sqlite3_errmsg(l.db)) + ")";
-    else
-      m = Motivo(l.db);
+    db::Conexion cx;
+    try {
+      cx.Open(CadenaLectura(archivo));
+    } catch (const db::DbError &e) {
+      m = "no se puede abrir (" + e.Description + ")";
+    }
+    if (m.isEmpty()) m = Motivo(cx);
   }
   if (motivo) *motivo = m;
   return m.isEmpty();

@@ -1,6 +1,7 @@
 #include "CarpetaDatos.h"
 
 #include "platform/archivos/Archivos.h"
+#include "platform/db/Ado.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,13 +31,10 @@ bool MismoContenido(const QString &a, const QString &b) {
 
 // Copies `origen` to `destino` through a temporary file in the same folder,
 // so that `destino` is either the old file or the whole new one.
-bool Copiar(const QString &origen, const QString &destino, QString *error) {
-  if (!archivos::CopiarSeguro(origen, destino)) {
-    if (error) *error = QString("No se pudo copiar \"%1\" a \"%2\".").arg(origen, destino);
-    return false;
-  }
+void Copiar(const QString &origen, const QString &destino) {
+  if (!archivos::CopiarSeguro(origen, destino))
+    throw db::DbError(QString("No se pudo copiar \"%1\" a \"%2\".").arg(origen, destino));
   QFile::setPermissions(destino, kSoloUsuario);
-  return true;
 }
 
 }  // namespace
@@ -60,24 +58,22 @@ QString CarpetaDatosUsuario() {
   return c;
 }
 
-bool PrepararCarpetaDatos(const QString &entrega, const QString &carpeta, QString *error) {
+void PrepararCarpetaDatos(const QString &entrega, const QString &carpeta) {
   const QDir origen(entrega);
   // Only a folder the program makes is its owner's alone: a folder that is
   // already there (a shared one named by TARVINE_DATOS) keeps its mode.
   const bool existia = QFileInfo(carpeta).isDir();
-  if (!QDir().mkpath(carpeta)) {
-    if (error) *error = QString("No se pudo crear la carpeta de datos \"%1\".").arg(carpeta);
-    return false;
-  }
+  if (!QDir().mkpath(carpeta))
+    throw db::DbError(QString("No se pudo crear la carpeta de datos \"%1\".").arg(carpeta));
   if (!existia) QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   const QDir destino(carpeta);
   // Running from the installed folder itself: there is nothing to lay.
-  if (QFileInfo(entrega).canonicalFilePath() == QFileInfo(carpeta).canonicalFilePath()) return true;
+  if (QFileInfo(entrega).canonicalFilePath() == QFileInfo(carpeta).canonicalFilePath()) return;
 
   for (const QString &nombre : ArchivosDelUsuario()) {
     const QString fuente = Existente(origen, nombre);
     if (fuente.isEmpty() || !Existente(destino, nombre).isEmpty()) continue;
-    if (!Copiar(fuente, destino.filePath(nombre), error)) return false;
+    Copiar(fuente, destino.filePath(nombre));
   }
   for (const QString &nombre : ArchivosEntregados()) {
     const QString fuente = Existente(origen, nombre);
@@ -85,9 +81,8 @@ bool PrepararCarpetaDatos(const QString &entrega, const QString &carpeta, QStrin
     QString actual = Existente(destino, nombre);
     if (actual.isEmpty()) actual = destino.filePath(nombre);
     else if (MismoContenido(fuente, actual)) continue;
-    if (!Copiar(fuente, actual, error)) return false;
+    Copiar(fuente, actual);
   }
-  return true;
 }
 
 }  // namespace datos

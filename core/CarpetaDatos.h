@@ -32,9 +32,9 @@ QString CarpetaEntregada(const QString &carpetaPrograma);
 // The user's data folder (TARVINE_DATOS, else the application data folder).
 QString CarpetaDatosUsuario();
 
-// Lays the shipped files of `entrega` into `carpeta`, creating it. Answers
-// false with the reason in `error` when the folder cannot be made or a file
-// cannot be laid; a file the shipped folder lacks is skipped.
-bool PrepararCarpetaDatos(const QString &entrega, const QString &carpeta, QString *error = nullptr);
+// Lays the shipped files of `entrega` into `carpeta`, creating it; a file
+// the shipped folder lacks is skipped. Throws db::DbError with the message
+// the user is told when the folder cannot be made or a file cannot be laid.
+void PrepararCarpetaDatos(const QString &entrega, const QString &carpeta);
 
 }  // namespace datos

@@ -62,7 +62,7 @@ QString CadenaConexionPrograma(const QString &carpeta, const QString &clave) {
          ValorCadena(clave) + ";Jet OLEDB:Global Partial Bulk Ops=2";
 }
 
-bool ProbarConexion(QString *motivo) {
+void ProbarConexion() {
   SvrDatos &svr = gSvrDatos();
   try {
     // A connection left open by an earlier run in this process would answer
@@ -72,17 +72,13 @@ bool ProbarConexion(QString *motivo) {
     // The engine takes an empty file for an empty database and start-up
     // would then make tables in it: an empty file is no database.
     const QFileInfo archivo(LeerCadenaConexion(svr.cConexion).value("data source"));
-    if (archivo.isFile() && archivo.size() == 0) {
-      if (motivo) *motivo = "El archivo está vacío: no es una base de datos.";
-      return false;
-    }
+    if (archivo.isFile() && archivo.size() == 0)
+      throw DbError("El archivo está vacío: no es una base de datos.");
     svr.Conectar();
     svr.Desconectar();
-    return true;
-  } catch (const DbError &e) {
+  } catch (const DbError &) {
     svr.Desconectar();
-    if (motivo) *motivo = e.Description;
-    return false;
+    throw;
   }
 }
 
@@ -185,9 +181,10 @@ FinInicio Main(const QString &carpetaPrograma, const VentanasInicio &ventanas) {
     // 5. The connection test: without the database nothing else runs; nor
     // with a database that is not the program's, which is left untouched.
     const QString archivo = ArchivoBaseDatos(carpetaPrograma);
-    QString motivo;
-    if (!ProbarConexion(&motivo)) {
-      ui::MsgBox(MensajeSinConexion(archivo, motivo), ui::vbOKOnly);
+    try {
+      ProbarConexion();
+    } catch (const DbError &e) {
+      ui::MsgBox(MensajeSinConexion(archivo, e.Description), ui::vbOKOnly);
       return FinInicio::SinConexion;
     }
     // A newer program's database is refused before anything here writes to
@@ -197,7 +194,7 @@ FinInicio Main(const QString &carpetaPrograma, const VentanasInicio &ventanas) {
       ui::MsgBox(masNueva, ui::vbCritical, actualizacion::kTituloActualizacion);
       return FinInicio::SinActualizacion;
     }
-    if (!basedatos::EsBaseDelPrograma(archivo, &motivo)) {
+    if (QString motivo; !basedatos::EsBaseDelPrograma(archivo, &motivo)) {
       ui::MsgBox(MensajeBaseAjena(archivo, motivo), ui::vbCritical | ui::vbOKOnly);
       return FinInicio::BaseAjena;
     }

@@ -79,9 +79,9 @@ FinInicio Main(const QString &carpetaPrograma, const VentanasInicio &ventanas = 
 // The same with no splash: `mostrarPrincipal` is the last step.
 FinInicio Main(const QString &carpetaPrograma, const std::function<void()> &mostrarPrincipal);
 
-// True when the program's database opens with Entorno's connection string;
-// when not, `motivo` (if given) receives why, in Spanish.
-bool ProbarConexion(QString *motivo = nullptr);
+// Opens and closes the program's database with Entorno's connection string;
+// throws db::DbError saying why, in Spanish, when it does not open.
+void ProbarConexion();
 // "Imposible Conectarse a la Base de Datos", the file and the reason, one a
 // line.
 QString MensajeSinConexion(const QString &archivo, const QString &motivo);

@@ -97,7 +97,7 @@ QString ValidarFecha(const QVariant &valor) {
   if (tipo == QMetaType::QDate || tipo == QMetaType::QDateTime) {
     const QDate d = fechas::ComoFecha(valor);
     if (!d.isValid() || d.year() <= 1900 || d.year() >= 3000) return kFechaVacia;
-    return d.toString("dd/MM/yyyy");
+    return fechas::EscribirDiaMesAnio(d);
   }
   const QString t = valor.toString();
   const QDate d = fechas::LeerDiaMesAnio(t);

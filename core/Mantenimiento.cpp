@@ -5,6 +5,7 @@
 #include "platform/archivos/Archivos.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Compactacion.h"
+#include "platform/db/Conexion.h"
 #include "platform/zip/Zip.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <future>
-#include <sqlite3.h>
 
 namespace mantenimiento {
 
@@ -54,8 +54,7 @@ qint32 CopiarBase(const QString &base, const QString &copia, qint32 codigoFalla)
     db::CopiaConsistente(base, copia, codigoFalla == kCopiaNoIntegra);
     return zipsvc::kZipExito;
   } catch (const db::DbError &e) {
-    const int rc = e.Number & 0xff;
-    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? kBaseBloqueada : codigoFalla;
+    return db::EsBloqueo(e) ? kBaseBloqueada : codigoFalla;
   }
 }
 
@@ -81,37 +80,12 @@ bool RenovarCopiaSeguridad(const QString &tomada, const QString &copia) {
   return archivos::CopiarSeguro(tomada, copia);
 }
 
-// A read lock on a database file: while it is held, no other program
-// writes the file (a writer waits for it to end).
-class CerrojoLectura {
- public:
-  CerrojoLectura() = default;
-  CerrojoLectura(const CerrojoLectura &) = delete;
-  CerrojoLectura &operator=(const CerrojoLectura &) = delete;
-  ~CerrojoLectura() { Soltar(); }
-
-  // Without waiting: false when a writer holds the file or it cannot be
-  // read.
-  bool Tomar(const QString &ruta) {
-    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-      return false;
-    return sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
-  }
-  void Soltar() {
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
-  }
-
- private:
-  sqlite3 *db_ = nullptr;
-};
-
 // Links the live file `base` as `tomada` when that makes a sound safety
 // copy: no connection of this program has the file open (its writes would
 // reach the copy), no journal beside it holds a write, and the read lock
 // `cerrojo`, held until the file is replaced, keeps other programs from
 // starting one. False (the lock released) when a copy must be taken.
-bool TomarEnlace(const QString &base, const QString &tomada, CerrojoLectura *cerrojo) {
+bool TomarEnlace(const QString &base, const QString &tomada, db::CerrojoLectura *cerrojo) {
   auto conEscritura = [&base] {
     for (const char *resto : {"-journal", "-wal"})
       if (QFileInfo(base + resto).size() > 0) return true;
@@ -202,7 +176,7 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, Q
   // extracted and checked. When nothing can write the live file meanwhile,
   // it is the live file itself under a second name; else a copy.
   const bool hayBase = QFileInfo(base).isFile();
-  CerrojoLectura cerrojo;
+  db::CerrojoLectura cerrojo;
   const bool enlazada = hayBase && TomarEnlace(destino, trabajo.filePath(kAnteriorEnlazada), &cerrojo);
   const QString tomada = trabajo.filePath(enlazada ? kAnteriorEnlazada : kCopiaSeguridad);
   std::future<qint32> copiaTomada = std::async(std::launch::async, [&] {

@@ -1,15 +1,23 @@
 #include "Transaccion.h"
 
-Transaccion::Transaccion(SvrDatos &svr) : svr_(svr) {
-  svr_.Conectar();
-  svr_.Conexion().BeginTrans();
+namespace {
+db::Conexion &Conectada(SvrDatos &svr) {
+  svr.Conectar();
+  return svr.Conexion();
+}
+}  // namespace
+
+Transaccion::Transaccion(SvrDatos &svr) : Transaccion(Conectada(svr)) {}
+
+Transaccion::Transaccion(db::Conexion &cx) : cx_(cx) {
+  cx_.BeginTrans();
   abierta_ = true;
 }
 
 Transaccion::~Transaccion() {
   if (!abierta_) return;
   try {
-    svr_.Conexion().RollbackTrans();
+    cx_.RollbackTrans();
   } catch (...) {
     // A destructor never throws; the engine rolls back on close anyway.
   }
@@ -17,7 +25,7 @@ Transaccion::~Transaccion() {
 
 void Transaccion::Confirmar() {
   if (!abierta_) return;
-  svr_.Conexion().CommitTrans();
+  cx_.CommitTrans();
   abierta_ = false;
 }
 

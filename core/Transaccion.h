@@ -1,6 +1,7 @@
-// A transaction on the data server's connection for a write of several
-// steps: it begins on construction, Confirmar commits it, and leaving the
-// scope without Confirmar (an exception included) rolls it back.
+// A transaction on the data server's connection (or on any other connection
+// of the data layer) for a write of several steps: it begins on
+// construction, Confirmar commits it, and leaving the scope without
+// Confirmar (an exception included) rolls it back.
 //
 //   Transaccion t(gSvrDatos());
 //   svr.Ejecutar(...); svr.Ejecutar(...);
@@ -29,6 +30,9 @@
 class Transaccion {
  public:
   explicit Transaccion(SvrDatos &svr);
+  // The same on any connection of the data layer (a work file, a copy):
+  // the same nesting and the same roll-back on leaving the scope.
+  explicit Transaccion(db::Conexion &cx);
   ~Transaccion();
   Transaccion(const Transaccion &) = delete;
   Transaccion &operator=(const Transaccion &) = delete;
@@ -36,7 +40,7 @@ class Transaccion {
   void Confirmar();
 
  private:
-  SvrDatos &svr_;
+  db::Conexion &cx_;
   bool abierta_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "ArchivoDJ.h"
 
 #include "core/Library.h"
+#include "core/Transaccion.h"
 #include "platform/archivos/EscrituraSegura.h"
 #include "platform/db/Ado.h"
 #include "platform/valores/Numeros.h"
@@ -13,17 +14,11 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <sqlite3.h>
 #include <zip.h>
 
 namespace declaraciones {
 
 namespace {
-
-// A failure of the run, with the text the user is told.
-struct Falla {
-  QString mensaje;
-};
 
 QString MsgDestino(const QString &carpeta, const QString &motivo) {
   return "No se pudo grabar la DDJJ en " + QDir::toNativeSeparators(carpeta) + ": " + motivo;
@@ -42,47 +37,9 @@ QString Id(const QString &nombre) { return '"' + QString(nombre).replace('"', "\
 
 // ---- filling the working copy ---------------------------------------------
 
-class Sentencia {
- public:
-  Sentencia(db::Conexion &cx, const QString &sql) : cx_(cx) {
-    const int rc = sqlite3_prepare_v2(cx.handle(), sql.toUtf8().constData(), -1, &st_, nullptr);
-    if (rc != SQLITE_OK) cx.Fallar(rc);
-  }
-  ~Sentencia() { sqlite3_finalize(st_); }
-  Sentencia &Texto(int i, const QString &v) {
-    const QByteArray b = v.toUtf8();
-    sqlite3_bind_text(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  Sentencia &Entero(int i, int v) {
-    sqlite3_bind_int(st_, i, v);
-    return *this;
-  }
-  // Runs it to the end; the rows it changed.
-  int Correr() {
-    int rc;
-    while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) cx_.Fallar(rc);
-    return sqlite3_changes(cx_.handle());
-  }
-  QStringList Columnas() {
-    // PRAGMA table_info: the name is its second column.
-    QStringList r;
-    int rc;
-    while ((rc = sqlite3_step(st_)) == SQLITE_ROW)
-      r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st_, 1)));
-    if (rc != SQLITE_DONE) cx_.Fallar(rc);
-    return r;
-  }
-
- private:
-  db::Conexion &cx_;
-  sqlite3_stmt *st_ = nullptr;
-};
-
 QStringList Columnas(db::Conexion &cx, const QString &esquema, const QString &tabla) {
-  return Sentencia(cx, "PRAGMA " + esquema + ".table_info(" + Id(tabla) + ")").Columnas();
+  // PRAGMA table_info: the name is its second column.
+  return cx.Textos("SELECT name FROM " + esquema + ".pragma_table_info(?1)", {tabla});
 }
 
 // "INSERT INTO destino (c1..cn) SELECT s1..sn FROM prog.origen": column k
@@ -92,8 +49,8 @@ QString Copia(db::Conexion &cx, const QString &destino, const QString &origen, i
               const QStringList &porNombre, const QString &donde) {
   const QStringList d = Columnas(cx, "main", destino);
   const QStringList o = Columnas(cx, "prog", origen);
-  if (d.isEmpty()) throw Falla{MsgTrabajo("a la plantilla le falta la tabla " + destino + ".")};
-  if (o.isEmpty()) throw Falla{MsgTrabajo("a la base de datos le falta la tabla " + origen + ".")};
+  if (d.isEmpty()) throw db::DbError(MsgTrabajo("a la plantilla le falta la tabla " + destino + "."));
+  if (o.isEmpty()) throw db::DbError(MsgTrabajo("a la base de datos le falta la tabla " + origen + "."));
   QStringList destinos, fuentes;
   for (int k = 0; k < d.size(); ++k) {
     QString fuente;
@@ -113,32 +70,26 @@ QString Copia(db::Conexion &cx, const QString &destino, const QString &origen, i
 qint64 Llenar(const QString &copia, const PedidoArchivoDJ &p) {
   db::Conexion cx;
   cx.Open(Cadena(copia, false));
-  Sentencia(cx, "ATTACH ?1 AS prog").Texto(1, p.baseDatos).Correr();
+  cx.Execute("ATTACH ?1 AS prog", {p.baseDatos});
   const QString clave = "WHERE o.CUIT = ?1 AND o.Periodo = ?2 AND o.Secuencia = ?3";
   qint64 empleados = 0;
-  cx.BeginTrans();
-  try {
-    auto conClave = [&](const QString &sql) {
-      return Sentencia(cx, sql).Texto(1, p.cuit).Texto(2, p.periodo).Entero(3, p.secuencia).Correr();
-    };
+  {
+    Transaccion t(cx);
+    const QVariantList valores{p.cuit, p.periodo, int(p.secuencia)};
+    auto conClave = [&](const QString &sql) { return cx.Execute(sql, valores); };
     if (conClave(Copia(cx, "Declaracionesjuradas", "DeclaracionesJuradas", 0, {}, clave)) != 1)
-      throw Falla{MsgTrabajo("la declaración " + p.periodo + "-" + QString::number(p.secuencia) +
-                             " ya no está en la base de datos.")};
-    Sentencia(cx, Copia(cx, "Empresa", "Empresa", 0, {}, "WHERE o.idEmpresa = ?1"))
-        .Texto(1, p.cuit)
-        .Correr();
+      throw db::DbError(MsgTrabajo("la declaración " + p.periodo + "-" + QString::number(p.secuencia) +
+                             " ya no está en la base de datos."));
+    cx.Execute(Copia(cx, "Empresa", "Empresa", 0, {}, "WHERE o.idEmpresa = ?1"), {p.cuit});
     empleados = conClave(Copia(cx, "EmpleadosDJ", "Empleados", 3,
                                {"AumentoSalario", "RemuneracionZUR"}, clave));
     conClave(Copia(cx, "familiaresDJ", "Familiares", 0, {},
                    "WHERE o.CUILTitular IN (SELECT e.CUIL FROM prog.Empleados AS e "
                    "WHERE e.CUIT = ?1 AND e.Periodo = ?2 AND e.Secuencia = ?3)"));
-    Sentencia(cx, Copia(cx, "Parametros", "Parametros", 0, {}, QString())).Correr();
-    cx.CommitTrans();
-  } catch (...) {
-    if (cx.EnTransaccion()) cx.RollbackTrans();
-    throw;
+    cx.Execute(Copia(cx, "Parametros", "Parametros", 0, {}, QString()));
+    t.Confirmar();
   }
-  Sentencia(cx, "DETACH prog").Correr();
+  cx.Execute("DETACH prog");
   cx.Close();
   return empleados;
 }
@@ -146,14 +97,8 @@ qint64 Llenar(const QString &copia, const PedidoArchivoDJ &p) {
 qint64 ContarEmpleados(const QString &archivo) {
   db::Conexion cx;
   cx.Open(Cadena(archivo, true));
-  sqlite3_stmt *st = nullptr;
-  int rc = sqlite3_prepare_v2(cx.handle(), "SELECT COUNT(*) FROM EmpleadosDJ", -1, &st, nullptr);
-  if (rc != SQLITE_OK) cx.Fallar(rc);
-  qint64 n = -1;
-  if ((rc = sqlite3_step(st)) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
-  sqlite3_finalize(st);
-  if (n < 0) cx.Fallar(rc);
-  return n;
+  const QStringList n = cx.Textos("SELECT COUNT(*) FROM EmpleadosDJ");
+  return n.isEmpty() ? -1 : n.first().toLongLong();
 }
 
 // ---- reading the delivered file back ---------------------------------------
@@ -163,15 +108,8 @@ QString LeerDJS(const QString &archivo, qint64 empleados) {
   try {
     db::Conexion cx;
     cx.Open(Cadena(archivo, true));
-    sqlite3_stmt *st = nullptr;
-    int rc = sqlite3_prepare_v2(cx.handle(), "PRAGMA integrity_check", -1, &st, nullptr);
-    if (rc != SQLITE_OK) cx.Fallar(rc);
-    rc = sqlite3_step(st);
-    const QString r = rc == SQLITE_ROW
-                          ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)))
-                          : QString();
-    sqlite3_finalize(st);
-    if (rc != SQLITE_ROW) cx.Fallar(rc);
+    const QStringList filas = cx.Textos("PRAGMA integrity_check");
+    const QString r = filas.isEmpty() ? QString() : filas.first();
     cx.Close();
     if (r != "ok") return "el archivo grabado está dañado (" + r + ").";
     if (ContarEmpleados(archivo) != empleados)
@@ -214,19 +152,19 @@ QString LeerDJZ(const QString &archivo, const QString &entrada) {
 // not writable (the safe write's temporary file for `final` is really
 // created there and removed).
 void ProbarDestino(const QString &destino, const QString &trabajo, const QString &final) {
-  if (destino.trimmed().isEmpty()) throw Falla{MsgDestino(destino, "no se indicó la carpeta.")};
+  if (destino.trimmed().isEmpty()) throw db::DbError(MsgDestino(destino, "no se indicó la carpeta."));
   const QFileInfo fi(destino);
-  if (!fi.exists()) throw Falla{MsgDestino(destino, "la carpeta no existe.")};
-  if (!fi.isDir()) throw Falla{MsgDestino(destino, "no es una carpeta.")};
+  if (!fi.exists()) throw db::DbError(MsgDestino(destino, "la carpeta no existe."));
+  if (!fi.isDir()) throw db::DbError(MsgDestino(destino, "no es una carpeta."));
   if (fi.canonicalFilePath() == QFileInfo(trabajo).canonicalFilePath())
-    throw Falla{MsgDestino(destino, "es la carpeta de trabajo del programa.")};
+    throw db::DbError(MsgDestino(destino, "es la carpeta de trabajo del programa."));
   // Earlier versions wrote through "<name>.part": one left by a run that
   // stopped is ours to remove.
   const QString parte = final + ".part";
   if (QFileInfo(parte).isFile()) QFile::remove(parte);
   archivos::EscrituraSegura prueba(final);
   if (!prueba.Abrir())
-    throw Falla{MsgDestino(destino, "no se puede escribir en la carpeta (" + prueba.Causa() + ").")};
+    throw db::DbError(MsgDestino(destino, "no se puede escribir en la carpeta (" + prueba.Causa() + ")."));
 }
 
 // Copies `origen` to the destination under `nombre` through the safe write:
@@ -237,19 +175,19 @@ QString Entregar(const QString &origen, const QString &destino, const QString &n
                  const std::function<QString(const QString &)> &leer) {
   archivos::EscrituraSegura salida(QDir(destino).filePath(nombre));
   QFile entrada(origen);
-  if (!entrada.open(QIODevice::ReadOnly)) throw Falla{MsgDestino(destino, "no se puede leer el archivo generado.")};
-  if (!salida.Abrir()) throw Falla{salida.Mensaje()};
+  if (!entrada.open(QIODevice::ReadOnly)) throw db::DbError(MsgDestino(destino, "no se puede leer el archivo generado."));
+  if (!salida.Abrir()) throw db::DbError(salida.Mensaje());
   QByteArray bufer(1 << 20, Qt::Uninitialized);
   for (;;) {
     const qint64 n = entrada.read(bufer.data(), bufer.size());
-    if (n < 0) throw Falla{MsgDestino(destino, "no se puede leer el archivo generado.")};
+    if (n < 0) throw db::DbError(MsgDestino(destino, "no se puede leer el archivo generado."));
     if (n == 0) break;
-    if (!salida.Escribir(QByteArrayView(bufer.constData(), n))) throw Falla{salida.Mensaje()};
+    if (!salida.Escribir(QByteArrayView(bufer.constData(), n))) throw db::DbError(salida.Mensaje());
   }
-  if (!salida.Terminar()) throw Falla{salida.Mensaje()};
+  if (!salida.Terminar()) throw db::DbError(salida.Mensaje());
   const QString motivo = leer(salida.Temporal());
-  if (!motivo.isEmpty()) throw Falla{MsgDestino(destino, motivo)};
-  if (!salida.Confirmar()) throw Falla{salida.Mensaje()};
+  if (!motivo.isEmpty()) throw db::DbError(MsgDestino(destino, motivo));
+  if (!salida.Confirmar()) throw db::DbError(salida.Mensaje());
   return QDir(destino).filePath(nombre);
 }
 
@@ -270,79 +208,58 @@ QString NombreArchivoDJ(const QString &raiz, const QString &extension) {
 ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
   ResultadoArchivoDJ r;
   const QString raiz = RaizArchivoDJ(p.cuit, p.periodo, p.secuencia);
-  if (raiz.isEmpty()) {
-    r.mensaje = MsgTrabajo("el CUIT, el período y la secuencia de la declaración no forman un "
-                           "nombre de archivo válido.");
-    return r;
-  }
-  if (!ExisteArchivo(p.plantilla)) {
-    r.mensaje = kMsgSinPlantilla;
-    return r;
-  }
+  if (raiz.isEmpty())
+    throw db::DbError(MsgTrabajo("el CUIT, el período y la secuencia de la declaración no forman un "
+                                 "nombre de archivo válido."));
+  if (!ExisteArchivo(p.plantilla)) throw db::DbError(kMsgSinPlantilla);
   // A private folder for this run only, removed with everything in it.
   const QString temporal = DirectorioTemporal();
   QTemporaryDir trabajo(QDir(temporal).filePath("DDJJ-XXXXXX"));
-  if (!trabajo.isValid()) {
-    r.mensaje = MsgTrabajo("no se pudo crear la carpeta de trabajo en " +
-                           QDir::toNativeSeparators(temporal) + " (" + trabajo.errorString() + ").");
-    return r;
-  }
+  if (!trabajo.isValid())
+    throw db::DbError(MsgTrabajo("no se pudo crear la carpeta de trabajo en " +
+                                 QDir::toNativeSeparators(temporal) + " (" + trabajo.errorString() + ")."));
   const QString djs = NombreArchivoDJ(raiz, ".DJS");
   const QString djz = NombreArchivoDJ(raiz, ".DJZ");
   const QString entrega = p.comprimir ? djz : djs;
-  try {
-    ProbarDestino(p.destino, trabajo.path(), QDir(p.destino).filePath(entrega));
+  ProbarDestino(p.destino, trabajo.path(), QDir(p.destino).filePath(entrega));
 
-    const QString copia = trabajo.filePath(kTrabajoDJ);
+  const QString copia = trabajo.filePath(kTrabajoDJ);
+  try {
     if (!QFile::copy(p.plantilla, copia))
-      throw Falla{MsgTrabajo("no se pudo copiar la plantilla " + QString(kPlantillaDJ) + ".")};
+      throw db::DbError(MsgTrabajo("no se pudo copiar la plantilla " + QString(kPlantillaDJ) + "."));
     QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
     r.empleados = Llenar(copia, p);
     db::Compactar(copia, trabajo.filePath(kCompactadoDJ));
-    if (ContarEmpleados(copia) == 0) {
-      r.mensaje = kMsgSinNomina;
-      return r;
-    }
-    const QString archivoDJS = trabajo.filePath(djs);
-    if (!QFile::rename(copia, archivoDJS))
-      throw Falla{MsgTrabajo("no se pudo preparar el archivo " + djs + ".")};
-
-    if (p.comprimir) {
-      const QString archivoDJZ = trabajo.filePath(djz);
-      zipsvc::ServicioZip &zip = gZip();
-      zip.ZipFileList = archivoDJS;
-      zip.ZipArchivePath = archivoDJZ;
-      const qint32 rc = zip.ZipCompress();
-      if (rc != zipsvc::kZipExito) {
-        r.icono = false;
-        r.mensaje = "Proceso de Generación Cancelado. Error # " + QString::number(rc) +
-                    " a ocurrido. " + "Descripcion: " + zip.ZipResultText(0, rc);
-        return r;
-      }
-      if (!ExisteArchivo(archivoDJZ)) {
-        r.mensaje = kMsgSinArchivo;
-        return r;
-      }
-      r.archivo = Entregar(archivoDJZ, p.destino, djz,
-                           [&](const QString &f) { return LeerDJZ(f, djs); });
-    } else {
-      if (!ExisteArchivo(archivoDJS)) {
-        r.mensaje = kMsgSinArchivo;
-        return r;
-      }
-      const qint64 empleados = r.empleados;
-      r.archivo = Entregar(archivoDJS, p.destino, djs,
-                           [empleados](const QString &f) { return LeerDJS(f, empleados); });
-    }
-  } catch (const Falla &f) {
-    r.mensaje = f.mensaje;
-    return r;
+    if (ContarEmpleados(copia) == 0) throw db::DbError(kMsgSinNomina);
   } catch (const db::DbError &e) {
-    r.mensaje = MsgTrabajo(e.Description);
-    return r;
+    // The engine's failures on the work copy: said as the run's.
+    if (e.Number == 0) throw;
+    throw db::DbError(MsgTrabajo(e.Description), e.Number);
   }
-  r.entregado = true;
-  r.mensaje = kMsgFinalizada;
+  const QString archivoDJS = trabajo.filePath(djs);
+  if (!QFile::rename(copia, archivoDJS))
+    throw db::DbError(MsgTrabajo("no se pudo preparar el archivo " + djs + "."));
+
+  if (p.comprimir) {
+    const QString archivoDJZ = trabajo.filePath(djz);
+    zipsvc::ServicioZip &zip = gZip();
+    zip.ZipFileList = archivoDJS;
+    zip.ZipArchivePath = archivoDJZ;
+    const qint32 rc = zip.ZipCompress();
+    if (rc != zipsvc::kZipExito) {
+      db::DbError e("Proceso de Generación Cancelado. Error # " + QString::number(rc) + " a ocurrido. " +
+                    "Descripcion: " + zip.ZipResultText(0, rc));
+      e.SinIcono = true;
+      throw e;
+    }
+    if (!ExisteArchivo(archivoDJZ)) throw db::DbError(kMsgSinArchivo);
+    r.archivo = Entregar(archivoDJZ, p.destino, djz, [&](const QString &f) { return LeerDJZ(f, djs); });
+  } else {
+    if (!ExisteArchivo(archivoDJS)) throw db::DbError(kMsgSinArchivo);
+    const qint64 empleados = r.empleados;
+    r.archivo = Entregar(archivoDJS, p.destino, djs,
+                         [empleados](const QString &f) { return LeerDJS(f, empleados); });
+  }
   return r;
 }
 

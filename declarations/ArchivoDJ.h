@@ -18,6 +18,8 @@
 // checked) and only then takes its name, replacing a file of that name.
 #pragma once
 
+#include "platform/db/Ado.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -47,10 +49,7 @@ struct PedidoArchivoDJ {
 };
 
 struct ResultadoArchivoDJ {
-  bool entregado = false;
-  QString mensaje;     // what the user is told
-  bool icono = true;   // the information icon (the zip failure has none)
-  QString archivo;     // the delivered file
+  QString archivo;       // the delivered file
   qint64 empleados = 0;  // roster rows written
 };
 
@@ -61,8 +60,10 @@ inline constexpr const char *kMsgSinArchivo = "No existe el Archivo de Sistema P
 inline constexpr const char *kMsgFinalizada = "Generación Finalizada";
 
 // Writes the exchange file of the declaration (its totals already saved)
-// and delivers it; every failure comes back as a message and leaves no file
-// of this run in the destination.
+// and delivers it; the user is then told kMsgFinalizada. Every failure
+// throws db::DbError with the text the user is told (the compression's
+// failure shown without an icon) and leaves no file of this run in the
+// destination.
 ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &pedido);
 
 }  // namespace declaraciones

@@ -1,6 +1,7 @@
 #include "frmVisualite.h"
 
 #include "platform/ui/Ventanas.h"
+#include "platform/valores/Fechas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,8 +42,8 @@ class ValidadorClave : public QValidator {
 QString TextoCelda(const QVariant &v) {
   if (db::SinValor(v)) return QString();
   switch (v.metaType().id()) {
-    case QMetaType::QDate: return v.toDate().toString("dd/MM/yyyy");
-    case QMetaType::QDateTime: return v.toDateTime().toString("dd/MM/yyyy HH:mm:ss");
+    case QMetaType::QDate: return fechas::EscribirDiaMesAnio(v.toDate());
+    case QMetaType::QDateTime: return fechas::EscribirDiaMesAnio(v.toDateTime());
     case QMetaType::Bool: return v.toBool() ? "Verdadero" : "Falso";
     default: return v.toString();
   }

@@ -125,8 +125,12 @@ void cmGenerar_Click(FrmDeclaracionJurada &f) {
   p.destino = QDir::fromNativeSeparators(destino);
   // The setting as it is at the click.
   p.comprimir = gComprimir == 1;
-  const ResultadoArchivoDJ r = GenerarArchivoDJ(p);
-  informar(r.mensaje, r.icono ? int(ui::vbInformation) : int(ui::vbOKOnly));
+  try {
+    GenerarArchivoDJ(p);
+  } catch (const db::DbError &e) {
+    return informar(e.Description, e.SinIcono ? int(ui::vbOKOnly) : int(ui::vbInformation));
+  }
+  informar(kMsgFinalizada);
 }
 
 void RegistrarTraspasosDJ() {

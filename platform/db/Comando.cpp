@@ -326,4 +326,32 @@ long Comando::Execute() {
   return long(sqlite3_total_changes64(cx.handle()) - antes);
 }
 
+long Conexion::Execute(const QString &sql, const QVariantList &valores) {
+  if (!handle()) throw DbError("La operación no se permite si el objeto está cerrado.");
+  const sqlite3_int64 antes = sqlite3_total_changes64(handle());
+  Preparada p;
+  PrepararUna(*this, sql, &p);
+  for (int i = 0; i < valores.size(); ++i) EnlazarValor(*this, p.st, i + 1, valores[i]);
+  int rc;
+  while ((rc = sqlite3_step(p.st)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) Fallar(rc);
+  return long(sqlite3_total_changes64(handle()) - antes);
+}
+
+QStringList Conexion::Textos(const QString &sql, const QVariantList &valores) {
+  if (!handle()) throw DbError("La operación no se permite si el objeto está cerrado.");
+  Preparada p;
+  PrepararUna(*this, sql, &p);
+  for (int i = 0; i < valores.size(); ++i) EnlazarValor(*this, p.st, i + 1, valores[i]);
+  QStringList r;
+  int rc;
+  while ((rc = sqlite3_step(p.st)) == SQLITE_ROW) {
+    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(p.st, 0));
+    r << (t ? QString::fromUtf8(t, sqlite3_column_bytes(p.st, 0)) : QString());
+  }
+  if (rc != SQLITE_DONE) Fallar(rc);
+  return r;
+}
+
 }  // namespace db

@@ -132,6 +132,17 @@ QString MensajeDiario(const QString &nombre, const QString &diario) {
 void FijarEsperaBloqueo(int milisegundos) { gEsperaBloqueo = milisegundos; }
 int EsperaBloqueo() { return gEsperaBloqueo; }
 
+bool EsBloqueo(const DbError &e) {
+  const int rc = e.Number & 0xff;
+  return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+bool EsFallaDelArchivo(const DbError &e) {
+  const int rc = e.Number & 0xff;
+  return EsBloqueo(e) || rc == SQLITE_IOERR || rc == SQLITE_FULL || rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ||
+         rc == SQLITE_CANTOPEN || rc == SQLITE_READONLY || rc == SQLITE_NOMEM || rc == SQLITE_PERM;
+}
+
 QString MensajeMotor(int rc, const QString &archivo, const QString &textoMotor) {
   QString msg;
   // The file was renamed over or removed while open (another program

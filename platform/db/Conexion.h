@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 #include <functional>
 #include <vector>
 
@@ -52,6 +54,11 @@ class Conexion {
 
   // Runs one statement that returns no rows; returns the rows it changed.
   long Execute(const QString &sql);
+  // The same for one statement with `valores` bound by position (?1, ?2…).
+  long Execute(const QString &sql, const QVariantList &valores);
+  // The first column of every row of one statement (with `valores` bound by
+  // position), as text: a null is an empty text.
+  QStringList Textos(const QString &sql, const QVariantList &valores = {});
 
   // The tables of the database: fields TABLE_NAME and TABLE_TYPE ("TABLE",
   // "VIEW", or "SYSTEM TABLE" for the engine's and the layer's own).
@@ -126,6 +133,13 @@ QString MensajeDiario(const QString &nombre, const QString &diario);
 // it fails as locked (5 seconds). Tests shorten it.
 void FijarEsperaBloqueo(int milisegundos);
 int EsperaBloqueo();
+
+// Whether a failure is the file locked by another program.
+bool EsBloqueo(const DbError &e);
+// Whether a failure comes from the file rather than from the statement: a
+// failing or full disk, a lock, a damaged or unreadable file, a lack of
+// memory or of permission.
+bool EsFallaDelArchivo(const DbError &e);
 
 // The Spanish message for an engine failure on a file: what happened and
 // what to do, then the engine's text for support.

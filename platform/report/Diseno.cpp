@@ -51,7 +51,7 @@ QString Formatear(const QVariant &valor, Formato formato) {
       if (!f.isValid() && t != QMetaType::QDate && t != QMetaType::QDateTime)
         return valor.toString().trimmed();
       if (!f.isValid() || f == QDate(1901, 1, 1)) return QString();
-      return f.toString("dd/MM/yyyy");
+      return fechas::EscribirDiaMesAnio(f);
     }
     case Formato::SiNo: {
       const int t = valor.metaType().id();
@@ -82,10 +82,8 @@ Valor FormulaImporte(int n) {
     QString s = t.trimmed();
     if (agrupado.match(s).hasMatch()) s.remove(QLatin1Char('.'));
     else if (!simple.match(s).hasMatch()) return t;
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double valor = s.toDouble(&ok);
-    return ok ? numeros::ImporteMiles(valor) : t;
+    double valor = 0;
+    return numeros::LeerNumero(s, &valor) ? numeros::ImporteMiles(valor) : t;
   };
 }
 Valor Campo(const QString &campo, Formato formato) {
@@ -175,7 +173,7 @@ Valor Formateado(Dato dato, Formato f) {
 }
 
 Valor FechaImpresion() {
-  return [](const Contexto &c) { return c.impresion.toString(QStringLiteral("dd/MM/yyyy HH:mm")); };
+  return [](const Contexto &c) { return fechas::EscribirDiaMesAnio(c.impresion, false); };
 }
 
 Linea LinF(Valor etiqueta, Valor texto, bool destacada) {

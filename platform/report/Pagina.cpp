@@ -1,4 +1,5 @@
 #include "Pagina.h"
+#include "platform/valores/Fechas.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -143,7 +144,7 @@ QString TextoPie(const Entrada &e, const Contexto &c) {
   if (e.definicion && e.definicion->Pie) izquierda = e.definicion->Pie(c);
   if (izquierda.trimmed().isEmpty())
     izquierda = QStringLiteral("Tarvine - impreso el ") +
-                e.impresion.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+                fechas::EscribirDiaMesAnio(e.impresion, false);
   return izquierda;
 }
 

@@ -32,11 +32,11 @@ bool DrakmorFecha::Vacia() const { return !Fecha().isValid(); }
 
 QString DrakmorFecha::Text() const {
   const QDate d = Fecha();
-  return d.isValid() ? d.toString(kFormato) : QString::fromLatin1(kFechaVacia);
+  return d.isValid() ? fechas::EscribirDiaMesAnio(d) : QString::fromLatin1(kFechaVacia);
 }
 
 void DrakmorFecha::setFecha(const QDate &fecha) {
-  PonerTexto(EsFecha(fecha) ? fecha.toString(kFormato) : QString());
+  PonerTexto(EsFecha(fecha) ? fechas::EscribirDiaMesAnio(fecha) : QString());
 }
 
 void DrakmorFecha::setText(const QString &texto) {

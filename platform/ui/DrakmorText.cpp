@@ -194,9 +194,8 @@ double DrakmorText::LeerNumero(const QString &texto) {
 
 QString DrakmorText::Formatear(const QString &texto) const {
   if (decimales_ <= 0 || texto.trimmed().isEmpty()) return texto;
-  bool ok = false;
-  const double v = QString(texto.trimmed()).replace(',', '.').toDouble(&ok);
-  if (!ok) return texto;
+  double v = 0;
+  if (!numeros::LeerNumero(texto, &v)) return texto;
   return numeros::Fijo(v, decimales_, ',');
 }
 
@@ -212,10 +211,8 @@ QString DrakmorText::TextCargaBase() const {
   if (text() == mostradoCargado_) {
     // Not edited since it was set: the value as it was given, with all its
     // decimals (an amount stored as 1234.567 shows 1234,57 and stays 1234.567).
-    bool ok = false;
-    const QString valor = cargado_.trimmed().replace(',', '.');
-    valor.toDouble(&ok);
-    if (ok) return valor;
+    double v = 0;
+    if (numeros::LeerNumero(cargado_, &v)) return cargado_.trimmed().replace(',', '.');
   }
   return numeros::Fijo(LeerNumero(text()), decimales_, '.');
 }

@@ -1,9 +1,11 @@
 // How the program reads a date from a stored value: the one reader of the
 // database's date texts ("yyyy-MM-dd", with or without a time after it) and of
-// the day/month/year texts older files hold.
+// the day/month/year texts older files hold; and the one writer of the
+// day/month/year text the user sees.
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -24,5 +26,12 @@ QDate LeerDiaMesAnio(const QString &texto);
 // around it ignored) read as the database stores dates or as "dd/MM/yyyy";
 // a null date for Null, Empty and anything else.
 QDate ComoFecha(const QVariant &valor);
+
+// The date as the user sees it: "dd/MM/yyyy"; an empty text for a null
+// date.
+QString EscribirDiaMesAnio(const QDate &fecha);
+// A date and time the same way, the time "HH:mm:ss" (or "HH:mm" without
+// `segundos`); an empty text for a null one.
+QString EscribirDiaMesAnio(const QDateTime &momento, bool segundos = true);
 
 }  // namespace fechas

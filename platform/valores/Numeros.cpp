@@ -194,14 +194,18 @@ QString NumeroConPunto(const QVariant &valor) {
   return t;
 }
 
+bool LeerNumero(QStringView texto, double *valor) {
+  const QStringView t = texto.trimmed();
+  bool ok = false;
+  *valor = t.toDouble(&ok);
+  if (!ok && t.contains(u',')) *valor = t.toString().replace(u',', u'.').toDouble(&ok);
+  return ok;
+}
+
 static bool LeeComoNumero(const QVariant &v, double *d) {
   if (db::SinValor(v)) return false;
   if (v.metaType().id() == QMetaType::QString) {
-    QString s = v.toString().trimmed();
-    bool ok = false;
-    *d = s.toDouble(&ok);
-    if (!ok) *d = s.replace(',', '.').toDouble(&ok);
-    return ok;
+    return LeerNumero(v.toString(), d);
   }
   if (v.metaType().id() == QMetaType::Bool) {
     *d = v.toBool() ? -1 : 0;

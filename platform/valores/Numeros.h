@@ -21,6 +21,11 @@ namespace numeros {
 double Val(QStringView texto);
 double Val(const QString &texto);
 
+// The whole text (blanks around it ignored) as a number, with a decimal
+// point or a decimal comma ("12.5", "12,5"): false when the text is not
+// entirely one number ("12abc", "1.234,5", "").
+bool LeerNumero(QStringView texto, double *valor);
+
 // The leading number of a text in an outside file: as Val, but reading
 // stops at any character other than a digit, the sign, one decimal point or
 // a blank, so an exponent is not read ("1E2" is 1, "1e5" is 1).

@@ -2,6 +2,7 @@
 
 #include "Numeros.h"
 #include "platform/db/Ado.h"
+#include "platform/valores/Fechas.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,11 +12,11 @@ namespace valores {
 QString TextoDeValor(const QVariant &v) {
   if (db::SinValor(v)) return QString();
   switch (v.metaType().id()) {
-    case QMetaType::QDate: return v.toDate().toString("dd/MM/yyyy");
+    case QMetaType::QDate: return fechas::EscribirDiaMesAnio(v.toDate());
     case QMetaType::QDateTime: {
       const QDateTime dt = v.toDateTime();
-      return dt.time() == QTime(0, 0) ? dt.date().toString("dd/MM/yyyy")
-                                      : dt.toString("dd/MM/yyyy HH:mm:ss");
+      return dt.time() == QTime(0, 0) ? fechas::EscribirDiaMesAnio(dt.date())
+                                      : fechas::EscribirDiaMesAnio(dt);
     }
     case QMetaType::Double:
     case QMetaType::Float: return numeros::TextoDeDato(v.toDouble());

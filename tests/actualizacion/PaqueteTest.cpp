@@ -65,9 +65,7 @@ TEST(Paquete, UnaVersionNuevaRenuevaLoEntregadoYActualizaLaBaseDelUsuario) {
 
   // The new package's first start.
   Instalacion nueva;
-  QString error;
-  ASSERT_TRUE(datos::PrepararCarpetaDatos(datos::CarpetaEntregada(nueva.bin()), usuario.ruta(), &error))
-      << error.toStdString();
+  ASSERT_NO_THROW(datos::PrepararCarpetaDatos(datos::CarpetaEntregada(nueva.bin()), usuario.ruta()));
   for (const QString &a : datos::ArchivosEntregados())
     EXPECT_EQ(Contenido(QDir(usuario.ruta()).filePath(a)), Contenido(QDir(nueva.share()).filePath(a)))
         << a.toStdString();

@@ -34,8 +34,7 @@ TEST(CarpetaDatos, PrimeraEjecucionYRecompilacionConservanLosDatos) {
   const QDir datos(carpeta);
 
   // First run: the folder is made and every shipped file laid, the user's.
-  QString error;
-  ASSERT_TRUE(datos::PrepararCarpetaDatos(entrega.ruta(), carpeta, &error)) << error.toStdString();
+  ASSERT_NO_THROW(datos::PrepararCarpetaDatos(entrega.ruta(), carpeta));
   for (const QString &a : datos::ArchivosDelUsuario() + datos::ArchivosEntregados()) {
     ASSERT_TRUE(QFileInfo(datos.filePath(a)).isFile()) << a.toStdString();
     EXPECT_EQ(QFileInfo(datos.filePath(a)).permissions() & 0x0077, 0) << a.toStdString();
@@ -51,7 +50,7 @@ TEST(CarpetaDatos, PrimeraEjecucionYRecompilacionConservanLosDatos) {
   // refreshes the read-only ones.
   prueba::CrearBase(entrega.archivo("DBTarvine.mdb"), "CREATE TABLE Cambio (x INTEGER);");
   prueba::CrearBase(entrega.archivo("DBExport.MDB"), "CREATE TABLE Cambio (x INTEGER);");
-  ASSERT_TRUE(datos::PrepararCarpetaDatos(entrega.ruta(), carpeta, &error)) << error.toStdString();
+  ASSERT_NO_THROW(datos::PrepararCarpetaDatos(entrega.ruta(), carpeta));
   EXPECT_EQ(Empresas(datos.filePath("DBTarvine.mdb"), "ACME SA"), 1);
   EXPECT_NE(Contenido(datos.filePath("DBTarvine.mdb")), Contenido(entrega.archivo("DBTarvine.mdb")));
   EXPECT_EQ(Contenido(datos.filePath("DBExport.MDB")), Contenido(entrega.archivo("DBExport.MDB")));
@@ -60,7 +59,7 @@ TEST(CarpetaDatos, PrimeraEjecucionYRecompilacionConservanLosDatos) {
 
   // A database the user keeps under other letters is the same database.
   ASSERT_TRUE(QFile::rename(datos.filePath("DBTarvine.mdb"), datos.filePath("DBTARVINE.MDB")));
-  ASSERT_TRUE(datos::PrepararCarpetaDatos(entrega.ruta(), carpeta, &error));
+  ASSERT_NO_THROW(datos::PrepararCarpetaDatos(entrega.ruta(), carpeta));
   EXPECT_FALSE(QFile::exists(datos.filePath("DBTarvine.mdb")));
 }
 
@@ -74,8 +73,7 @@ TEST(CarpetaDatos, UnaCarpetaExistenteConservaSuModo) {
   const auto modo = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                     QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
   ASSERT_TRUE(QFile::setPermissions(carpeta, modo));
-  QString error;
-  ASSERT_TRUE(datos::PrepararCarpetaDatos(entrega.ruta(), carpeta, &error)) << error.toStdString();
+  ASSERT_NO_THROW(datos::PrepararCarpetaDatos(entrega.ruta(), carpeta));
   EXPECT_EQ(QFileInfo(carpeta).permissions() & 0x0077, modo & 0x0077) << "not forced to 0700";
   for (const QString &a : datos::ArchivosDelUsuario() + datos::ArchivosEntregados())
     EXPECT_EQ(QFileInfo(QDir(carpeta).filePath(a)).permissions() & 0x0077, 0) << a.toStdString();
@@ -93,9 +91,12 @@ TEST(CarpetaDatos, LaVariableDeEntornoEligeLaCarpetaYUnaFallaSeExplica) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.close();
   prueba::CarpetaPrograma entrega;
-  QString error;
-  EXPECT_FALSE(datos::PrepararCarpetaDatos(entrega.ruta(), t.archivo("ocupado"), &error));
-  EXPECT_TRUE(error.contains("carpeta de datos")) << error.toStdString();
+  try {
+    datos::PrepararCarpetaDatos(entrega.ruta(), t.archivo("ocupado"));
+    ADD_FAILURE() << "laid the files into a file";
+  } catch (const db::DbError &e) {
+    EXPECT_TRUE(e.Description.contains("carpeta de datos")) << e.Description.toStdString();
+  }
 }
 
 }  // namespace

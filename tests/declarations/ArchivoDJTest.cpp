@@ -51,6 +51,22 @@ class Lector {
   sqlite3 *db_ = nullptr;
 };
 
+// What a run tells the user: the finished text, or the failure's text and
+// whether it comes with an icon.
+struct Dicho {
+  bool entregado = false;
+  QString mensaje;
+  bool icono = true;
+  ResultadoArchivoDJ r;
+};
+Dicho Generar(const PedidoArchivoDJ &p) {
+  try {
+    return {true, kMsgFinalizada, true, GenerarArchivoDJ(p)};
+  } catch (const db::DbError &e) {
+    return {false, e.Description, !e.SinIcono, {}};
+  }
+}
+
 class ArchivoDJTest : public prueba::BaseDJ {
  protected:
   void SetUp() override {
@@ -134,9 +150,6 @@ TEST_F(ArchivoDJTest, ElNombreLlevaSoloLosDiecinueveDigitos) {
 TEST_F(ArchivoDJTest, ElDJSLlevaLasCincoTablasLlenasPorPosicion) {
   ConDeclaracion();
   const ResultadoArchivoDJ r = GenerarArchivoDJ(Pedido());
-  ASSERT_TRUE(r.entregado) << r.mensaje.toStdString();
-  EXPECT_EQ(r.mensaje, "Generación Finalizada");
-  EXPECT_TRUE(r.icono);
   const QString nombre = QString("DJT") + kRaiz + ".DJS";
   EXPECT_EQ(EnDestino(), QStringList{nombre});
   EXPECT_EQ(r.archivo, QDir(destino.ruta()).filePath(nombre));
@@ -179,7 +192,6 @@ TEST_F(ArchivoDJTest, ElDJSLlevaLasCincoTablasLlenasPorPosicion) {
 TEST_F(ArchivoDJTest, ElDJZTieneUnaSolaEntradaConElNombreDelDJS) {
   ConDeclaracion();
   const ResultadoArchivoDJ r = GenerarArchivoDJ(Pedido(true));
-  ASSERT_TRUE(r.entregado) << r.mensaje.toStdString();
   const QString nombre = QString("DJT") + kRaiz;
   EXPECT_EQ(EnDestino(), QStringList{nombre + ".DJZ"});
   EXPECT_TRUE(EnTemporal().isEmpty());
@@ -263,7 +275,7 @@ TEST_F(ArchivoDJTest, LasFallasNoEntreganNadaNiDejanArchivos) {
     for (const QString &a : EnDestino()) QFile::remove(destino.archivo(a));
     PedidoArchivoDJ p = Pedido();
     c.preparar(p);
-    const ResultadoArchivoDJ r = GenerarArchivoDJ(p);
+    const Dicho r = Generar(p);
     EXPECT_EQ(r.entregado, c.entregado);
     EXPECT_TRUE(r.mensaje.startsWith(c.mensaje)) << r.mensaje.toStdString();
     EXPECT_TRUE(r.icono);
@@ -280,7 +292,7 @@ TEST_F(ArchivoDJTest, LaCarpetaTemporalComoDestinoNoPierdeElArchivo) {
   // into "temp" itself removes nothing it delivers.
   PedidoArchivoDJ p = Pedido();
   p.destino = temporal.ruta();
-  const ResultadoArchivoDJ r = GenerarArchivoDJ(p);
+  const Dicho r = Generar(p);
   EXPECT_TRUE(r.entregado) << r.mensaje.toStdString();
   EXPECT_EQ(EnTemporal(), QStringList{QString("DJT") + kRaiz + ".DJS"});
 }
@@ -299,11 +311,11 @@ TEST_F(ArchivoDJTest, UnDiscoQueRechazaLaEscrituraNoDejaNada) {
   QDir().mkpath(lleno);
   PedidoArchivoDJ p = Pedido();
   p.destino = lleno;
-  ResultadoArchivoDJ r;
+  Dicho r;
   {
     const prueba::LimiteArchivo limite(16 * 1024);
     ASSERT_TRUE(limite.Puesto());
-    r = GenerarArchivoDJ(p);
+    r = Generar(p);
   }
   EXPECT_FALSE(r.entregado);
   EXPECT_TRUE(r.mensaje.startsWith("No se pudo generar la DDJJ: no se pudo ")) << r.mensaje.toStdString();

@@ -112,8 +112,12 @@ std::function<std::function<Resultado()>(const Programa &)> Intercambio(bool com
     return std::function<Resultado()>([p, comprimir] {
       const declaraciones::PedidoArchivoDJ pedido{p.base, p.archivo("DBExport.MDB"), barrido::kCuit,
                                                   barrido::kPeriodo, 0, p.archivo("intercambio"), comprimir};
-      const auto r = declaraciones::GenerarArchivoDJ(pedido);
-      return r.entregado ? Resultado{true, {}} : Resultado{false, r.mensaje};
+      try {
+        declaraciones::GenerarArchivoDJ(pedido);
+      } catch (const db::DbError &e) {
+        return Resultado{false, e.Description};
+      }
+      return Resultado{true, {}};
     });
   };
 }

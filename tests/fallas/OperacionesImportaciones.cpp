@@ -99,7 +99,6 @@ void AgregarImportaciones(std::vector<Operacion> *tabla) {
                                                             p.archivo("intercambio"), false};
                       QDir().mkpath(pedido.destino);
                       const auto r = declaraciones::GenerarArchivoDJ(pedido);
-                      if (!r.entregado) throw std::runtime_error(r.mensaje.toStdString());
                       QFile::rename(r.archivo, p.archivo("intercambio/DJ.DJS"));
                     },
                     {"Empresa", "DeclaracionesJuradas", "Empleados", "Familiares"},

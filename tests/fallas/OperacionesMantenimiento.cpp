@@ -75,8 +75,12 @@ void AgregarMantenimiento(std::vector<Operacion> *tabla) {
                       return std::function<Resultado()>([p] {
                         const declaraciones::PedidoArchivoDJ pedido{
                             p.base, p.archivo("DBExport.MDB"), kCuit, kPeriodo, 0, p.archivo("intercambio"), false};
-                        const auto r = declaraciones::GenerarArchivoDJ(pedido);
-                        return r.entregado ? Resultado{true, {}} : Resultado{false, r.mensaje};
+                        try {
+                          declaraciones::GenerarArchivoDJ(pedido);
+                        } catch (const db::DbError &e) {
+                          return Resultado{false, e.Description};
+                        }
+                        return Resultado{true, {}};
                       });
                     },
                     {"intercambio/" + declaraciones::NombreArchivoDJ(

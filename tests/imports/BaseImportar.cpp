@@ -95,9 +95,12 @@ QString BaseImportar::Generar(const QString &carpetaDestino, bool comprimir, con
   p.destino = carpetaDestino;
   p.comprimir = comprimir;
   gSvrDatos().Desconectar();
-  const declaraciones::ResultadoArchivoDJ r = declaraciones::GenerarArchivoDJ(p);
-  EXPECT_TRUE(r.entregado) << r.mensaje.toStdString();
-  return r.archivo;
+  try {
+    return declaraciones::GenerarArchivoDJ(p).archivo;
+  } catch (const db::DbError &e) {
+    ADD_FAILURE() << e.Description.toStdString();
+  }
+  return QString();
 }
 
 void BaseImportar::UsarOtraBase() {

@@ -50,9 +50,11 @@ int main(int argc, char **argv) {
   gSvrDatos().Desconectar();
   declaraciones::PedidoArchivoDJ p{QDir(dir.path()).filePath("DBTarvine.mdb"), QString::fromLocal8Bit(argv[2]),
                                    "30-71234567-1", "2021/07", 0, usuario.path(), true};
-  const declaraciones::ResultadoArchivoDJ archivo = declaraciones::GenerarArchivoDJ(p);
-  if (!archivo.entregado) {
-    std::fprintf(stderr, "%s\n", qPrintable(archivo.mensaje));
+  declaraciones::ResultadoArchivoDJ archivo;
+  try {
+    archivo = declaraciones::GenerarArchivoDJ(p);
+  } catch (const db::DbError &e) {
+    std::fprintf(stderr, "%s\n", qPrintable(e.Description));
     return 1;
   }
 

@@ -43,9 +43,8 @@ void MesCompleto::SetUp() {
   RegistroConfig::FijarCarpeta(config.ruta());
   const QString entrega = prueba::CarpetaProgramaConstruida();
   ASSERT_FALSE(entrega.isEmpty());
-  QString error;
-  ASSERT_TRUE(datos::PrepararCarpetaDatos(entrega, datos.ruta(), &error)) << error.toStdString();
-  ASSERT_TRUE(datos::PrepararCarpetaDatos(entrega, otros.ruta(), &error)) << error.toStdString();
+  ASSERT_NO_THROW(datos::PrepararCarpetaDatos(entrega, datos.ruta()));
+  ASSERT_NO_THROW(datos::PrepararCarpetaDatos(entrega, otros.ruta()));
   RegistrarFormularios();
   ConectarGanchos();
   ui::prueba::Limpiar();

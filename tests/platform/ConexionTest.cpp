@@ -1,11 +1,15 @@
 // Connections, commands and stored queries over database files.
 #include "core/SvrDatos.h"
+#include "core/Transaccion.h"
+#include "platform/db/Compactacion.h"
 #include "platform/db/Conexion.h"
 #include "tests/support/Prueba.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace db;
 
@@ -128,4 +132,108 @@ TEST(Comando, LeeTiposNulosYFechas) {
   EXPECT_TRUE(IsNull(rs["Alta"]));
   EXPECT_FALSE(rs["Activa"].toBool());
   EXPECT_EQ(s.State(), adStateClosed);
+}
+
+// Statements with values bound by position, and the first column of a
+// query's rows as texts: what the program's own work files (the exchange
+// file, the check of a database) are read and written with.
+TEST(Conexion, SentenciasConValoresYTextosDeUnaColumna) {
+  prueba::CarpetaTemporal dir;
+  const QString base = dir.archivo("base.mdb");
+  prueba::CrearBase(base, kEsquema);
+  Conexion c;
+  c.Open(prueba::CadenaPara(base));
+  EXPECT_EQ(c.Execute("UPDATE Empresa SET Tasa = ?2 WHERE idEmpresa = ?1", {"30-70418263-1", 2.25}), 1);
+  EXPECT_EQ(c.Execute("UPDATE Empresa SET Tasa = ?1 WHERE idEmpresa = 'nadie'", {1}), 0);
+  // A value with a quote is bound, never pasted into the text.
+  EXPECT_EQ(c.Textos("SELECT idEmpresa FROM Empresa WHERE Razon = ?1", {"O'Brien SA"}),
+            QStringList{"30-70418263-1"});
+  // A null reads as an empty text; numbers as the engine writes them.
+  EXPECT_EQ(c.Textos("SELECT Alta FROM Empresa ORDER BY idEmpresa"), (QStringList{"2020-01-15", ""}));
+  EXPECT_EQ(c.Textos("SELECT Tasa FROM Empresa ORDER BY idEmpresa"), (QStringList{"1.5", "2.25"}));
+  EXPECT_EQ(c.Textos("SELECT name FROM pragma_table_info(?1)", {"Nada"}), QStringList{});
+
+  struct Caso {
+    const char *nombre;
+    std::function<void()> correr;
+  } fallas[] = {
+      {"dos sentencias", [&] { c.Execute("DELETE FROM Empresa; DELETE FROM SysConsultas", {}); }},
+      {"tabla que no existe", [&] { c.Textos("SELECT x FROM NoEsta"); }},
+      {"clave repetida",
+       [&] { c.Execute("INSERT INTO Empresa (idEmpresa) VALUES (?1)", {"30-10000001-2"}); }},
+  };
+  for (const Caso &f : fallas) {
+    SCOPED_TRACE(f.nombre);
+    EXPECT_THROW(f.correr(), DbError);
+  }
+  EXPECT_EQ(c.Textos("SELECT count(*) FROM Empresa"), QStringList{"2"});
+  c.Close();
+  EXPECT_THROW(c.Textos("SELECT 1"), DbError);
+  EXPECT_THROW(c.Execute("SELECT 1", {}), DbError);
+}
+
+// A transaction on a connection of its own (not the data server's): it
+// commits only with Confirmar, rolls back on the way out otherwise, and an
+// inner one undoes only its own work.
+TEST(Conexion, TransaccionSobreUnaConexionCualquiera) {
+  prueba::CarpetaTemporal dir;
+  const QString base = dir.archivo("base.mdb");
+  prueba::CrearBase(base, kEsquema);
+  Conexion c;
+  c.Open(prueba::CadenaPara(base));
+  auto razones = [&] {
+    Conexion otra;
+    otra.Open(prueba::CadenaPara(base) + ";Mode=Read");
+    return otra.Textos("SELECT Razon FROM Empresa ORDER BY idEmpresa");
+  };
+  const QStringList antes = razones();
+  try {
+    Transaccion t(c);
+    c.Execute("UPDATE Empresa SET Razon = 'Perdida'");
+    throw std::runtime_error("falla a mitad");
+  } catch (const std::runtime_error &) {
+  }
+  EXPECT_FALSE(c.EnTransaccion());
+  EXPECT_EQ(razones(), antes);
+  {
+    Transaccion t(c);
+    c.Execute("UPDATE Empresa SET Razon = 'Uno' WHERE idEmpresa = '30-10000001-2'");
+    {
+      Transaccion adentro(c);
+      c.Execute("UPDATE Empresa SET Razon = 'Deshecha'");
+    }
+    t.Confirmar();
+  }
+  EXPECT_EQ(razones(), (QStringList{"Uno", "O'Brien SA"}));
+}
+
+// While the read lock is held no other connection writes the file, and the
+// failure is told as a lock; once let go the write goes through.
+TEST(Conexion, ElCerrojoDeLecturaFrenaAOtroQueEscribe) {
+  prueba::CarpetaTemporal dir;
+  const QString base = dir.archivo("base.mdb");
+  prueba::CrearBase(base, kEsquema);
+  const int espera = EsperaBloqueo();
+  FijarEsperaBloqueo(0);
+  Conexion escritor;
+  escritor.Open(prueba::CadenaPara(base));
+  CerrojoLectura cerrojo;
+  ASSERT_TRUE(cerrojo.Tomar(base));
+  try {
+    escritor.Execute("UPDATE Empresa SET Tasa = 9");
+    ADD_FAILURE() << "wrote under the read lock";
+  } catch (const DbError &e) {
+    EXPECT_TRUE(EsBloqueo(e)) << e.Description.toStdString();
+    EXPECT_TRUE(EsFallaDelArchivo(e));
+  }
+  cerrojo.Soltar();
+  EXPECT_EQ(escritor.Execute("UPDATE Empresa SET Tasa = 9"), 2);
+  FijarEsperaBloqueo(espera);
+  // A file that is no database gives no lock.
+  const QString texto = dir.archivo("texto.mdb");
+  QFile f(texto);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(4096, 'x'));
+  f.close();
+  EXPECT_FALSE(cerrojo.Tomar(texto));
 }

@@ -70,3 +70,25 @@ TEST(TextoDeValor, ComoLoMuestraUnControl) {
   for (const auto &[valor, texto] : casos)
     EXPECT_EQ(valores::TextoDeValor(valor), texto) << valor.toString().toStdString();
 }
+
+// The one writer of the day/month/year text: two-digit day and month, a
+// null date as nothing, and what it writes the reader reads back.
+TEST(Fechas, EscribirDiaMesAnio) {
+  struct Caso {
+    QDate fecha;
+    const char *texto;
+  } casos[] = {
+      {QDate(2024, 3, 5), "05/03/2024"},
+      {QDate(1901, 1, 1), "01/01/1901"},
+      {QDate(2023, 12, 31), "31/12/2023"},
+      {QDate(), ""},
+  };
+  for (const Caso &c : casos) {
+    EXPECT_EQ(fechas::EscribirDiaMesAnio(c.fecha), QString(c.texto));
+    EXPECT_EQ(fechas::LeerDiaMesAnio(fechas::EscribirDiaMesAnio(c.fecha)), c.fecha);
+  }
+  const QDateTime momento(QDate(2024, 3, 5), QTime(7, 8, 9));
+  EXPECT_EQ(fechas::EscribirDiaMesAnio(momento), "05/03/2024 07:08:09");
+  EXPECT_EQ(fechas::EscribirDiaMesAnio(momento, false), "05/03/2024 07:08");
+  EXPECT_EQ(fechas::EscribirDiaMesAnio(QDateTime()), "");
+}

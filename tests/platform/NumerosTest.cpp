@@ -115,3 +115,25 @@ TEST(Numeros, TextosDeArchivosYControles) {
       {1e20, "1e+20"}, {123456789012345.0, "123456789012345"}};
   for (const auto &[v, t] : datos) EXPECT_EQ(TextoDeDato(v), t) << v;
 }
+
+// A text that must be wholly one number (a control's contents, a formula's
+// value): a decimal point or a decimal comma, blanks around it allowed,
+// nothing else.
+TEST(Numeros, LeerNumeroTomaElTextoEntero) {
+  struct Caso {
+    const char *texto;
+    bool numero;
+    double valor;
+  } casos[] = {
+      {"12.5", true, 12.5},   {"12,5", true, 12.5},   {"  -3,25 ", true, -3.25}, {"7", true, 7},
+      {"1e2", true, 100},     {"12abc", false, 0},    {"1.234,5", false, 0},     {"1,234.5", false, 0},
+      {"1,2,3", false, 0},    {"", false, 0},         {"   ", false, 0},         {"abc", false, 0},
+  };
+  for (const Caso &c : casos) {
+    double v = -1;
+    EXPECT_EQ(numeros::LeerNumero(QString::fromUtf8(c.texto), &v), c.numero) << c.texto;
+    if (c.numero) {
+      EXPECT_DOUBLE_EQ(v, c.valor) << c.texto;
+    }
+  }
+}

@@ -29,7 +29,7 @@ QString Entero(const QVariant &v) { return db::SinValor(v) ? QString() : v.toStr
 
 QString Fecha(const QVariant &v) {
   const QDate d = fechas::ComoFecha(v);
-  return d.isValid() ? d.toString("dd/MM/yyyy") : QString();
+  return fechas::EscribirDiaMesAnio(d);
 }
 
 QString Importe(const QVariant &v) {

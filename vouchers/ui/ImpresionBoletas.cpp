@@ -5,6 +5,7 @@
 
 #include "platform/valores/Numeros.h"
 #include "core/Version.h"
+#include "platform/valores/Fechas.h"
 
 namespace boletas {
 
@@ -66,7 +67,7 @@ BoletaArmada ArmarBoleta(Impresora rutina, db::Recordset &registro, const DatosF
   b.Reporte.SetDataSource(fila);
   b.Reporte.FormulaText(1, rpt::LiteralFormula(form.Empresa.mid(13)));
   if (aportes) b.Reporte.FormulaText(2, rpt::LiteralFormula(form.TotalAportes));
-  b.Reporte.FormulaText(4, rpt::LiteralFormula(form.Hoy.toString("dd/MM/yyyy") + QStringLiteral("  v") +
+  b.Reporte.FormulaText(4, rpt::LiteralFormula(fechas::EscribirDiaMesAnio(form.Hoy) + QStringLiteral("  v") +
                                               QStringLiteral("%1.%2.%3").arg(kVersionMayor).arg(kVersionMenor).arg(kVersionRevision)));
   b.Reporte.FormulaText(5, rpt::LiteralFormula(QString::fromUtf8(d.Titulo)));
   b.Reporte.FormulaText(6, rpt::LiteralFormula(b.Codigo));

@@ -8,6 +8,7 @@
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
+#include "platform/valores/Fechas.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -87,7 +88,7 @@ void MarcoIntereses::CalcularIntereses() {
   }
   DatosInteres datos;
   datos.vencimiento = VencimientoDelPeriodo();
-  vencimiento_->setText(datos.vencimiento.toString("dd/MM/yyyy"));
+  vencimiento_->setText(fechas::EscribirDiaMesAnio(datos.vencimiento));
   datos.hayCapital = !capital_->Text().isEmpty();
   datos.capital = numeros::Val(capital_->TextCargaBase());
   datos.fechaCapital = fechaCapital_->Fecha();
@@ -133,8 +134,8 @@ void MarcoIntereses::CalcularIntereses() {
     const DetalleInteres &d = detalle_[i];
     if (!(d.Importe > 0)) continue;
     const int f = i + 1;
-    grilla::Poner(grilla_, f, 0, d.desde.toString("dd/MM/yyyy"));
-    grilla::Poner(grilla_, f, 1, d.hasta.toString("dd/MM/yyyy"));
+    grilla::Poner(grilla_, f, 0, fechas::EscribirDiaMesAnio(d.desde));
+    grilla::Poner(grilla_, f, 1, fechas::EscribirDiaMesAnio(d.hasta));
     grilla::Poner(grilla_, f, 2, numeros::Texto(d.tasa));
     grilla::Poner(grilla_, f, 3, numeros::Texto(d.Dias));
     grilla::Poner(grilla_, f, 4, d.Tipo);
@@ -149,7 +150,7 @@ void MarcoIntereses::AvisarFinDeTasas(const QList<intereses::TasaInteres> &tasas
     if (!ultima.isValid() || t.FechaHasta > ultima) ultima = t.FechaHasta;
   if (!ultima.isValid() || !(pago > ultima) || pago == avisado_) return;
   avisado_ = pago;
-  ui::MsgBox(kMsgTasasHasta + ultima.toString("dd/MM/yyyy") + ".", ui::vbInformation);
+  ui::MsgBox(kMsgTasasHasta + fechas::EscribirDiaMesAnio(ultima) + ".", ui::vbInformation);
 }
 
 void MarcoIntereses::Mes_Validate(bool &cancel) {
