@@ -1,7 +1,7 @@
 // The rules of the voucher form's print button, without windows: the checks
 // of what the user typed, the extra vouchers of the contributions concept,
 // the difference vouchers and the test that a voucher's amounts fit its
-// payment code. The form (FrmGenerarBoletas::CmImprimir_Click) shows the
+// payment code. The form's issuing (vouchers/ui/EmisorBoletas.h) shows the
 // messages, writes the register rows and prints, in the order these give.
 #pragma once
 

@@ -181,6 +181,25 @@ TEST_F(EmisionBoletasTest, DosClicsDosFilas) {
   EXPECT_EQ(FilasPagos("P"), 2);
 }
 
+// The viewer is a window over the form: the voucher carries the sequence
+// chosen, and once the viewer has closed both sequence lists show
+// "0-Original" again, as after every window the form opens.
+TEST_F(EmisionBoletasTest, TrasElVisorLasSecuenciasVuelvenAlOriginal) {
+  prueba::CrearBase(base, pruebaint::SqlTasas(pruebaint::TasasEntregadas()));
+  f = AbrirFormulario(Decla("2024/03"));
+  Concepto(1);
+  Escribir(f->TextDJ[3], "2019");
+  Escribir(f->TextDJ[2], "5");
+  Escribir(f->TextDJ[5], "1000");
+  f->Combo1->setCurrentIndex(2);
+  f->Combo2->setCurrentIndex(3);
+  const QList<VisorCapturado> v = Imprimir();
+  ASSERT_EQ(v.size(), 1);
+  EXPECT_EQ(v[0].Valor("Secuencia").toInt(), 2);
+  EXPECT_EQ(f->Combo1->currentText(), "0-Original");
+  EXPECT_EQ(f->Combo2->currentText(), "0-Original");
+}
+
 // The typed concepts: their checks, in order, and what a good entry issues.
 TEST_F(EmisionBoletasTest, LosConceptosTecleados) {
   prueba::CrearBase(base, pruebaint::SqlTasas(pruebaint::TasasEntregadas()));

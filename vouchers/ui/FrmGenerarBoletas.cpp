@@ -1,32 +1,177 @@
 #include "FrmGenerarBoletas.h"
 
-#include "platform/db/Ado.h"
-#include "vouchers/EntregaBoletas.h"
+#include "DisenoBoletas.h"
 #include "FrmConsultaBoletas.h"
-#include "Grilla.h"
 #include "MarcoIntereses.h"
-#include "vouchers/PeriodosBoletas.h"
 
-#include "platform/valores/Numeros.h"
-#include "platform/valores/Periodo.h"
-#include "declarations/ModeloDJ.h"
 #include "core/SvrDatos.h"
+#include "declarations/ModeloDJ.h"
+#include "platform/db/Ado.h"
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
-#include "platform/ui/Teclas.h"
 #include "platform/ui/Validacion.h"
 #include "platform/ui/Ventanas.h"
+#include "vouchers/EntregaBoletas.h"
+#include "vouchers/PeriodosBoletas.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
-#include <QDate>
+#include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 
 using namespace boletas;
+using namespace diseno;
+
+namespace {
+
+const QStringList kConceptos = {"Aportes del Periodo",
+                                "Intereses del Periodo",
+                                "Pago de Actas",
+                                "Dif Art. 55.",
+                                "Interes Extraordinario Obra Social.",
+                                "Dif Art. 58 (2012/07).",
+                                "Dif Aporte Extraordinario (2017/01)"};
+
+const QColor kRojoOscuro(0x80, 0, 0);
+
+}  // namespace
+
+FrmGenerarBoletas::FrmGenerarBoletas(SvrDatos &svr, QWidget *owner) : QDialog(owner), svr_(svr) {
+  setObjectName("FrmGenerarBoletas");
+  setWindowTitle("Generar Boletas De PAGO");
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFixedSize(Px(10740), Px(7800));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+
+  auto *l = new QVBoxLayout(this);
+  l->setContentsMargins(Px(120), Px(60), Px(120), Px(120));
+  l->setSpacing(Px(30));
+  CrearEncabezado(l);
+  // The four concept frames, one on top of the other.
+  auto *marcos = new QGridLayout;
+  Periodo = Marco(this, "Periodo", "Periodo");
+  Interes = Marco(this, "Interes", "Interes");
+  actas = Marco(this, "actas", "Actas");
+  InteresKOLT = Marco(this, "InteresKOLT", "Interes Obra Social - Extraordinario 2010-2011");
+  for (QGroupBox *g : {Periodo, Interes, actas, InteresKOLT}) marcos->addWidget(g, 0, 0);
+  l->addLayout(marcos, 1);
+  declaracion_.Crear();
+  intereses_.Crear();
+  importes_.Crear();
+  actas->setVisible(false);
+  CrearPie(l);
+  OrdenarYConectar();
+}
+
+DrakmorText *FrmGenerarBoletas::CajaDeTexto(QWidget *marco, int i, int largo, int decimales,
+                                            int anchoTwips, bool rojo) {
+  auto *t = new DrakmorText(marco);
+  t->setObjectName(QStringLiteral("TextDJ(%1)").arg(i));
+  t->setTipoCaracteres(CampoDrakmor::SoloNumeros);
+  t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  t->setLargoMaximo(largo);
+  t->setDecimales(decimales);
+  if (rojo) t->setStyleSheet("color: red;");
+  TextDJ[i] = t;
+  return Medida(t, anchoTwips);
+}
+
+FrmGenerarBoletas::CajasPeriodo FrmGenerarBoletas::CajasDePeriodo(QWidget *marco, int anio, int mes) {
+  QLabel *rotulo = Rotulo(marco, "Periodo :");
+  QWidget *cajaAnio = CajaDeTexto(marco, anio, 4, 0, 700);
+  return {rotulo, cajaAnio, CajaDeTexto(marco, mes, 2, 0, 450)};
+}
+
+void FrmGenerarBoletas::CrearEncabezado(QVBoxLayout *l) {
+  Label1 = new QLabel(
+      " Impresión de Boletas de Pago para conceptos Sindicales (PERIODO, ACTAS,INTERESES) "
+      "Seleccione e ingrese los datos correspondientes y luego imprima, IMPORTANTE:Tenga en cuenta "
+      "la calidad de Impresión para que no sea rechazada por el Banco.",
+      this);
+  Label1->setObjectName("Label1");
+  Label1->setWordWrap(true);
+  QFont chica = font();
+  chica.setPointSizeF(8);
+  Label1->setFont(chica);
+  Label1->setFixedHeight(Px(600));
+  l->addWidget(Label1);
+  QWidget *banner = CrearBanner(this);
+  banner->setFixedHeight(Px(720));
+  l->addWidget(banner);
+
+  auto *Frame1 = new QGroupBox(this);
+  Frame1->setObjectName("Frame1");
+  auto *g = new QGridLayout(Frame1);
+  g->setContentsMargins(Px(150), Px(150), Px(150), Px(120));
+  g->setColumnMinimumWidth(0, Px(1300));
+  g->setColumnStretch(2, 1);
+  g->addWidget(Rotulo(Frame1, "Concepto :"), 0, 0);
+  CboPago = Lista(Frame1, "CboPago", kConceptos, 4200);
+  CboPago->setCurrentIndex(-1);
+  g->addWidget(CboPago, 0, 1);
+  g->addWidget(Rotulo(Frame1, "Razón Social :"), 1, 0);
+  CboEmpresas = Lista(Frame1, "CboEmpresas", {}, 8800);
+  g->addWidget(CboEmpresas, 1, 1, 1, 2, Qt::AlignLeft);
+  l->addWidget(Frame1);
+}
+
+void FrmGenerarBoletas::CrearPie(QVBoxLayout *l) {
+  // The message line and the buttons.
+  auto *Frame2 = new QGroupBox(this);
+  Frame2->setObjectName("Frame2");
+  Frame2->setFixedHeight(Px(1080));
+  auto *h = new QHBoxLayout(Frame2);
+  h->setContentsMargins(Px(150), Px(120), Px(150), Px(120));
+  LbMensaje = new QLabel(Frame2);
+  LbMensaje->setObjectName("LbMensaje");
+  LbMensaje->setWordWrap(true);
+  QFont chica = font();
+  chica.setPointSizeF(8);
+  LbMensaje->setFont(chica);
+  LbMensaje->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QPalette pm = LbMensaje->palette();
+  pm.setColor(QPalette::WindowText, kRojoOscuro);
+  LbMensaje->setPalette(pm);
+  // Hidden for some concepts, the message line keeps its place: the buttons
+  // stay where they are.
+  QSizePolicy sitio = LbMensaje->sizePolicy();
+  sitio.setRetainSizeWhenHidden(true);
+  LbMensaje->setSizePolicy(sitio);
+  h->addWidget(LbMensaje, 1);
+  auto boton = [Frame2, h](const char *nombre, const QString &texto) {
+    auto *b = new QPushButton(texto, Frame2);
+    b->setObjectName(nombre);
+    b->setFixedSize(Px(1150), Px(480));
+    h->addWidget(b);
+    return b;
+  };
+  Consulta = boton("Consulta", "&Consulta");
+  CmImprimir = boton("CmImprimir", "&Imprimir");
+  Cancelar = boton("Cancelar", "&Salir");
+  ui::CausaValidacion(Cancelar, false);
+  l->addWidget(Frame2);
+}
+
+void FrmGenerarBoletas::OrdenarYConectar() {
+  eleccion_.FijarOrden({CboPago, CboEmpresas, TextDJ[0], TextDJ[1], CboSecuencia,
+                        TextDJ[3], TextDJ[2], Combo1, TextDJ[5], dtpFechaCapital, dtpFechaPago, TextDJ[6],
+                        TextDJ[7], fechadelActa, TextDJ[9], TextDJ[10], TextDJ[11],
+                        TextDJ[13], TextDJ[12], Combo2, FechaPagoOS, TextDJ[14], TextDJ[15], TextDJ[8],
+                        Consulta, Cancelar});
+
+  connect(CboPago, &QComboBox::currentIndexChanged, this, [this] { CboPago_Click(); });
+  connect(Cancelar, &QPushButton::clicked, this, [this] { reject(); });
+  connect(Consulta, &QPushButton::clicked, this, [this] { Consulta_Click(); });
+  intereses_.Conectar(svr_);
+  connect(CmImprimir, &QPushButton::clicked, this, [this] { CmImprimir_Click(); });
+}
 
 void FrmGenerarBoletas::TitulosGrillaIntereses() { CalculoIntereses->TitulosGrillaIntereses(); }
 
@@ -63,116 +208,15 @@ void FrmGenerarBoletas::Form_Load() {
   CboPago->setCurrentIndex(kAportes);
   CboEmpresas->setCurrentIndex(nEmpresa);
   CboEmpresas->setEnabled(false);
-  MostrarDeclaracion();
+  declaracion_.Mostrar();
   Periodo->setEnabled(false);
 }
 
-void FrmGenerarBoletas::MostrarDeclaracion() {
-  const QString periodo = Decla.Value("Periodo").toString();
-  const auto leido = valores::Periodo::Leer(periodo);
-  TextDJ[0]->setText(leido ? leido->TextoAnio() : QString());
-  TextDJ[1]->setText(leido ? leido->TextoMes() : QString());
-  // Sequences up to 12 all have their item.
-  CboSecuencia->setCurrentIndex(Decla.Value("Secuencia").toInt());
+void FrmGenerarBoletas::CboPago_Click() { eleccion_.Elegir(); }
 
-  if (db::SinValor(Decla.Value("AporteArt58"))) {
-    for (int i = 1; i <= 5; ++i) LbDatosDj[i]->clear();
-    CmImprimir->setEnabled(false);
-    return;
-  }
-  const QVariant especial = Decla.Value("AporteEspecial");
-  switch (AvisoDelPeriodo(periodo)) {
-    case AvisoPeriodo::UnaBoleta:
-      LbMensaje->setText(!db::SinValor(especial) && especial.toDouble() > 0 ? kAvisoUnaBoleta : "");
-      break;
-    case AvisoPeriodo::DosBoletas: LbMensaje->setText(kAvisoDosBoletas); break;
-    case AvisoPeriodo::Ninguno: break;
-  }
+void FrmGenerarBoletas::CmImprimir_Click() { emisor_.Emitir(); }
 
-  // The total adds the amounts as shown, each rounded to the cent.
-  const char *campos[] = {"AporteArt57", "AporteArt58", "AporteArt55"};
-  for (int i = 0; i < 3; ++i)
-    LbDatosDj[i + 1]->setText(numeros::ImporteMiles(numeros::ANumero(Decla.Value(campos[i]))));
-  if (EspecialEnBoleta(periodo))
-    LbDatosDj[4]->setText(db::SinValor(especial) ? QString() : numeros::ImporteMiles(especial.toDouble()));
-  else
-    LbDatosDj[4]->clear();
-  const double total = TotalAportes(periodo, Decla.Value(campos[0]), Decla.Value(campos[1]),
-                                    Decla.Value(campos[2]), especial);
-  LbDatosDj[5]->setText(numeros::Texto(total));
-}
-
-void FrmGenerarBoletas::CboPago_Click() {
-  const int concepto = CboPago->currentIndex();
-  if (concepto < 0) return;
-  QGroupBox *marco = concepto == kIntereses ? Interes
-                     : concepto == kActas ? actas
-                     : concepto == kInteresObraSocial ? InteresKOLT
-                                                      : Periodo;
-  for (QGroupBox *g : {Periodo, Interes, actas, InteresKOLT}) g->setVisible(g == marco);
-  OrdenTabulacion(concepto == kIntereses ? static_cast<QWidget *>(TextDJ[6])
-                  : concepto == kActas ? static_cast<QWidget *>(TextDJ[11])
-                  : concepto == kInteresObraSocial ? static_cast<QWidget *>(TextDJ[8])
-                                                   : static_cast<QWidget *>(CboSecuencia));
-
-  const bool hayDecla = Decla.State() == db::adStateOpen && !Decla.Eof() && !Decla.Bof();
-  switch (concepto) {
-    case kAportes:
-      LbMensaje->setVisible(true);
-      CmImprimir->setEnabled(hayDecla && !db::SinValor(Decla.Value("AporteArt58")));
-      break;
-    case kIntereses: {
-      LbMensaje->setVisible(false);
-      CmImprimir->setEnabled(true);
-      const QDate hoy = Hoy();
-      dtpFechaPago->setFecha(hoy);
-      dtpFechaCapital->setFecha(hoy);
-      break;
-    }
-    case kActas:
-      LbMensaje->setVisible(false);
-      CmImprimir->setEnabled(true);
-      break;
-    case kInteresObraSocial:
-      LbMensaje->setVisible(true);
-      LbMensaje->clear();
-      CmImprimir->setEnabled(true);
-      break;
-    default: {
-      LbMensaje->setVisible(true);
-      const QString periodo = hayDecla ? Decla.Value("Periodo").toString() : QString();
-      if (periodo.isEmpty()) {
-        CmImprimir->setEnabled(false);
-        break;
-      }
-      MensajeDiferencia(concepto, periodo);
-    }
-  }
-}
-
-void FrmGenerarBoletas::MensajeDiferencia(int concepto, const QString &periodo) {
-  const GateConcepto *gate = GateDelConcepto(concepto);
-  if (!gate->Contiene(periodo)) {
-    LbMensaje->setText(gate->Rechazo);
-    CmImprimir->setEnabled(false);
-    return;
-  }
-  if (concepto == kDifExtraordinario) {
-    LbMensaje->setText("Importe de la diferencia Aporte Solidario, Presione imprimir para generar la boleta");
-  } else {
-    const QVariant d = Diferencia(concepto == kDifArt55 ? "D" : "D2", periodo, Decla.Value("RemuImponible"));
-    LbMensaje->setText(QStringLiteral("Importe de la diferencia = ") +
-                       (db::SinValor(d) ? QString() : numeros::ImporteMiles(d.toDouble())) +
-                       QStringLiteral("\r\n Presione imprimir para generar la boleta"));
-  }
-  CmImprimir->setEnabled(true);
-}
-
-void FrmGenerarBoletas::OrdenTabulacion(QWidget *ultimo) {
-  QList<QWidget *> orden = ordenBase_;
-  orden.insert(orden.indexOf(ultimo) + 1, CmImprimir);
-  for (qsizetype i = 0; i + 1 < orden.size(); ++i) setTabOrder(orden[i], orden[i + 1]);
-}
+void FrmGenerarBoletas::Imprimir(int rutina, db::Recordset &registro) { emisor_.Imprimir(rutina, registro); }
 
 void FrmGenerarBoletas::Form_Activate() {
   Combo1->setCurrentIndex(0);
@@ -194,17 +238,8 @@ void FrmGenerarBoletas::showEvent(QShowEvent *e) {
   QDialog::showEvent(e);
 }
 
-void FrmGenerarBoletas::Combo1_KeyPress(qint16 &KeyAscii) { KeyAscii = TeclaComoTab(KeyAscii); }
-
 bool FrmGenerarBoletas::eventFilter(QObject *objeto, QEvent *evento) {
-  if (objeto == Combo1 && evento->type() == QEvent::KeyPress) {
-    const QString texto = static_cast<QKeyEvent *>(evento)->text();
-    if (!texto.isEmpty() && texto[0].unicode() < 0x8000) {
-      qint16 codigo = qint16(texto[0].unicode());
-      Combo1_KeyPress(codigo);
-      if (codigo == 0) return true;
-    }
-  }
+  if (intereses_.FiltrarTecla(objeto, evento)) return true;
   return QDialog::eventFilter(objeto, evento);
 }
 

@@ -3,7 +3,23 @@
 // chosen one, its frame of data, its amount or notice and whether it may be
 // printed. The declarations form opens it modally for its shown declaration
 // (EntregarDeclaracionABoletas).
+//
+// The form holds the company list, the concept list and the buttons, and
+// composes its parts: the period frame that shows the declaration
+// (PanelDeclaracion.h), the interest frame with its computation hooked up
+// (EntradaIntereses.h), the frames of the inspection record and of the
+// fund's extraordinary interest (EntradasImportes.h), the concept choice that
+// shows a frame, its message and its print button (EleccionConcepto.h), and
+// the print button's issuing (EmisorBoletas.h). The controls are made at
+// their designed sizes by DisenoBoletas.h; every part reaches them through
+// the form's names below.
 #pragma once
+
+#include "EleccionConcepto.h"
+#include "EmisorBoletas.h"
+#include "EntradaIntereses.h"
+#include "EntradasImportes.h"
+#include "PanelDeclaracion.h"
 
 #include "platform/db/Recordset.h"
 
@@ -27,6 +43,13 @@ class SvrDatos;
 
 class FrmGenerarBoletas : public QDialog {
   Q_OBJECT
+  // The parts make their controls into the names below (CajaDeTexto); the
+  // issuing shows the lists' "0-Original" again after the viewer.
+  friend class PanelDeclaracion;
+  friend class EntradaIntereses;
+  friend class EntradasImportes;
+  friend class EleccionConcepto;
+  friend class EmisorBoletas;
 
  public:
   // The form reads and writes through `svr`.
@@ -49,19 +72,16 @@ class FrmGenerarBoletas : public QDialog {
   // Reads the company list and shows the declaration; runs once (the first
   // show runs it by itself).
   void Form_Load();
-  // Shows the chosen concept's frame, message line and print button.
+  // Shows the chosen concept's frame, message line and print button
+  // (EleccionConcepto.h).
   void CboPago_Click();
   // Runs a dialog this form opens (report viewer, consultation) modally over
   // it; when it returns both sequence lists show "0-Original" again.
   int MostrarModalHijo(QDialog *hijo);
-  // "&Imprimir": issues the chosen concept's vouchers (register row first,
-  // then each voucher in the viewer, one after the other).
+  // "&Imprimir": issues the chosen concept's vouchers (EmisorBoletas.h).
   void CmImprimir_Click();
-  // The printing routine `rutina` (boletas::Impresora): shows one voucher
-  // in the viewer over the form and returns when the user has closed it.
-  // The record gets its Code 128 text (and the rounded deposit where the
-  // routine rounds it); the inspection-record voucher closes its record
-  // afterwards. A record without a row is told and nothing is printed.
+  // Shows one voucher with the printing routine `rutina` in the viewer over
+  // the form (EmisorBoletas::Imprimir).
   void Imprimir(int rutina, db::Recordset &registro);
 
   // The controls the handlers use, by the names the form gives them.
@@ -95,38 +115,34 @@ class FrmGenerarBoletas : public QDialog {
   bool eventFilter(QObject *objeto, QEvent *evento) override;
 
  private:
-  // The controls, frame by frame (FrmGenerarBoletasControles.cpp).
+  // The form's own controls (FrmGenerarBoletas.cpp): the instructions, the
+  // banner, the two lists, the four frames and the bottom frame.
   void CrearEncabezado(QVBoxLayout *l);
-  void CrearMarcoPeriodo();
-  void CrearMarcoInteres();
-  void CrearMarcoActas();
-  void CrearMarcoInteresObraSocial();
   void CrearPie(QVBoxLayout *l);
   void OrdenarYConectar();
   // The amount or period box TextDJ(i) in `marco`, at its designed width.
   DrakmorText *CajaDeTexto(QWidget *marco, int i, int largo, int decimales, int anchoTwips,
                            bool rojo = false);
+  // A frame's period: the caption "Periodo :", the year box TextDJ(anio) and
+  // the month box TextDJ(mes), made in that order.
+  struct CajasPeriodo {
+    QLabel *Rotulo;
+    QWidget *Anio, *Mes;
+  };
+  CajasPeriodo CajasDePeriodo(QWidget *marco, int anio, int mes);
 
   void TitulosGrillaIntereses();
   void Consulta_Click();
   void LlenarEmpresas();
-  void MostrarDeclaracion();
   void Form_Activate();
-  void Combo1_KeyPress(qint16 &KeyAscii);
-  // Puts the print button in the tab order right after `ultimo`.
-  void OrdenTabulacion(QWidget *ultimo);
-  void MensajeDiferencia(int concepto, const QString &periodo);
-
-  // The issuing of each concept (FrmGenerarBoletasImprimir.cpp).
-  void EmitirAportes();
-  void EmitirIntereses();
-  void EmitirActas();
-  void EmitirInteresesObraSocial();
-  void EmitirDiferencia(int concepto);
 
   SvrDatos &svr_;
-  QList<QWidget *> ordenBase_;
   bool cargada_ = false;
+  PanelDeclaracion declaracion_{*this};
+  EntradaIntereses intereses_{*this};
+  EntradasImportes importes_{*this};
+  EleccionConcepto eleccion_{*this};
+  EmisorBoletas emisor_{*this, svr_};
 };
 
 // The declarations form's "&Boletas": opens the voucher form modally over

@@ -1,6 +1,5 @@
-// The voucher form's print button: each concept's checks, register row and
-// vouchers, with the rules of EmisionBoletas.h and the printers of
-// ImpresionBoletas.h.
+#include "EmisorBoletas.h"
+
 #include "FrmGenerarBoletas.h"
 
 #include "vouchers/EmisionBoletas.h"
@@ -48,55 +47,57 @@ QVariant FechaDe(const DrakmorFecha *f) {
 
 }  // namespace
 
-void FrmGenerarBoletas::CmImprimir_Click() {
-  switch (CboPago->currentIndex()) {
+EmisorBoletas::EmisorBoletas(FrmGenerarBoletas &formulario, SvrDatos &svr) : f_(formulario), svr_(svr) {}
+
+void EmisorBoletas::Emitir() {
+  switch (f_.CboPago->currentIndex()) {
     case kAportes: EmitirAportes(); break;
     case kIntereses: EmitirIntereses(); break;
     case kActas: EmitirActas(); break;
     case kInteresObraSocial: EmitirInteresesObraSocial(); break;
     case kDifArt55:
     case kDifArt58:
-    case kDifExtraordinario: EmitirDiferencia(CboPago->currentIndex()); break;
+    case kDifExtraordinario: EmitirDiferencia(f_.CboPago->currentIndex()); break;
     default: break;  // no concept chosen
   }
 }
 
-void FrmGenerarBoletas::EmitirAportes() {
+void EmisorBoletas::EmitirAportes() {
   // Amounts the payment code cannot hold: nothing is written or printed.
-  if (!EntraEnCodigo(Decla, "P")) {
+  if (!EntraEnCodigo(f_.Decla, "P")) {
     Aviso(kNoEntraEnCodigo);
     return;
   }
-  if (!Grabar(svr_, [this] { GrabarPagoAportes(svr_, Decla); })) return;
+  if (!Grabar(svr_, [this] { GrabarPagoAportes(svr_, f_.Decla); })) return;
   Extras extras;
   try {
-    extras = ExtrasDeAportes(Decla, SumasDeLaNomina(svr_, Decla), QDateTime::currentDateTime());
+    extras = ExtrasDeAportes(f_.Decla, SumasDeLaNomina(svr_, f_.Decla), QDateTime::currentDateTime());
   } catch (const db::DbError &e) {
     svr_.Desconectar();
     ui::MsgBox(e.Description, ui::vbCritical);
   }
   // Every message before the first voucher.
   for (const QString &m : extras.Mensajes) Aviso(m);
-  Imprimir(int(Impresora::Aportes), Decla);
+  Imprimir(int(Impresora::Aportes), f_.Decla);
   for (BoletaEmitida &b : extras.Boletas) Imprimir(int(ImpresoraDe(b.Tipo, kAportes)), b.Registro);
 }
 
-void FrmGenerarBoletas::EmitirIntereses() {
-  QString mes = TextDJ[2]->Text();
-  const std::optional<Rechazo> periodo = ControlarAnioMes(TextDJ[3]->Text(), mes);
-  TextDJ[2]->setText(mes);
+void EmisorBoletas::EmitirIntereses() {
+  QString mes = f_.TextDJ[2]->Text();
+  const std::optional<Rechazo> periodo = ControlarAnioMes(f_.TextDJ[3]->Text(), mes);
+  f_.TextDJ[2]->setText(mes);
   if (periodo) return Rechazar(*periodo);
   // The total to deposit is the interest of the period shown, never one
   // left from another period.
-  if (CalculoIntereses) CalculoIntereses->CalcularIntereses();
+  if (f_.CalculoIntereses) f_.CalculoIntereses->CalcularIntereses();
   DatosIntereses d;
-  d.Empresa = CboEmpresas->currentText();
-  d.Anio = TextDJ[3]->Text();
+  d.Empresa = f_.CboEmpresas->currentText();
+  d.Anio = f_.TextDJ[3]->Text();
   d.Mes = mes;
-  d.Secuencia = Combo1->currentIndex();
-  d.FechaPago = FechaDe(dtpFechaPago);
-  d.Capital = TextDJ[5]->Text();
-  d.Deposito = TextDJ[6]->Text();
+  d.Secuencia = f_.Combo1->currentIndex();
+  d.FechaPago = FechaDe(f_.dtpFechaPago);
+  d.Capital = f_.TextDJ[5]->Text();
+  d.Deposito = f_.TextDJ[6]->Text();
   if (const auto r = ControlarIntereses(d)) return Rechazar(*r);
   db::Recordset registro = RegistroIntereses("I", d);
   if (!EntraEnCodigo(registro, "I")) return Aviso(kNoEntraEnCodigo);
@@ -104,21 +105,21 @@ void FrmGenerarBoletas::EmitirIntereses() {
   Imprimir(int(Impresora::Intereses), registro);
 }
 
-void FrmGenerarBoletas::EmitirInteresesObraSocial() {
-  QString mes = TextDJ[12]->Text();
-  const std::optional<Rechazo> periodo = ControlarAnioMes(TextDJ[13]->Text(), mes);
-  TextDJ[12]->setText(mes);
+void EmisorBoletas::EmitirInteresesObraSocial() {
+  QString mes = f_.TextDJ[12]->Text();
+  const std::optional<Rechazo> periodo = ControlarAnioMes(f_.TextDJ[13]->Text(), mes);
+  f_.TextDJ[12]->setText(mes);
   if (periodo) return Rechazar(*periodo);
   DatosIntereses d;
-  d.Empresa = CboEmpresas->currentText();
-  d.Anio = TextDJ[13]->Text();
+  d.Empresa = f_.CboEmpresas->currentText();
+  d.Anio = f_.TextDJ[13]->Text();
   d.Mes = mes;
-  d.Secuencia = Combo2->currentIndex();
-  d.FechaPago = FechaDe(FechaPagoOS);
-  d.Dias = TextDJ[14]->Text();
-  d.Capital = TextDJ[15]->Text();
-  d.Deposito = TextDJ[8]->Text();
-  if (const auto r = ControlarInteresesObraSocial(d, FechaPagoOS->Text() == QLatin1String(kFechaVacia)))
+  d.Secuencia = f_.Combo2->currentIndex();
+  d.FechaPago = FechaDe(f_.FechaPagoOS);
+  d.Dias = f_.TextDJ[14]->Text();
+  d.Capital = f_.TextDJ[15]->Text();
+  d.Deposito = f_.TextDJ[8]->Text();
+  if (const auto r = ControlarInteresesObraSocial(d, f_.FechaPagoOS->Text() == QLatin1String(kFechaVacia)))
     return Rechazar(*r);
   db::Recordset registro = RegistroIntereses("IO", d);
   if (!EntraEnCodigo(registro, "IO")) return Aviso(kNoEntraEnCodigo);
@@ -126,15 +127,15 @@ void FrmGenerarBoletas::EmitirInteresesObraSocial() {
   Imprimir(int(Impresora::InteresesExtraordinarios), registro);
 }
 
-void FrmGenerarBoletas::EmitirActas() {
+void EmisorBoletas::EmitirActas() {
   DatosActa d;
-  d.Empresa = CboEmpresas->currentText();
-  d.NroActa = TextDJ[7]->Text();
-  d.FechaActa = FechaDe(fechadelActa);
-  d.Capital = TextDJ[9]->Text();
-  d.Interes = TextDJ[10]->Text();
-  d.Deposito = TextDJ[11]->Text();
-  if (const auto r = ControlarActa(d, fechadelActa->Text() == QLatin1String(kFechaVacia)))
+  d.Empresa = f_.CboEmpresas->currentText();
+  d.NroActa = f_.TextDJ[7]->Text();
+  d.FechaActa = FechaDe(f_.fechadelActa);
+  d.Capital = f_.TextDJ[9]->Text();
+  d.Interes = f_.TextDJ[10]->Text();
+  d.Deposito = f_.TextDJ[11]->Text();
+  if (const auto r = ControlarActa(d, f_.fechadelActa->Text() == QLatin1String(kFechaVacia)))
     return Rechazar(*r);
   db::Recordset registro = RegistroActa(d);
   if (!EntraEnCodigo(registro, "A")) return Aviso(kNoEntraEnCodigo);
@@ -142,26 +143,26 @@ void FrmGenerarBoletas::EmitirActas() {
   Imprimir(int(Impresora::Actas), registro);
 }
 
-void FrmGenerarBoletas::EmitirDiferencia(int concepto) {
-  BoletaDiferencia d = DiferenciaDeConcepto(concepto, Decla, QDateTime::currentDateTime());
+void EmisorBoletas::EmitirDiferencia(int concepto) {
+  BoletaDiferencia d = DiferenciaDeConcepto(concepto, f_.Decla, QDateTime::currentDateTime());
   if (!d.Mensaje.isEmpty()) Aviso(d.Mensaje);
   if (d.Boleta) Imprimir(int(ImpresoraDe(d.Boleta->Tipo, concepto)), d.Boleta->Registro);
 }
 
-void FrmGenerarBoletas::Imprimir(int rutina, db::Recordset &registro) {
+void EmisorBoletas::Imprimir(int rutina, db::Recordset &registro) {
   const Impresora impresora = Impresora(rutina);
-  setCursor(Qt::WaitCursor);
+  f_.setCursor(Qt::WaitCursor);
   DatosFormulario datos;
-  datos.Empresa = CboEmpresas->currentText();
-  datos.TotalAportes = LbDatosDj[5]->text();
+  datos.Empresa = f_.CboEmpresas->currentText();
+  datos.TotalAportes = f_.LbDatosDj[5]->text();
   BoletaArmada b = ArmarBoleta(impresora, registro, datos, gEntorno().path);
   if (b.Reporte.EsNulo()) {
     ui::MsgBox("No Existe Informacion Para La Consulta", ui::vbCritical, "Aviso !! ");
   } else {
-    FrmViewer::Previsualizar(this, b.Reporte, b.Zoom);
-    Form_Activate();  // the sequence lists show "0-Original" again
+    FrmViewer::Previsualizar(&f_, b.Reporte, b.Zoom);
+    f_.Form_Activate();  // the sequence lists show "0-Original" again
     QCoreApplication::processEvents();
   }
-  unsetCursor();
+  f_.unsetCursor();
   if (impresora == Impresora::Actas && registro.State() == db::adStateOpen) registro.Close();
 }
