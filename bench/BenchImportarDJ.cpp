@@ -1,14 +1,15 @@
-// Declaration-file import and roster copy benchmark: an exchange file of
-// 50,000 employees and 7,500 family members (written by the program)
-// imported into a fresh program database, and the imported 50,000-row
-// roster copied into another period, each against a baseline in the same
+// Declaration-file import and roster copy benchmark: at each size (by
+// default 50,000 and 200,000 employees), an exchange file of that many
+// employees and their family members (written by the program) imported
+// into a fresh program database, and the imported roster copied into
+// another period, each against a baseline in the same
 // run, in one transaction each: raw SQLite attaching the file, its company,
 // declaration and family members written with INSERT ... SELECT and its
 // roster read row by row, recomputed by the same calculation and written
 // with one prepared INSERT (bases::ImportarDJ); for the copy, DELETE, then
 // the same row-by-row recomputation (BaseCopiar). Each figure is the best
 // of 3 rounds, each round on a fresh copy of the database.
-//   bench_importar_dj [DBTarvine.mdb] [DBExport.MDB]
+//   bench_importar_dj [size ...] [DBTarvine.mdb] [DBExport.MDB]
 #include "bench/BasesCrudas.h"
 #include "bench/DeclaracionSintetica.h"
 #include "bench/Declaracion.h"
@@ -30,12 +31,16 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <sqlite3.h>
 
 namespace {
 
-const int kFilas = bench::Tamano(50000);
 const int kRondas = 3;
+// The import at most 1.5 times its baseline at every size; the copy at
+// most twice.
+const double kObjetivoImportacion = 1.5;
+const double kObjetivoCopia = 2;
 
 long Contar(const QString &base, const char *sql) {
   sqlite3 *db;
@@ -132,20 +137,19 @@ bool Copia(const QString &de, const QString &a) {
   return QFile::copy(de, a) && QFile(a).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-}  // namespace
+struct Medidas {
+  double bImp = 1e30, pImp = 1e30, bCop = 1e30, pCop = 1e30;
+  long familiares = 0;
+};
 
-int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
-  const QString entregada = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                     : QStringLiteral(DDJJ_ENTREGA_DIR "/DBTarvine.mdb");
-  const QString plantilla = argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                     : QStringLiteral(DDJJ_ENTREGA_DIR "/DBExport.MDB");
-  db::RegistrarIntercalacionGlobal();
+// One size: the file written from a roster of `filas` employees, then
+// imported and copied in rounds. False when a step fails.
+bool Medir(const QString &entregada, const QString &plantilla, int filas, Medidas *m) {
   QTemporaryDir dir, trabajo;
   const QString fuente = dir.filePath("fuente.mdb");
-  if (!Copia(entregada, fuente) || !LlenarDeclaracionSintetica(fuente, kFilas)) {
+  if (!Copia(entregada, fuente) || !LlenarDeclaracionSintetica(fuente, filas)) {
     std::fprintf(stderr, "no se pudo preparar la base desde %s\n", qPrintable(entregada));
-    return 1;
+    return false;
   }
   qputenv("temp", trabajo.path().toUtf8());
   gEntorno().Version = "001900000000";
@@ -155,23 +159,22 @@ int main(int argc, char **argv) {
     archivo = declaraciones::GenerarArchivoDJ(p);
   } catch (const db::DbError &e) {
     std::fprintf(stderr, "%s\n", qPrintable(e.Description));
-    return 1;
+    return false;
   }
-  const long familiares = Contar(archivo.archivo, "SELECT COUNT(*) FROM familiaresDJ");
+  m->familiares = Contar(archivo.archivo, "SELECT COUNT(*) FROM familiaresDJ");
 
-  double bImp = 1e30, pImp = 1e30, bCop = 1e30, pCop = 1e30;
   const QString base = dir.filePath("base.mdb"), otra = dir.filePath("otra.mdb");
   for (int ronda = 0; ronda < kRondas; ++ronda) {
     Copia(entregada, base);
     Copia(entregada, otra);
-    bImp = std::min(bImp, bases::ImportarDJ(otra, archivo.archivo));
+    m->bImp = std::min(m->bImp, bases::ImportarDJ(otra, archivo.archivo));
     bool ok = false;
-    pImp = std::min(pImp, Importar(base, archivo.archivo, &ok));
-    const long filas = Contar(base, "SELECT COUNT(*) FROM Empleados WHERE Secuencia = 0");
+    m->pImp = std::min(m->pImp, Importar(base, archivo.archivo, &ok));
+    const long empleados = Contar(base, "SELECT COUNT(*) FROM Empleados WHERE Secuencia = 0");
     const long familia = Contar(base, "SELECT COUNT(*) FROM Familiares");
-    if (!ok || filas != kFilas || familia < familiares) {
-      std::fprintf(stderr, "importación: %ld empleados, %ld familiares\n", filas, familia);
-      return 1;
+    if (!ok || empleados != filas || familia < m->familiares) {
+      std::fprintf(stderr, "importación: %ld empleados, %ld familiares\n", empleados, familia);
+      return false;
     }
     // The synthetic rows carry no situation code, and a row without one is
     // not copied: both sides get situation 1 first, and the declaration the
@@ -182,24 +185,56 @@ int main(int argc, char **argv) {
       bases::Sql(db, "UPDATE Empleados SET CodigodeSituacion = 1");
       const bool declarada = bench::Declaracion(db, kCuitSintetico, "2021/09", 0);
       sqlite3_close(db);
-      if (!declarada) return 1;
+      if (!declarada) return false;
     }
-    bCop = std::min(bCop, BaseCopiar(otra));
+    m->bCop = std::min(m->bCop, BaseCopiar(otra));
     long copiadas = 0;
-    pCop = std::min(pCop, Copiar(base, &copiadas));
-    if (copiadas != kFilas) {
+    m->pCop = std::min(m->pCop, Copiar(base, &copiadas));
+    if (copiadas != filas) {
       std::fprintf(stderr, "copia: %ld filas\n", copiadas);
-      return 1;
+      return false;
     }
   }
-  const double rImp = pImp / bImp, rCop = pCop / bCop;
-  const double razon = std::max(rImp, rCop);
-  std::printf("empleados: %d, familiares: %ld; mejor de %d rondas\n", kFilas, familiares, kRondas);
-  std::printf("importación, SQLite directo (ATTACH, fila a fila, cálculo): %9.1f ms\n", bImp);
-  std::printf("importación, programa (fila a fila, cálculo, transacción):  %9.1f ms  razón %.2f\n", pImp, rImp);
-  std::printf("copia, SQLite directo (DELETE, fila a fila, cálculo):      %9.1f ms\n", bCop);
-  std::printf("copia, programa (reglas, cálculo, fila a fila):            %9.1f ms  razón %.2f\n", pCop, rCop);
-  std::printf("resultado: bench_importar_dj razón máxima %.2f (objetivo <= 2): %s\n", razon,
-              razon <= 2 ? "cumple" : "no cumple");
-  return razon <= 2 ? 0 : 1;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  // A number is a size; the first other argument the delivered database,
+  // the second the file template.
+  std::vector<int> tamanos;
+  QStringList archivos;
+  for (int i = 1; i < argc; ++i) {
+    bool numero = false;
+    const int n = QByteArray(argv[i]).toInt(&numero);
+    if (numero && n > 0)
+      tamanos.push_back(n);
+    else
+      archivos << QString::fromLocal8Bit(argv[i]);
+  }
+  if (tamanos.empty()) tamanos = {bench::Tamano(50000), bench::Tamano(200000)};
+  const QString entregada = archivos.size() > 0 ? archivos[0] : QStringLiteral(DDJJ_ENTREGA_DIR "/DBTarvine.mdb");
+  const QString plantilla = archivos.size() > 1 ? archivos[1] : QStringLiteral(DDJJ_ENTREGA_DIR "/DBExport.MDB");
+  db::RegistrarIntercalacionGlobal();
+
+  double peorImp = 0, peorCop = 0;
+  for (int filas : tamanos) {
+    Medidas m;
+    if (!Medir(entregada, plantilla, filas, &m)) return 1;
+    const double rImp = m.pImp / m.bImp, rCop = m.pCop / m.bCop;
+    peorImp = std::max(peorImp, rImp);
+    peorCop = std::max(peorCop, rCop);
+    std::printf("empleados: %d, familiares: %ld; mejor de %d rondas\n", filas, m.familiares, kRondas);
+    std::printf("importación, SQLite directo (ATTACH, fila a fila, cálculo): %9.1f ms\n", m.bImp);
+    std::printf("importación, programa (fila a fila, cálculo, transacción):  %9.1f ms  razón %.2f\n", m.pImp, rImp);
+    std::printf("copia, SQLite directo (DELETE, fila a fila, cálculo):      %9.1f ms\n", m.bCop);
+    std::printf("copia, programa (reglas, cálculo, fila a fila):            %9.1f ms  razón %.2f\n\n", m.pCop, rCop);
+  }
+  const bool cumple = peorImp <= kObjetivoImportacion && peorCop <= kObjetivoCopia;
+  std::printf("resultado: bench_importar_dj importación razón máxima %.2f (objetivo <= %.1f), copia %.2f "
+              "(objetivo <= %.0f): %s\n",
+              peorImp, kObjetivoImportacion, peorCop, kObjetivoCopia, cumple ? "cumple" : "no cumple");
+  return cumple ? 0 : 1;
 }

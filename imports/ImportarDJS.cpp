@@ -35,30 +35,43 @@ class Columnas {
       if (i < 0) throw db::DbError("La tabla de destino no tiene la columna \"" + c + "\".");
       const int j = origen.FieldIndex(c);
       if (j < 0) throw db::DbError("Al archivo de declaración jurada le falta la columna \"" + c + "\".");
-      pares_.append({j, i});
+      pares_.append({j, i, destino.FieldDef(i).Type == db::adBoolean});
     }
   }
   // Copies the columns of the source's current row, row `fila` (from 1) of
   // its table, into the target's.
   void Copiar(const db::Recordset &origen, db::Recordset &destino, qint64 fila) const {
-    for (const auto &[j, i] : pares_) {
-      const QVariant v = origen.Value(j);
-      const int ancho = destino.FieldDef(i).DefinedSize;
+    for (const Par &p : pares_) {
+      if (!p.logico) {
+        if (!destino.CopiarValor(p.destino, origen, p.origen)) Ancho(origen, destino, p, fila);
+        continue;
+      }
+      const QVariant v = origen.Value(p.origen);
+      const int ancho = destino.FieldDef(p.destino).DefinedSize;
       if (ancho > 0 && v.typeId() == QMetaType::QString && v.toString().size() > ancho)
-        throw db::DbError(QString("En la tabla \"%1\" del archivo, fila %2: %3 tiene más de %4 caracteres: "
-                                  "\"%5…\".")
-                              .arg(tabla_)
-                              .arg(fila)
-                              .arg(destino.FieldDef(i).Name)
-                              .arg(ancho)
-                              .arg(v.toString().left(ancho)));
-      destino.SetValue(i, ValorPara(destino, i, v));
+        Ancho(origen, destino, p, fila);
+      destino.SetValue(p.destino, ValorPara(destino, p.destino, v));
     }
   }
 
  private:
+  struct Par {
+    int origen, destino;
+    bool logico;  // the target is a flag
+  };
+  [[noreturn]] void Ancho(const db::Recordset &origen, const db::Recordset &destino, const Par &p,
+                          qint64 fila) const {
+    const int ancho = destino.FieldDef(p.destino).DefinedSize;
+    throw db::DbError(QString("En la tabla \"%1\" del archivo, fila %2: %3 tiene más de %4 caracteres: "
+                              "\"%5…\".")
+                          .arg(tabla_)
+                          .arg(fila)
+                          .arg(destino.FieldDef(p.destino).Name)
+                          .arg(ancho)
+                          .arg(origen.Value(p.origen).toString().left(ancho)));
+  }
   QString tabla_;
-  QList<QPair<int, int>> pares_;
+  QList<Par> pares_;
 };
 
 void Empresa(SvrDatos &svr, const OrigenDJS &o) {
@@ -75,7 +88,7 @@ void Empresa(SvrDatos &svr, const OrigenDJS &o) {
 // the transaction.
 class Titulares : public aplicacion::Filas {
  public:
-  explicit Titulares(const OrigenDJS &o) : o_(o) {}
+  explicit Titulares(const OrigenDJS &o) : o_(o), cuit_(o.Cuit()), periodo_(o.Periodo()) {}
   void Abrir(SvrDatos &) override {
     AbrirOrigen(archivo_, o_);
     t_ = LeerTitulares(archivo_, o_);
@@ -91,7 +104,7 @@ class Titulares : public aplicacion::Filas {
     }
     columnas_->Copiar(t_->Fila(), n, ++fila_);
     n.SetValue(iZur_, t_->Fila().Value(iZurOrigen_));
-    op.korvel = AcuerdoEnFila(o_.Cuit(), o_.Periodo(), n.Value(iSituacion_));
+    op.korvel = AcuerdoEnFila(cuit_, periodo_, n.Value(iSituacion_));
     return Lista;
   }
   // The refusal of the same CUIL twice, read from the file.
@@ -106,6 +119,7 @@ class Titulares : public aplicacion::Filas {
 
  private:
   const OrigenDJS &o_;
+  const QString cuit_, periodo_;
   db::Conexion archivo_;
   std::unique_ptr<db::LecturaPorFilas> t_;
   std::unique_ptr<Columnas> columnas_;

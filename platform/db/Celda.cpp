@@ -215,6 +215,17 @@ bool LeerFecha(Celda &c, const char *p, qsizetype n) {
   return true;
 }
 
+// A whole number into a field of whole numbers of type `tipo`; false when
+// it is out of the type's range (the general path names the mismatch).
+static bool PonerEnteroDe(Celda &c, double r, int tipo) {
+  const bool corto = tipo == adSmallInt, byte = tipo == adTinyInt || tipo == adUnsignedTinyInt;
+  const double min = corto ? -32768 : (byte ? 0 : -2147483648.0);
+  const double max = corto ? 32767 : (byte ? 255 : 2147483647.0);
+  if (!(r >= min && r <= max)) return false;
+  c.PonerEntero(corto ? Celda::Corto : Celda::Entero, qint64(r));
+  return true;
+}
+
 // The usual conversions made without going through a QVariant; false for
 // the others, which ConvertirATipo makes.
 static bool ConvertirDirecto(Celda &c, const QVariant &valor, int tipo) {
@@ -232,17 +243,11 @@ static bool ConvertirDirecto(Celda &c, const QVariant &valor, int tipo) {
       c.PonerReal(AjustarReal(d, tipo));
       return true;
     }
-    case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt: {
+    case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt:
       if (id != QMetaType::Int && id != QMetaType::Double) return false;
-      const double r = id == QMetaType::Int ? *static_cast<const int *>(valor.constData())
-                                            : std::nearbyint(*static_cast<const double *>(valor.constData()));
-      const bool corto = tipo == adSmallInt, byte = tipo == adTinyInt || tipo == adUnsignedTinyInt;
-      const double min = corto ? -32768 : (byte ? 0 : -2147483648.0);
-      const double max = corto ? 32767 : (byte ? 255 : 2147483647.0);
-      if (!(r >= min && r <= max)) return false;  // the general path names the mismatch
-      c.PonerEntero(corto ? Celda::Corto : Celda::Entero, qint64(r));
-      return true;
-    }
+      return PonerEnteroDe(c, id == QMetaType::Int ? *static_cast<const int *>(valor.constData())
+                                                   : std::nearbyint(*static_cast<const double *>(valor.constData())),
+                           tipo);
     case adBoolean:
       if (id == QMetaType::Bool) c.PonerLogico(*static_cast<const bool *>(valor.constData()));
       else if (id == QMetaType::Int) c.PonerLogico(*static_cast<const int *>(valor.constData()) != 0);
@@ -277,6 +282,53 @@ void ConvertirEnCelda(Celda &c, const QVariant &valor, int tipo) {
     return;
   }
   if (!ConvertirDirecto(c, valor, tipo)) Guardar(c, ConvertirATipo(valor, tipo));
+}
+
+static bool EsAscii(const char *p, qsizetype n) {
+  for (qsizetype i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+  return true;
+}
+
+// The conversions of ConvertirDirecto for a value held in a cell: the cell
+// stored as Valor(origen) would be. False for the others.
+static bool ConvertirCeldaDirecto(Celda &c, const Celda &origen, int tipo) {
+  const Celda::Tipo t = origen.tipo();
+  switch (tipo) {
+    case adVarWChar: case adVarChar: case adLongVarWChar: case adLongVarChar:
+      // Only ASCII: other text goes through QString as it always did.
+      if (!origen.EsTexto() || !EsAscii(origen.datos(), origen.largo())) return false;
+      c.PonerTexto(origen.datos(), origen.largo());
+      return true;
+    case adDouble: case adSingle: case adCurrency:
+      if (t != Celda::Real && t != Celda::Entero) return false;
+      c.PonerReal(AjustarReal(t == Celda::Real ? origen.real() : double(int(origen.entero())), tipo));
+      return true;
+    case adSmallInt: case adInteger: case adTinyInt: case adUnsignedTinyInt:
+      if (t != Celda::Real && t != Celda::Entero) return false;
+      return PonerEnteroDe(c, t == Celda::Real ? std::nearbyint(origen.real()) : double(int(origen.entero())), tipo);
+    case adBoolean:
+      if (t != Celda::Logico && t != Celda::Entero) return false;
+      c.PonerLogico(origen.entero() != 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ConvertirCelda(Celda &c, const Celda &origen, int tipo) {
+  if (origen.SinValor()) {
+    c.PonerNula();
+    return;
+  }
+  if (!ConvertirCeldaDirecto(c, origen, tipo)) ConvertirEnCelda(c, Valor(origen), tipo);
+}
+
+qsizetype LargoUtf16(const Celda &c) {
+  // A UTF-8 text has no more UTF-16 units than bytes, and as many when it
+  // is ASCII.
+  if (EsAscii(c.datos(), c.largo())) return c.largo();
+  return QString::fromUtf8(c.datos(), c.largo()).size();
 }
 
 // ---------------------------------------------------------------------------

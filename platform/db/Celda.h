@@ -146,6 +146,12 @@ void Guardar(Celda &c, const QVariant &v);
 // Converts a value to a field type and stores it (throws DbError on a type
 // mismatch, as ConvertirATipo does).
 void ConvertirEnCelda(Celda &c, const QVariant &valor, int tipo);
+// The value of cell `origen` converted to field type `tipo`, as
+// ConvertirEnCelda(c, Valor(origen), tipo) stores it (a cell never set
+// stores Null), the usual values without a QVariant.
+void ConvertirCelda(Celda &c, const Celda &origen, int tipo);
+// The characters (UTF-16 units) of a text cell.
+qsizetype LargoUtf16(const Celda &c);
 // Values equal for the purpose of deciding whether a field changed.
 bool Iguales(const Celda &a, const Celda &b);
 // Comparison as CompararValores, of a cell with a value or with another cell.

@@ -116,9 +116,24 @@ static bool MismoValor(const Celda &a, const Celda &b) {
 
 void Recordset::SetValue(int index, const QVariant &value) {
   const CampoDef &def = FieldDef(index);
-  Fila *f = FilaActual(*c_);
   Celda nuevo;
   ConvertirEnCelda(nuevo, value, def.Type);
+  Poner(index, std::move(nuevo));
+}
+
+bool Recordset::CopiarValor(int index, const Recordset &origen, int campo) {
+  const CampoDef &def = FieldDef(index);
+  origen.FieldDef(campo);
+  const Celda &v = FilaActual(*origen.c_)->v[campo];
+  if (def.DefinedSize > 0 && v.EsTexto() && LargoUtf16(v) > def.DefinedSize) return false;
+  Celda nuevo;
+  ConvertirCelda(nuevo, v, def.Type);
+  Poner(index, std::move(nuevo));
+  return true;
+}
+
+void Recordset::Poner(int index, Celda &&nuevo) {
+  Fila *f = FilaActual(*c_);
   RecordsetCursor &c = *c_;
   RecordsetDatos &d = *c.d;
   if (c.editMode == adEditNone) {

@@ -19,6 +19,7 @@
 
 namespace db {
 
+class Celda;
 class Conexion;
 struct RecordsetDatos;
 struct RecordsetCursor;
@@ -104,6 +105,11 @@ class Recordset {
   // is converted to the field's type; Null and Empty store Null.
   void SetValue(int index, const QVariant &value);
   void SetValue(const QString &name, const QVariant &value);
+  // Sets field `index` to the value of field `campo` of `origen`'s current
+  // row, as SetValue(index, origen.Value(campo)) sets it, without making a
+  // QVariant of the usual values. A text longer than the field's defined
+  // size (in characters) is not set: false, the field left as it was.
+  bool CopiarValor(int index, const Recordset &origen, int campo);
   // The value the row had when it was read or last written back.
   QVariant OriginalValue(const QString &name) const;
 
@@ -177,6 +183,7 @@ class Recordset {
 
  private:
   explicit Recordset(std::shared_ptr<RecordsetCursor> c);
+  void Poner(int index, Celda &&nuevo);  // the field's new value, kept for an undo
   std::shared_ptr<RecordsetCursor> c_;
   friend class Comando;
   friend Recordset RecordsetSobre(std::shared_ptr<RecordsetCursor> c);

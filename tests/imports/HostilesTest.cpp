@@ -81,6 +81,12 @@ TEST_F(HostilesTest, UnTextoMasAnchoQueSuColumnaRechazaElArchivoSinGrabarNada) {
            "…\"."},
       {"nombres justos", "UPDATE EmpleadosDJ SET Nombre = printf('%.*c', 30, 'N'); "
                          "UPDATE Empresa SET Nombre = printf('%.*c', 50, 'E')", ""},
+      // The width counts characters, not bytes: 30 eñes take 60 bytes.
+      {"nombre justo de eñes", "UPDATE EmpleadosDJ SET Nombre = replace(printf('%.*c', 30, 'x'), 'x', 'Ñ')", ""},
+      {"nombre de 31 eñes en la segunda fila",
+       "UPDATE EmpleadosDJ SET Nombre = replace(printf('%.*c', 31, 'x'), 'x', 'Ñ') WHERE rowid = 2",
+       "En la tabla \"EmpleadosDJ\" del archivo, fila 2: Nombre tiene más de 30 caracteres: \"" +
+           QString(30, QChar(0x00D1)) + "…\"."},
   };
   int n = 0;
   for (const Caso &c : casos) {

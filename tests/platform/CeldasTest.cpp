@@ -181,3 +181,102 @@ TEST_F(Celdas, LosOriginalesSonLosDeCadaCampoCambiado) {
 }
 
 }  // namespace
+
+// A field copied from another recordset's field takes the value and type
+// that setting it to the other's value gives, for every kind of source value
+// into every type of field, and fails the same way; a text longer than the
+// target's defined size (in characters, not bytes) is refused and the field
+// keeps its value.
+TEST(CopiarValor, DaLoMismoQueAsignarElValorLeido) {
+  struct Fuente {
+    int tipo;
+    QVariant valor;
+  };
+  const Fuente fuentes[] = {
+      {adInteger, 7},
+      {adInteger, -3},
+      {adInteger, 70000},
+      {adInteger, 0},
+      {adSmallInt, QVariant::fromValue<qint16>(-2)},
+      {adBigInt, qlonglong(5000000000LL)},
+      {adDouble, 2.5},
+      {adDouble, -2.5},
+      {adDouble, 1e20},
+      {adDouble, 0.1234567},
+      {adBoolean, true},
+      {adBoolean, false},
+      {adDate, QDate(2021, 8, 31)},
+      {adVarWChar, QString("abc")},
+      {adVarWChar, QString("12")},
+      {adVarWChar, QString("")},
+      {adVarWChar, QString("2021-08-31")},
+      {adVarWChar, QString::fromUtf8("ñandú")},      // 5 characters, 7 bytes
+      {adVarWChar, QString::fromUtf8("ñandúe")},     // 6 characters
+      {adVarWChar, QString("abcdef")},               // 6 characters
+      {adVarWChar, QString::fromUtf8("abcdefghijklmnopq")},  // in a block of its own
+      {adVarWChar, QVariant()},                      // never set
+      {adVarWChar, Null()},
+  };
+  const struct {
+    int tipo;
+    int ancho;
+  } destinos[] = {{adSmallInt, 0}, {adInteger, 0}, {adBigInt, 0},  {adUnsignedTinyInt, 0},
+                  {adDouble, 0},   {adSingle, 0},  {adCurrency, 0}, {adBoolean, 0},
+                  {adDate, 0},     {adVarWChar, 5}, {adVarWChar, 0}, {adLongVarWChar, 0}};
+
+  Recordset origen;
+  for (const Fuente &f : fuentes) origen.AppendField(QString("f%1").arg(origen.FieldCount()), f.tipo);
+  origen.Open();
+  origen.AddNew();
+  for (int j = 0; j < origen.FieldCount(); ++j)
+    if (fuentes[j].valor.isValid()) origen.SetValue(j, fuentes[j].valor);
+  origen.Update();
+
+  Recordset asignado, copiado;
+  for (Recordset *rs : {&asignado, &copiado}) {
+    for (const auto &d : destinos) rs->AppendField(QString("d%1").arg(rs->FieldCount()), d.tipo, d.ancho);
+    rs->Open();
+    rs->AddNew();
+  }
+  int copias = 0;
+  for (int j = 0; j < origen.FieldCount(); ++j) {
+    for (int i = 0; i < copiado.FieldCount(); ++i) {
+      const std::string caso = QString("%1 en el campo %2 (tipo %3, ancho %4)")
+                                   .arg(Describir(origen.Value(j)))
+                                   .arg(i)
+                                   .arg(destinos[i].tipo)
+                                   .arg(destinos[i].ancho)
+                                   .toStdString();
+      SCOPED_TRACE(caso);
+      const QVariant previo = destinos[i].tipo == adVarWChar ? QVariant(QString("antes")) : Null();
+      asignado.SetValue(i, previo);
+      copiado.SetValue(i, previo);
+      const QVariant antes = copiado.Value(i);
+      QString fallaAsignado, fallaCopiado;
+      try {
+        asignado.SetValue(i, origen.Value(j));
+      } catch (const DbError &e) {
+        fallaAsignado = e.Description;
+      }
+      bool copio = false;
+      try {
+        copio = copiado.CopiarValor(i, origen, j);
+      } catch (const DbError &e) {
+        fallaCopiado = e.Description;
+      }
+      EXPECT_EQ(fallaCopiado, fallaAsignado);
+      const QVariant v = origen.Value(j);
+      const bool largo = destinos[i].ancho > 0 && v.typeId() == QMetaType::QString &&
+                         v.toString().size() > destinos[i].ancho;
+      if (!fallaCopiado.isEmpty()) continue;
+      EXPECT_EQ(copio, !largo);
+      if (largo) {
+        EXPECT_EQ(Describir(copiado.Value(i)), Describir(antes));
+      } else {
+        EXPECT_EQ(Describir(copiado.Value(i)), Describir(asignado.Value(i)));
+        ++copias;
+      }
+    }
+  }
+  EXPECT_GT(copias, origen.FieldCount());  // most pairs are copied, not refused
+}
