@@ -79,7 +79,28 @@ QDate Fecha(const QString &ddmmyyyy) {
   return d.isValid() ? d : QDate(1901, 1, 1);
 }
 
+namespace {
+
+// The date of eight digits ddmmyyyy as Fecha reads them (a real date after
+// 1900 and before 3000, otherwise 01/01/1901), or nothing when the field is
+// not eight digits.
+std::optional<QDate> FechaDeDigitos(const QString &campo) {
+  if (campo.size() != 8) return std::nullopt;
+  int n[8];
+  for (int i = 0; i < 8; ++i) {
+    const char16_t c = campo[i].unicode();
+    if (c < u'0' || c > u'9') return std::nullopt;
+    n[i] = c - u'0';
+  }
+  const int anio = n[4] * 1000 + n[5] * 100 + n[6] * 10 + n[7];
+  const QDate d(anio, n[2] * 10 + n[3], n[0] * 10 + n[1]);
+  return d.isValid() && anio > 1900 && anio < 3000 ? d : QDate(1901, 1, 1);
+}
+
+}  // namespace
+
 QDate FechaFija(const QString &campo) {
+  if (const auto d = FechaDeDigitos(campo)) return *d;
   const QString c = campo.leftJustified(8, ' ');
   return Fecha(c.left(2) + '/' + c.mid(2, 2) + '/' + c.mid(4, 4));
 }

@@ -192,10 +192,9 @@ FilaNominaDJKOLT EmpleadoCsv(const QStringList &c, int n) {
 // file with no line end is refused on its first line).
 constexpr qint64 kFilasReservadas = 65536;
 
-template <class Filas, class Leer>
-Lectura<Filas> LeerLineas(const QString &ruta, Leer leer, qint64 largoLinea = 0) {
+template <class Filas, class Lector>
+Lectura<Filas> LeerTodo(const QString &ruta, Lector &&lector, qint64 largoLinea = 0) {
   Lectura<Filas> r;
-  LectorLineas lector;
   if (!lector.Abrir(ruta)) {
     r.error = QStringLiteral("No existe el archivo ") + ruta;
     return r;
@@ -203,9 +202,8 @@ Lectura<Filas> LeerLineas(const QString &ruta, Leer leer, qint64 largoLinea = 0)
   if (largoLinea > 0)
     r.filas.reserve(size_t(std::min<qint64>(QFileInfo(ruta).size() / largoLinea + 1, kFilasReservadas)));
   try {
-    QString linea;
-    int numero = 0;
-    while (lector.Siguiente(linea, numero)) leer(linea, numero, r.filas);
+    typename Filas::value_type f;
+    while (lector.Siguiente(f)) r.filas.push_back(std::move(f));
   } catch (const ErrorLectura &e) {
     r.filas = Filas();
     r.error = e.Mensaje();
@@ -213,41 +211,44 @@ Lectura<Filas> LeerLineas(const QString &ruta, Leer leer, qint64 largoLinea = 0)
   return r;
 }
 
-Lectura<NominaDJKOLT> LeerFijo(const QString &ruta, const Importes &im) {
-  return LeerLineas<NominaDJKOLT>(
-      ruta,
-      [&](const QString &l, int n, NominaDJKOLT &filas) {
-        if (TipoLinea(l, n) == 0) filas.push_back(EmpleadoFijo(l, n, im));
-      },
-      im.remu5 + im.ancho + 1);
+qint64 LargoLinea(LectorNominaDJKOLT::Formato f) {
+  const Importes &im = f == LectorNominaDJKOLT::F008 ? k008 : k007;
+  return f == LectorNominaDJKOLT::Csv ? 0 : im.remu5 + im.ancho + 1;
 }
 
 }  // namespace
 
-Lectura<NominaDJKOLT> LeerArchivo007(const QString &ruta) { return LeerFijo(ruta, k007); }
-
-Lectura<NominaDJKOLT> LeerArchivo008(const QString &ruta) { return LeerFijo(ruta, k008); }
-
-Lectura<NominaDJKOLT> LeerArchivoCsv(const QString &ruta) {
-  return LeerLineas<NominaDJKOLT>(ruta, [](const QString &l, int n, NominaDJKOLT &filas) {
-    // The header is the file's first line, even an empty one (which the
-    // line reader passes over): a later line is always a row.
-    if (n == 1) return;
-    const QStringList c = l.split(';');
-    if (c[0].isEmpty()) return;
-    if (TipoFila(c, n) != 0) return;
-    filas.push_back(EmpleadoCsv(c, n));
-  });
+bool LectorNominaDJKOLT::Siguiente(FilaNominaDJKOLT &f) {
+  int n = 0;
+  while (lineas_.Siguiente(linea_, n)) {
+    if (formato_ == Csv) {
+      // The header is the file's first line, even an empty one (which the
+      // line reader passes over): a later line is always a row.
+      if (n == 1) continue;
+      const QStringList c = linea_.split(';');
+      if (c[0].isEmpty()) continue;
+      if (TipoFila(c, n) != 0) continue;
+      f = EmpleadoCsv(c, n);
+      return true;
+    }
+    if (TipoLinea(linea_, n) == 0) {
+      f = EmpleadoFijo(linea_, n, formato_ == F008 ? k008 : k007);
+      return true;
+    }
+  }
+  return false;
 }
 
-Lectura<FamiliaresDJKOLT> LeerFamiliares007(const QString &ruta) {
-  return LeerLineas<FamiliaresDJKOLT>(ruta, [](const QString &l, int n, FamiliaresDJKOLT &filas) {
+bool LectorFamiliaresDJKOLT::Siguiente(FilaFamiliarDJKOLT &f) {
+  int n = 0;
+  while (lineas_.Siguiente(linea_, n)) {
+    const QString &l = linea_;
     const int tipo = TipoLinea(l, n);
-    if (tipo == 0) return;
+    if (tipo == 0) continue;
     const QString documento = Campo(l, 15, 8);
     const auto inicial = NumeroInicial(documento);
-    if (!inicial || *inicial <= 0) return;
-    FilaFamiliarDJKOLT f;
+    if (!inicial || *inicial <= 0) continue;
+    f = FilaFamiliarDJKOLT();
     f.linea = n;
     f.Cuiltitu = ConvertirCuil(Campo(l, 1, 11));
     f.Parent = tipo;
@@ -259,8 +260,27 @@ Lectura<FamiliaresDJKOLT> LeerFamiliares007(const QString &ruta) {
     f.Fec_Nac = FechaFija(Campo(l, 55, 8));
     f.Nacional = NumeroComoTexto(Inicial(Campo(l, 63, 3), n, QStringLiteral("La nacionalidad")));
     f.FecAlta = FechaFija(Campo(l, 129, 8));
-    filas.push_back(std::move(f));
-  });
+    return true;
+  }
+  return false;
+}
+
+Lectura<NominaDJKOLT> LeerArchivo007(const QString &ruta) {
+  return LeerTodo<NominaDJKOLT>(ruta, LectorNominaDJKOLT(LectorNominaDJKOLT::F007),
+                                LargoLinea(LectorNominaDJKOLT::F007));
+}
+
+Lectura<NominaDJKOLT> LeerArchivo008(const QString &ruta) {
+  return LeerTodo<NominaDJKOLT>(ruta, LectorNominaDJKOLT(LectorNominaDJKOLT::F008),
+                                LargoLinea(LectorNominaDJKOLT::F008));
+}
+
+Lectura<NominaDJKOLT> LeerArchivoCsv(const QString &ruta) {
+  return LeerTodo<NominaDJKOLT>(ruta, LectorNominaDJKOLT(LectorNominaDJKOLT::Csv));
+}
+
+Lectura<FamiliaresDJKOLT> LeerFamiliares007(const QString &ruta) {
+  return LeerTodo<FamiliaresDJKOLT>(ruta, LectorFamiliaresDJKOLT());
 }
 
 }  // namespace fondo

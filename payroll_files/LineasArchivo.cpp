@@ -4,6 +4,7 @@
 #include "platform/texto/Windows1252.h"
 
 #include <QFile>
+#include <QHashFunctions>
 #include <algorithm>
 #include <cstring>
 #include <unistd.h>
@@ -79,6 +80,7 @@ bool LectorLineas::Abrir(const QString &ruta) {
   pos_ = fin_ = 0;
   numero_ = 0;
   marcaFin_ = 0;
+  huella_ = 0;
   return archivo_ != nullptr;
 }
 
@@ -137,6 +139,7 @@ bool LectorLineas::Siguiente(QString &linea, int &numero) {
       continue;
     }
     ControlarBytes(bytes, numero_);
+    huella_ = qHashBits(bytes.constData(), size_t(bytes.size()), huella_ ^ size_t(numero_));
     linea = texto::DesdeWindows1252(bytes);
     numero = numero_;
     return true;

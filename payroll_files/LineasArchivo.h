@@ -43,6 +43,9 @@ class LectorLineas {
   // the file); false at the end. Throws ErrorLectura for a line that is not
   // text.
   bool Siguiente(QString &linea, int &numero);
+  // A fingerprint of the lines handed out so far and their numbers: two
+  // readings of a file that did not change in between give the same one.
+  size_t Huella() const { return huella_; }
 
  private:
   bool LeerBytes(QByteArray &linea, bool &final, bool &larga);
@@ -56,6 +59,7 @@ class LectorLineas {
   size_t pos_ = 0, fin_ = 0;
   int numero_ = 0;
   int marcaFin_ = 0;  // line of a Ctrl-Z alone, passed over if nothing follows
+  size_t huella_ = 0;
 };
 
 // Whether `b` is a control byte (below 0x20, DEL) or one of the five bytes
