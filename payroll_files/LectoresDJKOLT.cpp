@@ -13,8 +13,12 @@ namespace {
 
 // Field of a fixed-width line: 1-based start; missing positions are empty.
 QString Campo(const QString &linea, int inicio, int ancho) { return linea.mid(inicio - 1, ancho); }
+// The same field, not copied: for a field read as a number.
+QStringView Vista(const QString &linea, int inicio, int ancho) {
+  return QStringView(linea).mid(inicio - 1, ancho);
+}
 
-qint32 Inicial(const QString &campo, int linea, const QString &nombre) {
+qint32 Inicial(QStringView campo, int linea, const QString &nombre) {
   const auto n = NumeroInicial(campo);
   if (!n) throw ErrorLectura(EnLinea(linea, nombre + QStringLiteral(" no es un número válido.")));
   return *n;
@@ -34,7 +38,7 @@ struct Monto {
   QString texto;
 };
 
-void ConvertirImportes(FilaNominaDJKOLT &f, const QString (&textos)[5]) {
+void ConvertirImportes(FilaNominaDJKOLT &f, const QStringView (&textos)[5]) {
   static const Monto orden[5] = {
       {&FilaNominaDJKOLT::RemuTotal, QStringLiteral(": Remuneración Total no válida")},
       {&FilaNominaDJKOLT::Remuimp_OS,
@@ -86,18 +90,18 @@ FilaNominaDJKOLT EmpleadoFijo(const QString &l, int numero, const Importes &im) 
   f.FecAlta = FechaFija(Campo(l, 129, 8));
   f.FecBaja = FechaFija(Campo(l, 137, 8));
   f.Motivo = Campo(l, 145, 1);
-  f.CantHoras = Inicial(Campo(l, 154, 1), numero, QStringLiteral("La cantidad de horas"));
+  f.CantHoras = Inicial(Vista(l, 154, 1), numero, QStringLiteral("La cantidad de horas"));
   f.Sindicato = Campo(l, 155, 1);
   f.Conyuje = Campo(l, 150, 1);
-  f.CantFAMI = Inicial(Campo(l, 146, 2), numero, QStringLiteral("La cantidad de hijos"));
+  f.CantFAMI = Inicial(Vista(l, 146, 2), numero, QStringLiteral("La cantidad de hijos"));
   f.CodActiv = CodigoActividad(
-      Inicial(Campo(l, 164, 4), numero, QStringLiteral("El código de actividad")));
+      Inicial(Vista(l, 164, 4), numero, QStringLiteral("El código de actividad")));
   f.TipoContra = Campo(l, 151, 3);
   f.Cod_Os = Campo(l, 156, 6);
-  f.Adherentes = Inicial(Campo(l, 148, 2), numero, QStringLiteral("La cantidad de adherentes"));
-  const QString textos[5] = {Campo(l, im.remuTotal, im.ancho), Campo(l, im.remuOs, im.ancho),
-                             Campo(l, im.adicOs, im.ancho), Campo(l, im.remu5, im.ancho),
-                             Campo(l, im.remuZur, im.ancho)};
+  f.Adherentes = Inicial(Vista(l, 148, 2), numero, QStringLiteral("La cantidad de adherentes"));
+  const QStringView textos[5] = {Vista(l, im.remuTotal, im.ancho), Vista(l, im.remuOs, im.ancho),
+                                 Vista(l, im.adicOs, im.ancho), Vista(l, im.remu5, im.ancho),
+                                 Vista(l, im.remuZur, im.ancho)};
   ConvertirImportes(f, textos);
   f.Situacion = Campo(l, 162, 2);
   return f;
@@ -180,7 +184,7 @@ FilaNominaDJKOLT EmpleadoCsv(const QStringList &c, int n) {
   f.TipoContra = Hasta(c, 22, 3, n, QStringLiteral("El tipo de contratación"));
   f.Cod_Os = c[25].left(6);
   f.Adherentes = Inicial(c[20], n, QStringLiteral("La cantidad de adherentes"));
-  const QString textos[5] = {c[28], c[30], c[31], c[32], c[29]};
+  const QStringView textos[5] = {c[28], c[30], c[31], c[32], c[29]};
   ConvertirImportes(f, textos);
   f.Situacion = Hasta(c, 26, 2, n, QStringLiteral("La situación de revista"));
   return f;

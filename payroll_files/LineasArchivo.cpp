@@ -52,7 +52,16 @@ bool ControlOIndefinido(unsigned char b) {
 }
 
 void ControlarBytes(const QByteArray &linea, int numero) {
-  for (qsizetype i = 0; i < linea.size(); ++i) {
+  // Most lines are printable ASCII alone: nothing to look at closer.
+  bool simple = true;
+  for (const char b : linea) {
+    const auto c = static_cast<unsigned char>(b);
+    if (c < 0x20 || c >= 0x7F) {
+      simple = false;
+      break;
+    }
+  }
+  for (qsizetype i = 0; !simple && i < linea.size(); ++i) {
     const auto c = static_cast<unsigned char>(linea[i]);
     if (c != '\t' && ControlOIndefinido(c))
       throw ErrorLectura(EnLinea(
@@ -140,7 +149,7 @@ bool LectorLineas::Siguiente(QString &linea, int &numero) {
     }
     ControlarBytes(bytes, numero_);
     huella_ = qHashBits(bytes.constData(), size_t(bytes.size()), huella_ ^ size_t(numero_));
-    linea = texto::DesdeWindows1252(bytes);
+    texto::DesdeWindows1252(bytes, linea);
     numero = numero_;
     return true;
   }
