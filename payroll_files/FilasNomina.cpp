@@ -75,7 +75,7 @@ RevisionNomina RevisarNomina(LectorNominaDJKOLT &lector) {
   // smallest second line of its group.
   std::vector<std::pair<quint64, int>> cuiles;
   FilaNominaDJKOLT f;
-  while (lector.Siguiente(f)) {
+  while (lector.Siguiente(f, false)) {
     ++r.filas;
     if (!VerificarDigitoCuit(f.Cuiltitu)) continue;
     quint64 digitos = 0;

@@ -70,41 +70,50 @@ qint32 Documento(const QString &campo, int numero) {
   return *n;
 }
 
-FilaNominaDJKOLT EmpleadoFijo(const QString &l, int numero, const Importes &im) {
-  FilaNominaDJKOLT f;
+// The employee row of line `l` into `f`. `completa` false fills only what
+// the checks of the line need (its number, the CUIL, the numbers, the
+// amounts), with the same messages in the same order; texts and dates are
+// not copied.
+void EmpleadoFijo(const QString &l, int numero, const Importes &im, bool completa, FilaNominaDJKOLT &f) {
+  if (completa) f = FilaNominaDJKOLT();
   f.linea = numero;
   f.Cuiltitu = ConvertirCuil(Campo(l, 1, 11));
-  f.TipoDoc = Campo(l, 13, 2);
+  if (completa) f.TipoDoc = Campo(l, 13, 2);
   f.NroDoc = Documento(Campo(l, 15, 8), numero);
-  f.Nombre = Campo(l, 23, 30);
-  f.Sexo = Campo(l, 53, 1);
-  f.Estacivil = Campo(l, 54, 1);
-  f.Fec_Nac = FechaFija(Campo(l, 55, 8));
-  f.Nacional = Campo(l, 63, 3);
-  f.Domicilio = Campo(l, 66, 20);
-  f.NroPta = Campo(l, 86, 5);
-  f.Piso = Campo(l, 91, 4);
-  f.Localidad = Campo(l, 99, 20);
-  f.Cod_Postal = Campo(l, 119, 10);
-  f.Telefono = QString(QLatin1String(""));
-  f.FecAlta = FechaFija(Campo(l, 129, 8));
-  f.FecBaja = FechaFija(Campo(l, 137, 8));
-  f.Motivo = Campo(l, 145, 1);
+  if (completa) {
+    f.Nombre = Campo(l, 23, 30);
+    f.Sexo = Campo(l, 53, 1);
+    f.Estacivil = Campo(l, 54, 1);
+    f.Fec_Nac = FechaFija(Campo(l, 55, 8));
+    f.Nacional = Campo(l, 63, 3);
+    f.Domicilio = Campo(l, 66, 20);
+    f.NroPta = Campo(l, 86, 5);
+    f.Piso = Campo(l, 91, 4);
+    f.Localidad = Campo(l, 99, 20);
+    f.Cod_Postal = Campo(l, 119, 10);
+    f.Telefono = QString(QLatin1String(""));
+    f.FecAlta = FechaFija(Campo(l, 129, 8));
+    f.FecBaja = FechaFija(Campo(l, 137, 8));
+    f.Motivo = Campo(l, 145, 1);
+  }
   f.CantHoras = Inicial(Vista(l, 154, 1), numero, QStringLiteral("La cantidad de horas"));
-  f.Sindicato = Campo(l, 155, 1);
-  f.Conyuje = Campo(l, 150, 1);
+  if (completa) {
+    f.Sindicato = Campo(l, 155, 1);
+    f.Conyuje = Campo(l, 150, 1);
+  }
   f.CantFAMI = Inicial(Vista(l, 146, 2), numero, QStringLiteral("La cantidad de hijos"));
-  f.CodActiv = CodigoActividad(
-      Inicial(Vista(l, 164, 4), numero, QStringLiteral("El código de actividad")));
-  f.TipoContra = Campo(l, 151, 3);
-  f.Cod_Os = Campo(l, 156, 6);
+  const qint32 actividad = Inicial(Vista(l, 164, 4), numero, QStringLiteral("El código de actividad"));
+  if (completa) {
+    f.CodActiv = CodigoActividad(actividad);
+    f.TipoContra = Campo(l, 151, 3);
+    f.Cod_Os = Campo(l, 156, 6);
+  }
   f.Adherentes = Inicial(Vista(l, 148, 2), numero, QStringLiteral("La cantidad de adherentes"));
   const QStringView textos[5] = {Vista(l, im.remuTotal, im.ancho), Vista(l, im.remuOs, im.ancho),
                                  Vista(l, im.adicOs, im.ancho), Vista(l, im.remu5, im.ancho),
                                  Vista(l, im.remuZur, im.ancho)};
   ConvertirImportes(f, textos);
-  f.Situacion = Campo(l, 162, 2);
-  return f;
+  if (completa) f.Situacion = Campo(l, 162, 2);
 }
 
 // ---- DJKOLT.csv ----------------------------------------------------------
@@ -222,7 +231,7 @@ qint64 LargoLinea(LectorNominaDJKOLT::Formato f) {
 
 }  // namespace
 
-bool LectorNominaDJKOLT::Siguiente(FilaNominaDJKOLT &f) {
+bool LectorNominaDJKOLT::Siguiente(FilaNominaDJKOLT &f, bool completa) {
   int n = 0;
   while (lineas_.Siguiente(linea_, n)) {
     if (formato_ == Csv) {
@@ -236,7 +245,7 @@ bool LectorNominaDJKOLT::Siguiente(FilaNominaDJKOLT &f) {
       return true;
     }
     if (TipoLinea(linea_, n) == 0) {
-      f = EmpleadoFijo(linea_, n, formato_ == F008 ? k008 : k007);
+      EmpleadoFijo(linea_, n, formato_ == F008 ? k008 : k007, completa, f);
       return true;
     }
   }

@@ -112,8 +112,10 @@ class LectorNominaDJKOLT : public LectorFilasDJKOLT {
   enum Formato { F007, F008, Csv };
   explicit LectorNominaDJKOLT(Formato f) : formato_(f) {}
   // The next employee row into `f`; false at the end. Throws ErrorLectura
-  // with the message that ends the read.
-  bool Siguiente(FilaNominaDJKOLT &f);
+  // with the message that ends the read. `completa` false, for a reading
+  // that only checks the file, may leave out of a fixed-width row what no
+  // check needs: its texts (the CUIL excepted) and dates.
+  bool Siguiente(FilaNominaDJKOLT &f, bool completa = true);
 
  private:
   Formato formato_;
