@@ -68,8 +68,10 @@ double ReglasImportacion::AumentoSalario(const CalcularAportes &c, bool completa
   return c.IO_Aumento;
 }
 
-RevisionNomina RevisarNomina(LectorNominaDJKOLT &lector) {
+RevisionNomina RevisarNomina(LectorNominaDJKOLT &lector, RevisionFamiliares *familia) {
   RevisionNomina r;
+  QString errorFamiliar;
+  if (familia) lector.RevisarFamiliares(&familia->filas, &errorFamiliar);
   // Each valid CUIL's eleven digits and its line, sorted: a CUIL repeated
   // is two neighbours, and the first repetition in file order is the
   // smallest second line of its group.
@@ -84,6 +86,8 @@ RevisionNomina RevisarNomina(LectorNominaDJKOLT &lector) {
     cuiles.emplace_back(digitos, f.linea);
   }
   r.huella = lector.Huella();
+  if (!errorFamiliar.isEmpty()) throw ErrorLectura(errorFamiliar);
+  if (familia) familia->huella = r.huella;
   std::sort(cuiles.begin(), cuiles.end());
   for (std::size_t i = 1; i < cuiles.size(); ++i) {
     if (cuiles[i].first != cuiles[i - 1].first || (i > 1 && cuiles[i - 2].first == cuiles[i].first)) continue;
@@ -92,14 +96,6 @@ RevisionNomina RevisarNomina(LectorNominaDJKOLT &lector) {
       r.anterior = cuiles[i - 1].second;
     }
   }
-  return r;
-}
-
-RevisionFamiliares RevisarFamiliares(LectorFamiliaresDJKOLT &lector) {
-  RevisionFamiliares r;
-  FilaFamiliarDJKOLT f;
-  while (lector.Siguiente(f)) ++r.filas;
-  r.huella = lector.Huella();
   return r;
 }
 

@@ -48,15 +48,17 @@ struct RevisionNomina {
   int anterior = 0;   // the first line with that CUIL
   size_t huella = 0;  // LectorFilasDJKOLT::Huella at the end
 };
-// Reads every row of `lector` (just opened); throws ErrorLectura.
-RevisionNomina RevisarNomina(LectorNominaDJKOLT &lector);
-
 // What the first reading of the family members found.
 struct RevisionFamiliares {
   long filas = 0;
   size_t huella = 0;
 };
-RevisionFamiliares RevisarFamiliares(LectorFamiliaresDJKOLT &lector);
+
+// Reads every row of `lector` (just opened); throws ErrorLectura. With
+// `familia`, the family members of the same lines are read in the same pass:
+// what a reading of them alone would have ended with is thrown after the
+// employee rows are read whole.
+RevisionNomina RevisarNomina(LectorNominaDJKOLT &lector, RevisionFamiliares *familia = nullptr);
 
 // One roster row per staging row whose CUIL has a valid check digit, in
 // file order (the others are skipped). A value a column cannot take, a

@@ -22,12 +22,7 @@ ResultadoImportacion ImportarNomina(SvrDatos &svr, const DeclaracionDestino &d,
   try {
     LectorNominaDJKOLT lector(forma);
     if (!lector.Abrir(ruta)) throw ErrorLectura(QStringLiteral("No existe el archivo ") + ruta);
-    nomina = RevisarNomina(lector);
-    if (es007) {
-      LectorFamiliaresDJKOLT deFamilia;
-      if (!deFamilia.Abrir(ruta)) throw ErrorLectura(QStringLiteral("No existe el archivo ") + ruta);
-      familia = RevisarFamiliares(deFamilia);
-    }
+    nomina = RevisarNomina(lector, es007 ? &familia : nullptr);
   } catch (const ErrorLectura &e) {
     throw FallaImportacion(FallaImportacion::Lectura, e.Mensaje());
   }

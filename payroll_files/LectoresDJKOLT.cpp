@@ -231,6 +231,31 @@ qint64 LargoLinea(LectorNominaDJKOLT::Formato f) {
 
 }  // namespace
 
+namespace {
+
+// The family member of line `l` of kind `tipo` (not 0) into `f`; false for
+// a line without a document number, which is passed over.
+bool FamiliarDeLinea(const QString &l, int n, int tipo, FilaFamiliarDJKOLT &f) {
+  const QString documento = Campo(l, 15, 8);
+  const auto inicial = NumeroInicial(documento);
+  if (!inicial || *inicial <= 0) return false;
+  f = FilaFamiliarDJKOLT();
+  f.linea = n;
+  f.Cuiltitu = ConvertirCuil(Campo(l, 1, 11));
+  f.Parent = tipo;
+  f.TipoDoc = Campo(l, 13, 2);
+  f.NroDoc = Documento(documento, n);
+  f.Nombre = Campo(l, 23, 30);
+  f.Sexo = Campo(l, 53, 1);
+  f.Estacivil = NumeroComoTexto(Inicial(Campo(l, 54, 1), n, QStringLiteral("El estado civil")));
+  f.Fec_Nac = FechaFija(Campo(l, 55, 8));
+  f.Nacional = NumeroComoTexto(Inicial(Campo(l, 63, 3), n, QStringLiteral("La nacionalidad")));
+  f.FecAlta = FechaFija(Campo(l, 129, 8));
+  return true;
+}
+
+}  // namespace
+
 bool LectorNominaDJKOLT::Siguiente(FilaNominaDJKOLT &f, bool completa) {
   int n = 0;
   while (lineas_.Siguiente(linea_, n)) {
@@ -244,36 +269,32 @@ bool LectorNominaDJKOLT::Siguiente(FilaNominaDJKOLT &f, bool completa) {
       f = EmpleadoCsv(c, n);
       return true;
     }
-    if (TipoLinea(linea_, n) == 0) {
+    const int tipo = TipoLinea(linea_, n);
+    if (tipo == 0) {
       EmpleadoFijo(linea_, n, formato_ == F008 ? k008 : k007, completa, f);
       return true;
+    }
+    if (familiares_ && errorFamiliar_->isEmpty()) {
+      try {
+        if (FamiliarDeLinea(linea_, n, tipo, familiar_)) ++*familiares_;
+      } catch (const ErrorLectura &e) {
+        *errorFamiliar_ = e.Mensaje();
+      }
     }
   }
   return false;
 }
 
+void LectorNominaDJKOLT::RevisarFamiliares(long *filas, QString *error) {
+  familiares_ = filas;
+  errorFamiliar_ = error;
+}
+
 bool LectorFamiliaresDJKOLT::Siguiente(FilaFamiliarDJKOLT &f) {
   int n = 0;
   while (lineas_.Siguiente(linea_, n)) {
-    const QString &l = linea_;
-    const int tipo = TipoLinea(l, n);
-    if (tipo == 0) continue;
-    const QString documento = Campo(l, 15, 8);
-    const auto inicial = NumeroInicial(documento);
-    if (!inicial || *inicial <= 0) continue;
-    f = FilaFamiliarDJKOLT();
-    f.linea = n;
-    f.Cuiltitu = ConvertirCuil(Campo(l, 1, 11));
-    f.Parent = tipo;
-    f.TipoDoc = Campo(l, 13, 2);
-    f.NroDoc = Documento(documento, n);
-    f.Nombre = Campo(l, 23, 30);
-    f.Sexo = Campo(l, 53, 1);
-    f.Estacivil = NumeroComoTexto(Inicial(Campo(l, 54, 1), n, QStringLiteral("El estado civil")));
-    f.Fec_Nac = FechaFija(Campo(l, 55, 8));
-    f.Nacional = NumeroComoTexto(Inicial(Campo(l, 63, 3), n, QStringLiteral("La nacionalidad")));
-    f.FecAlta = FechaFija(Campo(l, 129, 8));
-    return true;
+    const int tipo = TipoLinea(linea_, n);
+    if (tipo != 0 && FamiliarDeLinea(linea_, n, tipo, f)) return true;
   }
   return false;
 }

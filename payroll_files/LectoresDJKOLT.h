@@ -116,9 +116,17 @@ class LectorNominaDJKOLT : public LectorFilasDJKOLT {
   // that only checks the file, may leave out of a fixed-width row what no
   // check needs: its texts (the CUIL excepted) and dates.
   bool Siguiente(FilaNominaDJKOLT &f, bool completa = true);
+  // While the employee rows are read, the other lines of a fixed-width file
+  // are read as LectorFamiliaresDJKOLT reads them: `filas` counts the family
+  // members, and `error` gets the message that would have ended their
+  // reading (they are read no further). The two lines' readings in one.
+  void RevisarFamiliares(long *filas, QString *error);
 
  private:
   Formato formato_;
+  long *familiares_ = nullptr;
+  QString *errorFamiliar_ = nullptr;
+  FilaFamiliarDJKOLT familiar_;
 };
 
 // Family-member rows of a .007 file.
