@@ -34,7 +34,7 @@ namespace {
 constexpr double kObjetivoTiempo = 1.5;
 constexpr double kObjetivoMemoria = 1.3;
 constexpr long kPisoMemoria = 8 * 1024;  // KiB
-const int kRondasFondo = bench::Tamano(2, 1);
+const int kRondasFondo = bench::Tamano(3, 1);
 const char *const kPeriodo = "2021/08";
 
 // Eleven digits with a right check digit, or "" when the prefix gives none.
