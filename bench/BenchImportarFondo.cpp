@@ -1,12 +1,17 @@
-// Fund payroll-file import benchmark: a generated DJKOLT.007 file of 50,000
-// employee lines and 5,000 family lines imported over a 50,000-row roster
+// Fund payroll-file import benchmark: a generated DJKOLT.007 file of N
+// employee lines and N/10 family lines imported over an N-row roster
 // (company "30-71234567-1", 2021/08-0) through the import, against a
-// baseline in the same run: the same file read line by line, split by
-// position in plain C++ and written with one DELETE and one prepared INSERT
-// per line in one transaction. Prints both times, their ratio and the peak
-// resident memory of the process.
-//   bench_importar_fondo [DBTarvine.mdb]
+// baseline in the same run, the two in turns: the same file read line by
+// line, split by position in plain C++ and written with one DELETE and one
+// prepared INSERT per line in one transaction. Each side's time is its best
+// of the rounds, its memory the largest peak of anonymous resident memory it
+// added while it ran, measured as bench_mes measures it
+// (bench/MedicionMes.h; under 8 MiB counts as 8 MiB). The verdict holds when
+// at every size the import takes at most 1.5 times the baseline's time and
+// 1.3 times its memory.
+//   bench_importar_fondo [--base DBTarvine.mdb] [empleados ...]   (by default 50000 200000)
 #include "bench/DeclaracionSintetica.h"
+#include "bench/MedicionMes.h"
 #include "bench/Tamano.h"
 #include "calculator/CalcularAportes.h"
 #include "core/SvrDatos.h"
@@ -16,17 +21,20 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sqlite3.h>
 #include <string>
-#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
-const int kEmpleados = bench::Tamano(50000);
-const int kFamiliares = kEmpleados / 10;
+constexpr double kObjetivoTiempo = 1.5;
+constexpr double kObjetivoMemoria = 1.3;
+constexpr long kPisoMemoria = 8 * 1024;  // KiB
+const int kRondasFondo = bench::Tamano(3, 1);
 const char *const kPeriodo = "2021/08";
 
 // Eleven digits with a right check digit, or "" when the prefix gives none.
@@ -45,7 +53,8 @@ std::string Cuil(const char *prefijo, int documento) {
 void Poner(std::string &l, int inicio, const std::string &v) { l.replace(inicio - 1, v.size(), v); }
 
 // The file: every tenth employee followed by one family line.
-bool GenerarArchivo(const QString &ruta) {
+bool GenerarArchivo(const QString &ruta, int kEmpleados) {
+  const int kFamiliares = kEmpleados / 10;
   std::FILE *f = std::fopen(QFile::encodeName(ruta).constData(), "wb");
   if (!f) return false;
   int familiares = 0;
@@ -218,21 +227,25 @@ long Contar(const QString &base, const char *sql) {
   return n;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
-  const QString origen = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : QStringLiteral(DDJJ_ENTREGA_DIR "/DBTarvine.mdb");
-  QTemporaryDir dir;
-  const QString baseA = dir.filePath("A.mdb"), baseB = dir.filePath("B.mdb");
-  const QString archivo = dir.filePath("DJKOLT.007");
-  if (!QFile::copy(origen, baseA) || !LlenarDeclaracionSintetica(baseA, kEmpleados) ||
-      !QFile::copy(baseA, baseB) || !GenerarArchivo(archivo)) {
-    std::fprintf(stderr, "no se pudo preparar la base desde %s\n", qPrintable(origen));
-    return 1;
+struct Medidas {
+  Medida base, programa;
+  double Tiempo() const { return programa.ms / base.ms; }
+  double Memoria() const {
+    return double(std::max(programa.kb, kPisoMemoria)) / double(std::max(base.kb, kPisoMemoria));
   }
-  QFile(baseB).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+};
+
+// The rounds at one size: each side imports into a fresh copy of the same
+// roster. False when a side did not do its work.
+bool Medir(const QString &origen, const QString &dir, int empleados, Medidas *m) {
+  const QString plantilla = dir + "/plantilla.mdb", baseA = dir + "/A.mdb", baseB = dir + "/B.mdb";
+  const QString archivo = dir + "/DJKOLT.007";
+  QFile::remove(plantilla);
+  if (!QFile::copy(origen, plantilla) || !LlenarDeclaracionSintetica(plantilla, empleados) ||
+      !GenerarArchivo(archivo, empleados)) {
+    std::fprintf(stderr, "no se pudo preparar la base desde %s\n", qPrintable(origen));
+    return false;
+  }
   {
     // The file in the cache for both.
     QFile f(archivo);
@@ -240,44 +253,80 @@ int main(int argc, char **argv) {
       while (!f.read(1 << 16).isEmpty()) {
       }
   }
-
-  const double base = Base(baseA, archivo);
-  gSvrDatos().cConexion = "Data Source=" + baseB;
-  CalcularAportes calc;
-  QElapsedTimer t;
-  t.start();
-  fondo::ResultadoImportacion r;
-  QString falla;
-  try {
-    r = fondo::ImportarNomina(gSvrDatos(), {kCuitSintetico, kPeriodo, 0}, fondo::FormatoDJKOLT::Archivo007,
-                              archivo, calc);
-  } catch (const fondo::FallaImportacion &e) {
-    falla = e.Description;
-  }
-  gSvrDatos().Desconectar();
-  const double importacion = t.nsecsElapsed() / 1e6;
-  if (!falla.isEmpty() || r.empleados != kEmpleados) {
-    std::fprintf(stderr, "la importación falló (%d filas): %s\n", r.empleados, qPrintable(falla));
-    return 1;
-  }
   const char *cuenta = "SELECT count(*) FROM Empleados WHERE Periodo = '2021/08'";
-  if (Contar(baseA, cuenta) != kEmpleados || Contar(baseB, cuenta) != kEmpleados) {
-    std::fprintf(stderr, "las nóminas no tienen %d filas\n", kEmpleados);
-    return 1;
+  fondo::ResultadoImportacion r;
+  for (int ronda = 0; ronda < kRondasFondo; ++ronda) {
+    for (const QString &b : {baseA, baseB}) {
+      QFile::remove(b);
+      if (!QFile::copy(plantilla, b)) return false;
+      QFile(b).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    Medida mb, mp;
+    if (!::Medir([&] { return Base(baseA, archivo) > 0; }, &mb)) return false;
+    QString falla;
+    const bool ok = ::Medir(
+        [&] {
+          gSvrDatos().cConexion = "Data Source=" + baseB;
+          CalcularAportes calc;
+          try {
+            r = fondo::ImportarNomina(gSvrDatos(), {kCuitSintetico, kPeriodo, 0}, fondo::FormatoDJKOLT::Archivo007,
+                                      archivo, calc);
+          } catch (const fondo::FallaImportacion &e) {
+            falla = e.Description;
+          }
+          gSvrDatos().Desconectar();
+          return falla.isEmpty() && r.empleados == empleados;
+        },
+        &mp);
+    if (!ok) {
+      std::fprintf(stderr, "la importación falló (%d filas): %s\n", r.empleados, qPrintable(falla));
+      return false;
+    }
+    if (Contar(baseA, cuenta) != empleados || Contar(baseB, cuenta) != empleados) {
+      std::fprintf(stderr, "las nóminas no tienen %d filas\n", empleados);
+      return false;
+    }
+    m->base = ronda ? Mejor(m->base, mb) : mb;
+    m->programa = ronda ? Mejor(m->programa, mp) : mp;
   }
-  rusage uso{};
-  getrusage(RUSAGE_SELF, &uso);
-  const double memoria = uso.ru_maxrss / 1024.0;
-  const double razon = importacion / base;
-  const bool cumple = razon <= 2 && memoria <= 512;
-  std::printf("archivo .007: %d empleados y %d familiares sobre una nómina de %d filas\n",
-              kEmpleados, r.familiares, kEmpleados);
-  std::printf("SQLite directo (posiciones, DELETE e INSERT preparado): %10.1f ms\n", base);
-  std::printf("importación de la nómina:                              %10.1f ms\n", importacion);
-  std::printf("razón: %.2f\n", razon);
-  std::printf("memoria residente máxima: %.1f MB (objetivo <= 512)\n", memoria);
-  std::printf("resultado: bench_importar_fondo razón máxima %.2f (objetivo <= 2), memoria %.0f "
-              "MB: %s\n",
-              razon, memoria, cumple ? "cumple" : "no cumple");
+  std::printf("\narchivo .007: %d empleados y %d familiares sobre una nómina de %d filas; mejor de %d rondas\n",
+              empleados, r.familiares, empleados, kRondasFondo);
+  std::printf("%-58s %10s %10s\n", "", "ms", "MiB");
+  std::printf("%-58s %10.1f %10.1f\n", "SQLite directo (posiciones, DELETE e INSERT preparado):", m->base.ms,
+              m->base.kb / 1024.0);
+  std::printf("%-58s %10.1f %10.1f\n", "importación de la nómina:", m->programa.ms, m->programa.kb / 1024.0);
+  std::printf("razón de tiempo: %.2f, de memoria: %.2f\n", m->Tiempo(), m->Memoria());
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  QString origen = QStringLiteral(DDJJ_ENTREGA_DIR "/DBTarvine.mdb");
+  std::vector<int> tamanos;
+  for (int i = 1; i < argc; ++i) {
+    if (QByteArray(argv[i]) == "--base" && i + 1 < argc)
+      origen = QString::fromLocal8Bit(argv[++i]);
+    else
+      tamanos.push_back(QByteArray(argv[i]).toInt());
+  }
+  if (tamanos.empty()) tamanos = {bench::Tamano(50000), bench::Tamano(200000)};
+  double peorTiempo = 0, peorMemoria = 0;
+  for (int empleados : tamanos) {
+    if (empleados <= 0) {
+      std::fprintf(stderr, "tamaño no válido\n");
+      return 1;
+    }
+    QTemporaryDir dir;
+    Medidas m;
+    if (!Medir(origen, dir.path(), empleados, &m)) return 1;
+    peorTiempo = std::max(peorTiempo, m.Tiempo());
+    peorMemoria = std::max(peorMemoria, m.Memoria());
+  }
+  const bool cumple = peorTiempo <= kObjetivoTiempo && peorMemoria <= kObjetivoMemoria;
+  std::printf("resultado: bench_importar_fondo razón máxima %.2f (objetivo <= %.1f), memoria %.2f (objetivo <= "
+              "%.1f): %s\n",
+              peorTiempo, kObjetivoTiempo, peorMemoria, kObjetivoMemoria, cumple ? "cumple" : "no cumple");
   return cumple ? 0 : 1;
 }

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <unistd.h>
 
 using namespace db;
@@ -76,18 +75,27 @@ Recordset CopiarRegistro(const Recordset &origen, quint8 n) {
 
 bool VerificarDigitoCuit(const QVariant &valor) {
   if (SinValor(valor)) return false;
-  static const QRegularExpression forma(
-      QRegularExpression::anchoredPattern("[0-9]{2}-[0-9]{8}-[0-9]"));
+  // "NN-NNNNNNNN-N", ASCII digits.
   const QString t = valor.toString();
-  if (!forma.match(t).hasMatch()) return false;
-  const QString d = t.mid(0, 2) + t.mid(3, 8) + t.right(1);
-  if (d.left(2).toInt() < 10) return false;
+  if (t.size() != 13) return false;
+  int d[11];
+  for (int i = 0, k = 0; i < 13; ++i) {
+    const char16_t c = t[i].unicode();
+    if (i == 2 || i == 11) {
+      if (c != u'-') return false;
+    } else if (c < u'0' || c > u'9') {
+      return false;
+    } else {
+      d[k++] = c - u'0';
+    }
+  }
+  if (d[0] * 10 + d[1] < 10) return false;
   static const int pesos[10] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
   int suma = 0;
-  for (int i = 0; i < 10; ++i) suma += (d[i].unicode() - '0') * pesos[i];
+  for (int i = 0; i < 10; ++i) suma += d[i] * pesos[i];
   const int resto = suma % 11;
   const int esperado = resto == 0 ? 0 : 11 - resto;
-  return d[10].unicode() - '0' == esperado;
+  return d[10] == esperado;
 }
 
 QString ValidarFecha(const QVariant &valor) {

@@ -4,13 +4,15 @@
 #include "platform/valores/Fechas.h"
 #include "platform/valores/Numeros.h"
 
+#include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 
 namespace fondo {
 
 QString ConvertirCuil(const QString &campo) {
-  return campo.left(2) + '-' + campo.mid(2, 8) + '-' + campo.mid(10, 1);
+  const QStringView c(campo);
+  return c.left(2) % QLatin1Char('-') % c.mid(2, 8) % QLatin1Char('-') % c.mid(10, 1);
 }
 
 bool SoloDigitos(const QString &campo) {
@@ -34,7 +36,7 @@ std::optional<qint32> NumeroEntero(const QString &campo) {
   return n;
 }
 
-std::optional<qint32> NumeroInicial(const QString &campo) {
+std::optional<qint32> NumeroInicial(QStringView campo) {
   const double d = std::trunc(numeros::NumeroInicial(campo));
   if (!std::isfinite(d) || d < -2147483648.0 || d > 2147483647.0) return std::nullopt;
   return static_cast<qint32>(d);
@@ -42,11 +44,20 @@ std::optional<qint32> NumeroInicial(const QString &campo) {
 
 QString NumeroComoTexto(qint32 numero) { return QString::number(numero); }
 
-std::optional<double> Importe(const QString &campo) {
-  const QByteArray t = numeros::NumeroConPunto(campo).trimmed().toLatin1();
-  const char *p = t.constData();
-  const char *fin = p + t.size();
-  if (p != fin && (*p == '+' || *p == '-')) ++p;
+std::optional<double> Importe(QStringView campo) {
+  // As NumeroConPunto writes the text, then in Latin-1 ('?' for what it
+  // lacks): a blank field is 0, a comma a point.
+  const QStringView v = campo.trimmed();
+  if (v.isEmpty()) return 0.0;
+  QVarLengthArray<char, 64> texto(v.size());
+  for (qsizetype i = 0; i < v.size(); ++i) {
+    const char16_t c = v[i].unicode();
+    texto[i] = c == u',' ? '.' : c > 0xFF ? '?' : char(c);
+  }
+  const char *p = texto.constData();
+  const char *fin = p + texto.size();
+  const bool negativo = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
   // Digits with at most one decimal point, and at least one digit.
   int digitos = 0, puntos = 0;
   for (const char *q = p; q != fin; ++q) {
@@ -62,7 +73,7 @@ std::optional<double> Importe(const QString &campo) {
   double valor = 0;
   const auto r = std::from_chars(p, fin, valor, std::chars_format::fixed);
   if (r.ec != std::errc() || r.ptr != fin || !std::isfinite(valor)) return std::nullopt;
-  return t.startsWith('-') ? -valor : valor;
+  return negativo ? -valor : valor;
 }
 
 QDate Fecha(const QString &ddmmyyyy) {
@@ -79,7 +90,28 @@ QDate Fecha(const QString &ddmmyyyy) {
   return d.isValid() ? d : QDate(1901, 1, 1);
 }
 
+namespace {
+
+// The date of eight digits ddmmyyyy as Fecha reads them (a real date after
+// 1900 and before 3000, otherwise 01/01/1901), or nothing when the field is
+// not eight digits.
+std::optional<QDate> FechaDeDigitos(const QString &campo) {
+  if (campo.size() != 8) return std::nullopt;
+  int n[8];
+  for (int i = 0; i < 8; ++i) {
+    const char16_t c = campo[i].unicode();
+    if (c < u'0' || c > u'9') return std::nullopt;
+    n[i] = c - u'0';
+  }
+  const int anio = n[4] * 1000 + n[5] * 100 + n[6] * 10 + n[7];
+  const QDate d(anio, n[2] * 10 + n[3], n[0] * 10 + n[1]);
+  return d.isValid() && anio > 1900 && anio < 3000 ? d : QDate(1901, 1, 1);
+}
+
+}  // namespace
+
 QDate FechaFija(const QString &campo) {
+  if (const auto d = FechaDeDigitos(campo)) return *d;
   const QString c = campo.leftJustified(8, ' ');
   return Fecha(c.left(2) + '/' + c.mid(2, 2) + '/' + c.mid(4, 4));
 }

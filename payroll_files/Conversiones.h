@@ -20,7 +20,7 @@ std::optional<qint32> NumeroEntero(const QString &campo);
 // The number the field begins with (blanks skipped; 0 when none; reading
 // stops at the first other character, so "1E2" is 1), cut to a whole
 // number; nothing when it does not fit in 32 bits.
-std::optional<qint32> NumeroInicial(const QString &campo);
+std::optional<qint32> NumeroInicial(QStringView campo);
 
 // The leading number written back without leading zeros ("0" when none).
 QString NumeroComoTexto(qint32 numero);
@@ -28,7 +28,7 @@ QString NumeroComoTexto(qint32 numero);
 // An amount: through NumeroConPunto, then read with "." as the decimal
 // separator and blanks around it allowed; digits alone are whole units. A
 // blank field is 0; nothing when the text is not such a number.
-std::optional<double> Importe(const QString &campo);
+std::optional<double> Importe(QStringView campo);
 
 // A date text "dd/mm/yyyy" through ValidarFecha: a real date after 1900 and
 // before 3000, otherwise 01/01/1901.

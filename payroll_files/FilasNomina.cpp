@@ -11,7 +11,9 @@
 #include "roster/CalculoFila.h"
 #include "roster/ReglasEmpleados.h"
 
-#include <QHash>
+#include <algorithm>
+#include <utility>
+#include <vector>
 #include <stdexcept>
 
 namespace fondo {
@@ -66,9 +68,65 @@ double ReglasImportacion::AumentoSalario(const CalcularAportes &c, bool completa
   return c.IO_Aumento;
 }
 
-FilasDJKOLT::FilasDJKOLT(const NominaDJKOLT &nomina, const ReglasImportacion &r) : nomina_(nomina), r_(r) {
-  lineas_.reserve(static_cast<qsizetype>(nomina.size()));
+RevisionNomina RevisarNomina(LectorNominaDJKOLT &lector, RevisionFamiliares *familia) {
+  RevisionNomina r;
+  QString errorFamiliar;
+  if (familia) lector.RevisarFamiliares(&familia->filas, &errorFamiliar);
+  // Each valid CUIL's eleven digits and its line, sorted: a CUIL repeated
+  // is two neighbours, and the first repetition in file order is the
+  // smallest second line of its group.
+  std::vector<std::pair<quint64, int>> cuiles;
+  FilaNominaDJKOLT f;
+  while (lector.Siguiente(f, false)) {
+    ++r.filas;
+    if (!VerificarDigitoCuit(f.Cuiltitu)) continue;
+    quint64 digitos = 0;
+    for (QChar c : f.Cuiltitu)
+      if (c != u'-') digitos = digitos * 10 + (c.unicode() - u'0');
+    cuiles.emplace_back(digitos, f.linea);
+  }
+  r.huella = lector.Huella();
+  if (!errorFamiliar.isEmpty()) throw ErrorLectura(errorFamiliar);
+  if (familia) familia->huella = r.huella;
+  std::sort(cuiles.begin(), cuiles.end());
+  for (std::size_t i = 1; i < cuiles.size(); ++i) {
+    if (cuiles[i].first != cuiles[i - 1].first || (i > 1 && cuiles[i - 2].first == cuiles[i].first)) continue;
+    if (r.repetida == 0 || cuiles[i].second < r.repetida) {
+      r.repetida = cuiles[i].second;
+      r.anterior = cuiles[i - 1].second;
+    }
+  }
+  return r;
 }
+
+namespace {
+
+// The next row of the second reading into `f`: what the first reading
+// found, or the file changed in between.
+template <class Lector, class Fila, class Revision>
+bool Releer(Lector &lector, const QString &ruta, bool &abierto, long &leidas, const Revision &revision, Fila &f) {
+  const aplicacion::Rechazo cambiado(QString::fromUtf8(kArchivoCambiado));
+  try {
+    if (!abierto) {
+      if (!lector.Abrir(ruta)) throw cambiado;
+      abierto = true;
+    }
+    if (lector.Siguiente(f)) {
+      if (++leidas > revision.filas) throw cambiado;
+      return true;
+    }
+  } catch (const ErrorLectura &) {
+    throw cambiado;
+  }
+  if (leidas != revision.filas || lector.Huella() != revision.huella) throw cambiado;
+  return false;
+}
+
+}  // namespace
+
+FilasDJKOLT::FilasDJKOLT(const QString &ruta, LectorNominaDJKOLT::Formato formato, const RevisionNomina &revision,
+                         const ReglasImportacion &r)
+    : lector_(formato), ruta_(ruta), revision_(revision), r_(r) {}
 
 void FilasDJKOLT::Poner(db::Recordset &fila, int c, const QVariant &v, const QString &campo) {
   try {
@@ -99,24 +157,21 @@ aplicacion::Filas::Paso FilasDJKOLT::Siguiente(db::Recordset &rs, empleados::Opc
             QStringLiteral("La tabla Empleados no tiene la columna %1.").arg(QLatin1String(kColumnas[i])));
     }
   }
-  if (i_ >= nomina_.size()) {
+  if (!Releer(lector_, ruta_, abierto_, leidas_, revision_, fila_)) {
     if (agregadas_ == 0)
       throw aplicacion::Rechazo(
           QStringLiteral("Ningún empleado del archivo tiene un CUIL válido: la nómina no se cambió."));
     return Fin;
   }
-  const FilaNominaDJKOLT &f = nomina_[i_++];
+  const FilaNominaDJKOLT &f = fila_;
   if (!VerificarDigitoCuit(f.Cuiltitu)) return Salteada;
   actual_ = &f;
-  const QString clave = f.Cuiltitu.toUpper();
-  const auto previa = lineas_.constFind(clave);
-  if (previa != lineas_.cend())
+  if (f.linea == revision_.repetida)
     throw aplicacion::Rechazo(EnLinea(f.linea, QStringLiteral("el CUIL %1 ya figura en la línea %2: "
                                                               "un empleado no puede estar dos veces "
                                                               "en la nómina.")
                                                    .arg(f.Cuiltitu)
-                                                   .arg(*previa)));
-  lineas_.insert(clave, f.linea);
+                                                   .arg(revision_.anterior)));
   // The key (CUIT, Periodo, Secuencia) is the routine's.
   Poner(rs, cCUIL, f.Cuiltitu, "CUIL");
   Poner(rs, cTipoDoc, f.TipoDoc, "TipoDoc");
@@ -170,9 +225,12 @@ void FilasDJKOLT::FallaDeCalculo(const std::exception &e) {
                                                         .arg(actual_->Cuiltitu, QString::fromStdString(e.what()))));
 }
 
+FamiliaresDeArchivo::FamiliaresDeArchivo(const QString &ruta, const RevisionFamiliares &revision)
+    : ruta_(ruta), revision_(revision) {}
+
 aplicacion::Filas::Paso FamiliaresDeArchivo::Siguiente(db::Recordset &n, empleados::OpcionesFila &) {
-  if (i_ >= familia_.size()) return Fin;
-  const FilaFamiliarDJKOLT &f = familia_[i_++];
+  if (!Releer(lector_, ruta_, abierto_, leidas_, revision_, fila_)) return Fin;
+  const FilaFamiliarDJKOLT &f = fila_;
   const std::pair<const char *, QVariant> columnas[] = {
       {"CUILTitular", f.Cuiltitu},   {"idTipoDocumento", f.TipoDoc},
       {"NroDocumento", f.NroDoc},    {"idParentesco", f.Parent},

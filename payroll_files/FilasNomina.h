@@ -2,12 +2,17 @@
 // time to the routine that applies them (roster/AplicarNomina.h): the
 // columns taken from the staging rows, each roster row recomputed there
 // through CalcularFilaEmpleado with this import's options.
+//
+// The file is read twice, one row at a time, so that memory holds one row
+// whatever its size: a first reading (Revisar*) ends at the message of a
+// file that cannot be read and finds the repeated CUIL, before anything is
+// written; the second gives the rows inside the transaction. A file that
+// changes between the two readings is refused (kArchivoCambiado).
 #pragma once
 
 #include "LectoresDJKOLT.h"
 #include "roster/AplicarNomina.h"
 
-#include <QHash>
 #include <QString>
 
 class CalcularAportes;
@@ -33,6 +38,28 @@ struct ReglasImportacion {
   double AumentoSalario(const CalcularAportes &calc, bool jornadaCompleta) const;
 };
 
+inline constexpr const char *kArchivoCambiado =
+    "El archivo cambió mientras se importaba: la nómina no se cambió.";
+
+// What the first reading of the employee rows found.
+struct RevisionNomina {
+  long filas = 0;     // employee rows
+  int repetida = 0;   // the first line whose valid CUIL an earlier line has (0: none)
+  int anterior = 0;   // the first line with that CUIL
+  size_t huella = 0;  // LectorFilasDJKOLT::Huella at the end
+};
+// What the first reading of the family members found.
+struct RevisionFamiliares {
+  long filas = 0;
+  size_t huella = 0;
+};
+
+// Reads every row of `lector` (just opened); throws ErrorLectura. With
+// `familia`, the family members of the same lines are read in the same pass:
+// what a reading of them alone would have ended with is thrown after the
+// employee rows are read whole.
+RevisionNomina RevisarNomina(LectorNominaDJKOLT &lector, RevisionFamiliares *familia = nullptr);
+
 // One roster row per staging row whose CUIL has a valid check digit, in
 // file order (the others are skipped). A value a column cannot take, a
 // CUIL that appears twice, a row the calculator cannot take and a file
@@ -40,8 +67,10 @@ struct ReglasImportacion {
 // field.
 class FilasDJKOLT : public aplicacion::Filas {
  public:
-  FilasDJKOLT(const NominaDJKOLT &nomina, const ReglasImportacion &r);
-  long Cantidad() const override { return long(nomina_.size()); }
+  // The rows of the file at `ruta` in `formato`, which `revision` read first.
+  FilasDJKOLT(const QString &ruta, LectorNominaDJKOLT::Formato formato, const RevisionNomina &revision,
+              const ReglasImportacion &r);
+  long Cantidad() const override { return revision_.filas; }
   Paso Siguiente(db::Recordset &fila, empleados::OpcionesFila &opciones) override;
   void FallaDeCalculo(const std::exception &e) override;
 
@@ -49,11 +78,14 @@ class FilasDJKOLT : public aplicacion::Filas {
   void Poner(db::Recordset &fila, int columna, const QVariant &v, const QString &campo);
   qint32 Codigo(const QString &texto, const QString &campo) const;
 
-  const NominaDJKOLT &nomina_;
+  LectorNominaDJKOLT lector_;
+  const QString ruta_;
+  const RevisionNomina revision_;
   const ReglasImportacion &r_;
-  std::size_t i_ = 0;
+  bool abierto_ = false;
+  long leidas_ = 0;
   QList<int> indices_;
-  QHash<QString, int> lineas_;
+  FilaNominaDJKOLT fila_;
   const FilaNominaDJKOLT *actual_ = nullptr;
   int agregadas_ = 0;
 };
@@ -61,13 +93,17 @@ class FilasDJKOLT : public aplicacion::Filas {
 // The family members of a DJKOLT.007 file.
 class FamiliaresDeArchivo : public aplicacion::Filas {
  public:
-  explicit FamiliaresDeArchivo(const FamiliaresDJKOLT &familia) : familia_(familia) {}
-  long Cantidad() const override { return long(familia_.size()); }
+  FamiliaresDeArchivo(const QString &ruta, const RevisionFamiliares &revision);
+  long Cantidad() const override { return revision_.filas; }
   Paso Siguiente(db::Recordset &fila, empleados::OpcionesFila &) override;
 
  private:
-  const FamiliaresDJKOLT &familia_;
-  std::size_t i_ = 0;
+  LectorFamiliaresDJKOLT lector_;
+  const QString ruta_;
+  const RevisionFamiliares revision_;
+  bool abierto_ = false;
+  long leidas_ = 0;
+  FilaFamiliarDJKOLT fila_;
 };
 
 }  // namespace fondo

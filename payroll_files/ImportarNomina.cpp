@@ -14,22 +14,25 @@ ResultadoImportacion ImportarNomina(SvrDatos &svr, const DeclaracionDestino &d,
                                     CalcularAportes &calc, progreso::Progreso *avance) {
   if (!ExisteArchivo(ruta)) throw FallaImportacion(FallaImportacion::NoExiste, kNoExisteArchivo);
   const bool es007 = formato == FormatoDJKOLT::Archivo007;
-  Lectura<NominaDJKOLT> nomina = es007                                  ? LeerArchivo007(ruta)
-                                 : formato == FormatoDJKOLT::Archivo008 ? LeerArchivo008(ruta)
-                                                                        : LeerArchivoCsv(ruta);
-  if (!nomina.ok()) throw FallaImportacion(FallaImportacion::Lectura, nomina.error);
-  Lectura<FamiliaresDJKOLT> familia;
-  if (es007) {
-    familia = LeerFamiliares007(ruta);
-    if (!familia.ok()) throw FallaImportacion(FallaImportacion::Lectura, familia.error);
+  const auto forma = es007                                  ? LectorNominaDJKOLT::F007
+                     : formato == FormatoDJKOLT::Archivo008 ? LectorNominaDJKOLT::F008
+                                                            : LectorNominaDJKOLT::Csv;
+  RevisionNomina nomina;
+  RevisionFamiliares familia;
+  try {
+    LectorNominaDJKOLT lector(forma);
+    if (!lector.Abrir(ruta)) throw ErrorLectura(QStringLiteral("No existe el archivo ") + ruta);
+    nomina = RevisarNomina(lector, es007 ? &familia : nullptr);
+  } catch (const ErrorLectura &e) {
+    throw FallaImportacion(FallaImportacion::Lectura, e.Mensaje());
   }
-  if (nomina.filas.empty())
+  if (nomina.filas == 0)
     throw FallaImportacion(FallaImportacion::Rechazado,
                            QStringLiteral("El archivo no tiene líneas de empleados: la nómina no se cambió."));
 
   const ReglasImportacion reglas{d.cCuit, d.cPeriodo, d.nSec, es007};
-  FilasDJKOLT filas(nomina.filas, reglas);
-  FamiliaresDeArchivo familiares(familia.filas);
+  FilasDJKOLT filas(ruta, forma, nomina, reglas);
+  FamiliaresDeArchivo familiares(ruta, familia);
   aplicacion::Parametros p;
   p.cuit = d.cCuit;
   p.periodo = d.cPeriodo;

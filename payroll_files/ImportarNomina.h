@@ -3,14 +3,16 @@
 // the contribution calculator, and for a .007 file adds the family members
 // that `Familiares` does not hold yet.
 //
-// The file is read whole first; then its rows go through the one routine
-// that applies rows to a declaration (roster/AplicarNomina.h), in one
-// transaction: the declaration checked (another program may have deleted it
-// meanwhile: kMsgDeclaracionEliminada), the old roster deleted, each new row
-// built, computed and added in turn (FilasDJKOLT), and the family members
-// added. A value its column cannot take or a CUIL that appears twice
-// refuses the file with a message naming the line. On any failure the
-// transaction is rolled back and the old roster stays.
+// The file is read through first, one row at a time (a file that cannot be
+// read ends there, and a repeated CUIL is found); then it is read again as
+// its rows go through the one routine that applies rows to a declaration
+// (roster/AplicarNomina.h), in one transaction: the declaration checked
+// (another program may have deleted it meanwhile: kMsgDeclaracionEliminada),
+// the old roster deleted, each new row built, computed and added in turn
+// (FilasDJKOLT), and the family members added. A value its column cannot
+// take or a CUIL that appears twice refuses the file with a message naming
+// the line, and a file that changed between the two readings is refused. On
+// any failure the transaction is rolled back and the old roster stays.
 #pragma once
 
 #include "platform/db/Ado.h"

@@ -13,8 +13,12 @@ namespace {
 
 // Field of a fixed-width line: 1-based start; missing positions are empty.
 QString Campo(const QString &linea, int inicio, int ancho) { return linea.mid(inicio - 1, ancho); }
+// The same field, not copied: for a field read as a number.
+QStringView Vista(const QString &linea, int inicio, int ancho) {
+  return QStringView(linea).mid(inicio - 1, ancho);
+}
 
-qint32 Inicial(const QString &campo, int linea, const QString &nombre) {
+qint32 Inicial(QStringView campo, int linea, const QString &nombre) {
   const auto n = NumeroInicial(campo);
   if (!n) throw ErrorLectura(EnLinea(linea, nombre + QStringLiteral(" no es un número válido.")));
   return *n;
@@ -34,7 +38,7 @@ struct Monto {
   QString texto;
 };
 
-void ConvertirImportes(FilaNominaDJKOLT &f, const QString (&textos)[5]) {
+void ConvertirImportes(FilaNominaDJKOLT &f, const QStringView (&textos)[5]) {
   static const Monto orden[5] = {
       {&FilaNominaDJKOLT::RemuTotal, QStringLiteral(": Remuneración Total no válida")},
       {&FilaNominaDJKOLT::Remuimp_OS,
@@ -66,41 +70,50 @@ qint32 Documento(const QString &campo, int numero) {
   return *n;
 }
 
-FilaNominaDJKOLT EmpleadoFijo(const QString &l, int numero, const Importes &im) {
-  FilaNominaDJKOLT f;
+// The employee row of line `l` into `f`. `completa` false fills only what
+// the checks of the line need (its number, the CUIL, the numbers, the
+// amounts), with the same messages in the same order; texts and dates are
+// not copied.
+void EmpleadoFijo(const QString &l, int numero, const Importes &im, bool completa, FilaNominaDJKOLT &f) {
+  if (completa) f = FilaNominaDJKOLT();
   f.linea = numero;
   f.Cuiltitu = ConvertirCuil(Campo(l, 1, 11));
-  f.TipoDoc = Campo(l, 13, 2);
+  if (completa) f.TipoDoc = Campo(l, 13, 2);
   f.NroDoc = Documento(Campo(l, 15, 8), numero);
-  f.Nombre = Campo(l, 23, 30);
-  f.Sexo = Campo(l, 53, 1);
-  f.Estacivil = Campo(l, 54, 1);
-  f.Fec_Nac = FechaFija(Campo(l, 55, 8));
-  f.Nacional = Campo(l, 63, 3);
-  f.Domicilio = Campo(l, 66, 20);
-  f.NroPta = Campo(l, 86, 5);
-  f.Piso = Campo(l, 91, 4);
-  f.Localidad = Campo(l, 99, 20);
-  f.Cod_Postal = Campo(l, 119, 10);
-  f.Telefono = QString(QLatin1String(""));
-  f.FecAlta = FechaFija(Campo(l, 129, 8));
-  f.FecBaja = FechaFija(Campo(l, 137, 8));
-  f.Motivo = Campo(l, 145, 1);
-  f.CantHoras = Inicial(Campo(l, 154, 1), numero, QStringLiteral("La cantidad de horas"));
-  f.Sindicato = Campo(l, 155, 1);
-  f.Conyuje = Campo(l, 150, 1);
-  f.CantFAMI = Inicial(Campo(l, 146, 2), numero, QStringLiteral("La cantidad de hijos"));
-  f.CodActiv = CodigoActividad(
-      Inicial(Campo(l, 164, 4), numero, QStringLiteral("El código de actividad")));
-  f.TipoContra = Campo(l, 151, 3);
-  f.Cod_Os = Campo(l, 156, 6);
-  f.Adherentes = Inicial(Campo(l, 148, 2), numero, QStringLiteral("La cantidad de adherentes"));
-  const QString textos[5] = {Campo(l, im.remuTotal, im.ancho), Campo(l, im.remuOs, im.ancho),
-                             Campo(l, im.adicOs, im.ancho), Campo(l, im.remu5, im.ancho),
-                             Campo(l, im.remuZur, im.ancho)};
+  if (completa) {
+    f.Nombre = Campo(l, 23, 30);
+    f.Sexo = Campo(l, 53, 1);
+    f.Estacivil = Campo(l, 54, 1);
+    f.Fec_Nac = FechaFija(Campo(l, 55, 8));
+    f.Nacional = Campo(l, 63, 3);
+    f.Domicilio = Campo(l, 66, 20);
+    f.NroPta = Campo(l, 86, 5);
+    f.Piso = Campo(l, 91, 4);
+    f.Localidad = Campo(l, 99, 20);
+    f.Cod_Postal = Campo(l, 119, 10);
+    f.Telefono = QString(QLatin1String(""));
+    f.FecAlta = FechaFija(Campo(l, 129, 8));
+    f.FecBaja = FechaFija(Campo(l, 137, 8));
+    f.Motivo = Campo(l, 145, 1);
+  }
+  f.CantHoras = Inicial(Vista(l, 154, 1), numero, QStringLiteral("La cantidad de horas"));
+  if (completa) {
+    f.Sindicato = Campo(l, 155, 1);
+    f.Conyuje = Campo(l, 150, 1);
+  }
+  f.CantFAMI = Inicial(Vista(l, 146, 2), numero, QStringLiteral("La cantidad de hijos"));
+  const qint32 actividad = Inicial(Vista(l, 164, 4), numero, QStringLiteral("El código de actividad"));
+  if (completa) {
+    f.CodActiv = CodigoActividad(actividad);
+    f.TipoContra = Campo(l, 151, 3);
+    f.Cod_Os = Campo(l, 156, 6);
+  }
+  f.Adherentes = Inicial(Vista(l, 148, 2), numero, QStringLiteral("La cantidad de adherentes"));
+  const QStringView textos[5] = {Vista(l, im.remuTotal, im.ancho), Vista(l, im.remuOs, im.ancho),
+                                 Vista(l, im.adicOs, im.ancho), Vista(l, im.remu5, im.ancho),
+                                 Vista(l, im.remuZur, im.ancho)};
   ConvertirImportes(f, textos);
-  f.Situacion = Campo(l, 162, 2);
-  return f;
+  if (completa) f.Situacion = Campo(l, 162, 2);
 }
 
 // ---- DJKOLT.csv ----------------------------------------------------------
@@ -180,7 +193,7 @@ FilaNominaDJKOLT EmpleadoCsv(const QStringList &c, int n) {
   f.TipoContra = Hasta(c, 22, 3, n, QStringLiteral("El tipo de contratación"));
   f.Cod_Os = c[25].left(6);
   f.Adherentes = Inicial(c[20], n, QStringLiteral("La cantidad de adherentes"));
-  const QString textos[5] = {c[28], c[30], c[31], c[32], c[29]};
+  const QStringView textos[5] = {c[28], c[30], c[31], c[32], c[29]};
   ConvertirImportes(f, textos);
   f.Situacion = Hasta(c, 26, 2, n, QStringLiteral("La situación de revista"));
   return f;
@@ -192,10 +205,9 @@ FilaNominaDJKOLT EmpleadoCsv(const QStringList &c, int n) {
 // file with no line end is refused on its first line).
 constexpr qint64 kFilasReservadas = 65536;
 
-template <class Filas, class Leer>
-Lectura<Filas> LeerLineas(const QString &ruta, Leer leer, qint64 largoLinea = 0) {
+template <class Filas, class Lector>
+Lectura<Filas> LeerTodo(const QString &ruta, Lector &&lector, qint64 largoLinea = 0) {
   Lectura<Filas> r;
-  LectorLineas lector;
   if (!lector.Abrir(ruta)) {
     r.error = QStringLiteral("No existe el archivo ") + ruta;
     return r;
@@ -203,9 +215,8 @@ Lectura<Filas> LeerLineas(const QString &ruta, Leer leer, qint64 largoLinea = 0)
   if (largoLinea > 0)
     r.filas.reserve(size_t(std::min<qint64>(QFileInfo(ruta).size() / largoLinea + 1, kFilasReservadas)));
   try {
-    QString linea;
-    int numero = 0;
-    while (lector.Siguiente(linea, numero)) leer(linea, numero, r.filas);
+    typename Filas::value_type f;
+    while (lector.Siguiente(f)) r.filas.push_back(std::move(f));
   } catch (const ErrorLectura &e) {
     r.filas = Filas();
     r.error = e.Mensaje();
@@ -213,54 +224,97 @@ Lectura<Filas> LeerLineas(const QString &ruta, Leer leer, qint64 largoLinea = 0)
   return r;
 }
 
-Lectura<NominaDJKOLT> LeerFijo(const QString &ruta, const Importes &im) {
-  return LeerLineas<NominaDJKOLT>(
-      ruta,
-      [&](const QString &l, int n, NominaDJKOLT &filas) {
-        if (TipoLinea(l, n) == 0) filas.push_back(EmpleadoFijo(l, n, im));
-      },
-      im.remu5 + im.ancho + 1);
+qint64 LargoLinea(LectorNominaDJKOLT::Formato f) {
+  const Importes &im = f == LectorNominaDJKOLT::F008 ? k008 : k007;
+  return f == LectorNominaDJKOLT::Csv ? 0 : im.remu5 + im.ancho + 1;
 }
 
 }  // namespace
 
-Lectura<NominaDJKOLT> LeerArchivo007(const QString &ruta) { return LeerFijo(ruta, k007); }
+namespace {
 
-Lectura<NominaDJKOLT> LeerArchivo008(const QString &ruta) { return LeerFijo(ruta, k008); }
+// The family member of line `l` of kind `tipo` (not 0) into `f`; false for
+// a line without a document number, which is passed over.
+bool FamiliarDeLinea(const QString &l, int n, int tipo, FilaFamiliarDJKOLT &f) {
+  const QString documento = Campo(l, 15, 8);
+  const auto inicial = NumeroInicial(documento);
+  if (!inicial || *inicial <= 0) return false;
+  f = FilaFamiliarDJKOLT();
+  f.linea = n;
+  f.Cuiltitu = ConvertirCuil(Campo(l, 1, 11));
+  f.Parent = tipo;
+  f.TipoDoc = Campo(l, 13, 2);
+  f.NroDoc = Documento(documento, n);
+  f.Nombre = Campo(l, 23, 30);
+  f.Sexo = Campo(l, 53, 1);
+  f.Estacivil = NumeroComoTexto(Inicial(Campo(l, 54, 1), n, QStringLiteral("El estado civil")));
+  f.Fec_Nac = FechaFija(Campo(l, 55, 8));
+  f.Nacional = NumeroComoTexto(Inicial(Campo(l, 63, 3), n, QStringLiteral("La nacionalidad")));
+  f.FecAlta = FechaFija(Campo(l, 129, 8));
+  return true;
+}
+
+}  // namespace
+
+bool LectorNominaDJKOLT::Siguiente(FilaNominaDJKOLT &f, bool completa) {
+  int n = 0;
+  while (lineas_.Siguiente(linea_, n)) {
+    if (formato_ == Csv) {
+      // The header is the file's first line, even an empty one (which the
+      // line reader passes over): a later line is always a row.
+      if (n == 1) continue;
+      const QStringList c = linea_.split(';');
+      if (c[0].isEmpty()) continue;
+      if (TipoFila(c, n) != 0) continue;
+      f = EmpleadoCsv(c, n);
+      return true;
+    }
+    const int tipo = TipoLinea(linea_, n);
+    if (tipo == 0) {
+      EmpleadoFijo(linea_, n, formato_ == F008 ? k008 : k007, completa, f);
+      return true;
+    }
+    if (familiares_ && errorFamiliar_->isEmpty()) {
+      try {
+        if (FamiliarDeLinea(linea_, n, tipo, familiar_)) ++*familiares_;
+      } catch (const ErrorLectura &e) {
+        *errorFamiliar_ = e.Mensaje();
+      }
+    }
+  }
+  return false;
+}
+
+void LectorNominaDJKOLT::RevisarFamiliares(long *filas, QString *error) {
+  familiares_ = filas;
+  errorFamiliar_ = error;
+}
+
+bool LectorFamiliaresDJKOLT::Siguiente(FilaFamiliarDJKOLT &f) {
+  int n = 0;
+  while (lineas_.Siguiente(linea_, n)) {
+    const int tipo = TipoLinea(linea_, n);
+    if (tipo != 0 && FamiliarDeLinea(linea_, n, tipo, f)) return true;
+  }
+  return false;
+}
+
+Lectura<NominaDJKOLT> LeerArchivo007(const QString &ruta) {
+  return LeerTodo<NominaDJKOLT>(ruta, LectorNominaDJKOLT(LectorNominaDJKOLT::F007),
+                                LargoLinea(LectorNominaDJKOLT::F007));
+}
+
+Lectura<NominaDJKOLT> LeerArchivo008(const QString &ruta) {
+  return LeerTodo<NominaDJKOLT>(ruta, LectorNominaDJKOLT(LectorNominaDJKOLT::F008),
+                                LargoLinea(LectorNominaDJKOLT::F008));
+}
 
 Lectura<NominaDJKOLT> LeerArchivoCsv(const QString &ruta) {
-  return LeerLineas<NominaDJKOLT>(ruta, [](const QString &l, int n, NominaDJKOLT &filas) {
-    // The header is the file's first line, even an empty one (which the
-    // line reader passes over): a later line is always a row.
-    if (n == 1) return;
-    const QStringList c = l.split(';');
-    if (c[0].isEmpty()) return;
-    if (TipoFila(c, n) != 0) return;
-    filas.push_back(EmpleadoCsv(c, n));
-  });
+  return LeerTodo<NominaDJKOLT>(ruta, LectorNominaDJKOLT(LectorNominaDJKOLT::Csv));
 }
 
 Lectura<FamiliaresDJKOLT> LeerFamiliares007(const QString &ruta) {
-  return LeerLineas<FamiliaresDJKOLT>(ruta, [](const QString &l, int n, FamiliaresDJKOLT &filas) {
-    const int tipo = TipoLinea(l, n);
-    if (tipo == 0) return;
-    const QString documento = Campo(l, 15, 8);
-    const auto inicial = NumeroInicial(documento);
-    if (!inicial || *inicial <= 0) return;
-    FilaFamiliarDJKOLT f;
-    f.linea = n;
-    f.Cuiltitu = ConvertirCuil(Campo(l, 1, 11));
-    f.Parent = tipo;
-    f.TipoDoc = Campo(l, 13, 2);
-    f.NroDoc = Documento(documento, n);
-    f.Nombre = Campo(l, 23, 30);
-    f.Sexo = Campo(l, 53, 1);
-    f.Estacivil = NumeroComoTexto(Inicial(Campo(l, 54, 1), n, QStringLiteral("El estado civil")));
-    f.Fec_Nac = FechaFija(Campo(l, 55, 8));
-    f.Nacional = NumeroComoTexto(Inicial(Campo(l, 63, 3), n, QStringLiteral("La nacionalidad")));
-    f.FecAlta = FechaFija(Campo(l, 129, 8));
-    filas.push_back(std::move(f));
-  });
+  return LeerTodo<FamiliaresDJKOLT>(ruta, LectorFamiliaresDJKOLT());
 }
 
 }  // namespace fondo

@@ -17,6 +17,8 @@
 // a number or that has fewer than 33 fields, end the read.
 #pragma once
 
+#include "LineasArchivo.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -87,6 +89,50 @@ struct Lectura {
   Filas filas;
   QString error;
   bool ok() const { return error.isEmpty(); }
+};
+
+// The rows of a file one at a time, in file order, with the checks and
+// messages of the readers below (which are built on them): what a reading
+// holds is one row, whatever the file's size.
+class LectorFilasDJKOLT {
+ public:
+  // False when the file is missing or cannot be read.
+  bool Abrir(const QString &ruta) { return lineas_.Abrir(ruta); }
+  // The fingerprint of the lines read so far (LectorLineas::Huella).
+  size_t Huella() const { return lineas_.Huella(); }
+
+ protected:
+  LectorLineas lineas_;
+  QString linea_;
+};
+
+// Employee rows.
+class LectorNominaDJKOLT : public LectorFilasDJKOLT {
+ public:
+  enum Formato { F007, F008, Csv };
+  explicit LectorNominaDJKOLT(Formato f) : formato_(f) {}
+  // The next employee row into `f`; false at the end. Throws ErrorLectura
+  // with the message that ends the read. `completa` false, for a reading
+  // that only checks the file, may leave out of a fixed-width row what no
+  // check needs: its texts (the CUIL excepted) and dates.
+  bool Siguiente(FilaNominaDJKOLT &f, bool completa = true);
+  // While the employee rows are read, the other lines of a fixed-width file
+  // are read as LectorFamiliaresDJKOLT reads them: `filas` counts the family
+  // members, and `error` gets the message that would have ended their
+  // reading (they are read no further). The two lines' readings in one.
+  void RevisarFamiliares(long *filas, QString *error);
+
+ private:
+  Formato formato_;
+  long *familiares_ = nullptr;
+  QString *errorFamiliar_ = nullptr;
+  FilaFamiliarDJKOLT familiar_;
+};
+
+// Family-member rows of a .007 file.
+class LectorFamiliaresDJKOLT : public LectorFilasDJKOLT {
+ public:
+  bool Siguiente(FilaFamiliarDJKOLT &f);
 };
 
 // A missing or unreadable file gives "No existe el archivo " and the path.

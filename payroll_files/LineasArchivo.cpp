@@ -3,6 +3,7 @@
 #include "platform/archivos/Archivos.h"
 #include "platform/texto/Windows1252.h"
 
+#include <QHashFunctions>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -51,7 +52,16 @@ bool ControlOIndefinido(unsigned char b) {
 }
 
 void ControlarBytes(const QByteArray &linea, int numero) {
-  for (qsizetype i = 0; i < linea.size(); ++i) {
+  // Most lines are printable ASCII alone: nothing to look at closer.
+  bool simple = true;
+  for (const char b : linea) {
+    const auto c = static_cast<unsigned char>(b);
+    if (c < 0x20 || c >= 0x7F) {
+      simple = false;
+      break;
+    }
+  }
+  for (qsizetype i = 0; !simple && i < linea.size(); ++i) {
     const auto c = static_cast<unsigned char>(linea[i]);
     if (c != '\t' && ControlOIndefinido(c))
       throw ErrorLectura(EnLinea(
@@ -171,6 +181,7 @@ bool LineasAcotadas::Siguiente(Linea &l) {
 
 bool LectorLineas::Abrir(const QString &ruta) {
   marcaFin_ = 0;
+  huella_ = 0;
   return lineas_.Abrir(ruta);
 }
 
@@ -186,7 +197,8 @@ bool LectorLineas::Siguiente(QString &linea, int &numero) {
       continue;
     }
     ControlarBytes(bytes, bytes_.numero);
-    linea = texto::DesdeWindows1252(bytes);
+    huella_ = qHashBits(bytes.constData(), size_t(bytes.size()), huella_ ^ size_t(bytes_.numero));
+    texto::DesdeWindows1252(bytes, linea);
     numero = bytes_.numero;
     return true;
   }

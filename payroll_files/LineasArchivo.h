@@ -99,11 +99,15 @@ class LectorLineas {
   // the file); false at the end. Throws ErrorLectura for a line that is not
   // text, and when the file cannot be read to its end.
   bool Siguiente(QString &linea, int &numero);
+  // A fingerprint of the lines handed out so far and their numbers: two
+  // readings of a file that did not change in between give the same one.
+  size_t Huella() const { return huella_; }
 
  private:
   LineasAcotadas lineas_;
   LineasAcotadas::Linea bytes_;
   int marcaFin_ = 0;  // line of a Ctrl-Z alone, passed over if nothing follows
+  size_t huella_ = 0;
 };
 
 // Whether `b` is a control byte (below 0x20, DEL) or one of the five bytes

@@ -277,6 +277,115 @@ TEST_F(ImportarTest, RefusedFilesLeaveTheRosterAndTheFamilyAsTheyWere) {
   }
 }
 
+// The file is read through before anything is written and again as the rows
+// are written: which failure a file with several gives is the one a
+// reading of the whole file comes to first, then the first refused row in
+// file order.
+TEST_F(ImportarTest, AFileWithSeveralFailuresGivesTheFirstInReadingOrder) {
+  const QByteArray a = Linea007(Con("22222222")), b = Linea007(Con("23456789"));
+  const QByteArray c = Linea007(Con("24444444"));
+  QByteArray montoMalo = Linea007(Con("25555555"));
+  montoMalo.replace(167, 9, "   12A.00");
+  Empleado letra = Con("26666666");
+  letra.situacion = "A1";
+  Familiar documentoMalo;
+  documentoMalo.nroDoc = "1234567A";
+  const QString repetidaA = "Línea 4: el CUIL " + ConGuiones(CuilValido("20", "22222222")) +
+                            " ya figura en la línea 1: un empleado no puede estar dos veces en la nómina.";
+  const QString montoMaloTexto = ConGuiones(CuilValido("20", "25555555")) + ": Remuneración Total no válida";
+  const QString documentoMaloTexto = "Línea 2: el número de documento no es un número entero.";
+  struct Caso {
+    const char *nombre;
+    QList<QByteArray> lineas;
+    Importada::Estado estado;
+    QString mensaje;
+  } casos[] = {
+      {"a repeated CUIL before a line that cannot be read", {a, b, a, montoMalo}, Importada::Lectura,
+       montoMaloTexto},
+      {"the first repetition in file order, not the last CUIL", {b, a, c, a, b}, Importada::Rechazado,
+       "Línea 4: el CUIL " + ConGuiones(CuilValido("20", "22222222")) +
+           " ya figura en la línea 2: un empleado no puede estar dos veces en la nómina."},
+      {"the first repetition in file order, not the first CUIL", {a, b, c, b, a}, Importada::Rechazado,
+       "Línea 4: el CUIL " + ConGuiones(CuilValido("20", "23456789")) +
+           " ya figura en la línea 2: un empleado no puede estar dos veces en la nómina."},
+      {"a third time names the first line", {a, b, c, a, a}, Importada::Rechazado, repetidaA},
+      {"a refused row before the repetition", {a, Linea007(letra), b, a}, Importada::Rechazado,
+       "Línea 2: el campo Situacion debe ser un número y tiene \"A1\"."},
+      {"the repetition before a refused row", {a, b, c, a, Linea007(letra)}, Importada::Rechazado, repetidaA},
+      {"an employee line that cannot be read after a family line that cannot",
+       {a, Linea007(documentoMalo), montoMalo}, Importada::Lectura, montoMaloTexto},
+      {"a family line that cannot be read", {a, Linea007(documentoMalo), b}, Importada::Lectura,
+       documentoMaloTexto},
+      {"a family line that cannot be read after a repeated CUIL", {a, Linea007(documentoMalo), a},
+       Importada::Lectura, documentoMaloTexto},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    const auto r = Importar007(k.lineas);
+    EXPECT_EQ(r.estado, k.estado);
+    EXPECT_EQ(r.mensaje, k.mensaje);
+    EXPECT_EQ(Nomina(), "20-11111111-2 20-33333333-4");
+    EXPECT_EQ(Cuenta("SELECT count(*) FROM Familiares"), 1);
+  }
+}
+
+// A progress that rewrites the file once the rows start being written.
+class Cambiante : public progreso::Progreso {
+ public:
+  std::function<void()> alEscribir;
+  void Total(long) override {}
+  void Valor(long) override {
+    if (alEscribir) std::exchange(alEscribir, nullptr)();
+  }
+  void Cantidad(long) override {}
+  void Paso(int, bool) override {}
+};
+
+// A file changed between its two readings (another program writing it) is
+// refused as a whole: neither roster nor family members change, whatever
+// the change.
+TEST_F(ImportarTest, AFileChangedWhileImportedIsRefused) {
+  const QByteArray a = Linea007(Con("22222222")), b = Linea007(Con("23456789"));
+  Familiar hijo;
+  hijo.nroDoc = "45555555";
+  QByteArray montoMalo = Linea007(Con("25555555"));
+  montoMalo.replace(167, 9, "   12A.00");
+  Empleado otroNombre = Con("23456789");
+  otroNombre.nombre = "OTRO NOMBRE";
+  struct Caso {
+    const char *nombre;
+    QList<QByteArray> despues;  // empty: the file is removed
+  } casos[] = {
+      {"a line changed", {a, Linea007(otroNombre), Linea007(hijo)}},
+      {"a line added", {a, b, Linea007(hijo), Linea007(Con("24444444"))}},
+      {"a family line added", {a, b, Linea007(hijo), Linea007(Familiar())}},
+      {"a line removed", {a, Linea007(hijo)}},
+      {"a repeated CUIL", {a, a, Linea007(hijo)}},
+      {"a line that cannot be read", {a, montoMalo, Linea007(hijo)}},
+      {"the file removed", {}},
+  };
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nombre);
+    const QString ruta = Archivo(Unir({a, b, Linea007(hijo)}));
+    Sql("INSERT OR IGNORE INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('30-71234567-1', "
+        "'2019/09', 0);");
+    Cambiante cambiante;
+    cambiante.alEscribir = [&] {
+      if (k.despues.isEmpty())
+        QFile::remove(ruta);
+      else
+        Escribir(ruta, Unir(k.despues));
+    };
+    CalcularAportes calc;
+    const auto r = Intentar(
+        [&] { return ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0}, FormatoDJKOLT::Archivo007, ruta, calc, &cambiante); });
+    EXPECT_EQ(r.estado, Importada::Rechazado);
+    EXPECT_EQ(r.mensaje, "El archivo cambió mientras se importaba: la nómina no se cambió.");
+    EXPECT_EQ(Nomina(), "20-11111111-2 20-33333333-4");
+    EXPECT_EQ(Cuenta("SELECT count(*) FROM Familiares"), 1);
+  }
+}
+
 TEST_F(ImportarTest, MissingFileChangesNothing) {
   CalcularAportes calc;
   const auto r = Intentar([&] { return ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0}, FormatoDJKOLT::Archivo007,
