@@ -113,7 +113,7 @@ int main(int argc, char **argv) {
   std::printf("compresión del \".DJS\" (servicio zip, aparte):            %8.1f ms\n", zip);
   std::printf("programa con zip (\".DJZ\", informativo):                    %8.1f ms\n", conZip);
   std::printf("razón: %.2f\n", razon);
-  std::printf("resultado: bench_archivo_dj razón máxima %.2f (objetivo <= 3): %s\n", razon,
-              razon <= 3 ? "cumple" : "no cumple");
-  return razon <= 3 ? 0 : 1;
+  std::printf("resultado: bench_archivo_dj razón máxima %.2f (objetivo <= 1.5): %s\n", razon,
+              razon <= 1.5 ? "cumple" : "no cumple");
+  return razon <= 1.5 ? 0 : 1;
 }

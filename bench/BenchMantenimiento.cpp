@@ -200,10 +200,9 @@ int main(int argc, char **argv) {
               "quick_check, copia de la base por el motor y al disco, cambios de nombre; el programa enlaza la base\n"
               "en lugar de copiarla cuando no hay un diario junto a ella): %.1f ms, razón %.2f\n",
               restauracionCruda, unzipPrograma / restauracionCruda);
-  const double maxima = std::max(razones[0], razones[1]);
-  const bool cumple = maxima <= 3 && razones[2] <= 2;
-  std::printf("resultado: mantenimiento resguardo y restauración razón máxima %.2f (objetivo <= 3), "
-              "compactación %.2f (objetivo <= 2): %s\n",
-              maxima, razones[2], cumple ? "cumple" : "no cumple");
+  const bool cumple = razones[0] <= 3 && razones[1] <= 2 && razones[2] <= 2;
+  std::printf("resultado: mantenimiento resguardo %.2f (objetivo <= 3), restauración %.2f contra una "
+              "extracción de libzip sola (objetivo <= 2), compactación %.2f (objetivo <= 2): %s\n",
+              razones[0], razones[1], razones[2], cumple ? "cumple" : "no cumple");
   return 0;
 }

@@ -195,13 +195,8 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, Q
   zip.ZipArchivePath = archivo;
   qint32 r = zip.ZipExtract();
   const QString restaurada = trabajo.filePath(kNombreBase);
-  if (r == zipsvc::kZipExito) {
-    // The restored file goes to disk while it is checked.
-    std::future<bool> enDisco =
-        std::async(std::launch::async, [restaurada] { return archivos::SincronizarArchivo(restaurada); });
-    r = ComprobarRestaurada(restaurada, detalle);
-    if (!enDisco.get() && r == zipsvc::kZipExito) r = kFallaReemplazo;
-  }
+  // The extraction's safe write left the restored file whole and on disk.
+  if (r == zipsvc::kZipExito) r = ComprobarRestaurada(restaurada, detalle);
   const qint32 rc = copiaTomada.get();
   if (r != zipsvc::kZipExito) return r;
   if (rc != zipsvc::kZipExito) return rc;

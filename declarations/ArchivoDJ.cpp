@@ -5,7 +5,6 @@
 #include "platform/archivos/EscrituraSegura.h"
 #include "platform/db/Ado.h"
 #include "platform/valores/Numeros.h"
-#include "platform/db/Compactacion.h"
 #include "platform/db/Conexion.h"
 #include "platform/zip/Zip.h"
 
@@ -66,8 +65,10 @@ QString Copia(db::Conexion &cx, const QString &destino, const QString &origen, i
 }
 
 // Fills the five tables of the working copy in one transaction, by position
-// from the program's database; returns the roster rows written.
-qint64 Llenar(const QString &copia, const PedidoArchivoDJ &p) {
+// from the program's database, counts its roster into `enArchivo` and
+// writes its compact copy into the new, empty file `compacto` (VACUUM
+// INTO); returns the roster rows written.
+qint64 Llenar(const QString &copia, const PedidoArchivoDJ &p, const QString &compacto, qint64 *enArchivo) {
   db::Conexion cx;
   cx.Open(Cadena(copia, false));
   cx.Execute("ATTACH ?1 AS prog", {p.baseDatos});
@@ -90,15 +91,13 @@ qint64 Llenar(const QString &copia, const PedidoArchivoDJ &p) {
     t.Confirmar();
   }
   cx.Execute("DETACH prog");
+  // The compact copy is what is delivered: it is synced, read back and
+  // checked there, so the work copy itself is never synced.
+  const QStringList n = cx.Textos("SELECT COUNT(*) FROM EmpleadosDJ");
+  *enArchivo = n.isEmpty() ? -1 : n.first().toLongLong();
+  cx.Execute("VACUUM INTO ?1", {compacto});
   cx.Close();
   return empleados;
-}
-
-qint64 ContarEmpleados(const QString &archivo) {
-  db::Conexion cx;
-  cx.Open(Cadena(archivo, true));
-  const QStringList n = cx.Textos("SELECT COUNT(*) FROM EmpleadosDJ");
-  return n.isEmpty() ? -1 : n.first().toLongLong();
 }
 
 // ---- reading the delivered file back ---------------------------------------
@@ -110,9 +109,9 @@ QString LeerDJS(const QString &archivo, qint64 empleados) {
     cx.Open(Cadena(archivo, true));
     const QStringList filas = cx.Textos("PRAGMA integrity_check");
     const QString r = filas.isEmpty() ? QString() : filas.first();
-    cx.Close();
     if (r != "ok") return "el archivo grabado está dañado (" + r + ").";
-    if (ContarEmpleados(archivo) != empleados)
+    const QStringList n = cx.Textos("SELECT COUNT(*) FROM EmpleadosDJ");
+    if (n.isEmpty() || n.first().toLongLong() != empleados)
       return "el archivo grabado no tiene todos los empleados de la nómina.";
   } catch (const db::DbError &e) {
     return "el archivo grabado no se puede leer (" + e.Description + ").";
@@ -149,9 +148,9 @@ QString LeerDJZ(const QString &archivo, const QString &entrada) {
 // ---- delivery ----------------------------------------------------------------
 
 // Refuses a destination that is missing, not a folder, the work folder or
-// not writable (the safe write's temporary file for `final` is really
-// created there and removed).
-void ProbarDestino(const QString &destino, const QString &trabajo, const QString &final) {
+// not writable: `salida`, the safe write of the file delivered there,
+// creates its temporary file.
+void ProbarDestino(const QString &destino, const QString &trabajo, archivos::EscrituraSegura &salida) {
   if (destino.trimmed().isEmpty()) throw db::DbError(MsgDestino(destino, "no se indicó la carpeta."));
   const QFileInfo fi(destino);
   if (!fi.exists()) throw db::DbError(MsgDestino(destino, "la carpeta no existe."));
@@ -160,35 +159,35 @@ void ProbarDestino(const QString &destino, const QString &trabajo, const QString
     throw db::DbError(MsgDestino(destino, "es la carpeta de trabajo del programa."));
   // Earlier versions wrote through "<name>.part": one left by a run that
   // stopped is ours to remove.
-  const QString parte = final + ".part";
+  const QString parte = salida.Destino() + ".part";
   if (QFileInfo(parte).isFile()) QFile::remove(parte);
-  archivos::EscrituraSegura prueba(final);
-  if (!prueba.Abrir())
-    throw db::DbError(MsgDestino(destino, "no se puede escribir en la carpeta (" + prueba.Causa() + ")."));
+  if (!salida.Abrir())
+    throw db::DbError(MsgDestino(destino, "no se puede escribir en la carpeta (" + salida.Causa() + ")."));
 }
 
-// Copies `origen` to the destination under `nombre` through the safe write:
-// the temporary file, whole and on disk, is read back with `leer` and only
-// then takes the name, replacing a file of that name. On a failure nothing
-// of this run stays there.
-QString Entregar(const QString &origen, const QString &destino, const QString &nombre,
+// Delivers through the safe write `salida` (its temporary file holding the
+// bytes of `origen` when given, else what was written there by name): the
+// temporary file, whole and on disk, is read back with `leer` and only then
+// takes its name, replacing a file of that name. On a failure nothing of
+// this run stays there.
+void Entregar(archivos::EscrituraSegura &salida, const QString &origen, const QString &destino,
                  const std::function<QString(const QString &)> &leer) {
-  archivos::EscrituraSegura salida(QDir(destino).filePath(nombre));
-  QFile entrada(origen);
-  if (!entrada.open(QIODevice::ReadOnly)) throw db::DbError(MsgDestino(destino, "no se puede leer el archivo generado."));
-  if (!salida.Abrir()) throw db::DbError(salida.Mensaje());
-  QByteArray bufer(1 << 20, Qt::Uninitialized);
-  for (;;) {
-    const qint64 n = entrada.read(bufer.data(), bufer.size());
-    if (n < 0) throw db::DbError(MsgDestino(destino, "no se puede leer el archivo generado."));
-    if (n == 0) break;
-    if (!salida.Escribir(QByteArrayView(bufer.constData(), n))) throw db::DbError(salida.Mensaje());
+  if (!origen.isEmpty()) {
+    QFile entrada(origen);
+    if (!entrada.open(QIODevice::ReadOnly))
+      throw db::DbError(MsgDestino(destino, "no se puede leer el archivo generado."));
+    QByteArray bufer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+      const qint64 n = entrada.read(bufer.data(), bufer.size());
+      if (n < 0) throw db::DbError(MsgDestino(destino, "no se puede leer el archivo generado."));
+      if (n == 0) break;
+      if (!salida.Escribir(QByteArrayView(bufer.constData(), n))) throw db::DbError(salida.Mensaje());
+    }
   }
   if (!salida.Terminar()) throw db::DbError(salida.Mensaje());
   const QString motivo = leer(salida.Temporal());
   if (!motivo.isEmpty()) throw db::DbError(MsgDestino(destino, motivo));
   if (!salida.Confirmar()) throw db::DbError(salida.Mensaje());
-  return QDir(destino).filePath(nombre);
 }
 
 }  // namespace
@@ -220,25 +219,27 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
                                  QDir::toNativeSeparators(temporal) + " (" + trabajo.errorString() + ")."));
   const QString djs = NombreArchivoDJ(raiz, ".DJS");
   const QString djz = NombreArchivoDJ(raiz, ".DJZ");
-  const QString entrega = p.comprimir ? djz : djs;
-  ProbarDestino(p.destino, trabajo.path(), QDir(p.destino).filePath(entrega));
+  archivos::EscrituraSegura salida(QDir(p.destino).filePath(p.comprimir ? djz : djs));
+  ProbarDestino(p.destino, trabajo.path(), salida);
 
+  // The compact copy of the filled work copy is the ".DJS": written in the
+  // work folder to be zipped, else straight into the delivery's temporary
+  // file.
+  const QString archivoDJS = p.comprimir ? trabajo.filePath(djs) : salida.CederTemporal();
+  if (archivoDJS.isEmpty()) throw db::DbError(salida.Mensaje());
   const QString copia = trabajo.filePath(kTrabajoDJ);
   try {
     if (!QFile::copy(p.plantilla, copia))
       throw db::DbError(MsgTrabajo("no se pudo copiar la plantilla " + QString(kPlantillaDJ) + "."));
     QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
-    r.empleados = Llenar(copia, p);
-    db::Compactar(copia, trabajo.filePath(kCompactadoDJ));
-    if (ContarEmpleados(copia) == 0) throw db::DbError(kMsgSinNomina);
+    qint64 enArchivo = 0;
+    r.empleados = Llenar(copia, p, archivoDJS, &enArchivo);
+    if (enArchivo == 0) throw db::DbError(kMsgSinNomina);
   } catch (const db::DbError &e) {
     // The engine's failures on the work copy: said as the run's.
     if (e.Number == 0) throw;
     throw db::DbError(MsgTrabajo(e.Description), e.Number);
   }
-  const QString archivoDJS = trabajo.filePath(djs);
-  if (!QFile::rename(copia, archivoDJS))
-    throw db::DbError(MsgTrabajo("no se pudo preparar el archivo " + djs + "."));
 
   if (p.comprimir) {
     const QString archivoDJZ = trabajo.filePath(djz);
@@ -253,13 +254,13 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
       throw e;
     }
     if (!ExisteArchivo(archivoDJZ)) throw db::DbError(kMsgSinArchivo);
-    r.archivo = Entregar(archivoDJZ, p.destino, djz, [&](const QString &f) { return LeerDJZ(f, djs); });
+    Entregar(salida, archivoDJZ, p.destino, [&](const QString &f) { return LeerDJZ(f, djs); });
   } else {
     if (!ExisteArchivo(archivoDJS)) throw db::DbError(kMsgSinArchivo);
     const qint64 empleados = r.empleados;
-    r.archivo = Entregar(archivoDJS, p.destino, djs,
-                         [empleados](const QString &f) { return LeerDJS(f, empleados); });
+    Entregar(salida, QString(), p.destino, [empleados](const QString &f) { return LeerDJS(f, empleados); });
   }
+  r.archivo = QDir(p.destino).filePath(p.comprimir ? djz : djs);
   return r;
 }
 

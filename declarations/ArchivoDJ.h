@@ -13,9 +13,11 @@
 //
 // The work happens in a private folder (mode 0700) under the temporary
 // folder, removed at the end whatever happened. The finished file reaches
-// the destination as "<name>.part", is read back there (an SQLite integrity
-// check and the roster count; for a zip, its one entry read and its CRC
-// checked) and only then takes its name, replacing a file of that name.
+// the destination through the safe write (archivos::EscrituraSegura; the
+// ".DJS" is compacted straight into its temporary file), is read back there
+// (an SQLite integrity check and the roster count; for a zip, its one entry
+// read and its CRC checked) and only then takes its name, replacing a file
+// of that name.
 #pragma once
 
 #include "platform/db/Ado.h"
@@ -27,9 +29,8 @@ namespace declaraciones {
 
 // The template, in the program folder.
 inline constexpr const char *kPlantillaDJ = "DBExport.MDB";
-// The work files, inside the private work folder.
+// The work copy, inside the private work folder.
 inline constexpr const char *kTrabajoDJ = "TDJTEMP.MDB";
-inline constexpr const char *kCompactadoDJ = "TempManteDJ.mdb";
 
 // The 19-digit stem of the file name: the CUIT without "-", the period
 // without "/" and the sequence in two digits. Empty when the result is not

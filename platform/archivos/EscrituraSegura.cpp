@@ -92,6 +92,7 @@ bool EscrituraSegura::Escribir(QByteArrayView datos) {
 }
 
 bool EscrituraSegura::Vaciar() {
+  const qint64 desde = escritos_;
   const char *p = bufer_.constData();
   qsizetype resta = bufer_.size();
   while (resta > 0) {
@@ -103,6 +104,11 @@ bool EscrituraSegura::Vaciar() {
     escritos_ += n;
   }
   bufer_.clear();
+#ifdef __linux__
+  // The disk starts taking what was written now: the sync at the end only
+  // waits for the last stretch.
+  if (escritos_ > desde) ::sync_file_range(fd_, desde, escritos_ - desde, SYNC_FILE_RANGE_WRITE);
+#endif
   return true;
 }
 
