@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -227,6 +228,12 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
   // file.
   const QString archivoDJS = p.comprimir ? trabajo.filePath(djs) : salida.CederTemporal();
   if (archivoDJS.isEmpty()) throw db::DbError(salida.Mensaje());
+  // The engine writes the compact copy under a rollback journal beside it:
+  // after a failed write that journal would be left in the destination
+  // folder, beside the temporary file the safe write removes.
+  const auto sinDiario = qScopeGuard([&] {
+    if (!p.comprimir) QFile::remove(archivoDJS + "-journal");
+  });
   const QString copia = trabajo.filePath(kTrabajoDJ);
   try {
     if (!QFile::copy(p.plantilla, copia))
