@@ -13,6 +13,7 @@
 #include "payroll_files/ArchivoAFIP.h"
 #include "payroll_files/ArchivoAFIPImportacion.h"
 #include "payroll_files/ArchivoAFIPLectura.h"
+#include "platform/db/Ado.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,9 +36,11 @@ const char *const kPeriodo = "2021/08";
 double ExportarPrograma(const QString &ruta, long *lineas) {
   QElapsedTimer t;
   t.start();
-  const archivo_afip::ResultadoExportacion r =
-      archivo_afip::ExportarArchivoAFIP(gSvrDatos(), kCuitSintetico, kPeriodo, 0, ruta);
-  *lineas = r.estado == archivo_afip::ResultadoExportacion::Exportado ? r.filas : -1;
+  try {
+    *lineas = archivo_afip::ExportarArchivoAFIP(gSvrDatos(), kCuitSintetico, kPeriodo, 0, ruta).filas;
+  } catch (const db::DbError &) {
+    *lineas = -1;
+  }
   return t.nsecsElapsed() / 1e6;
 }
 
@@ -152,9 +155,9 @@ double ImportarPrograma(const QString &ruta, long *filas) {
   QElapsedTimer t;
   t.start();
   CalcularAportes calc;
-  const archivo_afip::LecturaSicoss l = archivo_afip::LeerArchivoSicoss(ruta);
+  const archivo_afip::NominaSicoss nomina = archivo_afip::LeerArchivoSicoss(ruta);
   const archivo_afip::ResultadoImportacion r =
-      archivo_afip::ImportarSicoss(gSvrDatos(), kCuitSintetico, kPeriodo, 0, l.nomina, calc);
+      archivo_afip::ImportarSicoss(gSvrDatos(), kCuitSintetico, kPeriodo, 0, nomina, calc);
   const double ms = t.nsecsElapsed() / 1e6;
   *filas = r.actualizadas + r.agregadas;
   if (r.borradas != kNuevas || r.agregadas != kNuevas) *filas = -1;

@@ -297,8 +297,8 @@ bool Mes::ArchivoAFIP(std::vector<std::pair<Medida, Medida>> &r) {
     const archivo_afip::ResultadoExportacion e =
         archivo_afip::ExportarArchivoAFIP(gSvrDatos(), kCuitSintetico, kPeriodo, 0, Archivo("TASIJP.TXT"));
     gSvrDatos().Desconectar();
-    const archivo_afip::LecturaSicoss l = archivo_afip::LeerArchivoSicoss(Archivo("TASIJP.TXT"));
-    return e.filas == filas_ && l.estado == archivo_afip::LecturaSicoss::Leido && l.nomina.size() == filas_;
+    const archivo_afip::NominaSicoss l = archivo_afip::LeerArchivoSicoss(Archivo("TASIJP.TXT"));
+    return e.filas == filas_ && l.size() == filas_;
   }, &p);
   r.push_back({b, p});
   return ok;

@@ -3,6 +3,7 @@
 #include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -190,7 +191,7 @@ QString MasNuevaQueElPrograma(const QString &archivo, const QString &sujeto) {
   return MensajeMasNueva(sujeto, version.first(), cuenta.first().toInt());
 }
 
-bool EsBaseDelPrograma(const QString &archivo, QString *motivo) {
+void ComprobarBaseDelPrograma(const QString &archivo) {
   QString m;
   const QFileInfo fi(archivo);
   if (!fi.isFile()) {
@@ -206,8 +207,18 @@ bool EsBaseDelPrograma(const QString &archivo, QString *motivo) {
     }
     if (m.isEmpty()) m = Motivo(cx);
   }
-  if (motivo) *motivo = m;
-  return m.isEmpty();
+  if (!m.isEmpty())
+    throw db::DbError("El archivo " + QDir::toNativeSeparators(archivo) +
+                      " no es una base de datos de este programa (" + m + ").");
+}
+
+bool EsBaseDelPrograma(const QString &archivo) {
+  try {
+    ComprobarBaseDelPrograma(archivo);
+    return true;
+  } catch (const db::DbError &) {
+    return false;
+  }
 }
 
 }  // namespace basedatos

@@ -49,12 +49,14 @@ const std::vector<ColumnaPaso> &ColumnasDePasos();
 // takes such a file through the reload and step "010003".
 QList<TablaEsperada> EsquemaEsperado(const QString &paso);
 
-// True when `archivo` is an SQLite database of the program, as described
+// Checks that `archivo` is an SQLite database of the program, as described
 // above. It only reads the file (opened read-only: nothing is written into
-// it, not even a journal). When false and `motivo` is given, `motivo` says
-// in Spanish why (not a database, no `Parametros` row, the missing table or
-// column).
-bool EsBaseDelPrograma(const QString &archivo, QString *motivo = nullptr);
+// it, not even a journal). When it is not, throws db::DbError: "El archivo
+// <the file> no es una base de datos de este programa (<why: not a
+// database, no `Parametros` row, the missing table or column>)."
+void ComprobarBaseDelPrograma(const QString &archivo);
+// The same check answered yes or no, for a caller that only asks.
+bool EsBaseDelPrograma(const QString &archivo);
 
 // Whether a stored Version (blanks aside) is a step after the last one this
 // program knows, written by a newer program: six digits 0-9 whose number is
@@ -72,7 +74,7 @@ QString MensajeMasNueva(const QString &sujeto, const QString &version, int pasos
 
 // MensajeMasNueva for the database file `archivo`, read without writing
 // anything. Empty also when the file cannot be read as a database of the
-// program (EsBaseDelPrograma says why).
+// program (ComprobarBaseDelPrograma says why).
 QString MasNuevaQueElPrograma(const QString &archivo, const QString &sujeto);
 
 }  // namespace basedatos

@@ -11,6 +11,7 @@
 #include "Version.h"
 #include "platform/db/Conexion.h"
 #include "platform/settings/RegistroConfig.h"
+#include "platform/valores/Fechas.h"
 #include "platform/valores/Numeros.h"
 #include "platform/mensajes/Mensajes.h"
 
@@ -86,12 +87,6 @@ QString MensajeSinConexion(const QString &archivo, const QString &motivo) {
   return QString(kMsgSinConexion) + "\n" + QDir::toNativeSeparators(archivo) + "\n" + motivo;
 }
 
-QString MensajeBaseAjena(const QString &archivo, const QString &motivo) {
-  return "El archivo " + QDir::toNativeSeparators(archivo) +
-         " no es una base de datos de este programa (" + motivo +
-         "). El programa termina sin modificarlo.";
-}
-
 void DepurarDeclaraciones() {
   gSvrDatos().Ejecutar(
       "DELETE FROM DeclaracionesJuradas WHERE CUIT IS NULL OR Periodo IS NULL OR Secuencia IS NULL",
@@ -116,7 +111,7 @@ bool ExisteTabla(const QString &tabla) {
 
 // A day/month/year text as the database stores dates ("yyyy-MM-dd").
 static QString FechaGuardada(const char *dma) {
-  return QDate::fromString(QString::fromLatin1(dma), "dd/MM/yyyy").toString("yyyy-MM-dd");
+  return fechas::LeerDiaMesAnioExacto(QString::fromLatin1(dma)).toString("yyyy-MM-dd");
 }
 
 bool CrearTablaInteres(const QString &sentencia) {
@@ -194,8 +189,10 @@ FinInicio Main(const QString &carpetaPrograma, const VentanasInicio &ventanas) {
       ui::MsgBox(masNueva, ui::vbCritical, actualizacion::kTituloActualizacion);
       return FinInicio::SinActualizacion;
     }
-    if (QString motivo; !basedatos::EsBaseDelPrograma(archivo, &motivo)) {
-      ui::MsgBox(MensajeBaseAjena(archivo, motivo), ui::vbCritical | ui::vbOKOnly);
+    try {
+      basedatos::ComprobarBaseDelPrograma(archivo);
+    } catch (const DbError &e) {
+      ui::MsgBox(e.Description + " El programa termina sin modificarlo.", ui::vbCritical | ui::vbOKOnly);
       return FinInicio::BaseAjena;
     }
 

@@ -3,7 +3,7 @@
 //
 // Main forces the short-date format, fills Entorno, builds the connection
 // string of the program's database and proves that it opens and is a
-// database of the program (basedatos::EsBaseDelPrograma), keeps the
+// database of the program (basedatos::ComprobarBaseDelPrograma), keeps the
 // program's settings values, shows the splash, starts asking the web service
 // for a newer version, cleans and upgrades the database, makes sure the
 // interest table exists and starts its refresh, and finally shows the main
@@ -85,8 +85,6 @@ void ProbarConexion();
 // "Imposible Conectarse a la Base de Datos", the file and the reason, one a
 // line.
 QString MensajeSinConexion(const QString &archivo, const QString &motivo);
-// Start-up's message for a file that is not a database of the program.
-QString MensajeBaseAjena(const QString &archivo, const QString &motivo);
 // Deletes the declaration headers whose CUIT, period or sequence is null.
 void DepurarDeclaraciones();
 // Creates the interest table with its rows when the database lacks it.

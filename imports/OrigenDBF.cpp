@@ -1,6 +1,7 @@
 #include "imports/OrigenDBF.h"
 
 #include "core/Library.h"
+#include "platform/valores/Fechas.h"
 #include "platform/valores/Numeros.h"
 #include "platform/valores/Periodo.h"
 #include "platform/db/Ado.h"
@@ -42,19 +43,17 @@ bool Es(const QVariant &v, const char *texto) {
   return v.metaType().id() == QMetaType::QString && v.toString() == QLatin1String(texto);
 }
 
-// A date through ValidarFecha, as a date: its "dd/mm/yyyy" text read by
-// hand, since a date text would be parsed again for every row on saving
+// A date through ValidarFecha, as a date: its "dd/mm/yyyy" text read by its
+// digits, since a date text would be parsed again for every row on saving
 // (through the time-zone rules); a text in another form goes as it is.
 QVariant FechaValidada(const QVariant &v) {
   const QString t = ValidarFecha(v);
-  const QDate d = t.size() == 10 && t[2] == '/' && t[5] == '/'
-                      ? QDate(t.mid(6, 4).toInt(), t.mid(3, 2).toInt(), t.left(2).toInt())
-                      : QDate();
+  const QDate d = fechas::LeerDiaMesAnioExacto(t);
   return d.isValid() ? QVariant(d) : QVariant(t);
 }
 
-AperturaDBF Falla(const QString &detalle) {
-  return {FallaDBF::Apertura, QString::fromUtf8(kMsgUsoExclusivo), detalle};
+[[noreturn]] void Falla(const QString &detalle) {
+  throw FallaDBF(QString::fromUtf8(kMsgUsoExclusivo), detalle, true);
 }
 
 template <size_t N>
@@ -91,45 +90,45 @@ QString TextoCodigo(const QVariant &valor, int ancho) {
 }
 
 QString PeriodoDBF(const QVariant &periodo) {
+  // MMYY as "yyyy/mm", read as a period: four ASCII digits and a month from
+  // 01 to 12, or none. The year's last two digits below "49" are of this
+  // century.
   const QString p = TextoCodigo(periodo, 4);
   if (p.size() != 4) return QString();
-  for (const QChar c : p)
-    if (c < '0' || c > '9') return QString();
-  // MMYY: the year's last two digits below 49 are of this century.
-  const int mes = p.left(2).toInt(), anio = p.mid(2).toInt();
-  const auto leido = valores::Periodo::De((anio < 49 ? 2000 : 1900) + anio, mes);
+  const QString aa = p.mid(2);
+  const QString siglo = aa < QLatin1String("49") ? QStringLiteral("20") : QStringLiteral("19");
+  const auto leido = valores::Periodo::Leer(QString(siglo + aa + u'/' + p.left(2)));
   return leido ? leido->Texto() : QString();
 }
 
-AperturaDBF LeerOrigenDBF(const QString &carpeta, OrigenDBF *o) {
-  *o = OrigenDBF();
+OrigenDBF LeerOrigenDBF(const QString &carpeta) {
+  OrigenDBF o;
   // Only the first record of PMEMPRE0 is used.
-  QString error = LeerTabla(carpeta, kTablaEmpresaDBF, kCamposEmpresa, 1, &o->empresa);
-  if (error.isEmpty()) error = LeerTabla(carpeta, kTablaPersonasDBF, kCamposPersonas, -1, &o->personas);
-  if (!error.isEmpty()) return Falla(error);
-  QString falta = CampoQueFalta(o->empresa, kCamposEmpresa);
-  if (!falta.isEmpty()) return Falla(QString("%1 no tiene el campo %2.").arg(kTablaEmpresaDBF, falta));
-  falta = CampoQueFalta(o->personas, kCamposPersonas);
-  if (!falta.isEmpty()) return Falla(QString("%1 no tiene el campo %2.").arg(kTablaPersonasDBF, falta));
-  if (o->empresa.Registros() == 0) return Falla(QString("%1 no tiene registros.").arg(kTablaEmpresaDBF));
+  QString error = LeerTabla(carpeta, kTablaEmpresaDBF, kCamposEmpresa, 1, &o.empresa);
+  if (error.isEmpty()) error = LeerTabla(carpeta, kTablaPersonasDBF, kCamposPersonas, -1, &o.personas);
+  if (!error.isEmpty()) Falla(error);
+  QString falta = CampoQueFalta(o.empresa, kCamposEmpresa);
+  if (!falta.isEmpty()) Falla(QString("%1 no tiene el campo %2.").arg(kTablaEmpresaDBF, falta));
+  falta = CampoQueFalta(o.personas, kCamposPersonas);
+  if (!falta.isEmpty()) Falla(QString("%1 no tiene el campo %2.").arg(kTablaPersonasDBF, falta));
+  if (o.empresa.Registros() == 0) Falla(QString("%1 no tiene registros.").arg(kTablaEmpresaDBF));
 
-  const QVariant periodo = o->Empresa()("PERIODO");
-  o->periodo = PeriodoDBF(periodo);
-  if (o->periodo.isEmpty()) {
+  const QVariant periodo = o.Empresa()("PERIODO");
+  o.periodo = PeriodoDBF(periodo);
+  if (o.periodo.isEmpty()) {
     const QString texto = TextoCodigo(periodo, 4);
-    return {FallaDBF::Periodo,
-            QString("El período \"%1\" de %2 no es válido: se esperan cuatro cifras, el mes (01 a 12) "
-                    "y el año (MMAA). No se puede importar.")
-                .arg(texto, kTablaEmpresaDBF),
-            QString("%1: PERIODO \"%2\"").arg(kTablaEmpresaDBF, texto)};
+    throw FallaDBF(QString("El período \"%1\" de %2 no es válido: se esperan cuatro cifras, el mes (01 a 12) "
+                           "y el año (MMAA). No se puede importar.")
+                       .arg(texto, kTablaEmpresaDBF),
+                   QString("%1: PERIODO \"%2\"").arg(kTablaEmpresaDBF, texto), false);
   }
-  const int parent = o->personas.Indice("PARENT");
-  for (qsizetype i = 0; i < o->personas.Registros(); ++i) {
-    const QVariant v = o->personas.Valor(i, parent);
+  const int parent = o.personas.Indice("PARENT");
+  for (qsizetype i = 0; i < o.personas.Registros(); ++i) {
+    const QVariant v = o.personas.Valor(i, parent);
     if (db::SinValor(v)) continue;  // neither "00" nor another value
-    (TextoCodigo(v, 2) == QLatin1String("00") ? o->titulares : o->familiares).append(i);
+    (TextoCodigo(v, 2) == QLatin1String("00") ? o.titulares : o.familiares).append(i);
   }
-  return {};
+  return o;
 }
 
 QVariantMap ColumnasEmpresaDBF(const RegistroDBF &r) {

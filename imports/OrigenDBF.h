@@ -14,6 +14,7 @@
 // Empleados and Familiares, without a database.
 #pragma once
 
+#include "platform/db/Ado.h"
 #include "platform/dbf/TablaDBF.h"
 
 #include <QList>
@@ -54,16 +55,22 @@ struct OrigenDBF {
   QString Version() const;  // "3." followed by Remunera
 };
 
-enum class FallaDBF { Ninguna, Apertura, Periodo };
-
-struct AperturaDBF {
-  FallaDBF falla = FallaDBF::Ninguna;
-  QString mensaje;  // what the user is told
-  QString detalle;  // what failed, for whoever looks into it
+// Why the pair cannot be opened. Its text is what the user is told: for a
+// pair that cannot be read whole (`EnUso`), the warning kMsgUsoExclusivo,
+// shown as critical under the title kTituloAvisoDBF; for a PERIODO that is
+// no period, its refusal, shown with the exclamation icon. `Detalle` says
+// what failed, for whoever looks into it.
+class FallaDBF : public db::DbError {
+ public:
+  FallaDBF(const QString &mensaje, const QString &detalle, bool enUso)
+      : db::DbError(mensaje), Detalle(detalle), EnUso(enUso) {}
+  QString Detalle;
+  bool EnUso;
 };
 
-// Opens the pair in `carpeta` (its tables found without regard to case).
-AperturaDBF LeerOrigenDBF(const QString &carpeta, OrigenDBF *origen);
+// Opens the pair in `carpeta` (its tables found without regard to case);
+// throws FallaDBF when it cannot.
+OrigenDBF LeerOrigenDBF(const QString &carpeta);
 
 // The period of a PERIODO value MMYY: "20" + YY when YY is below "49" as
 // text, else "19" + YY, then "/" + MM. Empty when the value is not four

@@ -10,6 +10,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/texto/Windows1252.h"
 
+#include <QDir>
 #include <QVariantList>
 #include <array>
 
@@ -272,6 +273,25 @@ QString Empleado(const db::Recordset &rs) {
   return quien.trimmed();
 }
 
+[[noreturn]] void SinEmpleados() {
+  db::DbError e(QStringLiteral("No existen Empleados para Exportar"));
+  e.SinIcono = true;
+  throw e;
+}
+
+// The values that do not fit, the first kMaximoFuera of them, then how many
+// more.
+[[noreturn]] void NoCaben(const QStringList &fuera, const QString &ruta) {
+  QStringList lineas = fuera.mid(0, kMaximoFuera);
+  if (fuera.size() > kMaximoFuera) lineas.append(QStringLiteral("... y %1 valores más.").arg(fuera.size() - kMaximoFuera));
+  throw db::DbError(QStringLiteral("No se escribió el archivo %1: estos valores no caben en su campo de "
+                                   "la línea de %2 caracteres. Corríjalos en la nómina y vuelva a "
+                                   "exportar.\r%3")
+                        .arg(QDir::toNativeSeparators(ruta))
+                        .arg(kLargoRegistro)
+                        .arg(lineas.join('\r')));
+}
+
 }  // namespace
 
 ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, const QString &periodo,
@@ -289,7 +309,7 @@ ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, con
   // never sits in memory, however long it is. They are counted first, for
   // the progress and so that an empty roster touches no file.
   const long total = ContarNominaExportacion(svr.Conexion(), cuit, periodo, secuencia);
-  if (total == 0) return r;
+  if (total == 0) SinEmpleados();
   progreso::Progreso &p = progreso::O(avance);
   p.Cantidad(total);
   progreso::Pasada pasada(p, total);
@@ -300,52 +320,25 @@ ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, con
   // value that does not fit stops the writing (the rest is only checked,
   // for the message) and the temporary file is dropped.
   archivos::EscrituraSegura salida(ruta);
+  QStringList fuera;
   while (nomina->Siguiente()) {
     const LineaSIJP l = armador.Armar(rs);
     if (!l.fuera.isEmpty()) {
-      if (r.fuera.isEmpty()) salida.Descartar();
+      if (fuera.isEmpty()) salida.Descartar();
       const QString quien = Empleado(rs);
-      for (const QString &f : l.fuera) r.fuera.append(quien + ": " + f);
-    } else if (r.fuera.isEmpty()) {
+      for (const QString &f : l.fuera) fuera.append(quien + ": " + f);
+    } else if (fuera.isEmpty()) {
       salida.Escribir(l.bytes);
       salida.Escribir("\r\n");
     }
     ++r.filas;
     pasada.Avanzar();
   }
-  if (r.filas == 0) return r;
-  if (!r.fuera.isEmpty()) {
-    r.estado = ResultadoExportacion::NoCaben;
-    return r;
-  }
-  if (!salida.Confirmar()) {
-    r.estado = ResultadoExportacion::ErrorArchivo;
-    r.error = salida.Mensaje();
-    return r;
-  }
-  r.estado = ResultadoExportacion::Exportado;
+  if (r.filas == 0) SinEmpleados();
+  if (!fuera.isEmpty()) NoCaben(fuera, ruta);
+  if (!salida.Confirmar())
+    throw db::DbError(salida.Mensaje() + QStringLiteral(" El archivo anterior, si lo había, quedó como estaba."));
   return r;
-}
-
-QString MensajeExportacion(const ResultadoExportacion &r, const QString &ruta, int maximo) {
-  switch (r.estado) {
-    case ResultadoExportacion::SinEmpleados: return QStringLiteral("No existen Empleados para Exportar");
-    case ResultadoExportacion::ErrorArchivo:
-      return r.error + QStringLiteral(" El archivo anterior, si lo había, quedó como estaba.");
-    case ResultadoExportacion::NoCaben: {
-      QStringList lineas = r.fuera.mid(0, maximo);
-      if (r.fuera.size() > maximo)
-        lineas.append(QStringLiteral("... y %1 valores más.").arg(r.fuera.size() - maximo));
-      return QStringLiteral("No se escribió el archivo %1: estos valores no caben en su campo de "
-                            "la línea de %2 caracteres. Corríjalos en la nómina y vuelva a "
-                            "exportar.\r%3")
-          .arg(ruta)
-          .arg(kLargoRegistro)
-          .arg(lineas.join('\r'));
-    }
-    case ResultadoExportacion::Exportado: break;
-  }
-  return QString();
 }
 
 }  // namespace archivo_afip

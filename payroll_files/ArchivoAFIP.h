@@ -56,28 +56,29 @@ class ArmadorSIJP {
   QVector<int> indices_;
 };
 
+// What an export wrote: the count of lines.
 struct ResultadoExportacion {
-  enum Estado { SinEmpleados, NoCaben, ErrorArchivo, Exportado };
-  Estado estado = SinEmpleados;
   long filas = 0;
-  // NoCaben: one item per field that does not fit, naming the employee
-  // ("20-12345678-3 PEREZ JUAN: RemuneracionTotal ...").
-  QStringList fuera;
-  // ErrorArchivo: the safe write's message (the file and the cause).
-  QString error;
 };
+
+// The values that do not fit named in a refusal, at most.
+inline constexpr int kMaximoFuera = 30;
 
 // Writes the file `ruta` for the declaration, reading its roster one row at
 // a time, and closes `svr`'s connection once done. `avance` (when given)
 // hears the number of rows once they are counted, as the count and as a
 // pass that advances after each line (the bar is left full).
+//
+// When it does not write the file (the old one, if any, stays as it was) it
+// throws db::DbError with the message for the user: "No existen Empleados
+// para Exportar" for an empty roster (shown without an icon, SinIcono); the
+// values that do not fit, one a line after the first, each naming the
+// employee ("20-12345678-3 PEREZ JUAN: RemuneracionTotal ..."), the first
+// kMaximoFuera of them and then how many more; or the safe write's message
+// (the file and the cause). A roster that cannot be read gives the engine's
+// message.
 ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, const QString &periodo,
                                          quint8 secuencia, const QString &ruta,
                                          progreso::Progreso *avance = nullptr);
-
-// The message that tells the user what went wrong (empty for Exportado):
-// the roster empty, the values that do not fit (the first `maximo` of
-// them, then how many more), or the file and the reason it was not written.
-QString MensajeExportacion(const ResultadoExportacion &r, const QString &ruta, int maximo = 30);
 
 }  // namespace archivo_afip

@@ -5,6 +5,7 @@
 
 #include "LineasArchivo.h"
 #include "platform/archivos/Archivos.h"
+#include "platform/db/Ado.h"
 #include "platform/texto/Windows1252.h"
 #include "platform/valores/Numeros.h"
 
@@ -73,8 +74,10 @@ bool Actividad(QStringView linea) {
 
 }  // namespace
 
-LineaSicoss LeerLineaSicoss(QStringView linea, FilaSicoss &f, QString *motivo) {
-  if (!Actividad(linea)) return LineaSicoss::Omitida;
+bool LeerLineaSicoss(QStringView linea, FilaSicoss &f) {
+  if (!Actividad(linea)) return false;
+  QString porQue;  // why a field refuses the line
+  QString *const motivo = &porQue;
   f = FilaSicoss();
   f.CUIL = Tramo(linea, 1, 2) + u'-' + Tramo(linea, 3, 8) + u'-' + Tramo(linea, 11, 1);
   f.Nombre = Tramo(linea, 12, 30).toString();
@@ -95,82 +98,66 @@ LineaSicoss LeerLineaSicoss(QStringView linea, FilaSicoss &f, QString *motivo) {
       Importe(linea, 189, 12, "RemuneracionZUR", &zur, motivo) &&
       Importe(linea, 213, 12, "RemuneracionImponible4", &f.RemuneracionImponible4, motivo) &&
       (linea.size() < 499 || Importe(linea, 488, 12, "RemuneracionZUR", &adicional, motivo));
-  if (!leida) return LineaSicoss::Rechazada;
+  if (!leida) throw db::DbError(porQue);
   f.RemuneracionZUR = zur + adicional;
-  return LineaSicoss::Leida;
+  return true;
 }
 
 namespace {
 
-// Reads the lines of a file into `r`, each as it is cut, through the one
-// bounded line reader: a line of more than kLargoMaximoSicoss bytes refuses
-// the file as soon as its bytes pass that length, and a refused file leaves
-// the roster empty with the message set.
+// Reads the lines of a file into `nomina`, each as it is cut, through the
+// one bounded line reader: a line of more than kLargoMaximoSicoss bytes
+// refuses the file as soon as its bytes pass that length. A refusal throws
+// db::DbError with the message for the user.
 class Lineas {
  public:
-  Lineas(LecturaSicoss &r, const QString &nombre)
-      : r_(r), nombre_(nombre), lineas_(kLargoMaximoSicoss, fondo::LineasAcotadas::Fines::CRoLF) {}
+  Lineas(NominaSicoss &nomina, const QString &nombre)
+      : nomina_(nomina), nombre_(nombre), lineas_(kLargoMaximoSicoss, fondo::LineasAcotadas::Fines::CRoLF) {}
   bool Abrir(const QString &ruta) { return lineas_.Abrir(ruta); }
   void Leer(QByteArrayView contenido) { lineas_.Leer(contenido); }
-  // Every line to the end of the file; false once the file is refused.
-  bool LeerTodas() {
-    while (lineas_.Siguiente(linea_))
-      if (!Tomar()) return false;
-    if (!lineas_.Error().isEmpty()) {
-      Rechazar(lineas_.Error());
-      return false;
-    }
-    return true;
+  // Every line to the end of the file.
+  void LeerTodas() {
+    while (lineas_.Siguiente(linea_)) Tomar();
+    if (!lineas_.Error().isEmpty()) Rechazar(lineas_.Error());
   }
   // Refuses the file for `motivo` ("en la línea 2 el campo ...").
-  void Rechazar(const QString &motivo) {
-    Denegar(QStringLiteral("No se puede importar el archivo %1: %2. No se cambió la nómina.")
-                .arg(nombre_, motivo));
+  [[noreturn]] void Rechazar(const QString &motivo) {
+    throw db::DbError(QStringLiteral("No se puede importar el archivo %1: %2. No se cambió la nómina.")
+                          .arg(nombre_, motivo));
   }
 
  private:
   // Reads one line, whether the filter keeps it or not: its bytes are
   // checked first, so that a file saved in another character set is
   // refused rather than read with its fields moved.
-  bool Tomar() {
+  void Tomar() {
     const int numero = linea_.numero;
-    if (linea_.larga) {
+    if (linea_.larga)
       RechazarLinea(fondo::EnLinea(numero, QStringLiteral("la línea tiene más de %1 caracteres; "
                                                           "el archivo no es un archivo de nómina.")
                                                .arg(kLargoMaximoSicoss)));
-      return false;
-    }
-    if (linea_.bytes.isEmpty()) return true;
+    if (linea_.bytes.isEmpty()) return;
     try {
       fondo::ControlarBytes(linea_.bytes, numero);
     } catch (const fondo::ErrorLectura &e) {
       RechazarLinea(e.Mensaje());
-      return false;
     }
     texto::DesdeWindows1252(linea_.bytes, caracteres_);
     FilaSicoss f;
-    QString motivo;
-    const LineaSicoss leida = LeerLineaSicoss(caracteres_, f, &motivo);
-    if (leida == LineaSicoss::Omitida) return true;
-    if (leida == LineaSicoss::Rechazada) {
-      Rechazar(QStringLiteral("en la línea %1 %2").arg(numero).arg(motivo));
-      return false;
+    try {
+      if (!LeerLineaSicoss(caracteres_, f)) return;
+    } catch (const db::DbError &e) {
+      Rechazar(QStringLiteral("en la línea %1 %2").arg(numero).arg(e.Description));
     }
-    r_.nomina.append(std::move(f));
-    return true;
+    nomina_.append(std::move(f));
   }
   // Refuses the file for a whole sentence ("Línea 2: ...").
-  void RechazarLinea(const QString &frase) {
-    Denegar(QStringLiteral("No se puede importar el archivo %1. %2 No se cambió la nómina.")
-                .arg(nombre_, frase));
-  }
-  void Denegar(const QString &mensaje) {
-    r_.estado = LecturaSicoss::Rechazado;
-    r_.nomina.clear();
-    r_.mensaje = mensaje;
+  [[noreturn]] void RechazarLinea(const QString &frase) {
+    throw db::DbError(QStringLiteral("No se puede importar el archivo %1. %2 No se cambió la nómina.")
+                          .arg(nombre_, frase));
   }
 
-  LecturaSicoss &r_;
+  NominaSicoss &nomina_;
   const QString &nombre_;
   fondo::LineasAcotadas lineas_;
   fondo::LineasAcotadas::Linea linea_;
@@ -179,44 +166,42 @@ class Lineas {
 
 }  // namespace
 
-LecturaSicoss LeerContenidoSicoss(QByteArrayView contenido, const QString &nombre) {
-  LecturaSicoss r;
-  Lineas lineas(r, nombre);
+NominaSicoss LeerContenidoSicoss(QByteArrayView contenido, const QString &nombre) {
+  NominaSicoss nomina;
+  Lineas lineas(nomina, nombre);
   lineas.Leer(contenido);
   lineas.LeerTodas();
-  return r;
+  return nomina;
 }
 
-LecturaSicoss LeerArchivoSicoss(const QString &ruta) {
-  LecturaSicoss r;
+namespace {
+[[noreturn]] void NoExiste(const QString &ruta) {
+  db::DbError e("No existe el archivo " + ruta);
+  e.SinIcono = true;
+  throw e;
+}
+}  // namespace
+
+NominaSicoss LeerArchivoSicoss(const QString &ruta) {
+  NominaSicoss nomina;
   const QFileInfo info(ruta);
-  if (ruta.isEmpty() || !info.exists() || info.isDir()) {
-    r.estado = LecturaSicoss::NoExiste;
-    r.mensaje = "No existe el archivo " + ruta;
-    return r;
-  }
-  Lineas lineas(r, ruta);
+  if (ruta.isEmpty() || !info.exists() || info.isDir()) NoExiste(ruta);
+  Lineas lineas(nomina, ruta);
   // Looked at before it is opened: a named pipe would hold the open, a
   // device would never end.
-  if (!archivos::EsArchivoComun(ruta)) {
+  if (!archivos::EsArchivoComun(ruta))
     lineas.Rechazar(QStringLiteral("no es un archivo común sino un dispositivo, una tubería o un "
                                    "enlace a uno de ellos"));
-    return r;
-  }
   // Opened through the same check, so nothing put in its place meanwhile is
   // read either.
-  if (!lineas.Abrir(ruta)) {
-    r.estado = LecturaSicoss::NoExiste;
-    r.mensaje = "No existe el archivo " + ruta;
-    return r;
-  }
+  if (!lineas.Abrir(ruta)) NoExiste(ruta);
   // The lines are taken as they are read: a roster of hundreds of thousands
   // of lines never sits in memory twice. Room for the rows is taken once,
   // from the lines of the program's own layout the file can hold, up to a
   // few tens of thousands.
-  r.nomina.reserve(qsizetype(std::min<qint64>(info.size() / (kLargoRegistro + 2) + 1, 1 << 16)));
+  nomina.reserve(qsizetype(std::min<qint64>(info.size() / (kLargoRegistro + 2) + 1, 1 << 16)));
   lineas.LeerTodas();
-  return r;
+  return nomina;
 }
 
 }  // namespace archivo_afip

@@ -51,25 +51,22 @@ struct FilaSicoss {
 
 using NominaSicoss = QList<FilaSicoss>;
 
-// One line, without its line end. A code or count field that is blank gives
-// 0; any other character that is not a digit refuses the line, as does an
-// amount that is not a number (blank is 0; a comma counts as the point).
-enum class LineaSicoss { Omitida, Leida, Rechazada };
-LineaSicoss LeerLineaSicoss(QStringView linea, FilaSicoss &fila, QString *motivo = nullptr);
+// One line, without its line end, into `fila`: false when the line is not
+// of the union's activities (nothing read). A code or count field that is
+// blank gives 0; any other character that is not a digit refuses the line,
+// as does an amount that is not a number (blank is 0; a comma counts as the
+// point): db::DbError saying which field holds what ("el campo ... tiene
+// ..., que no es un número"), which the file's reader puts in its message.
+bool LeerLineaSicoss(QStringView linea, FilaSicoss &fila);
 
-struct LecturaSicoss {
-  enum Estado { NoExiste, Leido, Rechazado };
-  Estado estado = Leido;
-  NominaSicoss nomina;
-  // NoExiste and Rechazado: the message for the user.
-  QString mensaje;
-};
-
-// The whole contents of a file; `nombre` names it in the messages.
-LecturaSicoss LeerContenidoSicoss(QByteArrayView contenido, const QString &nombre);
-// The file `ruta`: "No existe el archivo " + the path when there is none
-// (or a folder) or it cannot be opened for reading; refused, unopened, when
-// it is no regular file (a device, a named pipe, a link to one of them).
-LecturaSicoss LeerArchivoSicoss(const QString &ruta);
+// The rows of the whole contents of a file; `nombre` names it in the
+// messages. A refused file throws db::DbError with the message for the user
+// ("No se puede importar el archivo ...").
+NominaSicoss LeerContenidoSicoss(QByteArrayView contenido, const QString &nombre);
+// The rows of the file `ruta`. When there is none (or a folder) or it cannot
+// be opened for reading, db::DbError "No existe el archivo " + the path,
+// shown without an icon (SinIcono); refused, unopened, when it is no regular
+// file (a device, a named pipe, a link to one of them).
+NominaSicoss LeerArchivoSicoss(const QString &ruta);
 
 }  // namespace archivo_afip

@@ -49,7 +49,7 @@ QString DigitoSecuencia(const QVariant &v) {
 // program's empty date.
 QString Fecha(const QVariant &v) {
   QDate d = fechas::ComoFecha(v);
-  if (!d.isValid()) d = QDate::fromString(kFechaVacia, "dd/MM/yyyy");
+  if (!d.isValid()) d = fechas::LeerDiaMesAnioExacto(QString::fromLatin1(kFechaVacia));
   return d.toString("ddMMyyyy");
 }
 

@@ -5,6 +5,7 @@
 #include "calculator/AumentoSalario.h"
 #include "core/Library.h"
 #include "platform/valores/Numeros.h"
+#include "platform/valores/Periodo.h"
 #include "core/SvrDatos.h"
 #include "declarations/TotalesDJ.h"
 #include "platform/db/Ado.h"
@@ -76,9 +77,11 @@ bool EntraEnCodigo(const db::Recordset &r, const QString &tipo) {
 }
 
 std::optional<Rechazo> ControlarAnioMes(const QString &anio, QString &mes) {
-  if (anio < QLatin1String("1995")) return Rechazo{kAnioInvalido, true};
+  // The year alone first, read as a period with a month always valid.
+  const auto deAnio = valores::Periodo::Leer(QString(anio + u"/01"));
+  if (!deAnio || deAnio->Anio() < 1995) return Rechazo{kAnioInvalido, true};
   mes = numeros::CompletarCeros(numeros::Val(mes), 2);
-  if (mes < QLatin1String("01") || mes > QLatin1String("12")) return Rechazo{kMesInvalido, true};
+  if (!valores::Periodo::Leer(QString(anio + u'/' + mes))) return Rechazo{kMesInvalido, true};
   return std::nullopt;
 }
 

@@ -43,10 +43,10 @@ struct Rechazo {
 // number of "A" 1 to 9,999,999. `registro` is the declaration copy for "P".
 bool EntraEnCodigo(const db::Recordset &registro, const QString &tipo);
 
-// The year and month of an interest voucher (concepts 1 and 4): the year may
-// not sort before "1995"; the month is zero-filled to two digits (returned
-// in `mes`, which the form puts back in its box, also when refused) and must
-// lie in "01" to "12".
+// The year and month of an interest voucher (concepts 1 and 4), read as a
+// period (valores::Periodo): the year four ASCII digits from 1995; the month
+// zero-filled to two digits (returned in `mes`, which the form puts back in
+// its box, also when refused) and from "01" to "12".
 std::optional<Rechazo> ControlarAnioMes(const QString &anio, QString &mes);
 // The rest of the checks of concept 1 (`datos` already zero-filled).
 std::optional<Rechazo> ControlarIntereses(const DatosIntereses &datos);

@@ -1,5 +1,6 @@
 #include "Intereses.h"
 
+#include "platform/db/Ado.h"
 #include "platform/valores/Fechas.h"
 #include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
@@ -78,10 +79,7 @@ ResultadoInteres Calcular(QList<TasaInteres> tasas, const DatosInteres &datos) {
   }
   // Counting from a capital date before the first day of interest would give
   // negative days, and so a negative interest.
-  if (datos.fechaCapital < datos.vencimiento) {
-    r.estado = ResultadoInteres::CapitalAntesVencido;
-    return r;
-  }
+  if (datos.fechaCapital < datos.vencimiento) throw db::DbError(QString::fromUtf8(kMsgFechaCapital));
   if (tasas.isEmpty()) {
     r.estado = ResultadoInteres::SinTasas;
     return r;

@@ -15,6 +15,9 @@
 
 class SvrDatos;
 
+// What the user is told when the capital was paid before the due date.
+inline constexpr const char *kMsgFechaCapital = "La Fecha deber ser mayor que el dia de vencimiento !!";
+
 namespace intereses {
 
 // One row of the rate table Interes: a period (both days included) and its
@@ -61,11 +64,10 @@ struct DatosInteres {
 
 struct ResultadoInteres {
   enum Estado {
-    Calculado,           // detail and totals below
-    NoVencido,           // the payment date is not after the due date
-    SinCapital,          // no capital typed: nothing computed
-    SinTasas,            // the rate table is empty: nothing computed
-    CapitalAntesVencido  // the capital was paid before the due date
+    Calculado,   // detail and totals below
+    NoVencido,   // the payment date is not after the due date
+    SinCapital,  // no capital typed: nothing computed
+    SinTasas     // the rate table is empty: nothing computed
   } estado = Calculado;
   QList<DetalleInteres> detalle;  // the "Res" rows, then the "Cap" rows
   double resarcitorios = 0;       // compensatory total (sum of rounded rows)
@@ -74,7 +76,8 @@ struct ResultadoInteres {
 };
 
 // The interest over `tasas`, which are taken in order of FechaDesde whatever
-// the order they come in.
+// the order they come in. A capital paid before the due date would count
+// negative days: refused with db::DbError(kMsgFechaCapital).
 ResultadoInteres Calcular(QList<TasaInteres> tasas, const DatosInteres &datos);
 
 // The rate table, in date order, read through the data server (the

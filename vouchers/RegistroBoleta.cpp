@@ -1,8 +1,10 @@
 #include "RegistroBoleta.h"
 
 #include "core/Library.h"
+#include "platform/db/Ado.h"
 #include "calculator/PeriodosDJ.h"
 #include "platform/valores/Numeros.h"
+#include "platform/valores/Periodo.h"
 
 namespace boletas {
 
@@ -74,7 +76,8 @@ db::Recordset RegistroDeDeclaracion(const QString &tipo, int concepto, const db:
 db::Recordset RegistroIntereses(const QString &tipo, const DatosIntereses &d) {
   db::Recordset r = NuevoRegistroPeriodo();
   r.SetValue("Cuit", Cuit(d.Empresa));
-  r.SetValue("Periodo", QString(d.Anio + QLatin1Char('/') + d.Mes));
+  const auto periodo = valores::Periodo::Leer(QString(d.Anio + u'/' + d.Mes));
+  r.SetValue("Periodo", periodo ? QVariant(periodo->Texto()) : db::Null());
   r.SetValue("Secuencia", d.Secuencia);
   r.SetValue("Fechapago", d.FechaPago);
   r.SetValue("Dias", tipo == QLatin1String("IO") ? QVariant(qlonglong(numeros::Val(d.Dias))) : QVariant(0));

@@ -38,7 +38,9 @@ db::Recordset RegistroDeDeclaracion(const QString &tipo, int concepto, const db:
 // What the user typed for an interest voucher ("I" in the interest frame,
 // "IO" in the fund's): the company list's text, whose first 13 characters
 // are the CUIT; the year and month boxes; the sequence list's position; the
-// payment date (Null when none); the boxes' texts.
+// payment date (Null when none); the boxes' texts. The year and month are
+// written as the period they make ("yyyy/mm"), Null when they make none
+// (ControlarAnioMes refuses them first).
 struct DatosIntereses {
   QString Empresa;
   QString Anio;

@@ -249,17 +249,15 @@ void FrmImportarDJS::Mostrar(const Reconocimiento &r) {
 }
 
 bool FrmImportarDJS::AbrirOrigenDBF() {
-  AperturaDBF a;
-  {
+  origenDBF_ = OrigenDBF();
+  try {
     RelojArena reloj;
-    a = LeerOrigenDBF(QDir::fromNativeSeparators(LbOrigen->text()), &origenDBF_);
-  }
-  if (a.falla != FallaDBF::Ninguna) {
-    origenDBF_ = OrigenDBF();
-    if (a.falla == FallaDBF::Apertura)
-      ui::MsgBox(a.mensaje, ui::vbCritical, QString::fromUtf8(kTituloAvisoDBF));
+    origenDBF_ = LeerOrigenDBF(QDir::fromNativeSeparators(LbOrigen->text()));
+  } catch (const FallaDBF &e) {
+    if (e.EnUso)
+      ui::MsgBox(e.Description, ui::vbCritical, QString::fromUtf8(kTituloAvisoDBF));
     else
-      ui::MsgBox(a.mensaje, ui::vbExclamation);
+      ui::MsgBox(e.Description, ui::vbExclamation);
     return false;
   }
   const long titulares = long(origenDBF_.titulares.size());

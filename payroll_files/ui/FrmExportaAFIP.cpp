@@ -3,6 +3,7 @@
 #include "payroll_files/ArchivoAFIP.h"
 #include "RotulosAFIP.h"
 #include "core/SvrDatos.h"
+#include "platform/db/Ado.h"
 #include "platform/ui/BarraProgreso.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/MensajesGuardar.h"
@@ -107,26 +108,17 @@ void FrmExportaAFIP::Command3_Click() {
 
 void FrmExportaAFIP::Aceptar_Click() {
   const QString ruta = QDir::fromNativeSeparators(LbOrigen->text());
-  archivo_afip::ResultadoExportacion r;
   ui::BarraProgreso avance(Pbar, LbRegistros);
   try {
     PunteroEspera espera(this);
-    r = archivo_afip::ExportarArchivoAFIP(svr_, cCuit, cPeriodo, nSecuencia, ruta, &avance);
-  } catch (const std::exception &e) {
-    // The roster could not be read: the engine's message, nothing written.
+    archivo_afip::ExportarArchivoAFIP(svr_, cCuit, cPeriodo, nSecuencia, ruta, &avance);
+  } catch (const db::DbError &e) {
+    // Nothing written: the old file, if any, stays.
     avance.Valor(0);
-    ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+    ui::MsgBox(e.Description, e.SinIcono ? ui::vbOKOnly : ui::vbCritical);
     return;
   }
-  const QString mensaje = archivo_afip::MensajeExportacion(r, QDir::toNativeSeparators(ruta));
-  switch (r.estado) {
-    case archivo_afip::ResultadoExportacion::SinEmpleados: ui::MsgBox(mensaje, ui::vbOKOnly); break;
-    case archivo_afip::ResultadoExportacion::NoCaben:
-    case archivo_afip::ResultadoExportacion::ErrorArchivo: ui::MsgBox(mensaje, ui::vbCritical); break;
-    case archivo_afip::ResultadoExportacion::Exportado:
-      ui::MsgBox("Proceso de Exportación Finalizado !!", ui::vbInformation);
-      break;
-  }
+  ui::MsgBox("Proceso de Exportación Finalizado !!", ui::vbInformation);
   avance.Valor(0);
 }
 

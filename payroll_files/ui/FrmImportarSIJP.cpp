@@ -4,6 +4,7 @@
 #include "payroll_files/ArchivoAFIPLectura.h"
 #include "RotulosAFIP.h"
 #include "core/SvrDatos.h"
+#include "platform/db/Ado.h"
 #include "platform/ui/BarraProgreso.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Validacion.h"
@@ -104,21 +105,23 @@ void FrmImportarSIJP::Command3_Click() {
 
 void FrmImportarSIJP::ImportarSicoss() {
   const QString ruta = QDir::fromNativeSeparators(LbOrigen->text());
-  const archivo_afip::LecturaSicoss leido = archivo_afip::LeerArchivoSicoss(ruta);
-  if (leido.estado == archivo_afip::LecturaSicoss::NoExiste)
-    ui::MsgBox(leido.mensaje, ui::vbOKOnly);
-  if (leido.estado == archivo_afip::LecturaSicoss::Rechazado) {
-    ui::MsgBox(leido.mensaje, ui::vbCritical);
-    return;
+  archivo_afip::NominaSicoss nomina;
+  try {
+    nomina = archivo_afip::LeerArchivoSicoss(ruta);
+  } catch (const db::DbError &e) {
+    ui::MsgBox(e.Description, e.SinIcono ? ui::vbOKOnly : ui::vbCritical);
+    // A file that is not there is told, then that there is nothing to
+    // process; a refused one only.
+    if (!e.SinIcono) return;
   }
-  if (leido.nomina.isEmpty()) {
+  if (nomina.isEmpty()) {
     ui::MsgBox("No Hay Datos Para Procesar", ui::vbCritical);
     return;
   }
   ui::BarraProgreso avance(Pbar);
   try {
     PunteroEspera espera(this);
-    archivo_afip::ImportarSicoss(svr_, cCuit, cPeriodo, nSec, leido.nomina, calc_, &avance);
+    archivo_afip::ImportarSicoss(svr_, cCuit, cPeriodo, nSec, nomina, calc_, &avance);
   } catch (const std::exception &e) {
     // A row that cannot be computed or a batch that cannot be written: the
     // transaction is rolled back.

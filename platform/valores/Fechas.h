@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 // The program's empty date, as a date box shows it.
@@ -21,6 +22,11 @@ QDate LeerGuardada(const QString &texto);
 // A day/month/year text, blanks around it ignored: "dd/MM/yyyy" or with
 // one-digit day and month ("d/M/yyyy"); a null date otherwise.
 QDate LeerDiaMesAnio(const QString &texto);
+// Exactly "dd/MM/yyyy", as a date box and the program's own date texts
+// write it: ASCII digits, two for the day and the month, nothing around it;
+// a null date otherwise. Read by its digits, so cheap enough for every row
+// of a file.
+QDate LeerDiaMesAnioExacto(QStringView texto);
 
 // A value as a date: a date, the date of a date-time, or a text (blanks
 // around it ignored) read as the database stores dates or as "dd/MM/yyyy";

@@ -3,6 +3,7 @@
 #include "roster/CamposEmpleados.h"
 
 #include "core/Library.h"
+#include "platform/valores/Fechas.h"
 #include "platform/valores/Numeros.h"
 #include "core/SvrDatos.h"
 #include "calculator/PeriodosDJ.h"
@@ -102,7 +103,7 @@ bool VentanaAcuerdo(const QString &periodo) {
 }
 
 Fecha CompararFecha(const QString &texto, const QDate &limite) {
-  const QDate d = QDate::fromString(texto, "dd/MM/yyyy");
+  const QDate d = fechas::LeerDiaMesAnioExacto(texto);
   const QString fecha = d.isValid() ? d.toString("yyyyMMdd") : QStringLiteral("19010101");
   const QString minima = limite.toString("yyyyMMdd");
   if (fecha <= minima) return Fecha::FueraDeIntervalo;

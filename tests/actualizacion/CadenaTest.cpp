@@ -508,7 +508,13 @@ TEST(EsquemaPorPasoTest, UnaBaseEnUnPasoAnteriorPasaElControlYUnaIncompletaNo) {
     prueba::LlevarAVersion(base, c.version, c.guardada ? QVariant(QString(c.guardada)) : QVariant());
     if (c.quitar) prueba::Ejecutar(base, QString("ALTER TABLE ") + c.quitar);
     QString motivo;
-    EXPECT_EQ(basedatos::EsBaseDelPrograma(base, &motivo), c.esDelPrograma) << motivo.toStdString();
+    try {
+      basedatos::ComprobarBaseDelPrograma(base);
+    } catch (const db::DbError &e) {
+      motivo = e.Description;
+    }
+    EXPECT_EQ(motivo.isEmpty(), c.esDelPrograma) << motivo.toStdString();
+    EXPECT_EQ(basedatos::EsBaseDelPrograma(base), c.esDelPrograma);
   }
 }
 

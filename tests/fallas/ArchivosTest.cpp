@@ -7,6 +7,7 @@
 #include "declarations/ArchivoDJ.h"
 #include "payroll_files/ArchivoAFIP.h"
 #include "platform/archivos/EscrituraSegura.h"
+#include "platform/db/Ado.h"
 #include "platform/db/Compactacion.h"
 #include "platform/zip/Zip.h"
 #include "tests/fallas/FallasArchivo.h"
@@ -147,10 +148,12 @@ std::vector<OperacionArchivo> Tabla() {
                [](const Programa &p) {
                  return std::function<Resultado()>([p] {
                    const QString ruta = p.archivo("afip/SIJP.TXT");
-                   const auto r = archivo_afip::ExportarArchivoAFIP(gSvrDatos(), barrido::kCuit, barrido::kPeriodo, 0, ruta);
-                   return r.estado == archivo_afip::ResultadoExportacion::Exportado
-                              ? Resultado{true, {}}
-                              : Resultado{false, archivo_afip::MensajeExportacion(r, ruta)};
+                   try {
+                     archivo_afip::ExportarArchivoAFIP(gSvrDatos(), barrido::kCuit, barrido::kPeriodo, 0, ruta);
+                     return Resultado{true, {}};
+                   } catch (const db::DbError &e) {
+                     return Resultado{false, e.Description};
+                   }
                  });
                },
                [](const QString &ruta) {

@@ -126,10 +126,8 @@ void AgregarImportaciones(std::vector<Operacion> *tabla) {
                     },
                     {"Empresa", "DeclaracionesJuradas", "Empleados", "Familiares"},
                     [](const Programa &p) {
-                      auto origen = std::make_shared<importaciones::OrigenDBF>();
-                      const auto apertura = importaciones::LeerOrigenDBF(p.archivo("dbf"), origen.get());
-                      if (apertura.falla != importaciones::FallaDBF::Ninguna)
-                        throw std::runtime_error(apertura.mensaje.toStdString());
+                      auto origen = std::make_shared<importaciones::OrigenDBF>(
+                          importaciones::LeerOrigenDBF(p.archivo("dbf")));
                       return std::function<Resultado()>([origen] {
                         CalcularAportes calc;
                         return Correr(
@@ -164,14 +162,12 @@ void AgregarImportaciones(std::vector<Operacion> *tabla) {
                       for (const prueba::Empleado &e : Empleados(3 * Factor()))
                         lineas << prueba::LineaEmpleado(e.cuil, e.nombre);
                       const QByteArray contenido = lineas.join("\r\n") + QByteArray("\r\n");
-                      auto lectura = std::make_shared<archivo_afip::LecturaSicoss>(
+                      auto nomina = std::make_shared<archivo_afip::NominaSicoss>(
                           archivo_afip::LeerContenidoSicoss(contenido, "NOMINA.TXT"));
-                      if (lectura->estado != archivo_afip::LecturaSicoss::Leido)
-                        throw std::runtime_error("the tax agency's file of the fixture was not read");
-                      return std::function<Resultado()>([lectura] {
+                      return std::function<Resultado()>([nomina] {
                         CalcularAportes calc;
                         return Correr([&] {
-                          archivo_afip::ImportarSicoss(gSvrDatos(), kCuit, kPeriodo, 0, lectura->nomina, calc);
+                          archivo_afip::ImportarSicoss(gSvrDatos(), kCuit, kPeriodo, 0, *nomina, calc);
                         });
                       });
                     },

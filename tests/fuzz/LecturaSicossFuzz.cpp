@@ -4,6 +4,7 @@
 // no control character but a tab in their texts, or refuses the file with a
 // message and no row.
 #include "payroll_files/ArchivoAFIPLectura.h"
+#include "platform/db/Ado.h"
 
 #include <QByteArrayView>
 #include <cstdint>
@@ -11,15 +12,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const QByteArrayView contenido(reinterpret_cast<const char *>(data), qsizetype(size));
-  const archivo_afip::LecturaSicoss r = archivo_afip::LeerContenidoSicoss(contenido, "fuzz.txt");
-  switch (r.estado) {
-    case archivo_afip::LecturaSicoss::Rechazado:
-      if (!r.nomina.isEmpty() || r.mensaje.isEmpty()) std::abort();
-      return 0;
-    case archivo_afip::LecturaSicoss::Leido: break;
-    default: std::abort();  // contents are never a missing file
+  archivo_afip::NominaSicoss nomina;
+  try {
+    nomina = archivo_afip::LeerContenidoSicoss(contenido, "fuzz.txt");
+  } catch (const db::DbError &e) {
+    // Contents are never a missing file, told without an icon.
+    if (e.Description.isEmpty() || e.SinIcono) std::abort();
+    return 0;
   }
-  if (r.nomina.size() > contenido.count('\n') + contenido.count('\r') + 1) std::abort();
+  if (nomina.size() > contenido.count('\n') + contenido.count('\r') + 1) std::abort();
   const auto conControles = [](const QString &t) {
     for (QChar c : t) {
       const char16_t u = c.unicode();
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     return false;
   };
-  for (const archivo_afip::FilaSicoss &f : r.nomina) {
+  for (const archivo_afip::FilaSicoss &f : nomina) {
     // Every value fits its roster column.
     if (f.CUIL.size() > 13 || f.Nombre.size() > 30 || f.CodigodeObraSocial.size() > 6) std::abort();
     if (conControles(f.CUIL) || conControles(f.Nombre) || conControles(f.CodigodeObraSocial)) std::abort();

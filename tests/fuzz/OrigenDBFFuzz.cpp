@@ -34,9 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Escribir(dir.filePath("Pmbenef0.dbf"), resto.mid(largo));
 
   importaciones::OrigenDBF o;
-  const importaciones::AperturaDBF a = importaciones::LeerOrigenDBF(dir.path(), &o);
-  if (a.falla != importaciones::FallaDBF::Ninguna) {
-    if (a.mensaje.isEmpty()) std::abort();  // a refusal always says why
+  try {
+    o = importaciones::LeerOrigenDBF(dir.path());
+  } catch (const importaciones::FallaDBF &a) {
+    if (a.Description.isEmpty()) std::abort();  // a refusal always says why
     return 0;
   }
   // A source: a period, a company record, and every person on one side.

@@ -40,17 +40,19 @@ class DBFTest : public prueba::BaseImportar {
     ASSERT_TRUE(coma.Activa()) << "no decimal-comma locale could be set";
   }
   // Writes `par` into a new folder and opens it.
-  AperturaDBF Abrir(const ParDBF &par, OrigenDBF *o, const QString &sub = "par") {
+  OrigenDBF Abrir(const ParDBF &par, const QString &sub = "par") {
     const QString dir = QDir(origen.ruta()).filePath(sub + QString::number(++carpetas_));
     QDir().mkpath(dir);
     par.Escribir(dir, "PMEMPRE0.Dbf", "Pmbenef0.dbf");
-    return LeerOrigenDBF(dir, o);
+    return LeerOrigenDBF(dir);
   }
   OrigenDBF Abierto(const ParDBF &par) {
-    OrigenDBF o;
-    const AperturaDBF a = Abrir(par, &o);
-    EXPECT_EQ(a.falla, FallaDBF::Ninguna) << a.detalle.toStdString() << a.mensaje.toStdString();
-    return o;
+    try {
+      return Abrir(par);
+    } catch (const FallaDBF &e) {
+      ADD_FAILURE() << e.Detalle.toStdString() << e.Description.toStdString();
+      return OrigenDBF();
+    }
   }
   prueba::Importacion Importar(const OrigenDBF &o) {
     gSvrDatos().Desconectar();
@@ -73,7 +75,8 @@ TEST_F(DBFTest, ElPeriodoPivoteaEn49YSoloAceptaMesesValidos) {
   } casos[] = {{"0105", "2005/01"}, {"1248", "2048/12"}, {"1249", "1949/12"}, {"0399", "1999/03"},
                {"1200", "2000/12"}, {qlonglong(105), "2005/01"}, {"1300", ""}, {"0005", ""},
                {"", ""}, {"    ", ""}, {"12 5", ""}, {"ab12", ""}, {"105", ""}, {"01050", ""},
-               {QVariant::fromValue(nullptr), ""}};
+               {"01-5", ""}, {"1+05", ""}, {QString::fromUtf16(u"\u0660\u0661\u0660\u0665"), ""},
+               {QString::fromUtf16(u"01\u0660\u0665"), ""}, {QVariant::fromValue(nullptr), ""}};
   for (const auto &c : casos) EXPECT_EQ(PeriodoDBF(c.valor), c.periodo) << Texto(c.valor).toStdString();
 }
 
@@ -138,15 +141,15 @@ TEST_F(DBFTest, LaAperturaRechazaLoQueNoPodriaImportarEntero) {
   struct Caso {
     const char *que;
     std::function<void(const QString &)> preparar;
-    FallaDBF falla;
+    bool enUso;  // refused as a pair that cannot be read whole
   };
   const ParDBF par;
   auto escribir = [&par](const QString &d) { par.Escribir(d); };
   const QList<Caso> casos{
       {"sin PMEMPRE0", [&](const QString &d) { escribir(d); QFile::remove(QDir(d).filePath("PMEMPRE0.DBF")); },
-       FallaDBF::Apertura},
+       true},
       {"sin PMBENEF0", [&](const QString &d) { escribir(d); QFile::remove(QDir(d).filePath("PMBENEF0.DBF")); },
-       FallaDBF::Apertura},
+       true},
       {"PMEMPRE0 vacía",
        [&](const QString &d) {
          escribir(d);
@@ -154,7 +157,7 @@ TEST_F(DBFTest, LaAperturaRechazaLoQueNoPodriaImportarEntero) {
          t.campos = prueba::CamposEmpresaDBF();
          prueba::EscribirArchivo(QDir(d).filePath("PMEMPRE0.DBF"), prueba::BytesDBF(t));
        },
-       FallaDBF::Apertura},
+       true},
       {"PMBENEF0 sin PARENT",
        [&](const QString &d) {
          escribir(d);
@@ -163,29 +166,32 @@ TEST_F(DBFTest, LaAperturaRechazaLoQueNoPodriaImportarEntero) {
          t.campos.removeLast();
          prueba::EscribirArchivo(QDir(d).filePath("PMBENEF0.DBF"), prueba::BytesDBF(t));
        },
-       FallaDBF::Apertura},
+       true},
       {"PMBENEF0 basura",
        [&](const QString &d) { escribir(d); prueba::EscribirArchivo(QDir(d).filePath("PMBENEF0.DBF"), "basura"); },
-       FallaDBF::Apertura},
+       true},
       {"PERIODO 1300",
-       [&](const QString &d) { ParDBF p = par; p.empresa["PERIODO"] = "1300"; p.Escribir(d); }, FallaDBF::Periodo},
+       [&](const QString &d) { ParDBF p = par; p.empresa["PERIODO"] = "1300"; p.Escribir(d); }, false},
       {"PERIODO en blanco",
-       [&](const QString &d) { ParDBF p = par; p.empresa["PERIODO"] = ""; p.Escribir(d); }, FallaDBF::Periodo},
+       [&](const QString &d) { ParDBF p = par; p.empresa["PERIODO"] = ""; p.Escribir(d); }, false},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.que);
     const QString dir = QDir(origen.ruta()).filePath(QString("caso%1").arg(++carpetas_));
     QDir().mkpath(dir);
     c.preparar(dir);
-    OrigenDBF o;
-    const AperturaDBF a = LeerOrigenDBF(dir, &o);
-    EXPECT_EQ(a.falla, c.falla) << a.detalle.toStdString();
-    if (c.falla == FallaDBF::Apertura)
-      EXPECT_EQ(a.mensaje, "El Archvio solicitado esta siendo utilizado en forma Exclusiva por Otro Usuario\n\n"
-                           "vuelva a intentar la operacion requerida");
-    else
-      EXPECT_TRUE(a.mensaje.contains("no es válido")) << a.mensaje.toStdString();
-    EXPECT_FALSE(a.detalle.isEmpty());
+    try {
+      LeerOrigenDBF(dir);
+      ADD_FAILURE() << "se abrió";
+    } catch (const FallaDBF &a) {
+      EXPECT_EQ(a.EnUso, c.enUso) << a.Detalle.toStdString();
+      if (c.enUso)
+        EXPECT_EQ(a.Description, "El Archvio solicitado esta siendo utilizado en forma Exclusiva por Otro Usuario\n\n"
+                                 "vuelva a intentar la operacion requerida");
+      else
+        EXPECT_TRUE(a.Description.contains("no es válido")) << a.Description.toStdString();
+      EXPECT_FALSE(a.Detalle.isEmpty());
+    }
   }
 }
 
@@ -252,11 +258,11 @@ TEST_F(DBFTest, UnParHostilSeRechazaOSeAbreAcotado) {
     c.preparar(dir);
     const std::string r = prueba::EnHijoAcotado(
         [&] {
-          OrigenDBF o;
-          const AperturaDBF a = LeerOrigenDBF(dir, &o);
-          const QString s = a.falla == FallaDBF::Ninguna ? QString("%1 titulares").arg(o.titulares.size())
-                                                         : a.mensaje;
-          return s.toStdString();
+          try {
+            return QString("%1 titulares").arg(LeerOrigenDBF(dir).titulares.size()).toStdString();
+          } catch (const FallaDBF &a) {
+            return a.Description.toStdString();
+          }
         },
         20, size_t(256) << 20);
     EXPECT_EQ(r, c.esperado.toStdString());
@@ -267,9 +273,7 @@ TEST_F(DBFTest, UnaCarpetaConPuntoYComaEIgualSeAbreYSeparaTitularesDeFamiliares)
   ParDBF par;
   par.personas.append(ParDBF::Titular(kCuil3, "33333333"));
   par.borradas = {false, false, false, false, true};  // the third holder is deleted
-  OrigenDBF o;
-  const AperturaDBF a = Abrir(par, &o, "DSN=x;DBQ=y;");
-  ASSERT_EQ(a.falla, FallaDBF::Ninguna) << a.detalle.toStdString();
+  const OrigenDBF o = Abrir(par, "DSN=x;DBQ=y;");
   EXPECT_EQ(o.Cuit(), kAcme);
   EXPECT_EQ(o.RazonSocial(), QString::fromUtf8("PEÑA HNOS"));
   EXPECT_EQ(o.Version(), "3.07");
@@ -406,9 +410,10 @@ TEST_F(DBFTest, UnParMutadoSeAbreOSeRechazaSinRomperNada) {
     prueba::EscribirArchivo(QDir(dir).filePath("PMEMPRE0.DBF"), e);
     prueba::EscribirArchivo(QDir(dir).filePath("PMBENEF0.DBF"), p);
     OrigenDBF o;
-    const AperturaDBF a = LeerOrigenDBF(dir, &o);
-    if (a.falla != FallaDBF::Ninguna) {
-      EXPECT_FALSE(a.mensaje.isEmpty());
+    try {
+      o = LeerOrigenDBF(dir);
+    } catch (const FallaDBF &a) {
+      EXPECT_FALSE(a.Description.isEmpty());
       continue;
     }
     ++abiertos;

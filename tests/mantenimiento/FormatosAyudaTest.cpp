@@ -277,9 +277,7 @@ TEST_F(FormatosAyuda, TheTaxAgencyTablesAreTheImportsAndTheExportsLayout) {
   linea.replace((*actividad)[0].toInt() - 1, 3, "049");
   eSic["CodigodeActividad"] = "49";
   archivo_afip::FilaSicoss fila;
-  QString motivo;
-  ASSERT_EQ(archivo_afip::LeerLineaSicoss(linea, fila, &motivo), archivo_afip::LineaSicoss::Leida)
-      << motivo.toStdString();
+  ASSERT_TRUE(archivo_afip::LeerLineaSicoss(linea, fila));
   Comparar(std::vector<archivo_afip::FilaSicoss>{fila}, kSicoss, eSic, "SICOSS");
   EXPECT_EQ(eSic.size(), kSicoss.size());
 
@@ -429,9 +427,14 @@ TEST_F(FormatosAyuda, TheRefusalsQuotedAreTheReadersMessages) {
   // Then a line saved in UTF-8 and a line too long, each at line 2.
   const QByteArray lineasSicoss[] = {sicoss, "20123456783PE\xC3\x91" "A", QByteArray(1025, 'x')};
   for (const QByteArray &l : lineasSicoss) {
-    const auto r = archivo_afip::LeerContenidoSicoss(QByteArray("\r\n" + l + "\r\n"), "TASIJP.TXT");
-    ASSERT_EQ(r.estado, archivo_afip::LecturaSicoss::Rechazado) << l.left(40).toStdString();
-    EXPECT_TRUE(texto.contains("\"" + r.mensaje + "\"")) << r.mensaje.toStdString();
+    QString mensaje;
+    try {
+      archivo_afip::LeerContenidoSicoss(QByteArray("\r\n" + l + "\r\n"), "TASIJP.TXT");
+    } catch (const db::DbError &e) {
+      mensaje = e.Description;
+    }
+    ASSERT_FALSE(mensaje.isEmpty()) << l.left(40).toStdString() << " was not refused";
+    EXPECT_TRUE(texto.contains("\"" + mensaje + "\"")) << mensaje.toStdString();
   }
 }
 

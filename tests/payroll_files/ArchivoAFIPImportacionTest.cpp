@@ -16,10 +16,9 @@ class ImportacionSicoss : public BaseAFIP {
  protected:
   ResultadoImportacion Importar(const QByteArray &archivo, const QString &periodo,
                                 const QString &cuit = kEmpresa, qint16 secuencia = 0) {
-    const LecturaSicoss l = LeerContenidoSicoss(archivo, "NOMINA.TXT");
-    EXPECT_EQ(l.estado, LecturaSicoss::Leido);
+    const NominaSicoss nomina = LeerContenidoSicoss(archivo, "NOMINA.TXT");
     Declaracion(periodo, secuencia, cuit);
-    return ImportarSicoss(gSvrDatos(), cuit, periodo, secuencia, l.nomina, calc);
+    return ImportarSicoss(gSvrDatos(), cuit, periodo, secuencia, nomina, calc);
   }
   QVariant Columna(const QString &cuil, const QString &columna, const QString &periodo,
                    const QString &cuit = kEmpresa) {
@@ -198,12 +197,10 @@ TEST_F(ImportacionSicoss, UnArchivoExportadoVuelveConSusCuilsYNombres) {
   Empleado(p, 0, "23-34567890-9", "Nombre, CodigodeObraSocial, CodigodeActividad",
            "'FUERA DEL SINDICATO', '104356', 48");
   const QString ruta = trabajo.archivo("TASIJP.TXT");
-  ASSERT_EQ(ExportarArchivoAFIP(gSvrDatos(), kEmpresa, p, 0, ruta).estado,
-            ResultadoExportacion::Exportado);
-  const LecturaSicoss l = LeerArchivoSicoss(ruta);
-  ASSERT_EQ(l.estado, LecturaSicoss::Leido);
+  ASSERT_EQ(ExportarArchivoAFIP(gSvrDatos(), kEmpresa, p, 0, ruta).filas, 3);
+  const NominaSicoss nomina = LeerArchivoSicoss(ruta);
   Declaracion(p, 1);
-  ImportarSicoss(gSvrDatos(), kEmpresa, p, 1, l.nomina, calc);
+  ImportarSicoss(gSvrDatos(), kEmpresa, p, 1, nomina, calc);
   EXPECT_EQ(Filas(p, 1), 2);
   EXPECT_EQ(EnBase("SELECT Nombre FROM Empleados WHERE Secuencia = 1 AND CUIL = '20-12345678-3'")
                 .toString()
@@ -227,8 +224,7 @@ TEST_F(ImportacionSicoss, UnaDeclaracionBorradaMientrasSeFusionaNoRecibeNada) {
   Empleado(p, 0, "20-00000001-1", "Nombre", "'VIEJO'");
   const QByteArray archivo =
       LineaEmpleado("20000000011", "UNO NUEVO") + "\r\n" + LineaEmpleado("20000000091", "NUEVA") + "\r\n";
-  const LecturaSicoss l = LeerContenidoSicoss(archivo, "NOMINA.TXT");
-  ASSERT_EQ(l.estado, LecturaSicoss::Leido);
+  const NominaSicoss nomina = LeerContenidoSicoss(archivo, "NOMINA.TXT");
   bool borrada = false;
   ProgresoVisto avance;
   avance.alValor = [&](long hechas) {
@@ -239,7 +235,7 @@ TEST_F(ImportacionSicoss, UnaDeclaracionBorradaMientrasSeFusionaNoRecibeNada) {
             .arg(kEmpresa, p));
   };
   try {
-    ImportarSicoss(gSvrDatos(), kEmpresa, p, 0, l.nomina, calc, &avance);
+    ImportarSicoss(gSvrDatos(), kEmpresa, p, 0, nomina, calc, &avance);
     ADD_FAILURE() << "merged under a deleted declaration";
   } catch (const db::DbError &e) {
     EXPECT_EQ(e.Description, kMsgDeclaracionEliminada);

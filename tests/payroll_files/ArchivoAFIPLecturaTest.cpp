@@ -1,5 +1,6 @@
 #include "BaseAFIP.h"
 #include "payroll_files/ArchivoAFIPLectura.h"
+#include "platform/db/Ado.h"
 #include "tests/support/Acotado.h"
 
 
@@ -8,7 +9,31 @@ using namespace archivo_afip;
 namespace prueba {
 namespace {
 
-LecturaSicoss Leer(const QByteArray &contenido) { return LeerContenidoSicoss(contenido, "NOMINA.TXT"); }
+// What a reading gave: the rows, or the message it was refused with and
+// whether that message goes without an icon.
+struct Leida {
+  NominaSicoss nomina;
+  QString mensaje;
+  bool sinIcono = false;
+  bool Rechazada() const { return !mensaje.isEmpty(); }
+};
+
+template <typename F>
+Leida Intentar(F leer) {
+  try {
+    return {leer(), {}};
+  } catch (const db::DbError &e) {
+    EXPECT_FALSE(e.Description.isEmpty());
+    return {{}, e.Description, e.SinIcono};
+  }
+}
+
+Leida Leer(const QByteArray &contenido) {
+  return Intentar([&] { return LeerContenidoSicoss(contenido, "NOMINA.TXT"); });
+}
+Leida LeerArchivo(const QString &ruta) {
+  return Intentar([&] { return LeerArchivoSicoss(ruta); });
+}
 
 TEST(LecturaSicoss, LargosDeLineaYFinesDeLinea) {
   // The union base: 189-200, plus 488-499 on a line of 499 characters or
@@ -26,8 +51,8 @@ TEST(LecturaSicoss, LargosDeLineaYFinesDeLinea) {
     QByteArray linea = LineaEmpleado("20123456783", "PEREZ").leftJustified(c.largo, ' ');
     if (c.largo >= 499) linea.replace(487, 12, "000000050.00");
     else if (c.largo == 498) linea.replace(487, 11, "00000005000");  // never read
-    const LecturaSicoss r = Leer(linea + c.fin + linea + c.fin);
-    ASSERT_EQ(r.estado, LecturaSicoss::Leido);
+    const Leida r = Leer(linea + c.fin + linea + c.fin);
+    ASSERT_FALSE(r.Rechazada());
     ASSERT_EQ(r.nomina.size(), 2);
     EXPECT_EQ(r.nomina[0].RemuneracionZUR, c.zur);
     EXPECT_EQ(r.nomina[1].RemuneracionZUR, c.zur);
@@ -42,8 +67,8 @@ TEST(LecturaSicoss, SoloLasActividadesDelSindicato) {
   for (const char *a : actividades)
     archivo += LineaEmpleado(QByteArray::number(20000000000LL + ++i), "X", a) + "\r\n";
   archivo += "\r\n" "corta\r\n";
-  const LecturaSicoss r = Leer(archivo);
-  ASSERT_EQ(r.estado, LecturaSicoss::Leido);
+  const Leida r = Leer(archivo);
+  ASSERT_FALSE(r.Rechazada());
   QList<int> leidas;
   for (const FilaSicoss &f : r.nomina) leidas << f.CodigodeActividad;
   EXPECT_EQ(leidas, (QList<int>{49, 47, 127, 26, 27, 149}));
@@ -66,8 +91,8 @@ TEST(LecturaSicoss, CamposDeLaLinea) {
                                              {189, "          "},
                                              {213, "000000700.25"},
                                              {225, "01"}});
-  const LecturaSicoss r = Leer(linea);
-  ASSERT_EQ(r.estado, LecturaSicoss::Leido) << r.mensaje.toStdString();
+  const Leida r = Leer(linea);
+  ASSERT_FALSE(r.Rechazada()) << r.mensaje.toStdString();
   ASSERT_EQ(r.nomina.size(), 1);
   const FilaSicoss &f = r.nomina.first();
   EXPECT_EQ(f.CUIL, "27-12345678-4");
@@ -96,7 +121,7 @@ TEST(LecturaSicoss, CamposDeLaLinea) {
     QByteArray l = linea;
     l.replace(41, 1, m.conyuge);
     l.replace(224, 2, m.incapacidad);
-    const LecturaSicoss leida = Leer(l);
+    const Leida leida = Leer(l);
     ASSERT_EQ(leida.nomina.size(), 1);
     EXPECT_EQ(leida.nomina[0].Conyuge, m.esConyuge) << m.conyuge;
     EXPECT_EQ(leida.nomina[0].Incapacitado, m.incapacitado) << m.incapacidad;
@@ -119,8 +144,8 @@ TEST(LecturaSicoss, LetrasEnUnCodigoOUnImporteRechazanElArchivo) {
     SCOPED_TRACE(c.campo);
     QByteArray mala = LineaEmpleado("20123456783", "MALA");
     mala.replace(c.posicion - 1, c.texto.size(), c.texto);
-    const LecturaSicoss r = Leer(LineaEmpleado("20111111112", "BUENA") + "\r\n" + mala + "\r\n");
-    EXPECT_EQ(r.estado, LecturaSicoss::Rechazado);
+    const Leida r = Leer(LineaEmpleado("20111111112", "BUENA") + "\r\n" + mala + "\r\n");
+    EXPECT_TRUE(r.Rechazada());
     EXPECT_TRUE(r.nomina.isEmpty());
     EXPECT_EQ(r.mensaje.toStdString(), QString("No se puede importar el archivo NOMINA.TXT: en la línea 2 el "
                                  "campo %1. No se cambió la nómina.")
@@ -129,7 +154,7 @@ TEST(LecturaSicoss, LetrasEnUnCodigoOUnImporteRechazanElArchivo) {
   // A line the filter passes over is never checked.
   QByteArray otra = LineaEmpleado("20123456783", "OTRA", "048");
   otra.replace(42, 2, "XX");
-  EXPECT_EQ(Leer(otra).estado, LecturaSicoss::Leido);
+  EXPECT_FALSE(Leer(otra).Rechazada());
 }
 
 // Every line is read, in order, whether it ends with CR LF, LF or CR alone;
@@ -174,15 +199,15 @@ TEST(LecturaSicoss, FinesDeLineaYBytesDeCadaLinea) {
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
-    const LecturaSicoss r = Leer(c.contenido);
+    const Leida r = Leer(c.contenido);
     QStringList cuils;
     for (const FilaSicoss &f : r.nomina) cuils << f.CUIL;
     EXPECT_EQ(cuils, c.cuils);
     if (c.linea == 0) {
-      EXPECT_EQ(r.estado, LecturaSicoss::Leido) << r.mensaje.toStdString();
+      EXPECT_FALSE(r.Rechazada()) << r.mensaje.toStdString();
       continue;
     }
-    EXPECT_EQ(r.estado, LecturaSicoss::Rechazado);
+    EXPECT_TRUE(r.Rechazada());
     EXPECT_EQ(r.mensaje.toStdString(), QString("No se puede importar el archivo NOMINA.TXT. Línea %1: %2 No "
                                                "se cambió la nómina.")
                                            .arg(c.linea)
@@ -195,13 +220,13 @@ class LecturaSicossArchivo : public BaseAFIP {};
 
 TEST_F(LecturaSicossArchivo, UnArchivoQueNoSePuedeAbrir) {
   for (const QString &ruta : {trabajo.archivo("no.txt"), trabajo.ruta(), QString()}) {
-    const LecturaSicoss r = LeerArchivoSicoss(ruta);
-    EXPECT_EQ(r.estado, LecturaSicoss::NoExiste);
+    const Leida r = LeerArchivo(ruta);
     EXPECT_EQ(r.mensaje, "No existe el archivo " + ruta);
+    EXPECT_TRUE(r.sinIcono);
   }
   const QString ruta = trabajo.archivo("nomina.txt");
   ASSERT_TRUE(Escribir(ruta, LineaEmpleado("20123456783", "PE\xD1" "A") + "\r\n"));
-  const LecturaSicoss r = LeerArchivoSicoss(ruta);
+  const Leida r = LeerArchivo(ruta);
   ASSERT_EQ(r.nomina.size(), 1);
   EXPECT_EQ(r.nomina[0].Nombre.trimmed(), "PEÑA");
 }
@@ -233,9 +258,9 @@ TEST_F(LecturaSicossArchivo, UnArchivoGrandeSeLeeComoSuContenidoEntero) {
   for (size_t k = 0; k < std::size(casos); ++k) {
     SCOPED_TRACE(k);
     ASSERT_TRUE(Escribir(ruta, casos[k]));
-    const LecturaSicoss esperada = LeerContenidoSicoss(casos[k], ruta);
-    const LecturaSicoss r = LeerArchivoSicoss(ruta);
-    ASSERT_EQ(r.estado, esperada.estado);
+    const Leida esperada = Intentar([&] { return LeerContenidoSicoss(casos[k], ruta); });
+    const Leida r = LeerArchivo(ruta);
+    ASSERT_EQ(r.Rechazada(), esperada.Rechazada());
     EXPECT_EQ(r.mensaje, esperada.mensaje);
     ASSERT_EQ(r.nomina.size(), esperada.nomina.size());
     for (qsizetype i = 0; i < r.nomina.size(); ++i) {
@@ -244,10 +269,10 @@ TEST_F(LecturaSicossArchivo, UnArchivoGrandeSeLeeComoSuContenidoEntero) {
       ASSERT_EQ(r.nomina[i].RemuneracionZUR, esperada.nomina[i].RemuneracionZUR) << i;
     }
     if (k >= 4) {
-      EXPECT_EQ(r.estado, LecturaSicoss::Rechazado);
+      EXPECT_TRUE(r.Rechazada());
       EXPECT_TRUE(r.nomina.isEmpty());
     } else {
-      EXPECT_EQ(r.estado, LecturaSicoss::Leido);
+      EXPECT_FALSE(r.Rechazada());
       EXPECT_GT(r.nomina.size(), 3500);  // a seventh passed over
     }
   }
@@ -274,11 +299,11 @@ TEST_F(LecturaSicossArchivo, LoQueNoEsUnArchivoComunOUnaLineaSinFinSeRechazaAcot
   for (const auto &c : casos) {
     SCOPED_TRACE(c.ruta.toStdString());
     const ResultadoAcotado r = EnProcesoAcotado(10, 128, [&] {
-      const LecturaSicoss l = LeerArchivoSicoss(c.ruta);
-      return QString("%1 %2 %3").arg(l.estado).arg(l.nomina.size()).arg(l.mensaje);
+      const Leida l = LeerArchivo(c.ruta);
+      return QString("%1 %2 %3").arg(l.sinIcono ? "sin ícono" : "crítico").arg(l.nomina.size()).arg(l.mensaje);
     });
     ASSERT_TRUE(r.termino) << r.texto.toStdString();
-    EXPECT_EQ(r.texto, QString("%1 0 %2").arg(LecturaSicoss::Rechazado).arg(c.mensaje));
+    EXPECT_EQ(r.texto, "crítico 0 " + c.mensaje);
   }
 }
 

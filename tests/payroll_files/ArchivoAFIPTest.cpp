@@ -10,6 +10,7 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -26,12 +27,37 @@ class ArchivoAFIPTest : public BaseAFIP {
                                progreso::Progreso *avance = nullptr) {
     return ExportarArchivoAFIP(gSvrDatos(), kEmpresa, periodo, secuencia, ruta, avance);
   }
+  // The message of an export that must not write the file, and whether it
+  // goes without an icon; a failure of the test when it writes.
+  struct Rechazo {
+    QString mensaje;
+    bool sinIcono = false;
+  };
+  Rechazo Rechazada(const std::function<void()> &exportar) {
+    try {
+      exportar();
+      ADD_FAILURE() << "the file was written";
+      return {};
+    } catch (const db::DbError &e) {
+      return {e.Description, e.SinIcono};
+    }
+  }
+  Rechazo Rechazada() {
+    return Rechazada([this] { Exportar(); });
+  }
   // The export with the disk refusing the file past `bytes` (a file size
   // limit, which holds for every user).
-  ResultadoExportacion ExportarHasta(rlim_t bytes) {
+  Rechazo RechazadaHasta(rlim_t bytes) {
     const LimiteArchivo limite(bytes);
     EXPECT_TRUE(limite.Puesto()) << errno;
-    return Exportar();
+    return Rechazada();
+  }
+  // The message that names the values that do not fit: its head, then one
+  // line per value.
+  QString NoCaben(const QStringList &fuera) const {
+    return "No se escribió el archivo " + ruta +
+           ": estos valores no caben en su campo de la línea de 463 caracteres. Corríjalos en la "
+           "nómina y vuelva a exportar.\r" + fuera.join('\r');
   }
   // A declaration of 2019/10 with `filas` employees, each with a total of
   // 1000 but the last, with `ultimo`.
@@ -101,7 +127,6 @@ TEST_F(ArchivoAFIPTest, LineaDoradaConCadaCampo) {
       "ProvinciaLocalidad, CodigodeZona) VALUES (9001, '000000', '999999', 'CÓRDOBA - CAPITAL', '05');");
   Empleado("2019/10", 0, "20-12345678-3", kColumnas, kValores);
   const ResultadoExportacion r = Exportar();
-  ASSERT_EQ(r.estado, ResultadoExportacion::Exportado) << r.fuera.join("\n").toStdString();
   EXPECT_EQ(r.filas, 1);
   const QByteArray leido = Contenido(ruta);  // a fresh QFile
   const QByteArray esperada = LineaEsperada();
@@ -125,7 +150,7 @@ TEST_F(ArchivoAFIPTest, CadaLineaTiene463BytesYTerminaEnCRLF) {
   Empleado("2019/10", 0, "20-00000002-1", "CodigodeObraSocial, AF_ProvinciaLocalidad, Nombre",
            "'000208', 777777, 'UN NOMBRE DE MÁS DE TREINTA CARACTERES DE LARGO'");
   Empleado("2019/10", 0, "20-00000003-1", "CodigodeObraSocial, Nombre", "'104356', 'ÑOÑO'");
-  ASSERT_EQ(Exportar().estado, ResultadoExportacion::Exportado);
+  ASSERT_EQ(Exportar().filas, 3);
   const QList<QByteArray> lineas = Contenido(ruta).split('\n');
   ASSERT_EQ(lineas.size(), 4);
   EXPECT_TRUE(lineas.last().isEmpty());  // the last line ends with CR LF too
@@ -176,19 +201,32 @@ TEST_F(ArchivoAFIPTest, ValoresQueNoCabenNoEscribenNadaYNombranAlEmpleado) {
                         : QString("Nombre, CodigodeObraSocial, ") + c.columnas,
              obraSocial ? QString("'GÓMEZ LUIS', ") + c.valores
                         : QString("'GÓMEZ LUIS', '104356', ") + c.valores);
-    const ResultadoExportacion r = Exportar();
-    ASSERT_EQ(r.estado, ResultadoExportacion::NoCaben);
-    EXPECT_EQ(r.fuera, QStringList{QString("20-00000002-1 GÓMEZ LUIS: ") + c.campo});
-    EXPECT_TRUE(MensajeExportacion(r, ruta).contains("20-00000002-1 GÓMEZ LUIS: " + QString(c.campo)));
+    const Rechazo r = Rechazada();
+    EXPECT_EQ(r.mensaje, NoCaben({QString("20-00000002-1 GÓMEZ LUIS: ") + c.campo}));
+    EXPECT_FALSE(r.sinIcono);
     EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
   }
   // A CUIL that is not of 13 characters.
   Sql("DELETE FROM Empleados;");
   Empleado("2019/10", 0, "20123456783", "CodigodeObraSocial", "'104356'");
-  const ResultadoExportacion r = Exportar();
-  ASSERT_EQ(r.estado, ResultadoExportacion::NoCaben);
-  ASSERT_EQ(r.fuera.size(), 1);
-  EXPECT_TRUE(r.fuera.first().startsWith("20123456783: CUIL (posición 1, 11 caracteres)"));
+  const Rechazo r = Rechazada();
+  EXPECT_TRUE(r.mensaje.startsWith(NoCaben({"20123456783: CUIL (posición 1, 11 caracteres)"})))
+      << r.mensaje.toStdString();
+  EXPECT_EQ(r.mensaje.count('\r'), 1);
+  EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
+}
+
+// More values that do not fit than a message can list: the first thirty,
+// then how many more.
+TEST_F(ArchivoAFIPTest, MasValoresQueNoCabenDeLosQueSeNombranSeCuentan) {
+  NominaLarga(32);
+  Sql("UPDATE Empleados SET RemuneracionTotal = 1000000000;");
+  ASSERT_TRUE(Escribir(ruta, "ANTERIOR\r\n"));
+  const QStringList lineas = Rechazada().mensaje.split('\r');
+  ASSERT_EQ(lineas.size(), 1 + kMaximoFuera + 1);
+  for (int i = 1; i <= kMaximoFuera; ++i)
+    EXPECT_TRUE(lineas[i].contains(": RemuneracionTotal (posición 70, 12 caracteres)")) << lineas[i].toStdString();
+  EXPECT_EQ(lineas.last(), "... y 2 valores más.");
   EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
 }
 
@@ -203,25 +241,22 @@ TEST_F(ArchivoAFIPTest, NominaLargaSeEscribeEnTramosYUnaFallaTardiaNoDejaNada) {
   auto soloElArchivo = [&] { return QDir(trabajo.ruta()).entryList(QDir::Files) == QStringList{"TASIJP.TXT"}; };
 
   // The last employee's total does not fit.
-  ResultadoExportacion r = Exportar();
-  ASSERT_EQ(r.estado, ResultadoExportacion::NoCaben);
-  EXPECT_EQ(r.fuera, QStringList{QString("20-%1-1 EMPLEADO %2: RemuneracionTotal (posición 70, 12 caracteres): "
-                                         "\"1000000000.00\"")
-                                     .arg(kFilas, 8, 10, QChar('0'))
-                                     .arg(kFilas)});
+  EXPECT_EQ(Rechazada().mensaje,
+            NoCaben({QString("20-%1-1 EMPLEADO %2: RemuneracionTotal (posición 70, 12 caracteres): "
+                             "\"1000000000.00\"")
+                         .arg(kFilas, 8, 10, QChar('0'))
+                         .arg(kFilas)}));
   EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
   EXPECT_TRUE(soloElArchivo());
 
   // Corrected, the disk refuses the file once half a megabyte is written.
   Sql("UPDATE Empleados SET RemuneracionTotal = 1000;");
-  r = ExportarHasta(500000);
-  EXPECT_EQ(r.estado, ResultadoExportacion::ErrorArchivo);
+  EXPECT_TRUE(RechazadaHasta(500000).mensaje.startsWith("No se pudo escribir el archivo \"" + ruta + "\": "));
   EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
   EXPECT_TRUE(soloElArchivo());
 
   // Then written whole, every line in its place.
-  r = Exportar();
-  ASSERT_EQ(r.estado, ResultadoExportacion::Exportado);
+  EXPECT_EQ(Exportar().filas, kFilas);
   const QByteArray contenido = Contenido(ruta);
   ASSERT_EQ(contenido.size(), kFilas * 465);
   for (int i : {0, 563, 564, kFilas - 1}) {
@@ -262,7 +297,7 @@ TEST_F(ArchivoAFIPTest, LaExportacionEscribeEnTramosAntesDeLaUltimaFila) {
     aparte << BytesAbiertosEn(trabajo.ruta());
   };
   const ResultadoExportacion r = ExportarArchivoAFIP(gSvrDatos(), kEmpresa, "2019/10", 0, ruta, &visto);
-  ASSERT_EQ(r.estado, ResultadoExportacion::Exportado);
+  ASSERT_EQ(r.filas, kFilas);
   ASSERT_EQ(aparte.size(), kFilas - 1);
   const qint64 largo = qint64(kFilas) * (kLargoRegistro + 2);
   EXPECT_EQ(QFileInfo(ruta).size(), largo);
@@ -304,7 +339,6 @@ TEST_F(ArchivoAFIPTest, UnValorIlegibleAlFinalDeUnaNominaLargaNoDejaNada) {
   // Corrected, the file is written whole.
   Sql("UPDATE Empleados SET CantidaddeHijos = 2;");
   const ResultadoExportacion r = Exportar();
-  ASSERT_EQ(r.estado, ResultadoExportacion::Exportado);
   EXPECT_EQ(r.filas, kFilas);
   EXPECT_EQ(Contenido(ruta).size(), kFilas * 465);
   EXPECT_EQ(gSvrDatos().State(), db::adStateClosed);
@@ -312,38 +346,37 @@ TEST_F(ArchivoAFIPTest, UnValorIlegibleAlFinalDeUnaNominaLargaNoDejaNada) {
 
 TEST_F(ArchivoAFIPTest, SinEmpleadosOCarpetaSinPermisoElArchivoQuedaComoEstaba) {
   ASSERT_TRUE(Escribir(ruta, "ANTERIOR\r\n"));
-  ResultadoExportacion r = Exportar();
-  EXPECT_EQ(r.estado, ResultadoExportacion::SinEmpleados);
-  EXPECT_EQ(MensajeExportacion(r, ruta), "No existen Empleados para Exportar");
+  Rechazo r = Rechazada();
+  EXPECT_EQ(r.mensaje, "No existen Empleados para Exportar");
+  EXPECT_TRUE(r.sinIcono);
   EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
 
   Empleado("2019/10", 0, "20-00000001-1", "CodigodeObraSocial", "'104356'");
   // The disk refuses the write half-way: nothing of the new file stays, the
-  // old one is whole.
-  r = ExportarHasta(100);
-  EXPECT_EQ(r.estado, ResultadoExportacion::ErrorArchivo);
-  EXPECT_TRUE(MensajeExportacion(r, ruta).startsWith("No se pudo escribir el archivo \"" + ruta + "\": "))
-      << MensajeExportacion(r, ruta).toStdString();
+  // old one is whole, and the message says so.
+  r = RechazadaHasta(100);
+  EXPECT_TRUE(r.mensaje.startsWith("No se pudo escribir el archivo \"" + ruta + "\": ")) << r.mensaje.toStdString();
+  EXPECT_TRUE(r.mensaje.endsWith(" El archivo anterior, si lo había, quedó como estaba.")) << r.mensaje.toStdString();
+  EXPECT_FALSE(r.sinIcono);
   EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
   EXPECT_EQ(QDir(trabajo.ruta()).entryList(QDir::Files), QStringList{"TASIJP.TXT"});
 
   // A folder the user may not write in (the superuser may).
   if (geteuid() != 0) {
     QFile::setPermissions(trabajo.ruta(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    r = Exportar();
+    r = Rechazada();
     QFile::setPermissions(trabajo.ruta(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(r.estado, ResultadoExportacion::ErrorArchivo);
+    EXPECT_TRUE(r.mensaje.startsWith("No se pudo escribir el archivo")) << r.mensaje.toStdString();
     EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
   }
 
   // A missing folder.
-  r = ExportarArchivoAFIP(gSvrDatos(), kEmpresa, "2019/10", 0, trabajo.archivo("no/hay/TASIJP.TXT"));
-  EXPECT_EQ(r.estado, ResultadoExportacion::ErrorArchivo);
+  r = Rechazada([this] { ExportarArchivoAFIP(gSvrDatos(), kEmpresa, "2019/10", 0, trabajo.archivo("no/hay/TASIJP.TXT")); });
+  EXPECT_TRUE(r.mensaje.startsWith("No se pudo escribir el archivo")) << r.mensaje.toStdString();
 
   // Exported again: the file is replaced whole.
-  r = Exportar();
-  ASSERT_EQ(r.estado, ResultadoExportacion::Exportado);
+  EXPECT_EQ(Exportar().filas, 1);
   EXPECT_EQ(Contenido(ruta).size(), 465);
 }
 
@@ -355,12 +388,12 @@ TEST_F(ArchivoAFIPTest, LaExportacionCuentaSusFilasYAvanzaUnaPorLinea) {
     const char *nombre;
     int filas;
     bool noCabe;  // the second employee's total does not fit
-    ResultadoExportacion::Estado estado;
+    bool escrito;
     const char *reportes;
   } casos[] = {
-      {"vacía", 0, false, ResultadoExportacion::SinEmpleados, ""},
-      {"exportada", 3, false, ResultadoExportacion::Exportado, "Cantidad 3, Total 4, Valor 1..3"},
-      {"no cabe", 3, true, ResultadoExportacion::NoCaben, "Cantidad 3, Total 4, Valor 1..3"},
+      {"vacía", 0, false, false, ""},
+      {"exportada", 3, false, true, "Cantidad 3, Total 4, Valor 1..3"},
+      {"no cabe", 3, true, false, "Cantidad 3, Total 4, Valor 1..3"},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -369,8 +402,13 @@ TEST_F(ArchivoAFIPTest, LaExportacionCuentaSusFilasYAvanzaUnaPorLinea) {
       Empleado("2019/10", 0, QString("20-%1-1").arg(i, 8, 10, QChar('0')), "CodigodeObraSocial, RemuneracionTotal",
                QString("'104356', %1").arg(c.noCabe && i == 2 ? "1000000000" : "1000"));
     ProgresoVisto avance;
-    const ResultadoExportacion r = Exportar("2019/10", 0, &avance);
-    EXPECT_EQ(r.estado, c.estado);
+    bool escrito = true;
+    try {
+      Exportar("2019/10", 0, &avance);
+    } catch (const db::DbError &) {
+      escrito = false;
+    }
+    EXPECT_EQ(escrito, c.escrito);
     EXPECT_EQ(avance.Resumen(), c.reportes);
   }
 }

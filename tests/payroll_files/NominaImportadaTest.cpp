@@ -23,10 +23,7 @@ QByteArray ArchivoGenerado(const QString &carpeta) {
   QByteArray r;
   for (const int secuencia : {3, 0}) {
     const QString ruta = carpeta + QString("/TASIJP%1.TXT").arg(secuencia);
-    const archivo_afip::ResultadoExportacion e =
-        archivo_afip::ExportarArchivoAFIP(gSvrDatos(), kAcme, "2024/05", qint16(secuencia), ruta);
-    EXPECT_EQ(e.estado, archivo_afip::ResultadoExportacion::Exportado)
-        << archivo_afip::MensajeExportacion(e, ruta).toStdString();
+    EXPECT_NO_THROW(archivo_afip::ExportarArchivoAFIP(gSvrDatos(), kAcme, "2024/05", qint16(secuencia), ruta));
     QFile f(ruta);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     r += f.readAll();
@@ -46,12 +43,11 @@ TEST_F(EmpleadosTest, ArchivoFusionadoSeVeEnLaNominaConLasFilasNuevasMarcadas) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(ArchivoGenerado(config.ruta()));
   }
-  const archivo_afip::LecturaSicoss l = archivo_afip::LeerArchivoSicoss(ruta);
-  ASSERT_EQ(l.estado, archivo_afip::LecturaSicoss::Leido);
-  ASSERT_EQ(l.nomina.size(), 3);
+  const archivo_afip::NominaSicoss nomina = archivo_afip::LeerArchivoSicoss(ruta);
+  ASSERT_EQ(nomina.size(), 3);
   CalcularAportes calc;
   const archivo_afip::ResultadoImportacion r =
-      archivo_afip::ImportarSicoss(gSvrDatos(), kAcme, "2024/05", 0, l.nomina, calc);
+      archivo_afip::ImportarSicoss(gSvrDatos(), kAcme, "2024/05", 0, nomina, calc);
   EXPECT_EQ(r.actualizadas, 2);
   EXPECT_EQ(r.agregadas, 1);
   EXPECT_EQ(r.borradas, 0);

@@ -49,6 +49,44 @@ TEST(Fechas, LecturasDeTexto) {
   }
 }
 
+// The exact reader takes only what a date box writes: two ASCII digits for
+// the day and the month, four for the year, nothing around them, and a real
+// date.
+TEST(Fechas, LeerDiaMesAnioExacto) {
+  const struct {
+    const char16_t *texto;
+    QDate fecha;
+  } casos[] = {
+      {u"05/03/2024", QDate(2024, 3, 5)},
+      {u"01/01/1901", QDate(1901, 1, 1)},
+      {u"29/02/2024", QDate(2024, 2, 29)},
+      {u"31/12/9999", QDate(9999, 12, 31)},
+      {u"29/02/2023", QDate()},
+      {u"31/04/2024", QDate()},
+      {u"00/03/2024", QDate()},
+      {u"05/13/2024", QDate()},
+      {u"05/00/2024", QDate()},
+      {u"05/03/0000", QDate()},                            // there is no year 0
+      {u"5/3/2024", QDate()},
+      {u" 05/03/2024", QDate()},
+      {u"05/03/2024 ", QDate()},
+      {u"05-03-2024", QDate()},
+      {u"05/03/20a4", QDate()},
+      {u"+5/03/2024", QDate()},
+      {u"05/03/\u0662\u0660\u0662\u0664", QDate()},          // digits of another script
+      {u"\uff10\uff15/03/2024", QDate()},                      // full-width digits
+      {u"", QDate()},
+  };
+  for (const auto &c : casos) {
+    const QString texto = QString::fromUtf16(c.texto);
+    EXPECT_EQ(fechas::LeerDiaMesAnioExacto(texto), c.fecha) << texto.toStdString();
+    // What the one writer writes, the exact reader reads back.
+    if (c.fecha.isValid()) {
+      EXPECT_EQ(fechas::EscribirDiaMesAnio(c.fecha), texto);
+    }
+  }
+}
+
 // The text a data control shows for each kind of value.
 TEST(TextoDeValor, ComoLoMuestraUnControl) {
   const QList<QPair<QVariant, QString>> casos = {

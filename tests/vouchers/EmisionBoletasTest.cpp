@@ -15,8 +15,10 @@
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -294,6 +296,42 @@ TEST_F(EmisionBoletasTest, LosConceptosTecleados) {
   }
   EXPECT_EQ(FilasPagos("I"), 2);
   EXPECT_EQ(FilasPagos(), 3);
+}
+
+// A year typed with digits of another script sorts after "1995" as text but
+// is no period: both interest concepts refuse it with the year's message
+// and write or print nothing.
+TEST_F(EmisionBoletasTest, UnAnioConCifrasDeOtraEscrituraNoEsUnPeriodo) {
+  prueba::CrearBase(base, pruebaint::SqlTasas(pruebaint::TasasEntregadas()));
+  f = AbrirFormulario(Decla("2024/03"));
+  auto teclear = [](QLineEdit *campo, const char16_t *texto) {
+    campo->setFocus();
+    campo->selectAll();
+    QTest::keyClick(campo, Qt::Key_Delete);
+    for (const char16_t *c = texto; *c; ++c) {
+      QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*c)));
+      QApplication::sendEvent(campo, &tecla);
+    }
+    ASSERT_EQ(campo->text(), QString::fromUtf16(texto));
+  };
+  const char16_t *const anio = u"\u0662\u0660\u0661\u0669";  // 2019
+  const Aviso rechazo{kAnioInvalido, ui::vbCritical};
+
+  Concepto(1);
+  teclear(f->TextDJ[3], anio);
+  Escribir(f->TextDJ[2], "5");
+  Escribir(f->TextDJ[5], "1000");
+  Comparar(Imprimir(), {}, {rechazo});
+
+  Concepto(4);
+  teclear(f->TextDJ[13], anio);
+  Escribir(f->TextDJ[12], "3");
+  Escribir(f->FechaPagoOS, "03072019");
+  Escribir(f->TextDJ[14], "10");
+  Escribir(f->TextDJ[15], "100");
+  Escribir(f->TextDJ[8], "5");
+  Comparar(Imprimir(), {}, {rechazo});
+  EXPECT_EQ(FilasPagos(), 0);
 }
 
 // Amounts the payment code cannot hold are refused before anything is

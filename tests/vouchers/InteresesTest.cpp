@@ -158,11 +158,20 @@ TEST(Intereses, DatosQueNoSeCalculan) {
       // paid on the due date: not yet due; one day later it is
       {Datos("15/02/2019", 1000, "28/02/2019", "15/02/2019"), ResultadoInteres::NoVencido},
       {Datos("15/02/2019", 1000, "28/02/2019", "16/02/2019"), ResultadoInteres::Calculado},
-      // a capital paid before the due date would count negative days
-      {Datos("15/02/2019", 1000, "31/01/2019", "31/07/2019"), ResultadoInteres::CapitalAntesVencido},
       {Datos("15/02/2019", 1000, "15/02/2019", "31/07/2019"), ResultadoInteres::Calculado},
   };
   for (const auto &c : casos) EXPECT_EQ(Calcular(TasasEntregadas(), c.datos).estado, c.estado);
+
+  // A capital paid before the due date would count negative days: refused
+  // with the message the user is shown, the day before the due date too.
+  for (const char *capital : {"31/01/2019", "14/02/2019"}) {
+    try {
+      Calcular(TasasEntregadas(), Datos("15/02/2019", 1000, capital, "31/07/2019"));
+      ADD_FAILURE() << capital << " no fue rechazada";
+    } catch (const db::DbError &e) {
+      EXPECT_EQ(e.Description, kMsgFechaCapital) << capital;
+    }
+  }
 
   DatosInteres sinCapital = Datos("15/02/2019", 0, "31/05/2019", "31/07/2019");
   sinCapital.hayCapital = false;

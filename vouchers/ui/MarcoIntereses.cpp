@@ -94,25 +94,24 @@ void MarcoIntereses::CalcularIntereses() {
   datos.fechaCapital = fechaCapital_->Fecha();
   datos.fechaPago = fechaPago_->Fecha();
 
+  // The rates that cannot be read and a capital paid before the due date:
+  // nothing to deposit.
   QList<intereses::TasaInteres> tasas;
+  ResultadoInteres r;
   try {
     tasas = intereses::LeerTasas(svr_);
+    r = intereses::Calcular(tasas, datos);
   } catch (const db::DbError &e) {
     total_->setText(QString());
     ui::MsgBox(e.Description, ui::vbCritical);
     return;
   }
-  const ResultadoInteres r = intereses::Calcular(tasas, datos);
   switch (r.estado) {
     case ResultadoInteres::NoVencido:
       ui::MsgBox(kMsgNoVencido, ui::vbInformation);
       total_->setText("0");
       return;
     case ResultadoInteres::SinCapital:
-      return;
-    case ResultadoInteres::CapitalAntesVencido:
-      total_->setText(QString());
-      ui::MsgBox(kMsgFechaCapital, ui::vbCritical);
       return;
     case ResultadoInteres::SinTasas:
     case ResultadoInteres::Calculado:

@@ -31,7 +31,6 @@ class SvrDatos;
 inline constexpr const char *kMsgMesIncorrecto = "Mes Incorrecto !! (01-12)";
 inline constexpr const char *kMsgAnioIncorrecto = "Año Incorrecto !! (1995-2099)";
 inline constexpr const char *kMsgCapitalIncorrecto = "El capital ingresado deber ser mayor !!";
-inline constexpr const char *kMsgFechaCapital = "La Fecha deber ser mayor que el dia de vencimiento !!";
 inline constexpr const char *kMsgFechaPago = "La Fecha deber ser igual o mayor que el dia de hoy !!";
 inline constexpr const char *kMsgNoVencido = "El periodo seleccionado no esta vencido";
 // Said before a result whose payment date lies after the last rate period:
