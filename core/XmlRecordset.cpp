@@ -42,7 +42,7 @@ struct Tablas : pugi::xml_tree_walker {
 
 // The text of an element: all its text and CDATA, descendants included,
 // gathered only until it is known to be wider than a field.
-struct Texto : pugi::xml_tree_walker {
+struct TextoNodo : pugi::xml_tree_walker {
   QByteArray valor;
   bool for_each(pugi::xml_node &n) override {
     if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) valor.append(n.value());
@@ -52,7 +52,7 @@ struct Texto : pugi::xml_tree_walker {
 
 // The text of a value, or false when it is wider than its field.
 bool TextoDe(pugi::xml_node n, QString *texto) {
-  Texto t;
+  TextoNodo t;
   n.traverse(t);
   *texto = QString::fromUtf8(t.valor);
   return texto->size() <= kAnchoCampo;

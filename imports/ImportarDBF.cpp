@@ -35,9 +35,9 @@ void Empresa(SvrDatos &svr, const OrigenDBF &o) {
 
 // The employees whose CUIL has a right check digit, in file order; the
 // others are read and skipped.
-class Titulares : public aplicacion::Filas {
+class TitularesDBF : public aplicacion::Filas {
  public:
-  explicit Titulares(const OrigenDBF &o) : o_(o), importables_(Importables(o)) {}
+  explicit TitularesDBF(const OrigenDBF &o) : o_(o), importables_(Importables(o)) {}
   long Cantidad() const override { return long(o_.titulares.size()); }
   // The standard step: no agreement, AumentoSalario not written.
   Paso Siguiente(db::Recordset &n, empleados::OpcionesFila &) override {
@@ -85,7 +85,7 @@ class FamiliaresDBF : public aplicacion::Filas {
 
 ResultadoImportacion ImportarDesdeDBF(SvrDatos &svr, const OrigenDBF &o, CalcularAportes &calc,
                                       const QDate &hoy, progreso::Progreso *avance) {
-  Titulares titulares(o);
+  TitularesDBF titulares(o);
   FamiliaresDBF familiares(o);
   aplicacion::Parametros p = ParametrosDeclaracionNueva(o.Cuit(), o.periodo);
   p.controlar = [&](int) { titulares.ControlarCuils(); };

@@ -25,7 +25,7 @@ enum Columna {
   kCondicion, kActividad, kModalidad, kObraSocial, kAdherentes, kTotal, kImponible4, kAdicionalOS,
   kImponible5, kZur, kHoras, kControl, kMonotributo, kSindicato
 };
-constexpr const char *kColumnas[] = {
+constexpr const char *kColumnasNomina[] = {
     "CUIT", "Periodo", "Secuencia", "CUIL", "Nombre", "Incapacitado", "Conyuge",
     "CantidaddeHijos", "CodigodeSituacion", "CodigodeCondicion", "CodigodeActividad",
     "CodigodeModalidad", "CodigodeObraSocial", "CantidaddeAdherentes", "RemuneracionTotal",
@@ -45,7 +45,7 @@ db::Recordset LeerNomina(SvrDatos &svr, const QString &cuit, const QString &peri
                          qint16 secuencia) {
   static const QString kSql = []() -> QString {
     QStringList columnas;
-    for (const char *c : kColumnas) columnas << QString::fromLatin1(c);
+    for (const char *c : kColumnasNomina) columnas << QString::fromLatin1(c);
     return "SELECT " + columnas.join(", ") +
            " FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia = ?";
   }();

@@ -18,16 +18,16 @@ Registro &Reg() {
 }
 
 // The hourglass pointer for as long as the object lives.
-class Reloj {
+class RelojFormularios {
  public:
-  explicit Reloj(bool activo) : activo_(activo) {
+  explicit RelojFormularios(bool activo) : activo_(activo) {
     if (activo_) QApplication::setOverrideCursor(Qt::WaitCursor);
   }
-  ~Reloj() {
+  ~RelojFormularios() {
     if (activo_) QApplication::restoreOverrideCursor();
   }
-  Reloj(const Reloj &) = delete;
-  Reloj &operator=(const Reloj &) = delete;
+  RelojFormularios(const RelojFormularios &) = delete;
+  RelojFormularios &operator=(const RelojFormularios &) = delete;
 
  private:
   bool activo_;
@@ -64,7 +64,7 @@ QWidget *FormularioAbierto(const QString &nombre) {
 
 QWidget *CargarFormulario(const QString &nombre, QWidget *owner) {
   if (QWidget *w = FormularioAbierto(nombre)) return w;
-  Reloj reloj(true);
+  RelojFormularios reloj(true);
   return Construir(nombre, owner);
 }
 
@@ -76,7 +76,7 @@ QWidget *MostrarFormulario(const QString &nombre, QWidget *owner, bool reloj) {
     w->activateWindow();
     return w;
   }
-  Reloj r(reloj);
+  RelojFormularios r(reloj);
   QWidget *w = Construir(nombre, owner);
   if (!w) return nullptr;
   w->show();

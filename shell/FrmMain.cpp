@@ -31,11 +31,11 @@
 namespace {
 
 // The nine picture buttons: caption under the picture and tool tip.
-struct Boton {
+struct BotonPrincipal {
   const char *texto;
   const char *ayuda;
 };
-const Boton kBotones[9] = {
+const BotonPrincipal kBotones[9] = {
     {"Empresas", "Empresas"},
     {"DDJJ", "Declaraciones Juradas"},
     {"Sitio Web", "Sitio web del programa"},

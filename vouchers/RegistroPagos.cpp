@@ -18,7 +18,7 @@ const char *const kInsertar =
     "FechaACTA, Deuda, Capital, Interes, Fecha) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 // A field of the record as the row takes it: Null when empty or missing.
-QVariant Campo(const db::Recordset &r, const char *nombre) {
+QVariant CampoONulo(const db::Recordset &r, const char *nombre) {
   if (r.FieldIndex(nombre) < 0) return db::Null();
   const QVariant v = r.Value(nombre);
   return db::SinValor(v) ? db::Null() : v;
@@ -58,10 +58,10 @@ QVariant Nulo() { return db::Null(); }
 }  // namespace
 
 QVariant DeudaAportes(const db::Recordset &decla) {
-  QList<QVariant> terminos = {Campo(decla, "AporteArt57"), Campo(decla, "AporteArt58"),
-                              Campo(decla, "AporteArt55")};
-  if (EspecialEnBoleta(Campo(decla, "Periodo").toString()))
-    terminos.append(Campo(decla, "AporteEspecial"));
+  QList<QVariant> terminos = {CampoONulo(decla, "AporteArt57"), CampoONulo(decla, "AporteArt58"),
+                              CampoONulo(decla, "AporteArt55")};
+  if (EspecialEnBoleta(CampoONulo(decla, "Periodo").toString()))
+    terminos.append(CampoONulo(decla, "AporteEspecial"));
   double suma = 0;
   for (const QVariant &t : terminos) {
     if (db::SinValor(t)) return db::Null();
@@ -74,20 +74,20 @@ void GrabarPagoAportes(SvrDatos &svr, const db::Recordset &copia, const QDate &h
   // The copy's first row, read through a cursor of its own.
   db::Recordset decla = copia.Clone();
   decla.MoveFirst();
-  FilaPago f{"P", Campo(decla, "CUIT"), Campo(decla, "Periodo"), Campo(decla, "Secuencia"), Nulo(),
+  FilaPago f{"P", CampoONulo(decla, "CUIT"), CampoONulo(decla, "Periodo"), CampoONulo(decla, "Secuencia"), Nulo(),
              Nulo(), Nulo(), Nulo(), DeudaAportes(decla), Nulo(), Nulo()};
   Insertar(svr, f, hoy);
 }
 
 void GrabarPagoIntereses(SvrDatos &svr, const db::Recordset &r, const QDate &hoy) {
-  FilaPago f{"I", Campo(r, "Cuit"), Campo(r, "Periodo"), Campo(r, "Secuencia"), Campo(r, "Fechapago"),
-             Campo(r, "Dias"), Nulo(), Nulo(), Campo(r, "Deposito"), Campo(r, "Capital"), Nulo()};
+  FilaPago f{"I", CampoONulo(r, "Cuit"), CampoONulo(r, "Periodo"), CampoONulo(r, "Secuencia"), CampoONulo(r, "Fechapago"),
+             CampoONulo(r, "Dias"), Nulo(), Nulo(), CampoONulo(r, "Deposito"), CampoONulo(r, "Capital"), Nulo()};
   Insertar(svr, f, hoy);
 }
 
 void GrabarPagoActas(SvrDatos &svr, const db::Recordset &r, const QDate &hoy) {
-  FilaPago f{"A", Campo(r, "Cuit"), Nulo(), Nulo(), Nulo(), Nulo(), Campo(r, "NroActa"),
-             Campo(r, "FechadelActa"), Campo(r, "Deposito"), Campo(r, "Capital"), Campo(r, "interes")};
+  FilaPago f{"A", CampoONulo(r, "Cuit"), Nulo(), Nulo(), Nulo(), Nulo(), CampoONulo(r, "NroActa"),
+             CampoONulo(r, "FechadelActa"), CampoONulo(r, "Deposito"), CampoONulo(r, "Capital"), CampoONulo(r, "interes")};
   Insertar(svr, f, hoy);
 }
 

@@ -22,7 +22,7 @@ using namespace declaraciones;
 
 namespace {
 
-constexpr const char *kSinEmpresa = "Debe seleccionar una Empresa valida";
+constexpr const char *kSinEmpresaTraspaso = "Debe seleccionar una Empresa valida";
 constexpr const char *kSinDeclaracion = "Debe seleccionar una Declaración valida";
 
 void Informar(const QString &texto) { ui::MsgBox(texto, ui::vbInformation); }
@@ -44,7 +44,7 @@ ContextoDJ Contexto(ModeloDJ &m) {
 
 void CmNomina_Click(FrmDeclaracionJurada &f) {
   ModeloDJ &m = f.Modelo();
-  if (!m.HayEmpresa()) return Informar(kSinEmpresa);
+  if (!m.HayEmpresa()) return Informar(kSinEmpresaTraspaso);
   if (!m.HayDeclaracion()) return Informar("Debe Primero Crear un Declaracion Jurada");
   // Closed with or without changes, the totals are recomputed.
   Lanzador().MostrarModal(ventanas::FrmEmpleados, &f, Contexto(m), [&m] { m.CalcularTotalesDJ(); });
@@ -52,7 +52,7 @@ void CmNomina_Click(FrmDeclaracionJurada &f) {
 
 void CmCopia_Click(FrmDeclaracionJurada &f) {
   ModeloDJ &m = f.Modelo();
-  if (!m.HayEmpresa()) return Informar(kSinEmpresa);
+  if (!m.HayEmpresa()) return Informar(kSinEmpresaTraspaso);
   if (m.CantidadDeclaraciones() < 2)
     return Informar("Debe Tener generada mas de una Declaración para esta Operación");
   ContextoDJ c = Contexto(m);
@@ -65,7 +65,7 @@ void CmCopia_Click(FrmDeclaracionJurada &f) {
 
 void CmImporta_Click(FrmDeclaracionJurada &f) {
   ModeloDJ &m = f.Modelo();
-  if (!m.HayEmpresa()) return Informar(kSinEmpresa);
+  if (!m.HayEmpresa()) return Informar(kSinEmpresaTraspaso);
   if (!m.HayDeclaracion()) return Informar(kSinDeclaracion);
   const QString eleccion = FrmListados::Elegir("Importar");
   QApplication::processEvents();
@@ -84,7 +84,7 @@ void CmImporta_Click(FrmDeclaracionJurada &f) {
 
 void cmExporta_Click(FrmDeclaracionJurada &f) {
   ModeloDJ &m = f.Modelo();
-  if (!m.HayEmpresa()) return Informar(kSinEmpresa);
+  if (!m.HayEmpresa()) return Informar(kSinEmpresaTraspaso);
   // Without a declaration there is nothing to export.
   if (!m.HayDeclaracion()) return Informar(kSinDeclaracion);
   // The export writes a file and changes no data: nothing follows.
@@ -93,7 +93,7 @@ void cmExporta_Click(FrmDeclaracionJurada &f) {
 
 void cmGenerar_Click(FrmDeclaracionJurada &f) {
   ModeloDJ &m = f.Modelo();
-  if (!m.HayEmpresa()) return Informar(kSinEmpresa);
+  if (!m.HayEmpresa()) return Informar(kSinEmpresaTraspaso);
   if (!f.AvisoNomina().isEmpty())
     return Informar("Debe Completar los datos faltantes en la nomina de empleados para generar la DDJJ");
   const QString destino = FrmGenerar::Preguntar();

@@ -26,7 +26,7 @@ using namespace importaciones;
 
 namespace {
 
-QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto = QString()) {
+QLabel *EtiquetaCopia(QWidget *padre, const char *nombre, const QString &texto = QString()) {
   auto *l = new QLabel(texto, padre);
   l->setObjectName(nombre);
   return l;
@@ -44,11 +44,11 @@ FrmCopiarDJ::FrmCopiarDJ(SvrDatos &svr, QWidget *owner)
   setObjectName("FrmCopiarDJ");
   setWindowTitle(QString::fromUtf8("Copiar  Declaración Jurada"));
 
-  LbEmpresa = Etiqueta(this, "LbEmpresa");
-  lbPeriodo = Etiqueta(this, "lbPeriodo");
-  lbSecuencia = Etiqueta(this, "lbSecuencia");
-  LbDjCopiar = Etiqueta(this, "LbDjCopiar");
-  Label2 = Etiqueta(this, "Label2",
+  LbEmpresa = EtiquetaCopia(this, "LbEmpresa");
+  lbPeriodo = EtiquetaCopia(this, "lbPeriodo");
+  lbSecuencia = EtiquetaCopia(this, "lbSecuencia");
+  LbDjCopiar = EtiquetaCopia(this, "LbDjCopiar");
+  Label2 = EtiquetaCopia(this, "Label2",
                     QString::fromUtf8("Seleccione la Dj desde la cual copiará la Nomina de Empleados."
                                       "Recuerde que si tiene empledos ingresados se eliminaran con la "
                                       "operación."));
@@ -69,18 +69,18 @@ FrmCopiarDJ::FrmCopiarDJ(SvrDatos &svr, QWidget *owner)
   ui::CausaValidacion(Cancelar, false);
 
   auto *datos = new QGridLayout;
-  datos->addWidget(Etiqueta(this, "Label23", "Empresa :"), 0, 0);
+  datos->addWidget(EtiquetaCopia(this, "Label23", "Empresa :"), 0, 0);
   datos->addWidget(LbEmpresa, 0, 1);
-  datos->addWidget(Etiqueta(this, "Label3", "Periodo :"), 1, 0);
+  datos->addWidget(EtiquetaCopia(this, "Label3", "Periodo :"), 1, 0);
   datos->addWidget(lbPeriodo, 1, 1);
-  datos->addWidget(Etiqueta(this, "Label1(0)", "Secuencia :"), 2, 0);
+  datos->addWidget(EtiquetaCopia(this, "Label1(0)", "Secuencia :"), 2, 0);
   datos->addWidget(lbSecuencia, 2, 1);
   auto *marco = new QGroupBox("Declaraciones", this);
   auto *m = new QHBoxLayout(marco);
   m->addWidget(MSH1);
   auto *derecha = new QVBoxLayout;
   auto *elegida = new QHBoxLayout;
-  elegida->addWidget(Etiqueta(this, "Label4", "Periodo :"));
+  elegida->addWidget(EtiquetaCopia(this, "Label4", "Periodo :"));
   elegida->addWidget(LbDjCopiar, 1);
   derecha->addLayout(elegida);
   derecha->addWidget(Label2);

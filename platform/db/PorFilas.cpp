@@ -8,12 +8,6 @@
 
 namespace db {
 
-namespace {
-
-QString Id(const QString &nombre) { return '"' + QString(nombre).replace('"', "\"\"") + '"'; }
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // LecturaPorFilas
 

@@ -17,6 +17,9 @@ struct sqlite3_stmt;
 
 namespace db {
 
+// A table or column name quoted for SQL (double quotes, inner ones doubled).
+inline QString Id(const QString &nombre) { return '"' + QString(nombre).replace('"', "\"\"") + '"'; }
+
 // A row: its cells, sized exactly to the recordset's fields, and the
 // original value of each field changed since it was read or last written
 // back, recorded on its first change (in the order of the changes).

@@ -14,12 +14,6 @@ namespace db {
 
 namespace {
 
-QString Id(const QString &nombre) {
-  QString n = nombre;
-  n.replace('"', "\"\"");
-  return '"' + n + '"';
-}
-
 // Prepared statements of one batch, reused across rows of the same shape.
 class Sentencias {
  public:

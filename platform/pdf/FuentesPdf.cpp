@@ -10,10 +10,10 @@ namespace pdf {
 
 namespace {
 
-quint16 U16(const QByteArray &d, qsizetype i) {
+quint16 U16Acotado(const QByteArray &d, qsizetype i) {
   return i + 1 < d.size() ? quint16((quint8(d[i]) << 8) | quint8(d[i + 1])) : 0;
 }
-qint16 I16(const QByteArray &d, qsizetype i) { return qint16(U16(d, i)); }
+qint16 I16(const QByteArray &d, qsizetype i) { return qint16(U16Acotado(d, i)); }
 
 // The font file of `f`'s font, with the widths and the number of glyphs
 // its tables give; false when it has no TrueType outlines.
@@ -26,9 +26,9 @@ bool LeerCara(const FuenteUsada &f, const QString &clave, Cara &c) {
   if (head.size() < 54 || maxp.size() < 6 || hhea.size() < 36 || c.hmtx.isEmpty() ||
       f.raw.fontTable("loca").isEmpty())
     return false;
-  c.unidades = std::max<int>(1, U16(head, 18));
-  c.metricas = std::min<int>(U16(hhea, 34), int(c.hmtx.size() / 4));
-  c.caracteres.assign(U16(maxp, 4), kSinUso);
+  c.unidades = std::max<int>(1, U16Acotado(head, 18));
+  c.metricas = std::min<int>(U16Acotado(hhea, 34), int(c.hmtx.size() / 4));
+  c.caracteres.assign(U16Acotado(maxp, 4), kSinUso);
   return true;
 }
 
@@ -67,9 +67,9 @@ void Figuras(std::string &s, const Cara &c) {
   const QByteArray head = c.raw.fontTable("head"), hhea = c.raw.fontTable("hhea");
   const QByteArray post = c.raw.fontTable("post"), os2 = c.raw.fontTable("OS/2");
   const double k = 1000.0 / c.unidades;
-  const double angulo = post.size() >= 8 ? qint32((quint32(U16(post, 4)) << 16) | U16(post, 6)) / 65536.0 : 0;
+  const double angulo = post.size() >= 8 ? qint32((quint32(U16Acotado(post, 4)) << 16) | U16Acotado(post, 6)) / 65536.0 : 0;
   const double ascenso = I16(hhea, 4) * k, descenso = I16(hhea, 6) * k;
-  const double mayusculas = os2.size() >= 90 && U16(os2, 0) >= 2 ? I16(os2, 88) * k : ascenso;
+  const double mayusculas = os2.size() >= 90 && U16Acotado(os2, 0) >= 2 ? I16(os2, 88) * k : ascenso;
   Ent(s, 4 + (angulo != 0 ? 64 : 0));
   s += " /FontBBox [";
   for (int i = 0; i < 4; ++i) {
@@ -176,7 +176,7 @@ void EscribirFuente(Archivo &archivo, const Cara &c, int indice, int tipo0) {
 double Cara::Ancho(quint32 g) const {
   if (metricas <= 0) return 0;
   const int i = std::min(int(g), metricas - 1);
-  return U16(hmtx, qsizetype(i) * 4) * 1000.0 / unidades;
+  return U16Acotado(hmtx, qsizetype(i) * 4) * 1000.0 / unidades;
 }
 
 void Fuentes::Limpiar() {

@@ -30,7 +30,7 @@ constexpr ComboAFIP kCombosAFIP[] = {
     {6, "AF_Situacion3", "AF_SituaciondeRevista_TT_CBO", "CodigodeSituacion", true},
 };
 
-constexpr int kLocalidad = 2;
+constexpr int kComboLocalidad = 2;
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void CombosAFIP::Cargar(const std::function<Recordset(const QString &)> &tabla) 
     Recordset rs = tabla(d.consulta);
     if (rs.State() == adStateOpen && rs.RecordCount() > 0) {
       Recordset r = rs.Clone();
-      const bool conZona = d.indice == kLocalidad && r.FieldIndex("CodigodeZona") >= 0;
+      const bool conZona = d.indice == kComboLocalidad && r.FieldIndex("CodigodeZona") >= 0;
       for (r.MoveFirst(); !r.Eof(); r.MoveNext()) {
         lista.claves << r.Value(d.clave);
         c->addItem(r.Value("Descripcion").toString());
@@ -107,7 +107,7 @@ void CombosAFIP::Guardar(Recordset &l) const {
     const QVariant codigo = CodigoDePosicion(listas_.value(d.indice), posicion);
     if (!codigo.isValid()) continue;
     l.SetValue(d.columna, codigo);
-    if (d.indice == kLocalidad && posicion >= 0 && posicion < zonas_.size())
+    if (d.indice == kComboLocalidad && posicion >= 0 && posicion < zonas_.size())
       l.SetValue("AF_CodigodeZona", zonas_[posicion]);
   }
 }

@@ -5,7 +5,7 @@ ddjj_add_test(principal_tests
   LIBS ddjj_shell)
 
 # Draws the main window into a picture (docs/): run under a virtual display.
-add_executable(captura_principal ${CMAKE_CURRENT_LIST_DIR}/CapturaPrincipal.cpp)
+add_executable(captura_principal EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/CapturaPrincipal.cpp)
 target_link_libraries(captura_principal PRIVATE ddjj_shell ddjj_testsupport)
 set_target_properties(captura_principal PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 
