@@ -18,6 +18,8 @@ inline constexpr const char *kVersion = "001900000000";
 inline constexpr const char *kEjemplo = "30-10000001-2";
 inline constexpr const char *kAcme = "30-71234567-1";
 inline constexpr const char *kEspecial = "30-70418263-1";
+// A company some tests add beside the fixture's.
+inline constexpr const char *kZeta = "30-50000000-3";
 
 class BaseDJ : public ::testing::Test {
  protected:

@@ -20,10 +20,9 @@
 
 using prueba::kAcme;
 using prueba::kEjemplo;
+using prueba::kZeta;
 
 namespace {
-
-const char *const kZeta = "30-50000000-3";
 
 class FormularioTest : public prueba::BaseDJ {
  protected:

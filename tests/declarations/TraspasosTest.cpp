@@ -31,10 +31,10 @@
 #include <memory>
 
 using prueba::kAcme;
+using prueba::kZeta;
 
 namespace {
 
-const char *const kZeta = "30-50000000-3";
 const char *const kViejo = "2001-02-03 00:00:00";
 
 // A launcher that only records: modal forms "close" at once.

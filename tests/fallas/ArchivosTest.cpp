@@ -183,7 +183,7 @@ TEST_P(BarridoArchivos, CadaEscrituraFallidaNoDejaArchivoYLoDice) {
   EXPECT_TRUE(problemas.empty()) << problemas.size() << " problemas:\n" << lista;
 }
 
-std::vector<std::string> Nombres() {
+std::vector<std::string> NombresArchivos() {
   std::vector<std::string> n;
   for (const OperacionArchivo &op : Operaciones()) n.push_back(op.nombre);
   return n;
@@ -225,7 +225,7 @@ TEST_F(BarridoRestauracion, ConEnlaceDejaBaseYCopiaComoEstabanTrasCadaFalla) {
   EXPECT_TRUE(problemas.empty()) << problemas.size() << " problemas:\n" << lista;
 }
 
-INSTANTIATE_TEST_SUITE_P(Archivos, BarridoArchivos, ::testing::ValuesIn(Nombres()),
+INSTANTIATE_TEST_SUITE_P(Archivos, BarridoArchivos, ::testing::ValuesIn(NombresArchivos()),
                          [](const ::testing::TestParamInfo<std::string> &i) { return i.param; });
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_P(BarridoFallas, CadaEscrituraFallidaDejaAntesODespuesYLoDice) {
   EXPECT_TRUE(problemas.empty()) << problemas.size() << " problemas:\n" << lista;
 }
 
-std::vector<std::string> Nombres() {
+std::vector<std::string> NombresPartes() {
   std::vector<std::string> n;
   for (const Parte &p : Partes()) n.push_back(p.nombre);
   return n;
@@ -121,7 +121,7 @@ TEST_P(BarridoDelHarness, VeLoQueQuedaAMediasYElExitoSinElCambio) {
 INSTANTIATE_TEST_SUITE_P(Barrido, BarridoDelHarness, ::testing::Values("Avisada", "Callada"),
                          [](const ::testing::TestParamInfo<std::string> &i) { return i.param; });
 
-INSTANTIATE_TEST_SUITE_P(Operaciones, BarridoFallas, ::testing::ValuesIn(Nombres()),
+INSTANTIATE_TEST_SUITE_P(Operaciones, BarridoFallas, ::testing::ValuesIn(NombresPartes()),
                          [](const ::testing::TestParamInfo<std::string> &i) { return i.param; });
 
 }  // namespace

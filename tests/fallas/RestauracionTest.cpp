@@ -122,13 +122,13 @@ TEST_P(RestauracionCopiaSeguridad, LaCopiaTieneLaBaseAnteriorYNoCambiaConLaBaseV
   EXPECT_EQ(Valor(copia, "SELECT Nombre FROM Empresa WHERE idEmpresa = '30-71234567-1'"), "CAMBIADA");
 }
 
-std::vector<std::string> Nombres() {
+std::vector<std::string> NombresCasos() {
   std::vector<std::string> n;
   for (const Caso &c : kCasos) n.push_back(c.nombre);
   return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, RestauracionCopiaSeguridad, ::testing::ValuesIn(Nombres()),
+INSTANTIATE_TEST_SUITE_P(Casos, RestauracionCopiaSeguridad, ::testing::ValuesIn(NombresCasos()),
                          [](const ::testing::TestParamInfo<std::string> &i) { return i.param; });
 
 }  // namespace

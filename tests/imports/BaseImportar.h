@@ -7,10 +7,14 @@
 #include "imports/Comun.h"
 #include "tests/declarations/BaseDJ.h"
 
+#include <QDate>
 #include <QStringList>
 #include <functional>
 
 namespace prueba {
+
+// The day the imports run on.
+inline const QDate kHoy(2026, 12, 14);
 
 // What a declaration import gave: the sequence it took, or the whole
 // message of the failure it threw.

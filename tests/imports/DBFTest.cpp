@@ -20,6 +20,7 @@
 
 using namespace importaciones;
 using prueba::kAcme;
+using prueba::kHoy;
 using prueba::kCuil1;
 using prueba::kCuil2;
 using prueba::kCuil3;
@@ -27,8 +28,6 @@ using prueba::kCuilMalo;
 using prueba::ParDBF;
 
 namespace {
-
-const QDate kHoy(2026, 12, 14);
 
 // A value as the tests compare it: "NULL", or its text.
 QString Texto(const QVariant &v) { return db::SinValor(v) ? QString("NULL") : v.toString(); }

@@ -18,10 +18,9 @@
 
 using namespace importaciones;
 using prueba::kVersion;
+using prueba::kHoy;
 
 namespace {
-
-const QDate kHoy(2026, 12, 14);
 
 class HostilesTest : public prueba::BaseImportar {
  protected:

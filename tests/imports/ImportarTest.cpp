@@ -16,11 +16,10 @@
 using namespace importaciones;
 using prueba::kAcme;
 using prueba::kEspecial;
+using prueba::kHoy;
 using prueba::kVersion;
 
 namespace {
-
-const QDate kHoy(2026, 12, 14);
 
 class ImportarTest : public prueba::BaseImportar {
  protected:

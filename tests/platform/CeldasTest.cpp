@@ -13,7 +13,7 @@ using namespace db;
 
 namespace {
 
-const char *const kEsquema = R"(
+const char *const kEsquemaCeldas = R"(
 CREATE TABLE Tipos (Id INTEGER PRIMARY KEY, Corto SHORT, Largo LONG, Grande BIGINT, Byte BYTE,
   Doble DOUBLE, Simple SINGLE, Moneda CURRENCY, Marca YESNO, Fecha DATETIME, Texto TEXT(255));
 CREATE TABLE T (Id INTEGER PRIMARY KEY, Nombre TEXT(30) COLLATE ES, Importe DOUBLE);
@@ -24,7 +24,7 @@ class Celdas : public ::testing::Test {
  protected:
   void SetUp() override {
     archivo = dir.archivo("celdas.mdb");
-    prueba::CrearBase(archivo, kEsquema);
+    prueba::CrearBase(archivo, kEsquemaCeldas);
     s.cConexion = prueba::CadenaPara(archivo);
   }
   void TearDown() override { s.Desconectar(); }

@@ -4,7 +4,9 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-using namespace ui;
+// The tests live in the messages' namespace: its names, and its test seam
+// as `prueba`, without a using-directive that would reach past this file.
+namespace ui {
 
 TEST(Mensajes, RegistraYRespondeSinVentanas) {
   prueba::Limpiar();
@@ -36,3 +38,5 @@ TEST(Mensajes, DialogoModalManejadoPorLaPrueba) {
   // With no handler the dialog is rejected at once.
   EXPECT_EQ(EjecutarModal(&d), QDialog::Rejected);
 }
+
+}  // namespace ui

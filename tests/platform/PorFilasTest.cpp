@@ -13,7 +13,7 @@ using namespace db;
 
 namespace {
 
-const char *const kEsquema = R"(
+const char *const kEsquemaPorFilas = R"(
 CREATE TABLE Tipos (Id INTEGER PRIMARY KEY, Corto SHORT, Largo LONG, Byte BYTE, Doble DOUBLE,
   Simple SINGLE, Marca YESNO, Fecha DATETIME, Texto TEXT(255));
 INSERT INTO Tipos VALUES (1, -5, 70000, 200, 1.25, 0.1, -1, '2021-08-31', 'PEÑA');
@@ -30,7 +30,7 @@ class PorFilas : public ::testing::Test {
  protected:
   void SetUp() override {
     archivo = dir.archivo("filas.mdb");
-    prueba::CrearBase(archivo, kEsquema);
+    prueba::CrearBase(archivo, kEsquemaPorFilas);
     s.cConexion = prueba::CadenaPara(archivo);
     s.Conectar();
   }

@@ -12,10 +12,9 @@
 #include <functional>
 
 using namespace rpt;
+using muestras::Plano;
 
 namespace {
-
-QString Plano(QString s) { return s.simplified(); }
 
 const QString kFondo = "4718000150003010000001240240310000150000123150320240000000";
 

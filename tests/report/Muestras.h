@@ -40,6 +40,10 @@ using prueba::PaginasPdf;
 using prueba::TextoPdfCrudo;
 using prueba::TextoPdf;
 
+// A text read from a PDF with every run of white space made one space, so
+// checks do not depend on where the reader breaks lines.
+inline QString Plano(QString s) { return s.simplified(); }
+
 // The payment code of the worked contributions example: CUIT 30-10000001-2,
 // period 2024/03.
 inline const char *kCodigoEjemplo = "506200019203530100000012901240300150025000300100002001000081";

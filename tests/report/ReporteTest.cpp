@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace rpt;
+using muestras::Plano;
 
 namespace {
 
@@ -27,7 +28,6 @@ const QStringList kInformes = {
     "RpBoletaE.rpt",
 };
 
-QString Plano(QString s) { return s.simplified(); }
 
 }  // namespace
 

@@ -13,10 +13,9 @@
 #include <gtest/gtest.h>
 
 using namespace rpt;
+using muestras::Plano;
 
 namespace {
-
-QString Plano(QString s) { return s.simplified(); }
 
 const double kGrande = 3046913560.50;
 

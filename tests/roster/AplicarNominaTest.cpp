@@ -17,7 +17,7 @@ using namespace aplicacion;
 
 namespace {
 
-constexpr const char *kCuit = "30-71234567-1";
+constexpr const char *kCuitDestino = "30-71234567-1";
 constexpr const char *kPeriodo = "2024/05";
 
 // One row a reader hands: its columns, or a skipped row, or a refusal.
@@ -71,7 +71,7 @@ FilaDada Rechazada(const QString &texto) {
 // The parameters for ACME's declaration `secuencia` of the period.
 Parametros En(int secuencia) {
   Parametros p;
-  p.cuit = kCuit;
+  p.cuit = kCuitDestino;
   p.periodo = kPeriodo;
   p.secuencia = qint16(secuencia);
   return p;
@@ -118,7 +118,7 @@ INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) VALUES
 INSERT INTO Familiares (CUILTitular, NroDocumento, idTipoDocumento, Nombre, idParentesco)
   VALUES ('20-22222222-2', 40000000, 'DU', 'HIJA', 3);
 )")
-                                  .arg(kCuit, kPeriodo));
+                                  .arg(kCuitDestino, kPeriodo));
     svr.cConexion = prueba::CadenaPara(base);
   }
   void TearDown() override { svr.Desconectar(); }
@@ -297,7 +297,7 @@ TEST_F(AplicarNominaTest, UnaDeclaracionNuevaSeEscribePrimeroYSusTotalesAlFinal)
             QStringList{"2|7"});
 
   Ejecutar(QString("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '%2', 255)")
-               .arg(kCuit, kPeriodo));
+               .arg(kCuitDestino, kPeriodo));
   svr.Desconectar();
   const QStringList antes = Todo();
   FilasFijas otra({Empleado("20-66666666-6")});
@@ -307,7 +307,7 @@ TEST_F(AplicarNominaTest, UnaDeclaracionNuevaSeEscribePrimeroYSusTotalesAlFinal)
   } catch (const Rechazo &e) {
     EXPECT_EQ(e.Description, QString("La empresa %1 ya tiene una declaración del período %2 con la secuencia 255: "
                                      "no se puede agregar otra.")
-                                 .arg(kCuit, kPeriodo));
+                                 .arg(kCuitDestino, kPeriodo));
   }
   EXPECT_EQ(Todo(), antes);
 }
@@ -340,7 +340,7 @@ TEST_F(AplicarNominaTest, UnaFallaEnElMedioDejaLaBaseComoEstaba) {
     SCOPED_TRACE(c.titulo);
     Preparar();
     if (c.borrarDeclaracion)
-      Ejecutar(QString("DELETE FROM DeclaracionesJuradas WHERE CUIT = '%1' AND Secuencia = 0").arg(kCuit));
+      Ejecutar(QString("DELETE FROM DeclaracionesJuradas WHERE CUIT = '%1' AND Secuencia = 0").arg(kCuitDestino));
     const QStringList antes = Todo();
     Parametros p = En(0);
     p.borrar = Borrar::Nomina;

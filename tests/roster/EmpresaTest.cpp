@@ -31,10 +31,10 @@ using namespace db;
 
 namespace {
 
-const char *const kEjemplo = "30-10000001-2";
-const char *const kAcme = "30-71234567-1";
-const char *const kOhara = "20-12345678-6";
-const char *const kZeta = "30-50000000-3";
+const char *const kCuitEjemplo = "30-10000001-2";
+const char *const kCuitAcme = "30-71234567-1";
+const char *const kCuitOhara = "20-12345678-6";
+const char *const kCuitZeta = "30-50000000-3";
 
 class EmpresaTest : public ::testing::Test {
  protected:
@@ -54,7 +54,7 @@ CREATE TRIGGER FallaCambio BEFORE UPDATE ON Empresa WHEN NEW.Nombre = 'FALLA'
   BEGIN SELECT RAISE(ABORT, 'Falla simulada del motor'); END;
 CREATE TRIGGER FallaBaja BEFORE DELETE ON Empresa WHEN OLD.Nombre = 'ZETA HNOS'
   BEGIN SELECT RAISE(ABORT, 'Falla simulada del motor'); END;
-)").arg(kAcme, kOhara, kZeta));
+)").arg(kCuitAcme, kCuitOhara, kCuitZeta));
     gSvrDatos().Desconectar();
     gSvrDatos().cConexion = prueba::CadenaPara(base);
     InstalarReceptorEstado([this](const QString &t) { estado = t; });
@@ -135,7 +135,7 @@ TEST_F(EmpresaTest, AbreConsultandoLaPrimeraEmpresa) {
   EXPECT_EQ(Combo()->itemText(2), "Domicilio");
   EXPECT_EQ(Combo()->currentIndex(), 0);
   EXPECT_EQ(Busqueda()->Mascara(), "XX-XXXXXXXX-X");
-  EXPECT_EQ(Mostrada(), kEjemplo);
+  EXPECT_EQ(Mostrada(), kCuitEjemplo);
   EXPECT_EQ(Campo(2)->Text(), "EMPRESA EJEMPLO");
   EXPECT_TRUE(Check(0)->isChecked());
   for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}) EXPECT_TRUE(Campo(i)->Locked()) << i;
@@ -146,7 +146,7 @@ TEST_F(EmpresaTest, AbreConsultandoLaPrimeraEmpresa) {
   EXPECT_TRUE(Boton("Borrar")->isEnabled());
   // The hidden fields are loaded with the row all the same.
   Clic("Siguiente");
-  EXPECT_EQ(Mostrada(), kAcme);
+  EXPECT_EQ(Mostrada(), kCuitAcme);
   EXPECT_FALSE(Campo(7)->isVisible());
   EXPECT_EQ(Campo(7)->Text(), "3");
   EXPECT_EQ(Campo(0)->Text(), "0042");
@@ -177,15 +177,15 @@ TEST_F(EmpresaTest, ConsultaGuardadaQueNoEsUnaConsultaSeRechaza) {
 
 TEST_F(EmpresaTest, NavegacionSeDetieneEnLosExtremos) {
   Clic("Anterior");
-  EXPECT_EQ(Mostrada(), kEjemplo);
+  EXPECT_EQ(Mostrada(), kCuitEjemplo);
   Clic("Ultimo");
-  EXPECT_EQ(Mostrada(), kZeta);
+  EXPECT_EQ(Mostrada(), kCuitZeta);
   Clic("Siguiente");
-  EXPECT_EQ(Mostrada(), kZeta);
+  EXPECT_EQ(Mostrada(), kCuitZeta);
   Clic("Anterior");
-  EXPECT_EQ(Mostrada(), kOhara);
+  EXPECT_EQ(Mostrada(), kCuitOhara);
   Clic("Primero");
-  EXPECT_EQ(Mostrada(), kEjemplo);
+  EXPECT_EQ(Mostrada(), kCuitEjemplo);
 }
 
 TEST_F(EmpresaTest, BusquedaExactaPorCadaEntrada) {
@@ -195,14 +195,14 @@ TEST_F(EmpresaTest, BusquedaExactaPorCadaEntrada) {
     QString esperada;  // empty: no match
   };
   const QList<Caso> casos = {
-      {0, "20123456786", kOhara},     // the mask writes the hyphens
-      {0, "30-50000000-3", kZeta},
+      {0, "20123456786", kCuitOhara},     // the mask writes the hyphens
+      {0, "30-50000000-3", kCuitZeta},
       {0, "30-99999999-9", {}},
       {0, "30-1'OR'1=1", {}},         // a quote is data: no match, no error
-      {1, "o'hara", kOhara},          // data again, found as the row holds it
-      {1, "ACME SA", kAcme},
+      {1, "o'hara", kCuitOhara},          // data again, found as the row holds it
+      {1, "ACME SA", kCuitAcme},
       {1, "ACME", {}},                // the whole text must match
-      {2, "CALLE 8", kOhara},
+      {2, "CALLE 8", kCuitOhara},
       {2, "%", {}},
   };
   for (const Caso &c : casos) {
@@ -242,7 +242,7 @@ TEST_F(EmpresaTest, BuscadorPorNombreOPorDomicilio) {
   });
   Clic("Consulta");
   EXPECT_EQ(columnas, (QStringList{"idEmpresa", "Nombre"}));
-  EXPECT_EQ(Mostrada(), kZeta);
+  EXPECT_EQ(Mostrada(), kCuitZeta);
 
   // Choosing a row shows it.
   ui::prueba::SiguienteDialogo([](QDialog *d) {
@@ -251,7 +251,7 @@ TEST_F(EmpresaTest, BuscadorPorNombreOPorDomicilio) {
     QTest::keyClick(clave, Qt::Key_Return);
   });
   Clic("Consulta");
-  EXPECT_EQ(Mostrada(), kAcme);
+  EXPECT_EQ(Mostrada(), kCuitAcme);
 
   // With "Domicilio" the finder lists and searches the addresses.
   Combo()->setFocus(Qt::MouseFocusReason);
@@ -267,7 +267,7 @@ TEST_F(EmpresaTest, BuscadorPorNombreOPorDomicilio) {
   });
   Clic("Consulta");
   EXPECT_EQ(columnas, (QStringList{"idEmpresa", "Domicilio"}));
-  EXPECT_EQ(Mostrada(), kZeta);
+  EXPECT_EQ(Mostrada(), kCuitZeta);
   EXPECT_EQ(f->focusWidget(), Busqueda());
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
 }
@@ -397,7 +397,7 @@ TEST_F(EmpresaTest, CancelarPasaSinControlesYMuestraLaPrimera) {
   Clic("Deshacer");                           // causes no check
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
   EXPECT_EQ(estado, "Acaba de deshacer los cambios.");
-  EXPECT_EQ(Mostrada(), kEjemplo);
+  EXPECT_EQ(Mostrada(), kCuitEjemplo);
   EXPECT_FALSE(f->lAlta);
   EXPECT_EQ(Boton("Deshacer")->text(), "&Salir");
   EXPECT_EQ(f->Lista().RecordCount(), 4);
@@ -409,16 +409,16 @@ TEST_F(EmpresaTest, CancelarPasaSinControlesYMuestraLaPrimera) {
   EXPECT_EQ(QApplication::focusWidget(), Campo(2));
   EXPECT_TRUE(Campo(1)->Locked());
   QTest::keyClicks(Campo(1), "9");
-  EXPECT_EQ(Mostrada(), kEjemplo);
+  EXPECT_EQ(Mostrada(), kCuitEjemplo);
   QTest::keyClicks(Campo(2), " MODIFICADA");
   Escribir(Campo(6), "4444-5555");
   QTest::mouseClick(Campo(1), Qt::LeftButton);  // entering the key field runs no check
   Clic("Grabar");
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty()) << Textos().join("|").toStdString();
-  EXPECT_EQ(Mostrada(), kEjemplo);  // the modified row stays shown
-  EXPECT_EQ(EnBase(QString("SELECT Nombre FROM Empresa WHERE idEmpresa = '%1'").arg(kEjemplo)).toString(),
+  EXPECT_EQ(Mostrada(), kCuitEjemplo);  // the modified row stays shown
+  EXPECT_EQ(EnBase(QString("SELECT Nombre FROM Empresa WHERE idEmpresa = '%1'").arg(kCuitEjemplo)).toString(),
             "EMPRESA EJEMPLO MODIFICADA");
-  EXPECT_EQ(EnBase(QString("SELECT Telefonos FROM Empresa WHERE idEmpresa = '%1'").arg(kEjemplo)).toString(),
+  EXPECT_EQ(EnBase(QString("SELECT Telefonos FROM Empresa WHERE idEmpresa = '%1'").arg(kCuitEjemplo)).toString(),
             "4444-5555");
   EXPECT_EQ(estado, "Ud. esta Modificando el Registro.");
 }
@@ -433,7 +433,7 @@ TEST_F(EmpresaTest, ModificarConNombreVacioSeRechaza) {
   EXPECT_EQ(ui::prueba::Mensajes()[0].Titulo, "Selecionar Nombre o Razón Social");
   EXPECT_EQ(QApplication::focusWidget(), Campo(2));
   EXPECT_EQ(f->modo(), FormularioRegistro::Modificando);
-  EXPECT_EQ(EnBase(QString("SELECT Nombre FROM Empresa WHERE idEmpresa = '%1'").arg(kAcme)).toString(),
+  EXPECT_EQ(EnBase(QString("SELECT Nombre FROM Empresa WHERE idEmpresa = '%1'").arg(kCuitAcme)).toString(),
             "ACME SA");
   // The hidden fields are written back as they were.
   QTest::keyClicks(Campo(2), "ACME SOCIEDAD ANONIMA");
@@ -441,7 +441,7 @@ TEST_F(EmpresaTest, ModificarConNombreVacioSeRechaza) {
   EXPECT_EQ(f->modo(), FormularioRegistro::Consultando);
   EXPECT_EQ(EnBase(QString("SELECT Nombre || '/' || idART || '/' || NroKOLT || '/' || ExportaAFIP "
                            "FROM Empresa WHERE idEmpresa = '%1'")
-                       .arg(kAcme))
+                       .arg(kCuitAcme))
                 .toString(),
             "ACME SOCIEDAD ANONIMA/3/0042/1");
 }
@@ -473,7 +473,7 @@ TEST_F(EmpresaTest, TrasUnaGrabacionFallidaElNombreVaciadoSeRechaza) {
   EXPECT_EQ(Textos(), QStringList{"El Dato ingresado en : Nombre o Razón Social es Incorrecto "});
   EXPECT_EQ(QApplication::focusWidget(), Campo(2));
   EXPECT_EQ(f->modo(), FormularioRegistro::Modificando);
-  EXPECT_EQ(EnBase(QString("SELECT Nombre FROM Empresa WHERE idEmpresa = '%1'").arg(kAcme)).toString(),
+  EXPECT_EQ(EnBase(QString("SELECT Nombre FROM Empresa WHERE idEmpresa = '%1'").arg(kCuitAcme)).toString(),
             "ACME SA");
 }
 
@@ -494,16 +494,16 @@ TEST_F(EmpresaTest, BorrarMuestraLaUltimaYRespetaLaEmpresaEjemplo) {
   EXPECT_EQ(ui::prueba::Mensajes()[0].Titulo, "Atención!!!");
   EXPECT_EQ(ui::prueba::Mensajes()[0].Botones, ui::vbQuestion | ui::vbOKCancel);
   EXPECT_EQ(Empresas(), 4);
-  EXPECT_EQ(Mostrada(), kAcme);
+  EXPECT_EQ(Mostrada(), kCuitAcme);
 
   // OK deletes it, leaves its declarations, and shows the last company.
   ui::prueba::SiguienteRespuesta(ui::vbOK);
   const QString estadoAntes = estado;
   Clic("Borrar");
   EXPECT_EQ(Empresas(), 3);
-  EXPECT_EQ(EnBase(QString("SELECT COUNT(*) FROM Empresa WHERE idEmpresa = '%1'").arg(kAcme)).toInt(), 0);
-  EXPECT_EQ(EnBase(QString("SELECT COUNT(*) FROM DeclaracionesJuradas WHERE CUIT = '%1'").arg(kAcme)).toInt(), 1);
-  EXPECT_EQ(Mostrada(), kZeta);
+  EXPECT_EQ(EnBase(QString("SELECT COUNT(*) FROM Empresa WHERE idEmpresa = '%1'").arg(kCuitAcme)).toInt(), 0);
+  EXPECT_EQ(EnBase(QString("SELECT COUNT(*) FROM DeclaracionesJuradas WHERE CUIT = '%1'").arg(kCuitAcme)).toInt(), 1);
+  EXPECT_EQ(Mostrada(), kCuitZeta);
   EXPECT_EQ(estado, estadoAntes);
   EXPECT_TRUE(Boton("Modificar")->isEnabled());
 }
@@ -520,7 +520,7 @@ TEST_F(EmpresaTest, GrabacionFallidaNoDejaNadaPendiente) {
   EXPECT_EQ(ui::prueba::Mensajes()[0].Botones, ui::vbOKOnly);
   EXPECT_EQ(f->modo(), FormularioRegistro::Modificando);
   EXPECT_EQ(Campo(2)->Text(), "FALLA");
-  EXPECT_EQ(EnBase(QString("SELECT Domicilio FROM Empresa WHERE idEmpresa = '%1'").arg(kAcme)).toString(),
+  EXPECT_EQ(EnBase(QString("SELECT Domicilio FROM Empresa WHERE idEmpresa = '%1'").arg(kCuitAcme)).toString(),
             "RIVADAVIA 100");
 
   // Cancelled: the change goes, the list holds the stored values again.
@@ -535,9 +535,9 @@ TEST_F(EmpresaTest, GrabacionFallidaNoDejaNadaPendiente) {
   Escribir(Campo(4), "LANUS");
   Clic("Grabar");
   EXPECT_EQ(f->modo(), FormularioRegistro::Consultando);
-  EXPECT_EQ(EnBase(QString("SELECT Localidad FROM Empresa WHERE idEmpresa = '%1'").arg(kOhara)).toString(),
+  EXPECT_EQ(EnBase(QString("SELECT Localidad FROM Empresa WHERE idEmpresa = '%1'").arg(kCuitOhara)).toString(),
             "LANUS");
-  EXPECT_EQ(EnBase(QString("SELECT Nombre || '/' || Domicilio FROM Empresa WHERE idEmpresa = '%1'").arg(kAcme))
+  EXPECT_EQ(EnBase(QString("SELECT Nombre || '/' || Domicilio FROM Empresa WHERE idEmpresa = '%1'").arg(kCuitAcme))
                 .toString(),
             "ACME SA/RIVADAVIA 100");
 
@@ -559,11 +559,11 @@ TEST_F(EmpresaTest, GrabacionFallidaNoDejaNadaPendiente) {
   // A failed delete: the company stays, in the database and in the list.
   Clic("Ultimo");
   Clic("Anterior");
-  ASSERT_EQ(Mostrada(), kZeta);
+  ASSERT_EQ(Mostrada(), kCuitZeta);
   ui::prueba::Limpiar();
   Clic("Borrar");
   EXPECT_EQ(ui::prueba::Mensajes().size(), 2);  // the question, then the error
-  EXPECT_EQ(Mostrada(), kZeta);
+  EXPECT_EQ(Mostrada(), kCuitZeta);
   EXPECT_EQ(f->Lista().PendingCount(), 0);
   EXPECT_EQ(Empresas(), 5);
 }
@@ -592,7 +592,7 @@ TEST_F(EmpresaTest, IntroEnLaBusquedaLlevaAConsulta) {
   QTest::keyClick(Busqueda(), Qt::Key_Return);
   ASSERT_EQ(QApplication::focusWidget(), Boton("Consulta"));
   QTest::keyClick(Boton("Consulta"), Qt::Key_Return);
-  QTRY_COMPARE(Mostrada(), QString(kAcme));
+  QTRY_COMPARE(Mostrada(), QString(kCuitAcme));
   EXPECT_EQ(QApplication::focusWidget(), Busqueda());
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
 

@@ -27,7 +27,7 @@ void Disenio(const db::Recordset &r, const QList<DefCampo> &campos) {
   }
 }
 
-db::Recordset Decla(const QString &periodo) {
+db::Recordset DeclaEnMemoria(const QString &periodo) {
   db::Recordset d;
   d.AppendField("CUIT", db::adVarWChar, 13);
   d.AppendField("Periodo", db::adVarWChar, 7);
@@ -79,7 +79,7 @@ TEST(RegistroBoleta, LosTiposQueSalenDeLaDeclaracion) {
       {"D2", 5, "2015/01", 0, 0.0},
   };
   for (const Caso &c : casos) {
-    const db::Recordset r = RegistroDeDeclaracion(c.tipo, c.concepto, Decla(c.periodo), momento, db::Null());
+    const db::Recordset r = RegistroDeDeclaracion(c.tipo, c.concepto, DeclaEnMemoria(c.periodo), momento, db::Null());
     SCOPED_TRACE(QString(c.tipo + " " + c.periodo).toStdString());
     EXPECT_EQ(r.RecordCount(), 1);
     EXPECT_EQ(r.Value("Cuit").toString(), "30-71234567-1");
