@@ -125,6 +125,14 @@ TEST_F(InicioTest, ArchivoQueNoEsBaseTermina) {
 // Another program holds the database exclusively (in the middle of writing
 // it): the connection test fails as for a missing file.
 TEST_F(InicioTest, BaseBloqueadaTermina) {
+  // The lock is held for the whole test: start-up need not wait the full
+  // five seconds to learn it.
+  const int espera = EsperaBloqueo();
+  FijarEsperaBloqueo(200);
+  struct Restaurar {
+    int ms;
+    ~Restaurar() { FijarEsperaBloqueo(ms); }
+  } restaurar{espera};
   Conexion otro;
   otro.Open(prueba::CadenaPara(programa.archivo("DBTarvine.mdb")));
   otro.Execute("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "

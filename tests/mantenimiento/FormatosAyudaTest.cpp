@@ -480,7 +480,9 @@ TEST_F(FormatosAyuda, EveryPageFitsTheWindowAtItsFirstSize) {
   for (const QUrl &u : motor->files(QHelpEngineCore::namespaceName(ayuda.HelpFile), QString())) {
     if (!u.path().endsWith(".htm")) continue;
     ventana->MostrarTema(u.fileName());
-    QTest::qWait(50);
+    // The page's size is laid out in full, and the scroll bars follow it.
+    ventana->Pagina->document()->size();
+    QCoreApplication::processEvents();
     const QString html = QString::fromUtf8(motor->fileData(u));
     if (html.contains("<img")) ++conImagen;
     // Wide tables may wrap their text but never push the page sideways.
