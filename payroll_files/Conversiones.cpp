@@ -116,6 +116,11 @@ QDate FechaFija(QStringView campo) {
   return Fecha(c.left(2) + '/' + c.mid(2, 2) + '/' + c.mid(4, 4));
 }
 
-QString CodigoActividad(qint32 numero) { return numeros::CompletarCeros(numero, 4); }
+QString CodigoActividad(qint32 numero) {
+  if (numero < 0 || numero > 9999) return numeros::CompletarCeros(numero, 4);
+  const char16_t cifras[4] = {char16_t(u'0' + numero / 1000), char16_t(u'0' + numero / 100 % 10),
+                              char16_t(u'0' + numero / 10 % 10), char16_t(u'0' + numero % 10)};
+  return QString(reinterpret_cast<const QChar *>(cifras), 4);
+}
 
 }  // namespace fondo

@@ -41,7 +41,7 @@ constexpr const char *kColumnas[cColumnas] = {
     "idSituacionRevistaSSS"};
 
 qint32 Parte(const QString &actividad, int desde, int largo) {
-  return static_cast<qint32>(numeros::Val(actividad.mid(desde, largo)));
+  return static_cast<qint32>(numeros::Val(QStringView(actividad).mid(desde, largo)));
 }
 
 }  // namespace
