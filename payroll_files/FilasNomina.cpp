@@ -112,6 +112,20 @@ RevisionNomina RevisarNomina(LectorNominaDJKOLT &lector, RevisionFamiliares *fam
 
 namespace {
 
+// The indices of `columnas` in the new row of table `tabla`; a column the
+// table lacks ends the import.
+template <size_t N>
+QList<int> Indices(const db::Recordset &fila, const char *const (&columnas)[N], const char *tabla) {
+  QList<int> indices;
+  for (const char *columna : columnas) {
+    indices.append(fila.FieldIndex(QLatin1String(columna)));
+    if (indices.back() < 0)
+      throw db::DbError(QStringLiteral("La tabla %1 no tiene la columna %2.")
+                            .arg(QLatin1String(tabla), QLatin1String(columna)));
+  }
+  return indices;
+}
+
 // The next row of the second reading into `f`: what the first reading
 // found, or the file changed in between.
 template <class Lector, class Fila, class Revision>
@@ -160,14 +174,7 @@ qint32 FilasDJKOLT::Codigo(const QString &texto, const char *campo) const {
 }
 
 aplicacion::Filas::Paso FilasDJKOLT::Siguiente(db::Recordset &rs, empleados::OpcionesFila &op) {
-  if (indices_.isEmpty()) {
-    for (int i = 0; i < cColumnas; ++i) {
-      indices_.append(rs.FieldIndex(QLatin1String(kColumnas[i])));
-      if (indices_.back() < 0)
-        throw db::DbError(
-            QStringLiteral("La tabla Empleados no tiene la columna %1.").arg(QLatin1String(kColumnas[i])));
-    }
-  }
+  if (indices_.isEmpty()) indices_ = Indices(rs, kColumnas, "Empleados");
   if (!Releer(lector_, ruta_, abierto_, leidas_, revision_, fila_)) {
     if (agregadas_ == 0)
       throw aplicacion::Rechazo(
@@ -240,15 +247,15 @@ FamiliaresDeArchivo::FamiliaresDeArchivo(const QString &ruta, const RevisionFami
     : ruta_(ruta), revision_(revision) {}
 
 aplicacion::Filas::Paso FamiliaresDeArchivo::Siguiente(db::Recordset &n, empleados::OpcionesFila &) {
+  static constexpr const char *kCampos[] = {"CUILTitular", "idTipoDocumento", "NroDocumento", "idParentesco",
+                                            "Nombre",      "Sexo",            "IdEstadoCivil", "FechaNacimiento",
+                                            "idNacionalidad", "FechaAlta"};
+  if (indices_.isEmpty()) indices_ = Indices(n, kCampos, "Familiares");
   if (!Releer(lector_, ruta_, abierto_, leidas_, revision_, fila_)) return Fin;
   const FilaFamiliarDJKOLT &f = fila_;
-  const std::pair<const char *, QVariant> columnas[] = {
-      {"CUILTitular", f.Cuiltitu},   {"idTipoDocumento", f.TipoDoc},
-      {"NroDocumento", f.NroDoc},    {"idParentesco", f.Parent},
-      {"Nombre", f.Nombre},          {"Sexo", f.Sexo},
-      {"IdEstadoCivil", f.Estacivil.toInt()}, {"FechaNacimiento", f.Fec_Nac},
-      {"idNacionalidad", f.Nacional.toInt()}, {"FechaAlta", f.FecAlta}};
-  for (const auto &[columna, valor] : columnas) n.SetValue(QLatin1String(columna), valor);
+  const QVariant valores[] = {f.Cuiltitu, f.TipoDoc,          f.NroDoc,  f.Parent,           f.Nombre,
+                              f.Sexo,     f.Estacivil.toInt(), f.Fec_Nac, f.Nacional.toInt(), f.FecAlta};
+  for (int i = 0; i < indices_.size(); ++i) n.SetValue(indices_[i], valores[i]);
   return Lista;
 }
 

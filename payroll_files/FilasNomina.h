@@ -113,6 +113,7 @@ class FamiliaresDeArchivo : public aplicacion::Filas {
   const RevisionFamiliares revision_;
   bool abierto_ = false;
   long leidas_ = 0;
+  QList<int> indices_;  // the fields set, in the order of the row's values
   FilaFamiliarDJKOLT fila_;
 };
 
