@@ -101,19 +101,17 @@ double Importar(const QString &base, const QString &djs, bool *ok) {
   CalcularAportes calc;
   QElapsedTimer t;
   t.start();
-  importaciones::OrigenDJS o;
-  QString error;
-  *ok = importaciones::LeerOrigenDJS(djs, &o, &error);
   // A file that cannot be read is not imported.
-  QString falla = error;
+  QString falla;
   try {
-    if (*ok) importaciones::ImportarDesdeDJS(gSvrDatos(), o, calc, gEntorno().Version, QDate::currentDate());
+    const importaciones::OrigenDJS o = importaciones::LeerOrigenDJS(djs);
+    importaciones::ImportarDesdeDJS(gSvrDatos(), o, calc, gEntorno().Version, QDate::currentDate());
   } catch (const db::DbError &e) {
     falla = e.Description;
   }
   const double ms = t.nsecsElapsed() / 1e6;
   if (!falla.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(falla));
-  *ok = *ok && falla.isEmpty();
+  *ok = falla.isEmpty();
   gSvrDatos().Desconectar();
   return ms;
 }

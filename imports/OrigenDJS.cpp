@@ -50,34 +50,37 @@ std::unique_ptr<db::LecturaPorFilas> LeerPorFilas(db::Conexion &cx, const char *
   return std::make_unique<db::LecturaPorFilas>(cx, QString("SELECT %1 FROM %2").arg(ids.join(", "), tabla));
 }
 
-// What the first bytes say: empty when the file is SQLite, else the message
-// naming `elegido`.
-QString ReconocerCabecera(const QString &archivo, const QString &elegido) {
+// A part the import needs is missing from the file: its message is the
+// user's as it stands, never taken for a failure to read the file.
+class Incompleto : public db::DbError {
+ public:
+  using db::DbError::DbError;
+};
+
+// What the first bytes say: nothing when the file is SQLite; otherwise it
+// throws the message naming `elegido`.
+void ReconocerCabecera(const QString &archivo, const QString &elegido) {
   QFile f(archivo);
-  if (!f.open(QIODevice::ReadOnly)) return QString("No se puede leer el archivo \"%1\".").arg(elegido);
+  if (!f.open(QIODevice::ReadOnly)) throw db::DbError(QString("No se puede leer el archivo \"%1\".").arg(elegido));
   const QByteArray cabecera = f.read(32);
-  if (cabecera.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return QString();
+  if (cabecera.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return;
   const QByteArray jet = cabecera.mid(4, 15);
-  if (jet == "Standard Jet DB" || jet == "Standard ACE DB") return QString::fromUtf8(kMsgJet);
-  return QString("El archivo \"%1\" no es un archivo de declaración jurada.").arg(elegido);
+  if (jet == "Standard Jet DB" || jet == "Standard ACE DB") throw db::DbError(QString::fromUtf8(kMsgJet));
+  throw db::DbError(QString("El archivo \"%1\" no es un archivo de declaración jurada.").arg(elegido));
 }
 
-bool LeerTablas(db::Conexion &cx, OrigenDJS *origen, QString *error) {
+void LeerTablas(db::Conexion &cx, OrigenDJS *origen) {
   for (const TablaOrigen &t : Tablas()) {
-    if (!cx.TablaReal(QString::fromLatin1(t.nombre))) {
-      *error = QString("Al archivo de declaración jurada le falta la tabla \"%1\".").arg(t.nombre);
-      return false;
-    }
+    if (!cx.TablaReal(QString::fromLatin1(t.nombre)))
+      throw Incompleto(QString("Al archivo de declaración jurada le falta la tabla \"%1\".").arg(t.nombre));
     // A table read row by row is described here by a read of no rows; of a
     // one-row table only the first row is read.
     const db::Recordset rs =
         Leer(cx, QString("SELECT * FROM %1 %2").arg(t.nombre, t.porFilas ? "WHERE 0 = 1" : "LIMIT 1"));
     for (const QString &col : t.exigidas)
-      if (rs.FieldIndex(col) < 0) {
-        *error = QString("Al archivo de declaración jurada le falta la columna \"%1\" de la tabla \"%2\".")
-                     .arg(col, t.nombre);
-        return false;
-      }
+      if (rs.FieldIndex(col) < 0)
+        throw Incompleto(QString("Al archivo de declaración jurada le falta la columna \"%1\" de la tabla \"%2\".")
+                             .arg(col, t.nombre));
     if (t.destino) {
       origen->*t.destino = rs;
       continue;
@@ -88,25 +91,17 @@ bool LeerTablas(db::Conexion &cx, OrigenDJS *origen, QString *error) {
     db::Recordset cuenta = Leer(cx, QString("SELECT COUNT(*) FROM %1").arg(t.nombre));
     p.filas = long(cuenta.Value(0).toLongLong());
   }
-  return true;
 }
 
 // A source without its company or declaration row, or with a period that
 // is not one, is not imported.
-bool Completo(const OrigenDJS &o, QString *error) {
-  if (o.rsOrigenEmpresa.RecordCount() == 0 || o.Cuit().trimmed().isEmpty()) {
-    *error = "El archivo de declaración jurada no tiene los datos de la empresa.";
-    return false;
-  }
-  if (o.rsOrigenDeclaraciones.RecordCount() == 0) {
-    *error = "El archivo de declaración jurada no tiene la fila de la declaración.";
-    return false;
-  }
-  if (!valores::Periodo::Leer(o.Periodo())) {
-    *error = QString("El período \"%1\" del archivo de declaración jurada no es válido.").arg(o.Periodo());
-    return false;
-  }
-  return true;
+void ControlarCompleto(const OrigenDJS &o) {
+  if (o.rsOrigenEmpresa.RecordCount() == 0 || o.Cuit().trimmed().isEmpty())
+    throw db::DbError("El archivo de declaración jurada no tiene los datos de la empresa.");
+  if (o.rsOrigenDeclaraciones.RecordCount() == 0)
+    throw db::DbError("El archivo de declaración jurada no tiene la fila de la declaración.");
+  if (!valores::Periodo::Leer(o.Periodo()))
+    throw db::DbError(QString("El período \"%1\" del archivo de declaración jurada no es válido.").arg(o.Periodo()));
 }
 
 QString Texto(const db::Recordset &rs, const char *campo) {
@@ -151,28 +146,28 @@ QString OrigenDJS::Periodo() const { return Texto(rsOrigenDeclaraciones, "Period
 QString OrigenDJS::Secuencia() const { return Texto(rsOrigenDeclaraciones, "Secuencia"); }
 QString OrigenDJS::Version() const { return Texto(rsOrigenParametros, "Version"); }
 
-bool LeerOrigenDJS(const QString &archivo, OrigenDJS *origen, QString *error, const QString &elegido) {
-  *origen = OrigenDJS();
+OrigenDJS LeerOrigenDJS(const QString &archivo, const QString &elegido) {
   OrigenDJS leido;
   leido.archivo = archivo;
   leido.elegido = elegido.isEmpty() ? archivo : elegido;
-  *error = ReconocerCabecera(archivo, leido.elegido);
-  if (!error->isEmpty()) return false;
+  ReconocerCabecera(archivo, leido.elegido);
   try {
     db::Conexion cx;
     AbrirOrigen(cx, leido);
-    if (!LeerTablas(cx, &leido, error)) return false;
+    LeerTablas(cx, &leido);
     cx.Close();
+  } catch (const Incompleto &) {
+    throw;
   } catch (const db::DbError &e) {
-    *error = QString("No se pudo leer el archivo de declaración jurada \"%1\": %2").arg(leido.elegido, e.Description);
-    return false;
+    throw db::DbError(
+        QString("No se pudo leer el archivo de declaración jurada \"%1\": %2").arg(leido.elegido, e.Description),
+        e.Number);
   }
   for (db::Recordset *rs : {&leido.rsOrigenEmpresa, &leido.rsOrigenDeclaraciones, &leido.rsOrigenParametros})
     if (rs->RecordCount() > 0) rs->MoveFirst();
   leido.zurDelArchivo = leido.rsOrigenTitulares.FieldCount() >= kColumnasConZUR;
-  if (!Completo(leido, error)) return false;
-  *origen = leido;
-  return true;
+  ControlarCompleto(leido);
+  return leido;
 }
 
 void AbrirOrigen(db::Conexion &cx, const OrigenDJS &origen) {

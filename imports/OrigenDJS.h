@@ -71,12 +71,11 @@ struct OrigenDJS {
   QString Version() const;
 };
 
-// Reads `archivo` into `origen`. False with the user's message in `error`
-// when the file cannot be read or is not a complete exchange file. The
-// messages name `elegido` (the file the user chose, when `archivo` is the
-// program's work copy of it; by default `archivo`).
-bool LeerOrigenDJS(const QString &archivo, OrigenDJS *origen, QString *error,
-                   const QString &elegido = QString());
+// Reads `archivo`. Throws db::DbError with the user's message when the file
+// cannot be read or is not a complete exchange file. The messages name
+// `elegido` (the file the user chose, when `archivo` is the program's work
+// copy of it; by default `archivo`).
+OrigenDJS LeerOrigenDJS(const QString &archivo, const QString &elegido = QString());
 
 // Opens the file of `origen` on `cx` as an outside file.
 void AbrirOrigen(db::Conexion &cx, const OrigenDJS &origen);

@@ -2,6 +2,7 @@
 
 #include "core/Library.h"
 #include "platform/archivos/Archivos.h"
+#include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"
 #include "platform/zip/Zip.h"
 
@@ -29,8 +30,11 @@ Reconocimiento Aviso(const QString &texto, bool icono = true) {
 // Reads `archivo`; the messages name `elegido`, the user's file.
 Reconocimiento Leer(const QString &archivo, const QString &elegido) {
   Reconocimiento r;
-  QString error;
-  if (!LeerOrigenDJS(archivo, &r.djs, &error, elegido)) return Aviso(error);
+  try {
+    r.djs = LeerOrigenDJS(archivo, elegido);
+  } catch (const db::DbError &e) {
+    return Aviso(e.Description);
+  }
   r.tipo = TipoOrigen::DJS;
   r.archivo = archivo;
   return r;

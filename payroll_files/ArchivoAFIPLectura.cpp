@@ -139,8 +139,8 @@ class Lineas {
     if (linea_.bytes.isEmpty()) return;
     try {
       fondo::ControlarBytes(linea_.bytes, numero);
-    } catch (const fondo::ErrorLectura &e) {
-      RechazarLinea(e.Mensaje());
+    } catch (const db::DbError &e) {
+      RechazarLinea(e.Description);
     }
     texto::DesdeWindows1252(linea_.bytes, caracteres_);
     FilaSicoss f;

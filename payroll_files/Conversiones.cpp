@@ -81,12 +81,8 @@ QDate Fecha(const QString &ddmmyyyy) {
   // The answer is the empty date or the text it accepted, most often
   // "dd/mm/yyyy" as the fixed-width readers write it.
   if (t == QLatin1String(kFechaVacia)) return QDate(1901, 1, 1);
-  if (t.size() == 10 && t[2] == '/' && t[5] == '/') {
-    const QDate d(QStringView(t).mid(6, 4).toInt(), QStringView(t).mid(3, 2).toInt(),
-                  QStringView(t).left(2).toInt());
-    if (d.isValid()) return d;
-  }
-  const QDate d = fechas::LeerDiaMesAnio(t);
+  QDate d = fechas::LeerDiaMesAnioExacto(t);
+  if (!d.isValid()) d = fechas::LeerDiaMesAnio(t);
   return d.isValid() ? d : QDate(1901, 1, 1);
 }
 

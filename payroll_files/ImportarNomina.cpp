@@ -24,7 +24,7 @@ ResultadoImportacion ImportarNomina(SvrDatos &svr, const DeclaracionDestino &d,
     if (!lector.Abrir(ruta)) throw ErrorLectura(QStringLiteral("No existe el archivo ") + ruta);
     nomina = RevisarNomina(lector, es007 ? &familia : nullptr);
   } catch (const ErrorLectura &e) {
-    throw FallaImportacion(FallaImportacion::Lectura, e.Mensaje());
+    throw FallaImportacion(FallaImportacion::Lectura, e.Description);
   }
   if (nomina.filas == 0)
     throw FallaImportacion(FallaImportacion::Rechazado,

@@ -238,7 +238,7 @@ Lectura<Filas> LeerTodo(const QString &ruta, Lector &&lector, qint64 largoLinea 
     while (lector.Siguiente(f)) r.filas.push_back(std::move(f));
   } catch (const ErrorLectura &e) {
     r.filas = Filas();
-    r.error = e.Mensaje();
+    r.error = e.Description;
   }
   return r;
 }
@@ -297,7 +297,7 @@ bool LectorNominaDJKOLT::Siguiente(FilaNominaDJKOLT &f, bool completa) {
       try {
         if (FamiliarDeLinea(linea_, n, tipo, familiar_)) ++*familiares_;
       } catch (const ErrorLectura &e) {
-        *errorFamiliar_ = e.Mensaje();
+        *errorFamiliar_ = e.Description;
       }
     }
   }

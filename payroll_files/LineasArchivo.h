@@ -17,24 +17,22 @@
 // which is read no further than that.
 #pragma once
 
+#include "platform/db/Ado.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <stdexcept>
 
 namespace fondo {
 
 inline constexpr int kLargoMaximoLinea = 4096;
 
-// A reading failure: the message the user is shown.
-class ErrorLectura : public std::runtime_error {
+// A reading failure of a payroll file, in the rules code's one failure
+// shape: Description is the message the user is shown. Its own type only so
+// that a caller can tell a file that cannot be read from other failures.
+class ErrorLectura : public db::DbError {
  public:
-  explicit ErrorLectura(const QString &mensaje)
-      : std::runtime_error(mensaje.toStdString()), mensaje_(mensaje) {}
-  const QString &Mensaje() const { return mensaje_; }
-
- private:
-  QString mensaje_;
+  using db::DbError::DbError;
 };
 
 // "Línea 12: " followed by the text.

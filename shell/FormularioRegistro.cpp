@@ -12,12 +12,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDate>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QSet>
 #include <QPushButton>
 #include <iterator>
 
@@ -26,7 +22,6 @@ using valores::TextoDeValor;
 
 namespace {
 
-constexpr const char *kDataField = "DataField";
 constexpr const char *kTag = "Tag";
 constexpr const char *kLocked = "Locked";
 
@@ -38,19 +33,6 @@ class Reloj {
   Reloj(const Reloj &) = delete;
   Reloj &operator=(const Reloj &) = delete;
 };
-
-bool EsVerdadero(const QVariant &v) {
-  if (SinValor(v)) return false;
-  if (v.metaType().id() == QMetaType::QString) {
-    const QString s = v.toString().trimmed();
-    bool ok = false;
-    const double d = s.toDouble(&ok);
-    if (ok) return d != 0;
-    return s.compare("true", Qt::CaseInsensitive) == 0 ||
-           s.compare("verdadero", Qt::CaseInsensitive) == 0;
-  }
-  return v.toBool();
-}
 
 }  // namespace
 
@@ -66,29 +48,19 @@ QString FormularioRegistro::NombreArreglo(const QString &arreglo, int indice) {
 // ---------------------------------------------------------------------------
 // Building
 
-void FormularioRegistro::OrdenControles(const QList<QWidget *> &orden) {
-  QList<QWidget *> nuevo;
-  for (QWidget *w : orden)
-    if (controles_.contains(w) && !nuevo.contains(w)) nuevo.append(w);
-  // Controls the order leaves out keep their place after it.
-  for (QWidget *w : std::as_const(controles_))
-    if (!nuevo.contains(w)) nuevo.append(w);
-  controles_ = nuevo;
-}
+void FormularioRegistro::OrdenControles(const QList<QWidget *> &orden) { datos_.Ordenar(orden); }
 
-void FormularioRegistro::Registrar(QWidget *w, const QString &arreglo, int indice,
-                                   const QString &campo) {
+void FormularioRegistro::Registrar(QWidget *w, const QString &arreglo, int indice) {
   w->setObjectName(NombreArreglo(arreglo, indice));
   w->setProperty("Index", indice);
-  if (!campo.isEmpty()) w->setProperty(kDataField, campo);
 }
 
 DrakmorText *FormularioRegistro::CrearTexto(QWidget *padre, int indice, const QString &campo) {
   auto *t = new DrakmorText(padre);
-  Registrar(t, "txtCampos", indice, campo);
+  Registrar(t, "txtCampos", indice);
+  datos_.Enlazar(t, campo);
   t->setDataField(campo);
   txtCampos.insert(indice, t);
-  controles_.append(t);
   connect(t, &DrakmorText::Validate, this,
           [this, indice](bool &cancel) { txtCampos_Validate(indice, cancel); });
   connect(t, &DrakmorText::KeyDown, this,
@@ -98,10 +70,10 @@ DrakmorText *FormularioRegistro::CrearTexto(QWidget *padre, int indice, const QS
 
 DrakmorFecha *FormularioRegistro::CrearFecha(QWidget *padre, int indice, const QString &campo) {
   auto *d = new DrakmorFecha(padre);
-  Registrar(d, "dtpCampos", indice, campo);
+  Registrar(d, "dtpCampos", indice);
+  datos_.Enlazar(d, campo);
   d->setDataField(campo);
   dtpCampos.insert(indice, d);
-  controles_.append(d);
   connect(d, &DrakmorFecha::Validate, this,
           [this, indice](bool &cancel) { dtpCampos_Validate(indice, cancel); });
   connect(d, &DrakmorFecha::KeyDown, this,
@@ -112,24 +84,25 @@ DrakmorFecha *FormularioRegistro::CrearFecha(QWidget *padre, int indice, const Q
 QCheckBox *FormularioRegistro::CrearCheck(QWidget *padre, int indice, const QString &campo,
                                           const QString &texto) {
   auto *c = new QCheckBox(texto, padre);
-  Registrar(c, "chkCampos", indice, campo);
+  Registrar(c, "chkCampos", indice);
+  datos_.Enlazar(c, campo);
   chkCampos.insert(indice, c);
-  controles_.append(c);
   return c;
 }
 
 QComboBox *FormularioRegistro::CrearCombo(QWidget *padre, int indice, const QString &campo) {
   auto *c = new QComboBox(padre);
-  Registrar(c, "cboCampos", indice, campo);
+  Registrar(c, "cboCampos", indice);
+  datos_.Enlazar(c, campo);
   c->installEventFilter(this);
   cboCampos.insert(indice, c);
-  controles_.append(c);
   return c;
 }
 
 QLabel *FormularioRegistro::CrearEtiquetaCampo(QWidget *padre, int indice, const QString &campo) {
   auto *l = new QLabel(padre);
-  Registrar(l, "lblCampos", indice, campo);
+  Registrar(l, "lblCampos", indice);
+  datos_.EnlazarEtiqueta(l, campo);
   lblCampos.insert(indice, l);
   return l;
 }
@@ -138,7 +111,7 @@ QLabel *FormularioRegistro::CrearDescripcion(QWidget *padre, int indice, const Q
   // A description of any length stays inside its place: the form never
   // widens for it.
   auto *l = new ui::EtiquetaRecortada(padre);
-  Registrar(l, "lblDescrip", indice, QString());
+  Registrar(l, "lblDescrip", indice);
   l->setProperty(kTag, tag);
   lblDescrip.insert(indice, l);
   return l;
@@ -215,8 +188,7 @@ void FormularioRegistro::Form_Load() {
   Reloj reloj;
   AbrirTablasAuxiliares();
   const QList<EntradaBusqueda> entradas = EntradasBusqueda();
-  lista_ = LeerLista();
-  if (lista_.State() == adStateOpen && lista_.RecordCount() > 0) lista_.MoveFirst();
+  datos_.Abrir(LeerLista());
   MostrarRegistro();
   busqueda_.Cargar(entradas);
   BloquearCampos();
@@ -228,9 +200,7 @@ void FormularioRegistro::Form_Load() {
 // ---------------------------------------------------------------------------
 // Routines
 
-bool FormularioRegistro::HayFilaActual() const {
-  return lista_.State() == adStateOpen && !lista_.Bof() && !lista_.Eof();
-}
+bool FormularioRegistro::HayFilaActual() const { return datos_.HayFila(); }
 
 bool FormularioRegistro::HayRegistroActual() const { return HayFilaActual(); }
 
@@ -238,24 +208,10 @@ QWidget *FormularioRegistro::CampoModificar() const { return txtCampos.value(2);
 
 void FormularioRegistro::MostrarRegistro() {
   Reloj reloj;
-  const bool hay = HayFilaActual();
-  auto valor = [this, hay](const QString &campo) -> QVariant {
-    if (!hay || campo.isEmpty() || lista_.FieldIndex(campo) < 0) return Null();
-    return lista_.Value(campo);
-  };
-  mostrados_.clear();
-  for (QWidget *w : controles_) {
-    const QVariant v = valor(w->property(kDataField).toString());
-    if (auto *t = qobject_cast<DrakmorText *>(w)) t->setText(TextoDeValor(v));
-    else if (auto *d = qobject_cast<DrakmorFecha *>(w)) d->setValor(v);
-    else if (auto *c = qobject_cast<QCheckBox *>(w)) c->setChecked(EsVerdadero(v));
-    else if (auto *c = qobject_cast<QComboBox *>(w)) c->setCurrentIndex(SinValor(v) ? 0 : v.toInt());
-    mostrados_.insert(w, EstadoControl(w));
-  }
-  for (QLabel *l : std::as_const(lblCampos)) l->setText(TextoDeValor(valor(l->property(kDataField).toString())));
+  datos_.Mostrar();
   for (auto it = lblDescrip.constBegin(); it != lblDescrip.constEnd(); ++it) {
     DrakmorText *t = txtCampos.value(it.key());
-    const QVariant v = t ? valor(t->DataField()) : Null();
+    const QVariant v = t ? datos_.Valor(t->DataField()) : Null();
     it.value()->setText(SinValor(v) ? QString()
                                     : BuscarDescripcion(t->baseasociada(), v, t->campoasociado(),
                                                         it.value()->property(kTag).toString()));
@@ -264,40 +220,8 @@ void FormularioRegistro::MostrarRegistro() {
   BotonesConsulta();
 }
 
-QVariant FormularioRegistro::EstadoControl(const QWidget *w) {
-  if (auto *c = qobject_cast<const QCheckBox *>(w)) return c->isChecked();
-  if (auto *c = qobject_cast<const QComboBox *>(w)) return c->currentIndex();
-  if (auto *l = qobject_cast<const QLineEdit *>(w)) return l->text();
-  return {};
-}
-
 void FormularioRegistro::GuardarCampos() {
-  // A stored row keeps what no one changed: a column whose controls all show
-  // what they showed when the row was read is not written back (an amount
-  // keeps all its decimals, a list a code it does not hold, a Null stays
-  // Null). A column that changed is written by each of its controls in the
-  // form's control order, so the last of them gives its value, as always.
-  QSet<QString> cambiadas;
-  if (!lAlta) {
-    for (QWidget *w : std::as_const(controles_)) {
-      const auto it = mostrados_.constFind(w);
-      if (it == mostrados_.constEnd() || *it != EstadoControl(w))
-        cambiadas.insert(w->property(kDataField).toString());
-    }
-  }
-  for (QWidget *w : std::as_const(controles_)) {
-    const QString campo = w->property(kDataField).toString();
-    if (campo.isEmpty() || lista_.FieldIndex(campo) < 0) continue;
-    if (!lAlta && !cambiadas.contains(campo)) continue;
-    if (auto *t = qobject_cast<DrakmorText *>(w))
-      lista_.SetValue(campo, t->Text().isEmpty() ? Null() : QVariant(t->TextCargaBase()));
-    else if (auto *d = qobject_cast<DrakmorFecha *>(w))
-      lista_.SetValue(campo, d->Text());
-    else if (auto *c = qobject_cast<QCheckBox *>(w))
-      lista_.SetValue(campo, c->isChecked() ? 1 : 0);
-    else if (auto *c = qobject_cast<QComboBox *>(w))
-      lista_.SetValue(campo, c->currentIndex());
-  }
+  datos_.Guardar(lAlta);
   AlGuardarCampos();
 }
 
@@ -363,7 +287,7 @@ void FormularioRegistro::InicializarValidados() {
 }
 
 bool FormularioRegistro::ValidarRequeridos() {
-  for (QWidget *w : controles_) {
+  for (QWidget *w : datos_.Controles()) {
     auto *c = qobject_cast<CampoDrakmor *>(w);
     if (!c || !c->Requerido() || c->Validado()) continue;
     ui::MsgBox("El Dato ingresado en : " + c->Descripcion() + " es incorrecto",
@@ -396,13 +320,6 @@ void FormularioRegistro::EstadoVacio() {
 }
 
 bool FormularioRegistro::ValidarAntesDeGrabar() { return !lAlta || ValidarRequeridos(); }
-
-void FormularioRegistro::IrAPosicion(long posicion) {
-  if (lista_.State() != adStateOpen) return;
-  const long n = lista_.RecordCount();
-  if (posicion >= 1 && posicion <= n) lista_.SetAbsolutePosition(posicion);
-  else if (n > 0) lista_.MoveFirst();
-}
 
 // ---------------------------------------------------------------------------
 // Field checks

@@ -1,9 +1,12 @@
 // The record forms' machinery: the companies form and the roster form are
-// built on it. The data controls, the showing and the storing of a row are
-// in FormularioRegistro.cpp; the buttons (browsing, adding, saving through
-// EscribirLista, deleting, cancelling) and the answers to Qt's events in
-// FormularioRegistroBotones.cpp; the search is a part the form composes
-// (FormularioRegistroBusqueda.h).
+// built on it. The form keeps the window's flow: its controls, its modes
+// (browsing, adding, modifying), its buttons and its messages. The binding of
+// its rows to its data controls and the moves between the rows are a part it
+// composes, the data control (ControlDatos.h); the search is another
+// (FormularioRegistroBusqueda.h). The building of the controls, the showing
+// and the storing of a row are in FormularioRegistro.cpp; the buttons
+// (browsing, adding, saving through EscribirLista, deleting, cancelling) and
+// the answers to Qt's events in FormularioRegistroBotones.cpp.
 //
 // A record form holds the rows of its table in a disconnected recordset (the
 // list), shows one row at a time in data controls, and offers browsing, a
@@ -18,26 +21,22 @@
 // saving; `lblCampos` labels show a column; `lblDescrip` item i shows the
 // description of the code held by `txtCampos` item i. Each data control names
 // its column in its DataField. The form creates them with the Crear...
-// functions. The form's control order is the order in which the controls are
-// shown, saved and walked by the required check: the order in which the form
-// creates them, unless it gives its own with OrdenControles (as a form whose
-// design order is not its creation order does).
-//
-// Saving a row read from the table writes back only the columns whose data
-// controls no longer all show what they showed when the row was read: an
-// untouched row is saved as it was loaded. A column held by two controls is
-// then written by both in the control order (the later one's value stays).
-// A new row writes every data control.
+// functions, which bind them to the data control. The form's control order is
+// the order in which the controls are shown, saved and walked by the required
+// check: the order in which the form creates them, unless it gives its own
+// with OrdenControles (as a form whose design order is not its creation order
+// does). What a save writes back is the data control's rule: the columns
+// whose controls changed, every control for a new row.
 //
 // A form plugs its own rules into the hooks (virtual functions) and may
 // replace the buttons' handlers (the roster's family tab does).
 #pragma once
 
+#include "ControlDatos.h"
 #include "FormularioRegistroBusqueda.h"
 #include "platform/db/Recordset.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -62,8 +61,8 @@ class FormularioRegistro : public QDialog {
   bool lAlta = false;
 
   Modo modo() const { return modo_; }
-  db::Recordset &Lista() { return lista_; }
-  const db::Recordset &Lista() const { return lista_; }
+  db::Recordset &Lista() { return datos_.Lista(); }
+  const db::Recordset &Lista() const { return datos_.Lista(); }
 
   // The data server the form reads and writes through.
   SvrDatos &Servidor() { return svr_; }
@@ -224,19 +223,15 @@ class FormularioRegistro : public QDialog {
   Modo modo_ = Consultando;
 
  private:
-  void Registrar(QWidget *w, const QString &arreglo, int indice, const QString &campo);
+  // Names item `indice` of a control array.
+  void Registrar(QWidget *w, const QString &arreglo, int indice);
   // The search controls and the navigation buttons, on or off together.
   void BotonesBusqueda(bool activos);
-  void IrAPosicion(long posicion);
-  // What a data control shows, to tell whether it changed since shown.
-  static QVariant EstadoControl(const QWidget *w);
   // Whether a drop-down list is locked by BloquearCombo.
   static bool ComboBloqueado(const QComboBox *c);
 
+  ControlDatos datos_;
   BusquedaRegistro busqueda_;
   SvrDatos &svr_;
-  db::Recordset lista_;
-  QList<QWidget *> controles_;  // data controls in the form's control order
-  QHash<const QWidget *, QVariant> mostrados_;  // what each showed for the row read
   bool volviendoDeMensaje_ = false;
 };

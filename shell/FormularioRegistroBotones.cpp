@@ -1,6 +1,7 @@
 // The record forms' buttons (adding, modifying, saving, deleting,
 // cancelling, searching and browsing) and their answers to Qt's events; the
-// controls, the showing and the storing of a row are in FormularioRegistro.cpp.
+// controls, the showing and the storing of a row are in FormularioRegistro.cpp,
+// the rows and their moves in the data control (ControlDatos.h).
 #include "FormularioRegistro.h"
 
 #include "core/Library.h"
@@ -27,7 +28,7 @@ void FormularioRegistro::Nuevo_Click() {
     InicializarValidados();
     TrasInicializarValidados();
     lAlta = true;
-    lista_.AddNew();
+    datos_.Agregar();
     AntesDeMostrarNuevo();
     MostrarRegistro();
     DespuesDeMostrarNuevo();
@@ -56,15 +57,15 @@ void FormularioRegistro::Modificar_Click() {
 
 void FormularioRegistro::EscribirLote(Recordset &rs) { ::EscribirLote(svr_, rs); }
 
-void FormularioRegistro::EscribirLista() { EscribirLote(lista_); }
+void FormularioRegistro::EscribirLista() { EscribirLote(datos_.Lista()); }
 
 void FormularioRegistro::Grabar_Click() {
   try {
     if (!ValidarAntesDeGrabar()) return;
     GuardarCampos();
-    const qint64 marca = lista_.Bookmark();
+    const qint64 marca = datos_.Lista().Bookmark();
     EscribirLista();
-    if (modo_ == Modificando) lista_.SetBookmark(marca);
+    if (modo_ == Modificando) datos_.Lista().SetBookmark(marca);
     BloquearCampos();
     MostrarRegistro();
     BotonesConsulta();
@@ -81,25 +82,18 @@ void FormularioRegistro::Borrar_Click() {
   if (ui::MsgBox("Realmente Desea Eliminar el Registro ?", ui::vbQuestion | ui::vbOKCancel,
                  "Atención!!!") != ui::vbOK)
     return;
-  const qint64 marca = HayFilaActual() ? lista_.Bookmark() : -1;
   try {
-    if (HayFilaActual()) lista_.Delete();
+    bool quedan = false;
     try {
-      EscribirLista();
+      quedan = datos_.Borrar([this] { EscribirLista(); });
     } catch (...) {
-      // The deletion was not written: it must not stay pending for a later
-      // save to write.
-      lista_.CancelBatch();
-      if (marca >= 0) lista_.SetBookmark(marca);
+      // The deletion was not written and is no longer pending: the row is
+      // shown again.
       MostrarRegistro();
       throw;
     }
-    if (lista_.RecordCount() > 0) {
-      lista_.MoveLast();
-      MostrarRegistro();
-    } else {
-      EstadoVacio();
-    }
+    if (quedan) MostrarRegistro();
+    else EstadoVacio();
   } catch (const std::exception &e) {
     MostrarError(e);
   }
@@ -113,13 +107,9 @@ void FormularioRegistro::Deshacer_Click() {
   BloquearCampos();
   // Every pending change goes: the row being edited, an added row, and
   // whatever a failed save left in the list.
-  lista_.CancelBatch();
-  if (lista_.RecordCount() == 0) {
-    EstadoVacio();
-  } else {
-    lista_.MoveFirst();
-    MostrarRegistro();
-  }
+  datos_.Descartar();
+  if (datos_.Primero()) MostrarRegistro();
+  else EstadoVacio();
   MostrarEstado(kDeshecho);
   modo_ = Consultando;
   lAlta = false;
@@ -128,29 +118,19 @@ void FormularioRegistro::Deshacer_Click() {
 void FormularioRegistro::Consulta_Click() { busqueda_.Buscar(); }
 
 void FormularioRegistro::Primero_Click() {
-  if (lista_.State() != adStateOpen || lista_.RecordCount() == 0) return;
-  lista_.MoveFirst();
-  MostrarRegistro();
+  if (datos_.Primero()) MostrarRegistro();
 }
 
 void FormularioRegistro::Anterior_Click() {
-  if (lista_.State() != adStateOpen || lista_.RecordCount() == 0) return;
-  lista_.MovePrevious();
-  if (lista_.Bof()) lista_.MoveFirst();
-  MostrarRegistro();
+  if (datos_.Anterior()) MostrarRegistro();
 }
 
 void FormularioRegistro::Siguiente_Click() {
-  if (lista_.State() != adStateOpen || lista_.RecordCount() == 0) return;
-  lista_.MoveNext();
-  if (lista_.Eof()) lista_.MoveLast();
-  MostrarRegistro();
+  if (datos_.Siguiente()) MostrarRegistro();
 }
 
 void FormularioRegistro::Ultimo_Click() {
-  if (lista_.State() != adStateOpen || lista_.RecordCount() == 0) return;
-  lista_.MoveLast();
-  MostrarRegistro();
+  if (datos_.Ultimo()) MostrarRegistro();
 }
 
 void FormularioRegistro::Form_Activate() {
@@ -186,7 +166,7 @@ void FormularioRegistro::showEvent(QShowEvent *e) {
 
 void FormularioRegistro::closeEvent(QCloseEvent *e) {
   // Closing while editing discards the edit without a question.
-  if (modo_ != Consultando && lista_.State() == adStateOpen) lista_.CancelBatch();
+  if (modo_ != Consultando && datos_.Abierta()) datos_.Descartar();
   modo_ = Consultando;
   lAlta = false;
   QDialog::closeEvent(e);

@@ -42,22 +42,17 @@ void BusquedaRegistro::Cargar(const QList<EntradaBusqueda> &entradas) {
 }
 
 void BusquedaRegistro::Buscar() {
-  const long posicion = f_.HayFilaActual() ? f_.lista_.AbsolutePosition() : -1;
+  ControlDatos &datos = f_.datos_;
+  const long posicion = datos.Posicion();
   const QString texto = TxtBusq->Text();
   const int entrada = cboBusq->currentIndex();
   if (!texto.isEmpty()) {
-    bool hallado = false;
-    if (f_.lista_.State() == adStateOpen && f_.lista_.RecordCount() > 0) {
-      f_.lista_.MoveFirst();
-      if (entrada >= 0 && entrada < entradas_.size())
-        // The typed text is a value to compare, never part of a criterion.
-        hallado = f_.lista_.Find(Condicion{entradas_[entrada].Campo, "=", texto});
-      else
-        hallado = true;
-    }
+    const bool hallado = entrada >= 0 && entrada < entradas_.size()
+                             ? datos.Buscar(entradas_[entrada].Campo, texto)
+                             : datos.Primero();
     if (!hallado) {
       ui::MsgBox("No existe Información con esta clave", ui::vbInformation | ui::vbOKOnly, "Aviso !");
-      f_.IrAPosicion(posicion);
+      datos.IrAPosicion(posicion);
     }
     f_.MostrarRegistro();
   } else {
@@ -65,18 +60,17 @@ void BusquedaRegistro::Buscar() {
     buscador.ClavePrincipal = f_.ColumnaClave();
     buscador.ClavedeBusqueda = f_.ColumnaBuscador(entrada);
     buscador.Titulo = f_.TituloBuscador();
-    if (f_.lista_.State() == adStateOpen)
-      buscador.Origen = CopiarDosCampos(f_.lista_.Clone(), buscador.ClavePrincipal,
+    if (datos.Abierta())
+      buscador.Origen = CopiarDosCampos(datos.Lista().Clone(), buscador.ClavePrincipal,
                                         buscador.ClavedeBusqueda);
     Recordset elegido = buscador.Visualizar();
     f_.repaint();
     if (elegido.RecordCount() == 0 || elegido.FieldIndex(buscador.ClavePrincipal) < 0) {
-      f_.IrAPosicion(posicion);
+      datos.IrAPosicion(posicion);
     } else {
       elegido.MoveFirst();
-      f_.lista_.MoveFirst();
-      if (!f_.lista_.Find(Condicion{buscador.ClavePrincipal, "=", elegido.Value(buscador.ClavePrincipal)}))
-        f_.IrAPosicion(posicion);
+      if (!datos.Buscar(buscador.ClavePrincipal, elegido.Value(buscador.ClavePrincipal)))
+        datos.IrAPosicion(posicion);
       f_.MostrarRegistro();
     }
   }

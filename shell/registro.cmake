@@ -4,6 +4,7 @@
 add_library(ddjj_registro STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FormularioRegistro.h ${CMAKE_CURRENT_LIST_DIR}/FormularioRegistro.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormularioRegistroBotones.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ControlDatos.h ${CMAKE_CURRENT_LIST_DIR}/ControlDatos.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormularioRegistroBusqueda.h
   ${CMAKE_CURRENT_LIST_DIR}/FormularioRegistroBusqueda.cpp
 )

@@ -27,6 +27,13 @@ const char *const kNoEntraEnCodigo =
 
 namespace {
 
+// A refusal of a typed box shown without an icon.
+[[noreturn]] void Rechazar(const char *texto) {
+  db::DbError e(QString::fromUtf8(texto));
+  e.SinIcono = true;
+  throw e;
+}
+
 QVariant Campo(const db::Recordset &r, const char *nombre) {
   return r.FieldIndex(nombre) < 0 ? QVariant() : r.Value(nombre);
 }
@@ -76,37 +83,33 @@ bool EntraEnCodigo(const db::Recordset &r, const QString &tipo) {
   return EntraImporte(Campo(r, "Deposito"), 9);
 }
 
-std::optional<Rechazo> ControlarAnioMes(const QString &anio, QString &mes) {
+void ControlarAnioMes(const QString &anio, QString &mes) {
   // The year alone first, read as a period with a month always valid.
   const auto deAnio = valores::Periodo::Leer(QString(anio + u"/01"));
-  if (!deAnio || deAnio->Anio() < 1995) return Rechazo{kAnioInvalido, true};
+  if (!deAnio || deAnio->Anio() < 1995) throw db::DbError(QString::fromUtf8(kAnioInvalido));
   mes = numeros::CompletarCeros(numeros::Val(mes), 2);
-  if (!valores::Periodo::Leer(QString(anio + u'/' + mes))) return Rechazo{kMesInvalido, true};
-  return std::nullopt;
+  if (!valores::Periodo::Leer(QString(anio + u'/' + mes))) throw db::DbError(QString::fromUtf8(kMesInvalido));
 }
 
-std::optional<Rechazo> ControlarIntereses(const DatosIntereses &d) {
-  if (EnBlanco(d.Capital) || EnBlanco(d.Deposito)) return Rechazo{kDatosIntereses};
-  return std::nullopt;
+void ControlarIntereses(const DatosIntereses &d) {
+  if (EnBlanco(d.Capital) || EnBlanco(d.Deposito)) Rechazar(kDatosIntereses);
 }
 
-std::optional<Rechazo> ControlarInteresesObraSocial(const DatosIntereses &d, bool fechaVacia) {
-  if (EnBlanco(d.Dias) || EnBlanco(d.Deposito) || EnBlanco(d.Capital)) return Rechazo{kDatosIntereses};
-  if (fechaVacia) return Rechazo{kFechaInvalida};
+void ControlarInteresesObraSocial(const DatosIntereses &d, bool fechaVacia) {
+  if (EnBlanco(d.Dias) || EnBlanco(d.Deposito) || EnBlanco(d.Capital)) Rechazar(kDatosIntereses);
+  if (fechaVacia) Rechazar(kFechaInvalida);
   // The code holds the days in three digits.
   const double dias = numeros::Val(d.Dias);
-  if (dias < 0 || dias > 999) return Rechazo{kDatosIntereses};
-  return std::nullopt;
+  if (dias < 0 || dias > 999) Rechazar(kDatosIntereses);
 }
 
-std::optional<Rechazo> ControlarActa(const DatosActa &d, bool fechaVacia) {
-  if (EnBlanco(d.NroActa)) return Rechazo{kNroActaInvalido};
-  if (EnBlanco(d.Capital) || EnBlanco(d.Interes) || EnBlanco(d.Deposito)) return Rechazo{kDatosActa};
-  if (fechaVacia) return Rechazo{kFechaInvalida};
+void ControlarActa(const DatosActa &d, bool fechaVacia) {
+  if (EnBlanco(d.NroActa)) Rechazar(kNroActaInvalido);
+  if (EnBlanco(d.Capital) || EnBlanco(d.Interes) || EnBlanco(d.Deposito)) Rechazar(kDatosActa);
+  if (fechaVacia) Rechazar(kFechaInvalida);
   // The code holds the record number in seven digits.
   const double nro = numeros::Val(d.NroActa);
-  if (nro < 1 || nro > 9999999) return Rechazo{kNroActaInvalido};
-  return std::nullopt;
+  if (nro < 1 || nro > 9999999) Rechazar(kNroActaInvalido);
 }
 
 SumasNomina SumasDeLaNomina(SvrDatos &svr, const db::Recordset &decla) {

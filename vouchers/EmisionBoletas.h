@@ -30,11 +30,6 @@ extern const char *const kExtraordinarioCero;     // "El valor del Aporte Extrao
 extern const char *const kEspecialCero;           // "El valor del Aporte Especial no puede ser 0"
 extern const char *const kNoEntraEnCodigo;        // amounts the payment code cannot hold
 
-struct Rechazo {
-  QString Texto;
-  bool Critico = false;
-};
-
 // Whether every amount and whole number that enters the payment code of a
 // voucher of kind `tipo` fits its field: amounts (rounded to the cent) not
 // negative and at most 9 digits of cents for the union's total, 8 for
@@ -43,18 +38,22 @@ struct Rechazo {
 // number of "A" 1 to 9,999,999. `registro` is the declaration copy for "P".
 bool EntraEnCodigo(const db::Recordset &registro, const QString &tipo);
 
+// The checks of what the user typed. Each throws db::DbError with the
+// refusal: the year and month refusals carry the critical icon, the others
+// none (DbError::SinIcono).
+//
 // The year and month of an interest voucher (concepts 1 and 4), read as a
 // period (valores::Periodo): the year four ASCII digits from 1995; the month
 // zero-filled to two digits (returned in `mes`, which the form puts back in
 // its box, also when refused) and from "01" to "12".
-std::optional<Rechazo> ControlarAnioMes(const QString &anio, QString &mes);
+void ControlarAnioMes(const QString &anio, QString &mes);
 // The rest of the checks of concept 1 (`datos` already zero-filled).
-std::optional<Rechazo> ControlarIntereses(const DatosIntereses &datos);
+void ControlarIntereses(const DatosIntereses &datos);
 // Concept 4: the boxes, the payment date (`fechaVacia` when none) and the
 // days, which the code holds in three digits.
-std::optional<Rechazo> ControlarInteresesObraSocial(const DatosIntereses &datos, bool fechaVacia);
+void ControlarInteresesObraSocial(const DatosIntereses &datos, bool fechaVacia);
 // Concept 2: the record number (1 to 9,999,999), the amounts and the date.
-std::optional<Rechazo> ControlarActa(const DatosActa &datos, bool fechaVacia);
+void ControlarActa(const DatosActa &datos, bool fechaVacia);
 
 // A voucher to print and its record ("P" works on the declaration copy).
 struct BoletaEmitida {

@@ -103,10 +103,8 @@ void AgregarImportaciones(std::vector<Operacion> *tabla) {
                     },
                     {"Empresa", "DeclaracionesJuradas", "Empleados", "Familiares"},
                     [](const Programa &p) {
-                      auto origen = std::make_shared<importaciones::OrigenDJS>();
-                      QString error;
-                      if (!importaciones::LeerOrigenDJS(p.archivo("intercambio/DJ.DJS"), origen.get(), &error))
-                        throw std::runtime_error(error.toStdString());
+                      auto origen = std::make_shared<importaciones::OrigenDJS>(
+                          importaciones::LeerOrigenDJS(p.archivo("intercambio/DJ.DJS")));
                       return std::function<Resultado()>([origen] {
                         CalcularAportes calc;
                         return Correr([&] {

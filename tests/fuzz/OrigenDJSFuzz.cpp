@@ -43,9 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     f.write(bytes);
   }
   importaciones::OrigenDJS o;
-  QString error;
-  const bool ok = importaciones::LeerOrigenDJS(archivo, &o, &error);
-  if (ok != error.isEmpty()) std::abort();  // a source, or a message
+  bool ok = true;
+  try {
+    o = importaciones::LeerOrigenDJS(archivo);
+  } catch (const db::DbError &e) {
+    if (e.Description.isEmpty()) std::abort();  // a source, or a message
+    ok = false;
+  }
   if (ok) {
     for (const db::Recordset *rs : {&o.rsOrigenEmpresa, &o.rsOrigenParametros, &o.rsOrigenDeclaraciones})
       LeerTodo(rs->Clone());

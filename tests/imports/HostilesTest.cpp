@@ -51,9 +51,12 @@ TEST_F(HostilesTest, UnaVistaEnLugarDeUnaTablaRechazaElArchivoSinColgarse) {
     SCOPED_TRACE(tabla.toStdString());
     const QString f = Variante("vista_" + tabla + ".djs", prueba::VistaSinFin(archivo_, tabla));
     const prueba::ResultadoAcotado r = prueba::EnProcesoAcotado(60, 1024, [&] {
-      OrigenDJS o;
-      QString error;
-      return LeerOrigenDJS(f, &o, &error) ? QString("leído") : error;
+      try {
+        LeerOrigenDJS(f);
+        return QString("leído");
+      } catch (const db::DbError &e) {
+        return e.Description;
+      }
     });
     ASSERT_TRUE(r.termino) << r.texto.toStdString();
     EXPECT_EQ(r.texto, QString("Al archivo de declaración jurada le falta la tabla \"%1\".").arg(tabla));
@@ -96,8 +99,11 @@ TEST_F(HostilesTest, UnTextoMasAnchoQueSuColumnaRechazaElArchivoSinGrabarNada) {
     gSvrDatos().Desconectar();
     const prueba::ResultadoAcotado r = prueba::EnProcesoAcotado(120, 2048, [&] {
       OrigenDJS o;
-      QString error;
-      if (!LeerOrigenDJS(f, &o, &error)) return error;
+      try {
+        o = LeerOrigenDJS(f);
+      } catch (const db::DbError &e) {
+        return e.Description;
+      }
       CalcularAportes calc;
       const prueba::Importacion i = prueba::Intentar([&] { return ImportarDesdeDJS(gSvrDatos(), o, calc, kVersion, kHoy); });
       return i.importada ? QString("importada") : i.mensaje;

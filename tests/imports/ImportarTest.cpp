@@ -34,10 +34,12 @@ class ImportarTest : public prueba::BaseImportar {
     const QString f = origen.archivo(QString("variante%1.djs").arg(++variantes_));
     QFile::copy(archivo_, f);
     if (!sql.isEmpty()) prueba::CrearBase(f, sql);
-    OrigenDJS o;
-    QString error;
-    EXPECT_TRUE(LeerOrigenDJS(f, &o, &error)) << error.toStdString();
-    return o;
+    try {
+      return LeerOrigenDJS(f);
+    } catch (const db::DbError &e) {
+      ADD_FAILURE() << e.Description.toStdString();
+      return OrigenDJS();
+    }
   }
   prueba::Importacion Importar(const OrigenDJS &o, prueba::ProgresoVisto *a = nullptr) {
     gSvrDatos().Desconectar();

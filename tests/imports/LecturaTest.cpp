@@ -28,12 +28,16 @@ class LecturaTest : public prueba::BaseImportar {
     r.sort();
     return r;
   }
+  // The message of a refused file; empty when it is read (into `o`).
   QString Leer(const QString &archivo, OrigenDJS *o = nullptr) {
-    OrigenDJS local;
-    QString error;
-    const bool ok = LeerOrigenDJS(archivo, o ? o : &local, &error);
-    EXPECT_EQ(ok, error.isEmpty()) << error.toStdString();
-    return error;
+    try {
+      const OrigenDJS leido = LeerOrigenDJS(archivo);
+      if (o) *o = leido;
+      return QString();
+    } catch (const db::DbError &e) {
+      EXPECT_FALSE(e.Description.isEmpty());
+      return e.Description;
+    }
   }
 };
 

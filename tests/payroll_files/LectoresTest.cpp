@@ -1,6 +1,7 @@
 // The readers of the fund's payroll files, on files written byte by byte,
 // under a locale with a decimal comma.
 #include "ArchivosDJKOLT.h"
+#include "payroll_files/Conversiones.h"
 #include "payroll_files/LectoresDJKOLT.h"
 #include "platform/texto/Windows1252.h"
 #include "tests/support/Prueba.h"
@@ -176,6 +177,33 @@ TEST_F(LectoresTest, DatesGoThroughTheDateCheck) {
     const auto r = LeerCsv({FilaCsv(CamposCsv(e))});
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.filas.at(0).Fec_Nac, c.fecha) << c.texto.constData();
+  }
+}
+
+// The date of a .csv field: "dd/mm/yyyy" read by its digits, any other
+// text the date check accepts read as that check reads it, anything else
+// (and a year outside 1901 to 2999) the empty date 01/01/1901.
+TEST(FechaTest, EveryShapeOfTheFieldReadsAsTheDateCheckAcceptsIt) {
+  const QDate vacia(1901, 1, 1);
+  const struct {
+    const char16_t *texto;
+    QDate fecha;
+  } casos[] = {
+      {u"01/02/2020", QDate(2020, 2, 1)},   {u"29/02/2024", QDate(2024, 2, 29)},
+      {u"31/12/2999", QDate(2999, 12, 31)}, {u"02/01/1901", QDate(1901, 1, 2)},
+      {u" 01/02/2020 ", QDate(2020, 2, 1)}, {u"1/2/2020", QDate(2020, 2, 1)},
+      {u"01/2/2020", QDate(2020, 2, 1)},    {u"1/12/2020", QDate(2020, 12, 1)},
+      {u"29/02/2023", vacia},               {u"31/04/2020", vacia},
+      {u"00/00/0000", vacia},               {u"01/13/2020", vacia},
+      {u"31/12/1900", vacia},               {u"01/01/3000", vacia},
+      {u"", vacia},                         {u"  /  /    ", vacia},
+      {u"01-02-2020", vacia},               {u"01022020", vacia},
+      {u"+1/02/2020", vacia},               {u"01/02/20200", vacia},
+      {u"\u0660\u0661/02/2020", vacia},     {u"01/02/2020x", vacia},
+  };
+  for (const auto &c : casos) {
+    const QString texto = QString::fromUtf16(c.texto);
+    EXPECT_EQ(Fecha(texto), c.fecha) << texto.toStdString();
   }
 }
 

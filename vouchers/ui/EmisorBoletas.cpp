@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <optional>
 
 using namespace boletas;
 
@@ -26,7 +27,35 @@ namespace {
 
 void Aviso(const QString &texto) { ui::MsgBox(texto, ui::vbOKOnly); }
 
-void Rechazar(const Rechazo &r) { ui::MsgBox(r.Texto, r.Critico ? ui::vbCritical : ui::vbOKOnly); }
+void Rechazar(const db::DbError &e) { ui::MsgBox(e.Description, e.SinIcono ? ui::vbOKOnly : ui::vbCritical); }
+
+// Runs a check of what the user typed; false when it refused, the refusal
+// shown.
+template <typename F> bool Aceptado(F controlar) {
+  try {
+    controlar();
+    return true;
+  } catch (const db::DbError &e) {
+    Rechazar(e);
+    return false;
+  }
+}
+
+// The year and month boxes of an interest voucher: the month goes back to
+// its box as the check left it before a refusal is shown. The month when
+// both are accepted.
+std::optional<QString> MesAceptado(const DrakmorText *anio, DrakmorText *mes) {
+  QString m = mes->Text();
+  try {
+    ControlarAnioMes(anio->Text(), m);
+  } catch (const db::DbError &e) {
+    mes->setText(m);
+    Rechazar(e);
+    return std::nullopt;
+  }
+  mes->setText(m);
+  return m;
+}
 
 // Writes a register row; a failure is shown and the voucher is not printed.
 template <typename F> bool Grabar(SvrDatos &svr, F escribir) {
@@ -83,22 +112,20 @@ void EmisorBoletas::EmitirAportes() {
 }
 
 void EmisorBoletas::EmitirIntereses() {
-  QString mes = f_.TextDJ[2]->Text();
-  const std::optional<Rechazo> periodo = ControlarAnioMes(f_.TextDJ[3]->Text(), mes);
-  f_.TextDJ[2]->setText(mes);
-  if (periodo) return Rechazar(*periodo);
+  const std::optional<QString> mes = MesAceptado(f_.TextDJ[3], f_.TextDJ[2]);
+  if (!mes) return;
   // The total to deposit is the interest of the period shown, never one
   // left from another period.
   if (f_.CalculoIntereses) f_.CalculoIntereses->CalcularIntereses();
   DatosIntereses d;
   d.Empresa = f_.CboEmpresas->currentText();
   d.Anio = f_.TextDJ[3]->Text();
-  d.Mes = mes;
+  d.Mes = *mes;
   d.Secuencia = f_.Combo1->currentIndex();
   d.FechaPago = FechaDe(f_.dtpFechaPago);
   d.Capital = f_.TextDJ[5]->Text();
   d.Deposito = f_.TextDJ[6]->Text();
-  if (const auto r = ControlarIntereses(d)) return Rechazar(*r);
+  if (!Aceptado([&] { ControlarIntereses(d); })) return;
   db::Recordset registro = RegistroIntereses("I", d);
   if (!EntraEnCodigo(registro, "I")) return Aviso(kNoEntraEnCodigo);
   if (!Grabar(svr_, [this, &registro] { GrabarPagoIntereses(svr_, registro); })) return;
@@ -106,21 +133,19 @@ void EmisorBoletas::EmitirIntereses() {
 }
 
 void EmisorBoletas::EmitirInteresesObraSocial() {
-  QString mes = f_.TextDJ[12]->Text();
-  const std::optional<Rechazo> periodo = ControlarAnioMes(f_.TextDJ[13]->Text(), mes);
-  f_.TextDJ[12]->setText(mes);
-  if (periodo) return Rechazar(*periodo);
+  const std::optional<QString> mes = MesAceptado(f_.TextDJ[13], f_.TextDJ[12]);
+  if (!mes) return;
   DatosIntereses d;
   d.Empresa = f_.CboEmpresas->currentText();
   d.Anio = f_.TextDJ[13]->Text();
-  d.Mes = mes;
+  d.Mes = *mes;
   d.Secuencia = f_.Combo2->currentIndex();
   d.FechaPago = FechaDe(f_.FechaPagoOS);
   d.Dias = f_.TextDJ[14]->Text();
   d.Capital = f_.TextDJ[15]->Text();
   d.Deposito = f_.TextDJ[8]->Text();
-  if (const auto r = ControlarInteresesObraSocial(d, f_.FechaPagoOS->Text() == QLatin1String(kFechaVacia)))
-    return Rechazar(*r);
+  if (!Aceptado([&] { ControlarInteresesObraSocial(d, f_.FechaPagoOS->Text() == QLatin1String(kFechaVacia)); }))
+    return;
   db::Recordset registro = RegistroIntereses("IO", d);
   if (!EntraEnCodigo(registro, "IO")) return Aviso(kNoEntraEnCodigo);
   if (!Grabar(svr_, [this, &registro] { GrabarPagoIntereses(svr_, registro); })) return;
@@ -135,8 +160,7 @@ void EmisorBoletas::EmitirActas() {
   d.Capital = f_.TextDJ[9]->Text();
   d.Interes = f_.TextDJ[10]->Text();
   d.Deposito = f_.TextDJ[11]->Text();
-  if (const auto r = ControlarActa(d, f_.fechadelActa->Text() == QLatin1String(kFechaVacia)))
-    return Rechazar(*r);
+  if (!Aceptado([&] { ControlarActa(d, f_.fechadelActa->Text() == QLatin1String(kFechaVacia)); })) return;
   db::Recordset registro = RegistroActa(d);
   if (!EntraEnCodigo(registro, "A")) return Aviso(kNoEntraEnCodigo);
   if (!Grabar(svr_, [this, &registro] { GrabarPagoActas(svr_, registro); })) return;
