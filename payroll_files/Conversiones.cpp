@@ -15,16 +15,16 @@ QString ConvertirCuil(const QString &campo) {
   return c.left(2) % QLatin1Char('-') % c.mid(2, 8) % QLatin1Char('-') % c.mid(10, 1);
 }
 
-bool SoloDigitos(const QString &campo) {
-  const QString t = campo.trimmed();
+bool SoloDigitos(QStringView campo) {
+  const QStringView t = campo.trimmed();
   if (t.isEmpty()) return false;
   for (QChar c : t)
     if (c < '0' || c > '9') return false;
   return true;
 }
 
-std::optional<qint32> NumeroEntero(const QString &campo) {
-  QString t = campo.trimmed();
+std::optional<qint32> NumeroEntero(QStringView campo) {
+  const QStringView t = campo.trimmed();
   if (t.startsWith('+') || t.startsWith('-')) {
     if (!SoloDigitos(t.mid(1))) return std::nullopt;
   } else if (!SoloDigitos(t)) {
@@ -91,7 +91,7 @@ namespace {
 // The date of eight digits ddmmyyyy as Fecha reads them (a real date after
 // 1900 and before 3000, otherwise 01/01/1901), or nothing when the field is
 // not eight digits.
-std::optional<QDate> FechaDeDigitos(const QString &campo) {
+std::optional<QDate> FechaDeDigitos(QStringView campo) {
   if (campo.size() != 8) return std::nullopt;
   int n[8];
   for (int i = 0; i < 8; ++i) {
@@ -106,12 +106,17 @@ std::optional<QDate> FechaDeDigitos(const QString &campo) {
 
 }  // namespace
 
-QDate FechaFija(const QString &campo) {
+QDate FechaFija(QStringView campo) {
   if (const auto d = FechaDeDigitos(campo)) return *d;
-  const QString c = campo.leftJustified(8, ' ');
+  const QString c = campo.toString().leftJustified(8, ' ');
   return Fecha(c.left(2) + '/' + c.mid(2, 2) + '/' + c.mid(4, 4));
 }
 
-QString CodigoActividad(qint32 numero) { return numeros::CompletarCeros(numero, 4); }
+QString CodigoActividad(qint32 numero) {
+  if (numero < 0 || numero > 9999) return numeros::CompletarCeros(numero, 4);
+  const char16_t cifras[4] = {char16_t(u'0' + numero / 1000), char16_t(u'0' + numero / 100 % 10),
+                              char16_t(u'0' + numero / 10 % 10), char16_t(u'0' + numero % 10)};
+  return QString(reinterpret_cast<const QChar *>(cifras), 4);
+}
 
 }  // namespace fondo

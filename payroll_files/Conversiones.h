@@ -15,7 +15,7 @@ QString ConvertirCuil(const QString &campo);
 
 // A whole number with blanks around it allowed, within 32 bits; nothing
 // for a blank field or anything else.
-std::optional<qint32> NumeroEntero(const QString &campo);
+std::optional<qint32> NumeroEntero(QStringView campo);
 
 // The number the field begins with (blanks skipped; 0 when none; reading
 // stops at the first other character, so "1E2" is 1), cut to a whole
@@ -34,7 +34,7 @@ std::optional<double> Importe(QStringView campo);
 // before 3000, otherwise 01/01/1901.
 QDate Fecha(const QString &ddmmyyyy);
 // Eight characters ddmmyyyy of a fixed-width file.
-QDate FechaFija(const QString &campo);
+QDate FechaFija(QStringView campo);
 
 // The activity code: the number as four digits, left-padded with zeros; a
 // longer number is not cut.
@@ -42,6 +42,6 @@ QString CodigoActividad(qint32 numero);
 
 // A text of digits (blanks around allowed), as a .csv activity code must be
 // to count as a number.
-bool SoloDigitos(const QString &campo);
+bool SoloDigitos(QStringView campo);
 
 }  // namespace fondo

@@ -41,31 +41,42 @@ constexpr const char *kColumnas[cColumnas] = {
     "idSituacionRevistaSSS"};
 
 qint32 Parte(const QString &actividad, int desde, int largo) {
-  return static_cast<qint32>(numeros::Val(actividad.mid(desde, largo)));
+  return static_cast<qint32>(numeros::Val(QStringView(actividad).mid(desde, largo)));
 }
 
 }  // namespace
 
-bool ReglasImportacion::casoA() const {
-  return es007 && periodosdj::En(VentanaDJ::ExtraordinarioPrevioDnu665, cPeriodo);
+ReglasImportacion::ReglasImportacion(const QString &cuit, const QString &periodo, qint16 sec, bool es007)
+    : cCuit(cuit), cPeriodo(periodo), nSec(sec), es007(es007) {
+  casoA_ = es007 && periodosdj::En(VentanaDJ::ExtraordinarioPrevioDnu665, periodo);
+  acuerdoEspecial_ = empleados::AcuerdoEspecial(cuit, periodo);
+  marcaEspecial_ = QString::number(empleados::kMarcaEmpleadorEspecial);
+  if (periodosdj::En(VentanaDJ::AumentoExtraordinarioImportado, periodo))
+    aumento_ = Aumento::Importado;
+  else if (periodosdj::En(VentanaDJ::NominaExpediente2012, periodo))
+    aumento_ = Aumento::Expediente;
+  else if (periodosdj::En(VentanaDJ::AumentoCalculado, periodo))
+    aumento_ = Aumento::Calculado;
 }
 
 bool ReglasImportacion::Korvel(const QString &situacion) const {
-  return situacion == QString::number(empleados::kMarcaEmpleadorEspecial) &&
-         empleados::AcuerdoEspecial(cCuit, cPeriodo);
+  return situacion == marcaEspecial_ && acuerdoEspecial_;
 }
 
 double ReglasImportacion::AumentoSalario(const CalcularAportes &c, bool completa) const {
-  const QString &p = cPeriodo;
   const double escrito = casoA() ? c.IO_Aumento : 0.0;
-  if (periodosdj::En(VentanaDJ::AumentoExtraordinarioImportado, p)) {
-    if (!es007) return escrito;
-    return escrito < 1 ? c.SacaImporteExtraordinario2008(p, completa) : escrito;
+  switch (aumento_) {
+    case Aumento::Importado:
+      if (!es007) return escrito;
+      return escrito < 1 ? c.SacaImporteExtraordinario2008(cPeriodo, completa) : escrito;
+    case Aumento::Expediente:
+      return es007 ? c.SacaImporteExtraordinario2008(cPeriodo, completa) : escrito;
+    case Aumento::Calculado:
+      return c.IO_Aumento;
+    case Aumento::Ninguno:
+      break;
   }
-  if (periodosdj::En(VentanaDJ::NominaExpediente2012, p))
-    return es007 ? c.SacaImporteExtraordinario2008(p, completa) : escrito;
-  if (!periodosdj::En(VentanaDJ::AumentoCalculado, p)) return 0;
-  return c.IO_Aumento;
+  return 0;
 }
 
 RevisionNomina RevisarNomina(LectorNominaDJKOLT &lector, RevisionFamiliares *familia) {
@@ -101,24 +112,38 @@ RevisionNomina RevisarNomina(LectorNominaDJKOLT &lector, RevisionFamiliares *fam
 
 namespace {
 
+// The indices of `columnas` in the new row of table `tabla`; a column the
+// table lacks ends the import.
+template <size_t N>
+QList<int> Indices(const db::Recordset &fila, const char *const (&columnas)[N], const char *tabla) {
+  QList<int> indices;
+  for (const char *columna : columnas) {
+    indices.append(fila.FieldIndex(QLatin1String(columna)));
+    if (indices.back() < 0)
+      throw db::DbError(QStringLiteral("La tabla %1 no tiene la columna %2.")
+                            .arg(QLatin1String(tabla), QLatin1String(columna)));
+  }
+  return indices;
+}
+
 // The next row of the second reading into `f`: what the first reading
 // found, or the file changed in between.
 template <class Lector, class Fila, class Revision>
 bool Releer(Lector &lector, const QString &ruta, bool &abierto, long &leidas, const Revision &revision, Fila &f) {
-  const aplicacion::Rechazo cambiado(QString::fromUtf8(kArchivoCambiado));
+  const auto cambiado = [] { return aplicacion::Rechazo(QString::fromUtf8(kArchivoCambiado)); };
   try {
     if (!abierto) {
-      if (!lector.Abrir(ruta)) throw cambiado;
+      if (!lector.Abrir(ruta)) throw cambiado();
       abierto = true;
     }
     if (lector.Siguiente(f)) {
-      if (++leidas > revision.filas) throw cambiado;
+      if (++leidas > revision.filas) throw cambiado();
       return true;
     }
   } catch (const ErrorLectura &) {
-    throw cambiado;
+    throw cambiado();
   }
-  if (leidas != revision.filas || lector.Huella() != revision.huella) throw cambiado;
+  if (leidas != revision.filas || lector.Huella() != revision.huella) throw cambiado();
   return false;
 }
 
@@ -128,35 +153,28 @@ FilasDJKOLT::FilasDJKOLT(const QString &ruta, LectorNominaDJKOLT::Formato format
                          const ReglasImportacion &r)
     : lector_(formato), ruta_(ruta), revision_(revision), r_(r) {}
 
-void FilasDJKOLT::Poner(db::Recordset &fila, int c, const QVariant &v, const QString &campo) {
+void FilasDJKOLT::Poner(db::Recordset &fila, int c, const QVariant &v, const char *campo) {
   try {
     fila.SetValue(indices_[c], v);
   } catch (const db::DbError &) {
     throw aplicacion::Rechazo(EnLinea(actual_->linea, QStringLiteral("el valor \"%1\" del campo %2 no se puede "
                                                                      "guardar en la nómina.")
-                                                          .arg(v.toString(), campo)));
+                                                          .arg(v.toString(), QLatin1String(campo))));
   }
 }
 
 // A code kept in a numeric column: a whole number, or the file is refused.
-qint32 FilasDJKOLT::Codigo(const QString &texto, const QString &campo) const {
+qint32 FilasDJKOLT::Codigo(const QString &texto, const char *campo) const {
   const auto n = NumeroEntero(texto);
   if (!n)
     throw aplicacion::Rechazo(EnLinea(actual_->linea, QStringLiteral("el campo %1 debe ser un número y tiene "
                                                                      "\"%2\".")
-                                                          .arg(campo, texto)));
+                                                          .arg(QLatin1String(campo), texto)));
   return *n;
 }
 
 aplicacion::Filas::Paso FilasDJKOLT::Siguiente(db::Recordset &rs, empleados::OpcionesFila &op) {
-  if (indices_.isEmpty()) {
-    for (int i = 0; i < cColumnas; ++i) {
-      indices_.append(rs.FieldIndex(QLatin1String(kColumnas[i])));
-      if (indices_.back() < 0)
-        throw db::DbError(
-            QStringLiteral("La tabla Empleados no tiene la columna %1.").arg(QLatin1String(kColumnas[i])));
-    }
-  }
+  if (indices_.isEmpty()) indices_ = Indices(rs, kColumnas, "Empleados");
   if (!Releer(lector_, ruta_, abierto_, leidas_, revision_, fila_)) {
     if (agregadas_ == 0)
       throw aplicacion::Rechazo(
@@ -190,7 +208,7 @@ aplicacion::Filas::Paso FilasDJKOLT::Siguiente(db::Recordset &rs, empleados::Opc
   Poner(rs, cTelefono, f.Telefono, "Telefono");
   Poner(rs, cFechaAlta, f.FecAlta, "FecAlta");
   Poner(rs, cFechaBaja, f.FecBaja, "FecBaja");
-  Poner(rs, cMotivoBaja, f.Motivo.trimmed().isEmpty() ? db::Null() : QVariant(Codigo(f.Motivo, "Motivo")),
+  Poner(rs, cMotivoBaja, QStringView(f.Motivo).trimmed().isEmpty() ? db::Null() : QVariant(Codigo(f.Motivo, "Motivo")),
         "Motivo");
   Poner(rs, cCantidadHoras, f.CantHoras > 4 ? 1 : 0, "CantHoras");
   Poner(rs, cSindicato, f.Sindicato == "S", "Sindicato");
@@ -201,7 +219,7 @@ aplicacion::Filas::Paso FilasDJKOLT::Siguiente(db::Recordset &rs, empleados::Opc
   Poner(rs, cSituacion, Parte(f.CodActiv, 0, 1), "CodActiv");
   Poner(rs, cCondicion, Parte(f.CodActiv, 1, 1), "CodActiv");
   Poner(rs, cActividad, Parte(f.CodActiv, 2, 2), "CodActiv");
-  Poner(rs, cModalidad, f.TipoContra.trimmed().isEmpty() ? 8 : Codigo(f.TipoContra, "TipoContra"), "TipoContra");
+  Poner(rs, cModalidad, QStringView(f.TipoContra).trimmed().isEmpty() ? 8 : Codigo(f.TipoContra, "TipoContra"), "TipoContra");
   Poner(rs, cObraSocial, f.Cod_Os, "Cod_Os");
   Poner(rs, cAdherentes, f.Adherentes, "Adherentes");
   Poner(rs, cRemuTotal, f.RemuTotal, "RemuTotal");
@@ -229,15 +247,15 @@ FamiliaresDeArchivo::FamiliaresDeArchivo(const QString &ruta, const RevisionFami
     : ruta_(ruta), revision_(revision) {}
 
 aplicacion::Filas::Paso FamiliaresDeArchivo::Siguiente(db::Recordset &n, empleados::OpcionesFila &) {
+  static constexpr const char *kCampos[] = {"CUILTitular", "idTipoDocumento", "NroDocumento", "idParentesco",
+                                            "Nombre",      "Sexo",            "IdEstadoCivil", "FechaNacimiento",
+                                            "idNacionalidad", "FechaAlta"};
+  if (indices_.isEmpty()) indices_ = Indices(n, kCampos, "Familiares");
   if (!Releer(lector_, ruta_, abierto_, leidas_, revision_, fila_)) return Fin;
   const FilaFamiliarDJKOLT &f = fila_;
-  const std::pair<const char *, QVariant> columnas[] = {
-      {"CUILTitular", f.Cuiltitu},   {"idTipoDocumento", f.TipoDoc},
-      {"NroDocumento", f.NroDoc},    {"idParentesco", f.Parent},
-      {"Nombre", f.Nombre},          {"Sexo", f.Sexo},
-      {"IdEstadoCivil", f.Estacivil.toInt()}, {"FechaNacimiento", f.Fec_Nac},
-      {"idNacionalidad", f.Nacional.toInt()}, {"FechaAlta", f.FecAlta}};
-  for (const auto &[columna, valor] : columnas) n.SetValue(QLatin1String(columna), valor);
+  const QVariant valores[] = {f.Cuiltitu, f.TipoDoc,          f.NroDoc,  f.Parent,           f.Nombre,
+                              f.Sexo,     f.Estacivil.toInt(), f.Fec_Nac, f.Nacional.toInt(), f.FecAlta};
+  for (int i = 0; i < indices_.size(); ++i) n.SetValue(indices_[i], valores[i]);
   return Lista;
 }
 

@@ -22,8 +22,10 @@ class Recordset;
 
 namespace fondo {
 
-// What decides how the rows are computed.
+// What decides how the rows are computed: the period's windows are looked
+// up once, not for every row.
 struct ReglasImportacion {
+  ReglasImportacion(const QString &cuit, const QString &periodo, qint16 sec, bool es007);
   QString cCuit;
   QString cPeriodo;
   qint16 nSec = 0;
@@ -31,11 +33,19 @@ struct ReglasImportacion {
   // Case A: a .007 file of a period up to 2019/09, whose Remunera5 is the
   // row's extraordinary amount (AumentoSalario); otherwise it is the fixed
   // sum (RemuneracionImponible5).
-  bool casoA() const;
+  bool casoA() const { return casoA_; }
   // I_Korvel of a row: situation "98" of the special employer up to 2022/06.
   bool Korvel(const QString &situacion) const;
   // The import's AumentoSalario once the row is computed.
   double AumentoSalario(const CalcularAportes &calc, bool jornadaCompleta) const;
+
+ private:
+  // Where AumentoSalario comes from in this period.
+  enum class Aumento { Ninguno, Importado, Expediente, Calculado };
+  bool casoA_ = false;
+  bool acuerdoEspecial_ = false;
+  QString marcaEspecial_;
+  Aumento aumento_ = Aumento::Ninguno;
 };
 
 inline constexpr const char *kArchivoCambiado =
@@ -75,8 +85,8 @@ class FilasDJKOLT : public aplicacion::Filas {
   void FallaDeCalculo(const std::exception &e) override;
 
  private:
-  void Poner(db::Recordset &fila, int columna, const QVariant &v, const QString &campo);
-  qint32 Codigo(const QString &texto, const QString &campo) const;
+  void Poner(db::Recordset &fila, int columna, const QVariant &v, const char *campo);
+  qint32 Codigo(const QString &texto, const char *campo) const;
 
   LectorNominaDJKOLT lector_;
   const QString ruta_;
@@ -103,6 +113,7 @@ class FamiliaresDeArchivo : public aplicacion::Filas {
   const RevisionFamiliares revision_;
   bool abierto_ = false;
   long leidas_ = 0;
+  QList<int> indices_;  // the fields set, in the order of the row's values
   FilaFamiliarDJKOLT fila_;
 };
 

@@ -30,7 +30,7 @@ ResultadoImportacion ImportarNomina(SvrDatos &svr, const DeclaracionDestino &d,
     throw FallaImportacion(FallaImportacion::Rechazado,
                            QStringLiteral("El archivo no tiene líneas de empleados: la nómina no se cambió."));
 
-  const ReglasImportacion reglas{d.cCuit, d.cPeriodo, d.nSec, es007};
+  const ReglasImportacion reglas(d.cCuit, d.cPeriodo, d.nSec, es007);
   FilasDJKOLT filas(ruta, forma, nomina, reglas);
   FamiliaresDeArchivo familiares(ruta, familia);
   aplicacion::Parametros p;

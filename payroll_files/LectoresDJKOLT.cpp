@@ -18,6 +18,18 @@ QStringView Vista(const QString &linea, int inicio, int ancho) {
   return QStringView(linea).mid(inicio - 1, ancho);
 }
 
+// The same field into `destino`, whose room is kept from one row to the
+// next; the text is the one Campo gives.
+void Tomar(QString &destino, const QString &linea, int inicio, int ancho) {
+  const QStringView v = Vista(linea, inicio, ancho);
+  if (v.isEmpty() || !destino.isDetached() || destino.capacity() < v.size()) {
+    destino = v.toString();
+    return;
+  }
+  destino.resize(v.size());
+  std::copy(v.begin(), v.end(), destino.data());
+}
+
 qint32 Inicial(QStringView campo, int linea, const QString &nombre) {
   const auto n = NumeroInicial(campo);
   if (!n) throw ErrorLectura(EnLinea(linea, nombre + QStringLiteral(" no es un número válido.")));
@@ -63,7 +75,7 @@ int TipoLinea(const QString &linea, int numero) {
   return c.unicode() - '0';
 }
 
-qint32 Documento(const QString &campo, int numero) {
+qint32 Documento(QStringView campo, int numero) {
   const auto n = NumeroEntero(campo);
   if (!n) throw ErrorLectura(EnLinea(numero, QStringLiteral("el número de documento no es un "
                                                             "número entero.")));
@@ -75,45 +87,52 @@ qint32 Documento(const QString &campo, int numero) {
 // amounts), with the same messages in the same order; texts and dates are
 // not copied.
 void EmpleadoFijo(const QString &l, int numero, const Importes &im, bool completa, FilaNominaDJKOLT &f) {
-  if (completa) f = FilaNominaDJKOLT();
+  if (completa) {
+    // What a fixed-width line does not give keeps the row's first values;
+    // every other field is written below, into the room of the last row.
+    static const FilaNominaDJKOLT nueva;
+    f.Depto = nueva.Depto;
+    f.Monotribut = nueva.Monotribut;
+    f.Incapacid = nueva.Incapacid;
+  }
   f.linea = numero;
   f.Cuiltitu = ConvertirCuil(Campo(l, 1, 11));
-  if (completa) f.TipoDoc = Campo(l, 13, 2);
-  f.NroDoc = Documento(Campo(l, 15, 8), numero);
+  if (completa) Tomar(f.TipoDoc, l, 13, 2);
+  f.NroDoc = Documento(Vista(l, 15, 8), numero);
   if (completa) {
-    f.Nombre = Campo(l, 23, 30);
-    f.Sexo = Campo(l, 53, 1);
-    f.Estacivil = Campo(l, 54, 1);
-    f.Fec_Nac = FechaFija(Campo(l, 55, 8));
-    f.Nacional = Campo(l, 63, 3);
-    f.Domicilio = Campo(l, 66, 20);
-    f.NroPta = Campo(l, 86, 5);
-    f.Piso = Campo(l, 91, 4);
-    f.Localidad = Campo(l, 99, 20);
-    f.Cod_Postal = Campo(l, 119, 10);
+    Tomar(f.Nombre, l, 23, 30);
+    Tomar(f.Sexo, l, 53, 1);
+    Tomar(f.Estacivil, l, 54, 1);
+    f.Fec_Nac = FechaFija(Vista(l, 55, 8));
+    Tomar(f.Nacional, l, 63, 3);
+    Tomar(f.Domicilio, l, 66, 20);
+    Tomar(f.NroPta, l, 86, 5);
+    Tomar(f.Piso, l, 91, 4);
+    Tomar(f.Localidad, l, 99, 20);
+    Tomar(f.Cod_Postal, l, 119, 10);
     f.Telefono = QString(QLatin1String(""));
-    f.FecAlta = FechaFija(Campo(l, 129, 8));
-    f.FecBaja = FechaFija(Campo(l, 137, 8));
-    f.Motivo = Campo(l, 145, 1);
+    f.FecAlta = FechaFija(Vista(l, 129, 8));
+    f.FecBaja = FechaFija(Vista(l, 137, 8));
+    Tomar(f.Motivo, l, 145, 1);
   }
   f.CantHoras = Inicial(Vista(l, 154, 1), numero, QStringLiteral("La cantidad de horas"));
   if (completa) {
-    f.Sindicato = Campo(l, 155, 1);
-    f.Conyuje = Campo(l, 150, 1);
+    Tomar(f.Sindicato, l, 155, 1);
+    Tomar(f.Conyuje, l, 150, 1);
   }
   f.CantFAMI = Inicial(Vista(l, 146, 2), numero, QStringLiteral("La cantidad de hijos"));
   const qint32 actividad = Inicial(Vista(l, 164, 4), numero, QStringLiteral("El código de actividad"));
   if (completa) {
     f.CodActiv = CodigoActividad(actividad);
-    f.TipoContra = Campo(l, 151, 3);
-    f.Cod_Os = Campo(l, 156, 6);
+    Tomar(f.TipoContra, l, 151, 3);
+    Tomar(f.Cod_Os, l, 156, 6);
   }
   f.Adherentes = Inicial(Vista(l, 148, 2), numero, QStringLiteral("La cantidad de adherentes"));
   const QStringView textos[5] = {Vista(l, im.remuTotal, im.ancho), Vista(l, im.remuOs, im.ancho),
                                  Vista(l, im.adicOs, im.ancho), Vista(l, im.remu5, im.ancho),
                                  Vista(l, im.remuZur, im.ancho)};
   ConvertirImportes(f, textos);
-  if (completa) f.Situacion = Campo(l, 162, 2);
+  if (completa) Tomar(f.Situacion, l, 162, 2);
 }
 
 // ---- DJKOLT.csv ----------------------------------------------------------

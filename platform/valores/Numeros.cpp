@@ -28,11 +28,18 @@ double Prefijo(QStringView texto, bool exponente) {
     ++i;
   }
   bool punto = false, digitos = false;
+  // A whole number of up to 15 digits is read as it goes: exactly the
+  // double the text gives.
+  qint64 entero = 0;
+  int cifras = 0;
+  bool conExponente = false;
   for (; i < n; ++i) {
     const QChar c = texto[i];
     if (c.isDigit() && c.unicode() < 128) {
       t.append(char(c.unicode()));
       digitos = true;
+      if (entero != 0 || c != u'0') ++cifras;
+      if (cifras <= 15) entero = entero * 10 + (c.unicode() - '0');
     } else if (c == '.' && !punto) {
       punto = true;
       t.append('.');
@@ -49,9 +56,16 @@ double Prefijo(QStringView texto, bool exponente) {
     if (j < n && (texto[j] == '-' || texto[j] == '+')) e += char(texto[j++].unicode());
     const qsizetype inicio = j;
     while (j < n && texto[j].isDigit() && texto[j].unicode() < 128) e += char(texto[j++].unicode());
-    if (j > inicio) t.append(e.constData(), e.size());
+    if (j > inicio) {
+      t.append(e.constData(), e.size());
+      conExponente = true;
+    }
   }
   if (!digitos) return 0.0;
+  if (!punto && !conExponente && cifras <= 15) {
+    const double x = double(entero);
+    return t[0] == '-' ? -x : x;
+  }
   t.append('\0');
   // The number has a point whatever the process's locale says.
   static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));

@@ -292,6 +292,69 @@ TEST_F(LectoresTest, ShortLinesReadWhenTheDocumentIsAWholeNumber) {
             "Línea 2: el número de documento no es un número entero.");
 }
 
+// Every field of a row, nullness included, as text.
+QStringList Campos(const FilaNominaDJKOLT &f) {
+  QStringList c;
+  const auto texto = [&](const QString &t) { c << (t.isNull() ? QStringLiteral("<nulo>") : "\"" + t + "\""); };
+  c << QString::number(f.linea);
+  for (const QString *t : {&f.Cuiltitu, &f.TipoDoc, &f.Nombre, &f.Sexo, &f.Estacivil, &f.Nacional, &f.Domicilio,
+                           &f.NroPta, &f.Piso, &f.Localidad, &f.Cod_Postal, &f.Telefono, &f.Motivo, &f.Sindicato,
+                           &f.Monotribut, &f.Incapacid, &f.Conyuje, &f.CodActiv, &f.TipoContra, &f.Cod_Os,
+                           &f.Situacion})
+    texto(*t);
+  c << (f.Depto.isValid() ? "depto " + f.Depto.toString() : QStringLiteral("sin depto"));
+  for (const QDate &d : {f.Fec_Nac, f.FecAlta, f.FecBaja}) c << d.toString(Qt::ISODate);
+  for (const qint32 n : {f.NroDoc, f.CantHoras, f.CantFAMI, f.Adherentes}) c << QString::number(n);
+  for (const double x : {f.RemuTotal, f.Remuimp_OS, f.ImpAdic_OS, f.Remunera5, f.RemuneracionZUR})
+    c << QString::number(x, 'g', 17);
+  return c;
+}
+
+// A reading hands every row in the same row object, whose texts keep their
+// room from one row to the next: each row must read as a row of its own
+// would, whatever the row before it held (longer fields, other letters, a
+// line cut short).
+TEST_F(LectoresTest, ARowReusedLineAfterLineReadsAsAFreshRow) {
+  Empleado largo, acentos, otro;
+  largo.nombre = "GONZALEZ FERNANDEZ MARIA JOSEF";
+  largo.domicilio = "AVENIDA CORRIENTES 1";
+  largo.localidad = "SAN MIGUEL DE TUCUMA";
+  largo.codPostal = "T4000ABCDE";
+  largo.motivo = "4";
+  acentos.nombre = "MU\xD1OZ \xC1NGEL";
+  acentos.domicilio = "G\xDC" "EMES";
+  acentos.sexo = "F";
+  otro.cuil = CuilValido("27", "33333333");
+  otro.nroDoc = "33333333";
+  otro.nombre = "LI";
+  otro.piso = "";
+  otro.actividad = "  49";
+  otro.remuTotal = "12.5";
+  for (const auto &[formato, lector] :
+       {std::pair{"007", LectorNominaDJKOLT::F007}, std::pair{"008", LectorNominaDJKOLT::F008}}) {
+    const auto linea = [&](const Empleado &e) { return lector == LectorNominaDJKOLT::F007 ? Linea007(e) : Linea008(e); };
+    const QByteArray completa = linea(largo);
+    const QList<QByteArray> delFormato{completa,           linea(acentos), completa.left(22), completa, completa.left(40),
+                                       completa.left(167), linea(otro),    linea(largo)};
+    LectorNominaDJKOLT leido(lector);
+    ASSERT_TRUE(leido.Abrir(Archivo(Unir(delFormato), QStringLiteral("todo.") + formato)));
+    FilaNominaDJKOLT fila;
+    // What an earlier reading of another kind of file left in it.
+    fila.Depto = QStringLiteral("B");
+    fila.Monotribut = fila.Incapacid = QStringLiteral("S");
+    for (int i = 0; i < delFormato.size(); ++i) {
+      ASSERT_TRUE(leido.Siguiente(fila)) << formato << " line " << i + 1;
+      LectorNominaDJKOLT solo(lector);
+      ASSERT_TRUE(solo.Abrir(Archivo(Unir({delFormato[i]}), QStringLiteral("uno.") + formato)));
+      FilaNominaDJKOLT nueva;
+      ASSERT_TRUE(solo.Siguiente(nueva));
+      nueva.linea = i + 1;
+      EXPECT_EQ(Campos(fila), Campos(nueva)) << formato << " line " << i + 1;
+    }
+    EXPECT_FALSE(leido.Siguiente(fila));
+  }
+}
+
 TEST_F(LectoresTest, FixedWidthFailuresNameTheLine) {
   Empleado sinDocumento, documentoConLetras;
   sinDocumento.nroDoc = "";

@@ -4,6 +4,8 @@
 #include "tests/support/ComaDecimal.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <cstdlib>
 
 using namespace numeros;
 
@@ -27,6 +29,30 @@ TEST(Numeros, ElNumeroInicialNoLeeExponente) {
       {"1E2 ", 1}, {"1e5", 1}, {"2e-3", 2}, {" -3.25E1", -3.25}, {"12abc", 12},
       {"1 000", 1000}, {"abc", 0}, {"", 0}, {"E5", 0}, {".5e2", 0.5}};
   for (const auto &[t, v] : casos) EXPECT_EQ(NumeroInicial(t), v) << t.toStdString();
+}
+
+// Whole numbers are read without the C library; every one must give the
+// double the C library gives for its digits, sign and all.
+TEST(Numeros, LosEnterosSeLeenComoLosLeeLaBibliotecaDeC) {
+  const QList<QPair<QString, const char *>> casos = {
+      {"0", "0"},
+      {"-0", "-0"},
+      {"007", "7"},
+      {" +42x", "42"},
+      {"-1 234", "-1234"},
+      {"999999999999999", "999999999999999"},
+      {"000000000000000000001", "1"},
+      {"1234567890123456", "1234567890123456"},
+      {"9007199254740993", "9007199254740993"},
+      {"12345678901234567890123", "12345678901234567890123"},
+      {"-99999999999999999999", "-99999999999999999999"}};
+  for (const auto &[t, c] : casos) {
+    const double esperado = std::strtod(c, nullptr);
+    for (const double v : {Val(t), NumeroInicial(t)}) {
+      EXPECT_EQ(v, esperado) << t.toStdString();
+      EXPECT_EQ(std::signbit(v), std::signbit(esperado)) << t.toStdString();
+    }
+  }
 }
 
 // The C library of a process with a decimal-comma locale reads "1.5" as 1:
