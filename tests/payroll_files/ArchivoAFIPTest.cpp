@@ -176,6 +176,30 @@ TEST_F(ArchivoAFIPTest, CadaLineaTiene463BytesYTerminaEnCRLF) {
   EXPECT_TRUE(EnBase("SELECT AF_CodigodeZona FROM Empleados WHERE CUIL = '20-00000002-1'").isNull());
 }
 
+TEST_F(ArchivoAFIPTest, LosControlesDeUnValorSeEscribenComoBlancosYLosCamposVaciosQuedanEnCeros) {
+  // A name holding a tab, a CR, an LF and a byte the code page leaves
+  // undefined, between rows whose amounts are all empty: every control is
+  // a blank, and no row's fields change the next one's.
+  Empleado("2019/10", 0, "20-00000001-1", "CodigodeObraSocial, Nombre", "'104356', 'UNO'");
+  Empleado("2019/10", 0, "20-00000002-1", "CodigodeObraSocial, Nombre, RemuneracionTotal",
+           "'104356', 'A' || char(9) || 'B' || char(13) || 'C' || char(10) || 'D' || char(129) || 'E', 1234.5");
+  Empleado("2019/10", 0, "20-00000003-1", "CodigodeObraSocial, Nombre", "'104356', 'TRES'");
+  ASSERT_EQ(Exportar().filas, 3);
+  const QList<QByteArray> lineas = Contenido(ruta).split('\n');
+  ASSERT_EQ(lineas.size(), 4);
+  const QByteArray nombres[] = {"UNO", "A B C D E", "TRES"};
+  const QByteArray totales[] = {"000000000.00", "000001234.50", "000000000.00"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(lineas[i].size(), 464);
+    EXPECT_EQ(lineas[i].mid(11, 30), nombres[i] + QByteArray(30 - nombres[i].size(), ' '));
+    EXPECT_EQ(lineas[i].mid(69, 12), totales[i]);
+    EXPECT_EQ(lineas[i].mid(42, 2), "00");  // no children
+    EXPECT_EQ(lineas[i].mid(81, 12), "000000000.00");
+  }
+  EXPECT_EQ(lineas[0].mid(41), lineas[2].mid(41));  // past the name, the two empty rows alike
+}
+
 TEST_F(ArchivoAFIPTest, ValoresQueNoCabenNoEscribenNadaYNombranAlEmpleado) {
   struct Caso {
     const char *columnas, *valores, *campo;
