@@ -45,6 +45,11 @@ class ArchivoAFIPTest : public BaseAFIP {
   Rechazo Rechazada() {
     return Rechazada([this] { Exportar(); });
   }
+  // The file an export of `filas` rows writes, cut at each LF.
+  QList<QByteArray> LineasEscritas(long filas) {
+    EXPECT_EQ(Exportar().filas, filas);
+    return Contenido(ruta).split('\n');
+  }
   // The export with the disk refusing the file past `bytes` (a file size
   // limit, which holds for every user).
   Rechazo RechazadaHasta(rlim_t bytes) {
@@ -184,8 +189,7 @@ TEST_F(ArchivoAFIPTest, LosControlesDeUnValorSeEscribenComoBlancosYLosCamposVaci
   Empleado("2019/10", 0, "20-00000002-1", "CodigodeObraSocial, Nombre, RemuneracionTotal",
            "'104356', 'A' || char(9) || 'B' || char(13) || 'C' || char(10) || 'D' || char(129) || 'E', 1234.5");
   Empleado("2019/10", 0, "20-00000003-1", "CodigodeObraSocial, Nombre", "'104356', 'TRES'");
-  ASSERT_EQ(Exportar().filas, 3);
-  const QList<QByteArray> lineas = Contenido(ruta).split('\n');
+  const QList<QByteArray> lineas = LineasEscritas(3);
   ASSERT_EQ(lineas.size(), 4);
   const QByteArray nombres[] = {"UNO", "A B C D E", "TRES"};
   const QByteArray totales[] = {"000000000.00", "000001234.50", "000000000.00"};
