@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr double kObjetivoTiempo = 2.0;
+constexpr double kObjetivoTiempo = 1.5;
 constexpr double kObjetivoMemoria = 1.3;
 constexpr long kPisoMemoria = 8 * 1024;  // KiB
 
@@ -102,7 +102,7 @@ int main(int argc, char **argv) {
     lineal = lineal && tablas.back()[i].Tiempo() <= tablas.front()[i].Tiempo() * 1.1 + 0.05;
   const bool cumple = peorTiempo <= kObjetivoTiempo && peorMemoria <= kObjetivoMemoria && lineal;
   std::printf("\nrazones de la nómina mayor no peores que las de la menor: %s\n", lineal ? "sí" : "no");
-  std::printf("resultado: bench_mes razón máxima %.2f (objetivo <= %.0f), memoria %.2f (objetivo <= %.1f): %s\n",
+  std::printf("resultado: bench_mes razón máxima %.2f (objetivo <= %.1f), memoria %.2f (objetivo <= %.1f): %s\n",
               peorTiempo, kObjetivoTiempo, peorMemoria, kObjetivoMemoria, cumple ? "cumple" : "no cumple");
   return cumple ? 0 : 1;
 }

@@ -308,12 +308,15 @@ bool Mes::Boleta(std::vector<std::pair<Medida, Medida>> &r) {
   // A voucher takes a few milliseconds, most of them the commit reaching
   // the disk: each side issues kTandas batches of kBoletas, the two sides
   // taking turns so that a burst of load on the machine falls on both; the
-  // time of a voucher is the median batch's over kBoletas.
+  // time of a voucher is the median batch's over kBoletas. Like the
+  // baseline, a voucher opens the database once: the declaration's row is
+  // read on the connection the save of the register row then uses and
+  // closes.
   auto programa = [&] {
     bool emitidas = true;
     for (int i = 0; i < kBoletas; ++i) {
       db::Recordset decla = gSvrDatos().ObtenerRecordset(
-          "SELECT * FROM DeclaracionesJuradas WHERE CUIT = ? AND Periodo = ? AND Secuencia = 0", true, db::adCmdText,
+          "SELECT * FROM DeclaracionesJuradas WHERE CUIT = ? AND Periodo = ? AND Secuencia = 0", false, db::adCmdText,
           QVariantList{kCuitSintetico, kPeriodo});
       // The extra vouchers are looked at as the form does before it prints.
       const boletas::Extras extras =

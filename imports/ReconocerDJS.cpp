@@ -56,6 +56,18 @@ Reconocimiento CopiarYLeer(const QString &origen, const CarpetaTrabajoDJ &trabaj
   return Leer(copia, elegido);
 }
 
+// The entry just extracted into the private work folder is already the
+// program's own whole file there: it takes the work copy's name, with no
+// second copy of its bytes.
+Reconocimiento NombrarYLeer(const QString &extraido, const CarpetaTrabajoDJ &trabajo, const QString &elegido) {
+  const QString copia = trabajo.archivo(kArchivoDJS);
+  if (!db::externo::DiarioAlLado(extraido).isEmpty() || QFileInfo(extraido).fileName() == QLatin1String(kArchivoDJS))
+    return CopiarYLeer(extraido, trabajo, elegido);
+  QFile::remove(copia);
+  if (!QFile::rename(extraido, copia)) return CopiarYLeer(extraido, trabajo, elegido);
+  return Leer(copia, elegido);
+}
+
 }  // namespace
 
 CarpetaTrabajoDJ::CarpetaTrabajoDJ(const QString &carpetaPrograma)
@@ -109,7 +121,7 @@ Reconocimiento ReconocerOrigen(const QString &carpeta, const QString &nombre,
   if (n.endsWith(QLatin1String("DJZ"))) {
     Reconocimiento r;
     if (!DescomprimirDJZ(carpeta, nombre, trabajo.ruta(), &r.avisos)) return r;
-    return CopiarYLeer(trabajo.archivo(entrada), trabajo, elegido);
+    return NombrarYLeer(trabajo.archivo(entrada), trabajo, elegido);
   }
   const QString origen = Encontrar(carpeta, entrada);
   if (origen.isEmpty()) return Aviso(QString::fromUtf8(kMsgSinOrigen));

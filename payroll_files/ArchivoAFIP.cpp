@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QVariantList>
+#include <algorithm>
 #include <array>
 
 namespace archivo_afip {
@@ -110,7 +111,7 @@ static_assert(LargoTotal() == kLargoRegistro, "the record is 463 bytes");
 
 bool TieneColumna(Tipo t) { return t != Tipo::Constante; }
 
-bool Digitos(const QByteArray &b) {
+bool Digitos(QByteArrayView b) {
   if (b.isEmpty()) return false;
   for (char c : b)
     if (c < '0' || c > '9') return false;
@@ -122,16 +123,20 @@ bool Digitos(const QByteArray &b) {
 // blank, as are the bytes the code page leaves undefined, which carry the
 // other control characters.
 void SinControles(QByteArray &b) {
+  // Looked at through a view first: a field with none, nearly every one,
+  // is kept as it came (a shared zero field stays shared).
+  const QByteArrayView vista(b);
+  const auto control = [](char c) { return fondo::ControlOIndefinido(static_cast<unsigned char>(c)); };
+  if (std::none_of(vista.begin(), vista.end(), control)) return;
   for (char &c : b)
-    if (fondo::ControlOIndefinido(static_cast<unsigned char>(c))) c = ' ';
+    if (control(c)) c = ' ';
 }
 
-bool Blancos(const QByteArray &b) { return !b.isEmpty() && b.count(' ') == b.size(); }
+bool Blancos(QByteArrayView b) { return !b.isEmpty() && b.count(' ') == b.size(); }
 
 // An amount of the field's width: digits, a point, two digits.
-bool ImporteValido(const QByteArray &b, int ancho) {
-  return b.size() == ancho && b[ancho - 3] == '.' && Digitos(b.left(ancho - 3)) &&
-         Digitos(b.right(2));
+bool ImporteValido(QByteArrayView b, int ancho) {
+  return b.size() == ancho && b[ancho - 3] == '.' && Digitos(b.first(ancho - 3)) && Digitos(b.last(2));
 }
 
 bool Marca(const QVariant &v) { return !db::SinValor(v) && numeros::ANumero(v) != 0; }

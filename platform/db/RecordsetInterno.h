@@ -76,7 +76,10 @@ class Bloques {
 
  private:
   std::vector<std::pair<void *, size_t>> bloques_;
-  size_t siguiente_ = 64 * 1024;  // blocks grow to kGrande, then stay
+  // The first block is a page: a list of a row or two, read and let go at
+  // once, takes memory the heap has in hand (a larger one would be asked of
+  // the system and given back each time); blocks double to kGrande, then stay.
+  size_t siguiente_ = 4 * 1024;
   char *libre_ = nullptr;
   size_t quedan_ = 0;
 };

@@ -201,6 +201,32 @@ TEST_F(LecturaTest, UnaEntradaCifradaSeRechaza) {
 }
 
 // Rules a to e on the name as chosen.
+TEST_F(LecturaTest, ElDJZExtraidoEsLaCopiaDeTrabajoYCadaArchivoSeLeeElSuyo) {
+  // Two archives of different periods recognized in turn in one work
+  // folder: each reads its own declaration, and the folder keeps the work
+  // copy alone, never a second copy of the extracted entry beside it.
+  ConDeclaracion();
+  ConDeclaracion(kAcme, "2019/11");
+  const QString octubre = Generar(origen.ruta(), true);
+  const QString noviembre = Generar(origen.ruta(), true, kAcme, "2019/11");
+  const QByteArray djzOctubre = prueba::LeerArchivo(octubre), djzNoviembre = prueba::LeerArchivo(noviembre);
+  CarpetaTrabajoDJ trabajo(carpeta.ruta());
+  ASSERT_TRUE(trabajo.Valida());
+  for (const auto &[djz, periodo] : {std::pair{octubre, "2019/10"}, std::pair{noviembre, "2019/11"},
+                                     std::pair{octubre, "2019/10"}}) {
+    SCOPED_TRACE(periodo);
+    const Reconocimiento r = ReconocerOrigen(origen.ruta(), QFileInfo(djz).fileName(), trabajo);
+    ASSERT_EQ(r.tipo, TipoOrigen::DJS);
+    EXPECT_TRUE(r.avisos.isEmpty());
+    EXPECT_EQ(r.archivo, trabajo.archivo("DJTARVIN.DJS"));
+    EXPECT_EQ(r.djs.Periodo(), periodo);
+    EXPECT_EQ(r.djs.rsOrigenTitulares.RecordCount(), 3);
+    EXPECT_EQ(Todo(trabajo.ruta()), QStringList{"DJTARVIN.DJS"});
+  }
+  EXPECT_EQ(prueba::LeerArchivo(octubre), djzOctubre);
+  EXPECT_EQ(prueba::LeerArchivo(noviembre), djzNoviembre);
+}
+
 TEST_F(LecturaTest, LasReglasDelNombreElegido) {
   ConDeclaracion();
   const QString djs = Generar(origen.ruta());

@@ -45,6 +45,11 @@ class ArchivoAFIPTest : public BaseAFIP {
   Rechazo Rechazada() {
     return Rechazada([this] { Exportar(); });
   }
+  // The file an export of `filas` rows writes, cut at each LF.
+  QList<QByteArray> LineasEscritas(long filas) {
+    EXPECT_EQ(Exportar().filas, filas);
+    return Contenido(ruta).split('\n');
+  }
   // The export with the disk refusing the file past `bytes` (a file size
   // limit, which holds for every user).
   Rechazo RechazadaHasta(rlim_t bytes) {
@@ -174,6 +179,29 @@ TEST_F(ArchivoAFIPTest, CadaLineaTiene463BytesYTerminaEnCRLF) {
   EXPECT_EQ(nono.mid(11, 30), QByteArray("\xD1O\xD1O") + QByteArray(26, ' '));
   // Stored zones stay as they were: the default zone is the file's only.
   EXPECT_TRUE(EnBase("SELECT AF_CodigodeZona FROM Empleados WHERE CUIL = '20-00000002-1'").isNull());
+}
+
+TEST_F(ArchivoAFIPTest, LosControlesDeUnValorSeEscribenComoBlancosYLosCamposVaciosQuedanEnCeros) {
+  // A name holding a tab, a CR, an LF and a byte the code page leaves
+  // undefined, between rows whose amounts are all empty: every control is
+  // a blank, and no row's fields change the next one's.
+  Empleado("2019/10", 0, "20-00000001-1", "CodigodeObraSocial, Nombre", "'104356', 'UNO'");
+  Empleado("2019/10", 0, "20-00000002-1", "CodigodeObraSocial, Nombre, RemuneracionTotal",
+           "'104356', 'A' || char(9) || 'B' || char(13) || 'C' || char(10) || 'D' || char(129) || 'E', 1234.5");
+  Empleado("2019/10", 0, "20-00000003-1", "CodigodeObraSocial, Nombre", "'104356', 'TRES'");
+  const QList<QByteArray> lineas = LineasEscritas(3);
+  ASSERT_EQ(lineas.size(), 4);
+  const QByteArray nombres[] = {"UNO", "A B C D E", "TRES"};
+  const QByteArray totales[] = {"000000000.00", "000001234.50", "000000000.00"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(lineas[i].size(), 464);
+    EXPECT_EQ(lineas[i].mid(11, 30), nombres[i] + QByteArray(30 - nombres[i].size(), ' '));
+    EXPECT_EQ(lineas[i].mid(69, 12), totales[i]);
+    EXPECT_EQ(lineas[i].mid(42, 2), "00");  // no children
+    EXPECT_EQ(lineas[i].mid(81, 12), "000000000.00");
+  }
+  EXPECT_EQ(lineas[0].mid(41), lineas[2].mid(41));  // past the name, the two empty rows alike
 }
 
 TEST_F(ArchivoAFIPTest, ValoresQueNoCabenNoEscribenNadaYNombranAlEmpleado) {
