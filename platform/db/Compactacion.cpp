@@ -92,9 +92,8 @@ void VacuumInto(const char *que, const QString &archivo, const QString &copia) {
 // The engine's quick check of a file: "ok", what it found, or an empty
 // text with the engine's code in `rc` when it could not run.
 QString ResultadoControlRapido(sqlite3 *db, int *rc) {
-  // The check reads every page once: a few cache pages used over and over
-  // cost less than mapping every page of the file into memory.
-  sqlite3_exec(db, "PRAGMA cache_size = 16", nullptr, nullptr, nullptr);
+  // Read through a memory map: the check reads every page once.
+  sqlite3_exec(db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
   sqlite3_stmt *st = nullptr;
   *rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
   if (*rc == SQLITE_OK) *rc = sqlite3_step(st);
