@@ -193,10 +193,12 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, Q
   zip.ZipKeepFolders = false;
   zip.ZipTargetFolder = trabajo.path();
   zip.ZipArchivePath = archivo;
+  // The restored file is checked while it goes to disk; it takes its name
+  // in the work folder only once it passed and is on disk.
+  zip.ZipComprobar = [detalle](const QString &extraida) { return ComprobarRestaurada(extraida, detalle); };
   qint32 r = zip.ZipExtract();
+  zip.ZipComprobar = nullptr;
   const QString restaurada = trabajo.filePath(kNombreBase);
-  // The extraction's safe write left the restored file whole and on disk.
-  if (r == zipsvc::kZipExito) r = ComprobarRestaurada(restaurada, detalle);
   const qint32 rc = copiaTomada.get();
   if (r != zipsvc::kZipExito) return r;
   if (rc != zipsvc::kZipExito) return rc;

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +29,50 @@ int Sincronizar(const QString &ruta, bool carpeta) {
 }
 
 }  // namespace
+
+// The thread that sends what was written on to the disk (Linux: a range
+// started with sync_file_range, which may wait while the disk is busy).
+struct EscrituraSegura::Disco {
+  explicit Disco(int fd) : hilo([this, fd] { Correr(fd); }) {}
+  ~Disco() {
+    {
+      std::lock_guard<std::mutex> l(mutex);
+      fin = true;
+    }
+    cambio.notify_all();
+    hilo.join();
+  }
+  void Pedir(qint64 hasta) {
+    {
+      std::lock_guard<std::mutex> l(mutex);
+      pedido = hasta;
+    }
+    cambio.notify_all();
+  }
+  void Correr([[maybe_unused]] int fd) {
+    std::unique_lock<std::mutex> l(mutex);
+    for (;;) {
+      cambio.wait(l, [this] { return pedido > hecho || fin; });
+      if (pedido <= hecho) return;
+      const qint64 desde = hecho, hasta = pedido;
+      l.unlock();
+#ifdef __linux__
+      ::sync_file_range(fd, desde, hasta - desde, SYNC_FILE_RANGE_WRITE);
+#endif
+      l.lock();
+      hecho = hasta;
+    }
+  }
+
+  std::mutex mutex;
+  std::condition_variable cambio;
+  qint64 pedido = 0;
+  qint64 hecho = 0;
+  bool fin = false;
+  std::thread hilo;
+};
+
+void EscrituraSegura::PararDisco() { disco_.reset(); }
 
 QString EscrituraSegura::TextoError(int e) {
   switch (e) {
@@ -62,6 +109,7 @@ bool EscrituraSegura::Fallar(const QString &causa) {
 }
 
 void EscrituraSegura::Quitar() {
+  PararDisco();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temporal_.isEmpty()) ::unlink(QFile::encodeName(temporal_).constData());
@@ -87,14 +135,27 @@ bool EscrituraSegura::Abrir() {
 bool EscrituraSegura::Escribir(QByteArrayView datos) {
   if (Fallo() || terminado_ || cedido_) return false;
   if (temporal_.isEmpty() && !Abrir()) return false;
+  // A stretch as large as the buffer goes to the file as it is, without a
+  // copy, after what the buffer holds.
+  if (datos.size() >= kTramo) return Vaciar() && EscribirTodo(datos.data(), datos.size());
   bufer_.append(datos);
   return bufer_.size() < kTramo || Vaciar();
 }
 
+bool EscrituraSegura::Volcar() {
+  if (Fallo() || terminado_ || cedido_) return false;
+  if (temporal_.isEmpty() && !Abrir()) return false;
+  return Vaciar();
+}
+
 bool EscrituraSegura::Vaciar() {
+  if (!EscribirTodo(bufer_.constData(), bufer_.size())) return false;
+  bufer_.clear();
+  return true;
+}
+
+bool EscrituraSegura::EscribirTodo(const char *p, qsizetype resta) {
   const qint64 desde = escritos_;
-  const char *p = bufer_.constData();
-  qsizetype resta = bufer_.size();
   while (resta > 0) {
     const ssize_t n = ::write(fd_, p, size_t(resta));
     if (n < 0 && errno == EINTR) continue;
@@ -103,12 +164,11 @@ bool EscrituraSegura::Vaciar() {
     resta -= n;
     escritos_ += n;
   }
-  bufer_.clear();
-#ifdef __linux__
-  // The disk starts taking what was written now: the sync at the end only
-  // waits for the last stretch.
-  if (escritos_ > desde) ::sync_file_range(fd_, desde, escritos_ - desde, SYNC_FILE_RANGE_WRITE);
-#endif
+  if (escritos_ == desde) return true;
+  // The disk starts taking what was written now, without the writing
+  // waiting for it.
+  if (!disco_) disco_ = std::make_unique<Disco>(fd_);
+  disco_->Pedir(escritos_);
   return true;
 }
 
@@ -117,6 +177,7 @@ QString EscrituraSegura::CederTemporal() {
   if (temporal_.isEmpty() && !Abrir()) return QString();
   if (fd_ >= 0) {
     if (!bufer_.isEmpty() && !Vaciar()) return QString();
+    PararDisco();
     ::close(fd_);
     fd_ = -1;
   }
@@ -130,6 +191,7 @@ bool EscrituraSegura::Terminar() {
   if (temporal_.isEmpty() && !Abrir()) return false;
   if (fd_ >= 0) {
     if (!Vaciar()) return false;
+    PararDisco();
     if (::fsync(fd_) != 0) return Fallar("no se pudo llevar el archivo al disco (" + TextoError(errno) + ")");
     const int r = ::close(fd_);
     fd_ = -1;

@@ -9,7 +9,10 @@
 //
 // The bytes gather in a buffer that is written whole by the system's own
 // write, unbuffered below it: a write the disk refuses (full, over a size
-// limit) is seen where it happens, never lost in a late flush. After a
+// limit) is seen where it happens, never lost in a late flush. What is
+// written is sent on to the disk by a thread of the writer's own, so the
+// writing never waits for the disk and the sync at the end only waits for
+// the last stretch. After a
 // failure nothing more is written and the failure is kept: Mensaje() says
 // it in one shape, naming the target and the cause,
 //   No se pudo escribir el archivo "<target>": <cause>.
@@ -22,6 +25,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <memory>
 
 namespace archivos {
 
@@ -39,6 +43,9 @@ class EscrituraSegura {
   bool Abrir();
   // Adds bytes; false once anything failed.
   bool Escribir(QByteArrayView datos);
+  // Writes what the buffer holds into the temporary file, not yet forced to
+  // disk: a reader of Temporal() finds every byte added so far.
+  bool Volcar();
   // Writes what the buffer holds and forces the temporary file to disk: it
   // is whole under its temporary name, for a caller that reads it back
   // before it takes the target's name. Confirmar does it when not done.
@@ -79,6 +86,10 @@ class EscrituraSegura {
   static constexpr qsizetype kTramo = qsizetype(1) << 18;
 
   bool Vaciar();
+  bool EscribirTodo(const char *p, qsizetype n);
+  void PararDisco();
+
+  struct Disco;
   bool Fallar(const QString &causa);
   void Quitar();
 
@@ -88,6 +99,7 @@ class EscrituraSegura {
   QString causa_;
   qint64 escritos_ = 0;
   int fd_ = -1;
+  std::unique_ptr<Disco> disco_;
   bool cedido_ = false;
   bool terminado_ = false;
   bool confirmado_ = false;

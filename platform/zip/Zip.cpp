@@ -9,6 +9,7 @@
 #include <QStorageInfo>
 #include <QStringList>
 #include <algorithm>
+#include <future>
 #include <zip.h>
 
 namespace zipsvc {
@@ -182,6 +183,15 @@ qint32 ServicioZip::ZipExtract() {
   zip_fclose(zf);
   if (resultado == kZipExito && (st.valid & ZIP_STAT_SIZE) && total != st.size) resultado = kZipCrc;
   if (resultado != kZipExito) return resultado;
+  if (ZipComprobar) {
+    // The caller's check reads the file while it goes to disk.
+    if (!salida.Volcar()) return kZipNoSeEscribeDestino;
+    const QString temporal = salida.Temporal();
+    std::future<bool> aDisco = std::async(std::launch::async, [&salida] { return salida.Terminar(); });
+    const qint32 comprobado = ZipComprobar(temporal);
+    if (!aDisco.get()) return kZipNoSeEscribeDestino;
+    if (comprobado != kZipExito) return comprobado;
+  }
   return salida.Confirmar() ? kZipExito : kZipNoSeEscribeDestino;
 }
 

@@ -37,10 +37,18 @@
 //  11  the entry of the requested name is stored with an absolute name or a
 //      ".." part
 //  12  more than one entry has the requested name
-// No other code is ever returned (526 in particular never is).
+// No other code is ever returned (526 in particular never is), but for
+// what ZipComprobar returns (below).
+//
+// A caller that checks what it extracts before using it (the restore)
+// sets ZipComprobar: once the whole entry is in the file, CRC and size
+// matched, it is called on the file (under its temporary name) while the
+// file goes to disk; a result other than 0 is the extraction's, and the
+// file is dropped.
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace zipsvc {
 
@@ -76,6 +84,8 @@ class ServicioZip {
   bool ZipKeepFolders = false;
   // Where ZipExtract writes the entry; a file of the same name is replaced.
   QString ZipTargetFolder;
+  // The check of an extracted file (see above); none when empty.
+  std::function<qint32(const QString &archivo)> ZipComprobar;
 
   qint32 ZipCompress();
   qint32 ZipExtract();

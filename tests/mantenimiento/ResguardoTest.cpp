@@ -103,6 +103,13 @@ TEST_F(ResguardoTest, FailedRestoresLeaveTheLiveFileAndTheSafetyCopyAsTheyWere) 
   prueba::EscribirZip(p.archivo("crc.zip"), {{"DBTarvine.mdb", base}}, true);
   prueba::DanarBytes(p.archivo("crc.zip"), base.mid(base.size() / 2, 64));
   prueba::EscribirZip(p.archivo("texto.zip"), {{"DBTarvine.mdb", "esto no es una base de datos"}});
+  // The program's database with its last page damaged (a page of a table,
+  // or of a value too long for its page: either way a link that leads
+  // nowhere): its header and schema read fine, the engine's check fails.
+  QByteArray danada = base;
+  const int pagina = (uchar(base[16]) << 8 | uchar(base[17])) == 1 ? 65536 : (uchar(base[16]) << 8 | uchar(base[17]));
+  danada.replace(danada.size() - pagina, 4, QByteArray(4, '\xff'));
+  prueba::EscribirZip(p.archivo("danada.zip"), {{"DBTarvine.mdb", danada}});
   const QString fuera = "fuera-" + QFileInfo(p.ruta()).fileName();
   prueba::EscribirZip(p.archivo("fuera.zip"), {{"../" + fuera, base}});
   prueba::CrearBase(p.archivo("ajena.mdb"), "CREATE TABLE Otra (a);");
@@ -117,7 +124,7 @@ TEST_F(ResguardoTest, FailedRestoresLeaveTheLiveFileAndTheSafetyCopyAsTheyWere) 
   struct Caso {
     const char *archivo;
     qint32 codigo;
-  } casos[] = {{"sin.zip", 5},       {"crc.zip", 6},   {"texto.zip", 102},
+  } casos[] = {{"sin.zip", 5},       {"crc.zip", 6},   {"texto.zip", 102}, {"danada.zip", 102},
                {"fuera.zip", 5},     {"ajena.zip", 104}, {"parametros.zip", 104}};
   for (const Caso &c : casos) {
     gSvrDatos().Desconectar();

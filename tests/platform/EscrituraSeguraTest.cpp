@@ -63,6 +63,42 @@ TEST(EscrituraSegura, ElTemporalEsPrivadoYCreceAlLadoHastaTomarElNombre) {
   EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"SIJP.TXT"});
 }
 
+// Pieces of any size, small ones gathered in the buffer and large ones
+// written as they come, reach the file in their order; Volcar puts every
+// byte added so far in the temporary file, for a reader, before the file
+// is synced and named.
+TEST(EscrituraSegura, TrozosDeCualquierTamanoLleganEnOrden) {
+  prueba::CarpetaTemporal dir;
+  const QString destino = dir.archivo("DBTarvine.mdb");
+  const qsizetype tramo = qsizetype(1) << 18;
+  const QList<QList<qsizetype>> casos = {
+      {1, tramo, 7},                            // a small piece waits in the buffer before a large one
+      {tramo - 1, 1, tramo + 1, 3},             // the buffer filled exactly, then a large piece
+      {5 * tramo + 3},                          // one large piece alone
+      {100, 200, 300, 3 * tramo, 10, 2 * tramo},  // small ones between large ones
+      {1, 2, 3},                                // nothing but small pieces
+  };
+  const QByteArray fuente = Grande();
+  for (const QList<qsizetype> &trozos : casos) {
+    SCOPED_TRACE(testing::PrintToString(std::vector<qsizetype>(trozos.begin(), trozos.end())));
+    QByteArray esperado;
+    EscrituraSegura e(destino);
+    qsizetype desde = 0;
+    for (qsizetype n : trozos) {
+      const QByteArray trozo = fuente.mid(desde % (fuente.size() / 2), n);
+      desde += 7919;
+      ASSERT_TRUE(e.Escribir(trozo));
+      esperado += trozo;
+    }
+    ASSERT_TRUE(e.Volcar()) << e.Mensaje().toStdString();
+    EXPECT_EQ(Leer(e.Temporal()), esperado) << "every byte is in the temporary file";
+    EXPECT_EQ(e.Escritos(), esperado.size());
+    ASSERT_TRUE(e.Confirmar()) << e.Mensaje().toStdString();
+    EXPECT_EQ(Leer(destino), esperado);
+  }
+  EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"DBTarvine.mdb"});
+}
+
 // Every way a writing fails leaves the target as it was (or absent), no
 // temporary file, and one message that names the target and the cause.
 TEST(EscrituraSegura, CadaFallaDejaElArchivoAnteriorYLoDice) {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace zipsvc;
@@ -149,6 +150,59 @@ TEST_F(ZipTest, ExtractFailuresLeaveTheTargetFileAsItWas) {
               QStringList{"DBTarvine.mdb"})
         << c.archivo << ": no temporary file is left";
   }
+}
+
+// The caller's check of an extracted file runs on the whole entry, under
+// the temporary name, before the target is touched; what it returns other
+// than 0 is the extraction's result and the target stays as it was. An
+// entry that fails its own checks never reaches it.
+TEST_F(ZipTest, ExtractRunsTheCallersCheckOnTheWholeEntryBeforeTheTargetChanges) {
+  QDir().mkpath(dir.archivo("destino"));
+  const QString objetivo = dir.archivo("destino/DBTarvine.mdb");
+  const QByteArray datos = QByteArray("ENTRADA-") + Contenido();
+  prueba::EscribirZip(dir.archivo("bueno.zip"), {{"DBTarvine.mdb", datos}});
+  prueba::EscribirZip(dir.archivo("crc.zip"), {{"DBTarvine.mdb", datos}}, true);
+  prueba::DanarBytes(dir.archivo("crc.zip"), datos.mid(1000, 64));
+  zip.ZipFileList = "DBTarvine.mdb";
+  zip.ZipTargetFolder = dir.archivo("destino");
+
+  struct Caso {
+    const char *archivo;
+    qint32 respuesta, codigo;
+    bool llamado;
+    QByteArray queda;
+  } casos[] = {
+      {"bueno.zip", kZipExito, kZipExito, true, datos},
+      {"bueno.zip", 77, 77, true, "base viva"},
+      {"crc.zip", kZipExito, kZipCrc, false, "base viva"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string(c.archivo) + " " + std::to_string(c.respuesta));
+    prueba::EscribirArchivo(objetivo, "base viva");
+    zip.ZipArchivePath = dir.archivo(c.archivo);
+    int llamadas = 0;
+    QString visto;
+    QByteArray leido, objetivoEntonces;
+    zip.ZipComprobar = [&](const QString &archivo) {
+      ++llamadas;
+      visto = archivo;
+      leido = LeerArchivo(archivo);
+      objetivoEntonces = LeerArchivo(objetivo);
+      return c.respuesta;
+    };
+    EXPECT_EQ(zip.ZipExtract(), c.codigo);
+    EXPECT_EQ(llamadas, c.llamado ? 1 : 0);
+    if (c.llamado) {
+      EXPECT_EQ(leido, datos) << "the check sees every byte of the entry";
+      EXPECT_EQ(objetivoEntonces, "base viva");
+      EXPECT_NE(visto, objetivo);
+      EXPECT_EQ(QFileInfo(visto).absolutePath(), QFileInfo(objetivo).absolutePath());
+    }
+    EXPECT_EQ(LeerArchivo(objetivo), c.queda);
+    EXPECT_EQ(QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden), QStringList{"DBTarvine.mdb"})
+        << "no temporary file is left";
+  }
+  zip.ZipComprobar = nullptr;
 }
 
 }  // namespace
