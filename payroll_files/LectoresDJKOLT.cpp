@@ -225,22 +225,14 @@ FilaNominaDJKOLT EmpleadoCsv(const QStringList &c, int n) {
 constexpr qint64 kFilasReservadas = 65536;
 
 template <class Filas, class Lector>
-Lectura<Filas> LeerTodo(const QString &ruta, Lector &&lector, qint64 largoLinea = 0) {
-  Lectura<Filas> r;
-  if (!lector.Abrir(ruta)) {
-    r.error = QStringLiteral("No existe el archivo ") + ruta;
-    return r;
-  }
+Filas LeerTodo(const QString &ruta, Lector &&lector, qint64 largoLinea = 0) {
+  if (!lector.Abrir(ruta)) throw ErrorLectura(QStringLiteral("No existe el archivo ") + ruta);
+  Filas filas;
   if (largoLinea > 0)
-    r.filas.reserve(size_t(std::min<qint64>(QFileInfo(ruta).size() / largoLinea + 1, kFilasReservadas)));
-  try {
-    typename Filas::value_type f;
-    while (lector.Siguiente(f)) r.filas.push_back(std::move(f));
-  } catch (const ErrorLectura &e) {
-    r.filas = Filas();
-    r.error = e.Description;
-  }
-  return r;
+    filas.reserve(size_t(std::min<qint64>(QFileInfo(ruta).size() / largoLinea + 1, kFilasReservadas)));
+  typename Filas::value_type f;
+  while (lector.Siguiente(f)) filas.push_back(std::move(f));
+  return filas;
 }
 
 qint64 LargoLinea(LectorNominaDJKOLT::Formato f) {
@@ -318,21 +310,21 @@ bool LectorFamiliaresDJKOLT::Siguiente(FilaFamiliarDJKOLT &f) {
   return false;
 }
 
-Lectura<NominaDJKOLT> LeerArchivo007(const QString &ruta) {
+NominaDJKOLT LeerArchivo007(const QString &ruta) {
   return LeerTodo<NominaDJKOLT>(ruta, LectorNominaDJKOLT(LectorNominaDJKOLT::F007),
                                 LargoLinea(LectorNominaDJKOLT::F007));
 }
 
-Lectura<NominaDJKOLT> LeerArchivo008(const QString &ruta) {
+NominaDJKOLT LeerArchivo008(const QString &ruta) {
   return LeerTodo<NominaDJKOLT>(ruta, LectorNominaDJKOLT(LectorNominaDJKOLT::F008),
                                 LargoLinea(LectorNominaDJKOLT::F008));
 }
 
-Lectura<NominaDJKOLT> LeerArchivoCsv(const QString &ruta) {
+NominaDJKOLT LeerArchivoCsv(const QString &ruta) {
   return LeerTodo<NominaDJKOLT>(ruta, LectorNominaDJKOLT(LectorNominaDJKOLT::Csv));
 }
 
-Lectura<FamiliaresDJKOLT> LeerFamiliares007(const QString &ruta) {
+FamiliaresDJKOLT LeerFamiliares007(const QString &ruta) {
   return LeerTodo<FamiliaresDJKOLT>(ruta, LectorFamiliaresDJKOLT());
 }
 

@@ -9,8 +9,9 @@
 // ";", read when field 0 is filled and field 1 is 0.
 //
 // Positions count bytes of the Windows-1252 file (see LineasArchivo.h). A
-// reader returns its staging rows in file order, or the message that ends
-// the read: every such message names the line ("Línea 12: ..."), except a
+// reader returns its staging rows in file order, or throws ErrorLectura with
+// the message that ends the read: every such message names the line
+// ("Línea 12: ..."), except a
 // failing amount, which is reported as the employee's CUIL followed by the
 // amount's text (": Remuneración Total no válida"). A fixed-width line whose
 // character 12 is not a digit, and a .csv row whose field 1 is empty or not
@@ -83,14 +84,6 @@ struct FilaFamiliarDJKOLT {
 using NominaDJKOLT = std::vector<FilaNominaDJKOLT>;
 using FamiliaresDJKOLT = std::vector<FilaFamiliarDJKOLT>;
 
-// A reader's answer: the rows, or the message that ended the read.
-template <class Filas>
-struct Lectura {
-  Filas filas;
-  QString error;
-  bool ok() const { return error.isEmpty(); }
-};
-
 // The rows of a file one at a time, in file order, with the checks and
 // messages of the readers below (which are built on them): what a reading
 // holds is one row, whatever the file's size.
@@ -135,10 +128,12 @@ class LectorFamiliaresDJKOLT : public LectorFilasDJKOLT {
   bool Siguiente(FilaFamiliarDJKOLT &f);
 };
 
-// A missing or unreadable file gives "No existe el archivo " and the path.
-Lectura<NominaDJKOLT> LeerArchivo007(const QString &ruta);
-Lectura<NominaDJKOLT> LeerArchivo008(const QString &ruta);
-Lectura<NominaDJKOLT> LeerArchivoCsv(const QString &ruta);
-Lectura<FamiliaresDJKOLT> LeerFamiliares007(const QString &ruta);
+// A whole file's rows. Throw ErrorLectura with the message that ends the
+// read; a missing or unreadable file gives "No existe el archivo " and the
+// path.
+NominaDJKOLT LeerArchivo007(const QString &ruta);
+NominaDJKOLT LeerArchivo008(const QString &ruta);
+NominaDJKOLT LeerArchivoCsv(const QString &ruta);
+FamiliaresDJKOLT LeerFamiliares007(const QString &ruta);
 
 }  // namespace fondo

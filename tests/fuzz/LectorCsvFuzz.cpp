@@ -2,13 +2,13 @@
 #include "FuzzLectores.h"
 #include "payroll_files/LectoresDJKOLT.h"
 
-#include <cstdlib>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t n) {
   const QString ruta = fuzz::ArchivoCon(datos, n, "DJKOLT.csv");
   if (ruta.isEmpty()) return 0;
-  const auto r = fondo::LeerArchivoCsv(ruta);
-  // A read gives rows or a message, never both.
-  if (!r.ok() && !r.filas.empty()) std::abort();
+  try {
+    fuzz::EnOrden(fondo::LeerArchivoCsv(ruta));
+  } catch (const fondo::ErrorLectura &) {
+    // A file the reader refuses, with whatever message.
+  }
   return 0;
 }

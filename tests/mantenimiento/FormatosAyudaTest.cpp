@@ -12,6 +12,7 @@
 #include "platform/texto/Windows1252.h"
 #include "shell/VentanaAyuda.h"
 #include "shell/cHtmlHelp.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Prueba.h"
 
 #include <QDir>
@@ -213,9 +214,8 @@ TEST_F(FormatosAyuda, TheFundFilesTablesAreWhereTheReadersReadEachField) {
   const QString l007 = LineaFija(t007, 212, e007);
   const QString r007 = trabajo.archivo("DJKOLT.007");
   ASSERT_TRUE(Grabar(r007, l007 + "\r\n"));
-  const auto n007 = fondo::LeerArchivo007(r007);
-  ASSERT_TRUE(n007.ok()) << n007.error.toStdString();
-  Comparar(n007.filas, kEmpleado, e007, "DJKOLT.007");
+  const fondo::NominaDJKOLT n007 = fondo::LeerArchivo007(r007);
+  Comparar(n007, kEmpleado, e007, "DJKOLT.007");
   // Every field the line carries is on the page.
   for (const auto &[campo, leer] : kEmpleado)
     EXPECT_TRUE(campo == "Depto" || campo == "Telefono" || e007.count(campo)) << campo.toStdString();
@@ -225,9 +225,8 @@ TEST_F(FormatosAyuda, TheFundFilesTablesAreWhereTheReadersReadEachField) {
   const QString lFam = LineaFija(Tabla("familiar007"), 212, eFam);
   const QString rFam = trabajo.archivo("FAMILIAR.007");
   ASSERT_TRUE(Grabar(rFam, lFam + "\r\n"));
-  const auto fam = fondo::LeerFamiliares007(rFam);
-  ASSERT_TRUE(fam.ok()) << fam.error.toStdString();
-  Comparar(fam.filas, kFamiliar, eFam, "DJKOLT.007 (familiar)");
+  const fondo::FamiliaresDJKOLT fam = fondo::LeerFamiliares007(rFam);
+  Comparar(fam, kFamiliar, eFam, "DJKOLT.007 (familiar)");
   EXPECT_EQ(eFam.size(), kFamiliar.size());
 
   // DJKOLT.008: the .007's positions up to the amounts, then its own.
@@ -238,9 +237,8 @@ TEST_F(FormatosAyuda, TheFundFilesTablesAreWhereTheReadersReadEachField) {
   std::map<QString, QString> e008;
   const QString r008 = trabajo.archivo("DJKOLT.008");
   ASSERT_TRUE(Grabar(r008, LineaFija(t008, 222, e008) + "\r\n"));
-  const auto n008 = fondo::LeerArchivo008(r008);
-  ASSERT_TRUE(n008.ok()) << n008.error.toStdString();
-  Comparar(n008.filas, kEmpleado, e008, "DJKOLT.008");
+  const fondo::NominaDJKOLT n008 = fondo::LeerArchivo008(r008);
+  Comparar(n008, kEmpleado, e008, "DJKOLT.008");
   EXPECT_EQ(e008.size(), e007.size());
 
   // DJKOLT.csv: the header, then a row of fields in the page's order.
@@ -257,9 +255,8 @@ TEST_F(FormatosAyuda, TheFundFilesTablesAreWhereTheReadersReadEachField) {
   }
   const QString rCsv = trabajo.archivo("DJKOLT.csv");
   ASSERT_TRUE(Grabar(rCsv, "cabecera\r\n" + campos.join(';') + "\r\n"));
-  const auto nCsv = fondo::LeerArchivoCsv(rCsv);
-  ASSERT_TRUE(nCsv.ok()) << nCsv.error.toStdString();
-  Comparar(nCsv.filas, kEmpleado, eCsv, "DJKOLT.csv");
+  const fondo::NominaDJKOLT nCsv = fondo::LeerArchivoCsv(rCsv);
+  Comparar(nCsv, kEmpleado, eCsv, "DJKOLT.csv");
   for (const auto &[campo, leer] : kEmpleado)
     EXPECT_TRUE(campo == "NroPta" || eCsv.count(campo)) << campo.toStdString();
 }
@@ -380,8 +377,8 @@ TEST_F(FormatosAyuda, TheRefusalsQuotedAreTheReadersMessages) {
     QByteArray contenido;
     std::function<QString(const QString &)> leer;
   };
-  const auto e007 = [](const QString &r) { return fondo::LeerArchivo007(r).error; };
-  const auto eCsv = [](const QString &r) { return fondo::LeerArchivoCsv(r).error; };
+  const auto e007 = [](const QString &r) { return prueba::MensajeDe([&] { fondo::LeerArchivo007(r); }); };
+  const auto eCsv = [](const QString &r) { return prueba::MensajeDe([&] { fondo::LeerArchivoCsv(r); }); };
   // A .007 employee line good but for what each case spoils.
   QByteArray buena = "20123456783012312345678PEREZ JUAN";
   buena = buena.leftJustified(167, ' ') + QByteArray("025000.00").repeated(5);
@@ -427,12 +424,8 @@ TEST_F(FormatosAyuda, TheRefusalsQuotedAreTheReadersMessages) {
   // Then a line saved in UTF-8 and a line too long, each at line 2.
   const QByteArray lineasSicoss[] = {sicoss, "20123456783PE\xC3\x91" "A", QByteArray(1025, 'x')};
   for (const QByteArray &l : lineasSicoss) {
-    QString mensaje;
-    try {
-      archivo_afip::LeerContenidoSicoss(QByteArray("\r\n" + l + "\r\n"), "TASIJP.TXT");
-    } catch (const db::DbError &e) {
-      mensaje = e.Description;
-    }
+    const QString mensaje =
+        prueba::MensajeDe([&] { archivo_afip::LeerContenidoSicoss(QByteArray("\r\n" + l + "\r\n"), "TASIJP.TXT"); });
     ASSERT_FALSE(mensaje.isEmpty()) << l.left(40).toStdString() << " was not refused";
     EXPECT_TRUE(texto.contains("\"" + mensaje + "\"")) << mensaje.toStdString();
   }

@@ -4,6 +4,7 @@
 #include "ArchivosDJKOLT.h"
 #include "payroll_files/LectoresDJKOLT.h"
 #include "tests/support/Acotado.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Prueba.h"
 
 #include <QFile>
@@ -24,19 +25,17 @@ enum class Lector { A007, A008, Csv, Familiares };
 // (a family row: "line:document").
 QString Resumen(Lector lector, const QString &ruta) {
   QStringList filas;
-  QString error;
-  if (lector == Lector::Familiares) {
-    const auto r = LeerFamiliares007(ruta);
-    error = r.error;
-    for (const auto &f : r.filas) filas << QString("%1:%2").arg(f.linea).arg(f.NroDoc);
-  } else {
-    const auto r = lector == Lector::A007 ? LeerArchivo007(ruta)
-                   : lector == Lector::A008 ? LeerArchivo008(ruta)
-                                            : LeerArchivoCsv(ruta);
-    error = r.error;
-    for (const auto &f : r.filas)
+  const QString error = MensajeDe([&] {
+    if (lector == Lector::Familiares) {
+      for (const auto &f : LeerFamiliares007(ruta)) filas << QString("%1:%2").arg(f.linea).arg(f.NroDoc);
+      return;
+    }
+    const NominaDJKOLT r = lector == Lector::A007   ? LeerArchivo007(ruta)
+                           : lector == Lector::A008 ? LeerArchivo008(ruta)
+                                                    : LeerArchivoCsv(ruta);
+    for (const auto &f : r)
       filas << QString("%1:%2:%3:%4").arg(f.linea).arg(f.CodActiv).arg(f.NroDoc).arg(f.Adherentes);
-  }
+  });
   return error.isEmpty() ? filas.join(' ') : error;
 }
 

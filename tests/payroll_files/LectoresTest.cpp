@@ -4,6 +4,7 @@
 #include "payroll_files/Conversiones.h"
 #include "payroll_files/LectoresDJKOLT.h"
 #include "platform/texto/Windows1252.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Prueba.h"
 
 #include <QLocale>
@@ -27,17 +28,16 @@ class LectoresTest : public ::testing::Test {
     Escribir(ruta, bytes);
     return ruta;
   }
-  Lectura<NominaDJKOLT> Leer007(const QList<QByteArray> &lineas) {
+  NominaDJKOLT Leer007(const QList<QByteArray> &lineas) {
     return LeerArchivo007(Archivo(Unir(lineas)));
   }
   // The one row of a .007 file holding `e`.
   FilaNominaDJKOLT Uno007(const Empleado &e) {
-    const auto r = Leer007({Linea007(e)});
-    EXPECT_TRUE(r.ok()) << r.error.toStdString();
-    EXPECT_EQ(r.filas.size(), 1u);
-    return r.filas.empty() ? FilaNominaDJKOLT() : r.filas[0];
+    const NominaDJKOLT r = Leer007({Linea007(e)});
+    EXPECT_EQ(r.size(), 1u);
+    return r.empty() ? FilaNominaDJKOLT() : r[0];
   }
-  Lectura<NominaDJKOLT> LeerCsv(const QList<QByteArray> &filas) {
+  NominaDJKOLT LeerCsv(const QList<QByteArray> &filas) {
     QList<QByteArray> lineas{kCabeceraCsv};
     lineas += filas;
     return LeerArchivoCsv(Archivo(Unir(lineas), "DJKOLT.csv"));
@@ -94,11 +94,14 @@ TEST_F(LectoresTest, AmountsReadAlikeWithCommaPointZerosAndBlanks) {
     Empleado e;
     e.remuTotal = e.remuZur = e.remuOs = e.adicOs = e.remu5 = c.texto;
     for (bool de008 : {false, true}) {
-      const auto r = de008 ? LeerArchivo008(Archivo(Unir({Linea008(e)}), "DJKOLT.008"))
-                           : Leer007({Linea007(e)});
-      ASSERT_TRUE(r.ok()) << c.texto.constData() << ": " << r.error.toStdString();
-      ASSERT_EQ(r.filas.size(), 1u);
-      const FilaNominaDJKOLT &f = r.filas[0];
+      NominaDJKOLT r;
+      ASSERT_EQ(MensajeDe([&] {
+                  r = de008 ? LeerArchivo008(Archivo(Unir({Linea008(e)}), "DJKOLT.008")) : Leer007({Linea007(e)});
+                }),
+                "")
+          << c.texto.constData();
+      ASSERT_EQ(r.size(), 1u);
+      const FilaNominaDJKOLT &f = r[0];
       SCOPED_TRACE(c.texto.constData());
       EXPECT_DOUBLE_EQ(f.RemuTotal, c.valor);
       EXPECT_DOUBLE_EQ(f.RemuneracionZUR, c.valor);
@@ -117,10 +120,9 @@ TEST_F(LectoresTest, EachAmountComesFromItsOwnPositions) {
   e.adicOs = "4";
   e.remu5 = "5";
   for (bool de008 : {false, true}) {
-    const auto r = de008 ? LeerArchivo008(Archivo(Unir({Linea008(e)}), "DJKOLT.008"))
-                         : Leer007({Linea007(e)});
-    ASSERT_TRUE(r.ok());
-    const FilaNominaDJKOLT &f = r.filas.at(0);
+    const NominaDJKOLT r = de008 ? LeerArchivo008(Archivo(Unir({Linea008(e)}), "DJKOLT.008"))
+                                 : Leer007({Linea007(e)});
+    const FilaNominaDJKOLT &f = r.at(0);
     EXPECT_EQ(f.RemuTotal, 1);
     EXPECT_EQ(f.RemuneracionZUR, 2);
     EXPECT_EQ(f.Remuimp_OS, 3);
@@ -148,14 +150,14 @@ TEST_F(LectoresTest, FirstFailingAmountIsReportedInFixedOrderAfterTheCuil) {
     if (m.contains('A')) e.adicOs = "1-2";
     if (m.contains('5')) e.remu5 = "1e5";
     for (bool de008 : {false, true}) {
-      const auto r = de008 ? LeerArchivo008(Archivo(Unir({Linea008(Empleado()), Linea008(e)}),
-                                                    "DJKOLT.008"))
-                           : Leer007({Linea007(Empleado()), Linea007(e)});
-      EXPECT_EQ(r.error, "20-22222222-3" + QString(c.texto)) << c.malos;
-      EXPECT_TRUE(r.filas.empty());
+      const QString error = MensajeDe([&] {
+        if (de008) LeerArchivo008(Archivo(Unir({Linea008(Empleado()), Linea008(e)}), "DJKOLT.008"));
+        else Leer007({Linea007(Empleado()), Linea007(e)});
+      });
+      EXPECT_EQ(error, "20-22222222-3" + QString(c.texto)) << c.malos;
     }
     QList<QByteArray> campos = CamposCsv(e);
-    EXPECT_EQ(LeerCsv({FilaCsv(campos)}).error, "20-22222222-3" + QString(c.texto));
+    EXPECT_EQ(MensajeDe([&] { LeerCsv({FilaCsv(campos)}); }), "20-22222222-3" + QString(c.texto));
   }
 }
 
@@ -174,9 +176,7 @@ TEST_F(LectoresTest, DatesGoThroughTheDateCheck) {
     EXPECT_EQ(f.Fec_Nac, c.fecha) << c.texto.constData();
     EXPECT_EQ(f.FecAlta, c.fecha) << c.texto.constData();
     EXPECT_EQ(f.FecBaja, c.fecha) << c.texto.constData();
-    const auto r = LeerCsv({FilaCsv(CamposCsv(e))});
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    EXPECT_EQ(r.filas.at(0).Fec_Nac, c.fecha) << c.texto.constData();
+    EXPECT_EQ(LeerCsv({FilaCsv(CamposCsv(e))}).at(0).Fec_Nac, c.fecha) << c.texto.constData();
   }
 }
 
@@ -220,13 +220,11 @@ TEST_F(LectoresTest, ActivityCodeIsFourDigits) {
     e.actividad = c.fijo;
     EXPECT_EQ(Uno007(e).CodActiv, c.esperadoFijo) << c.fijo.constData();
     e.actividad = c.csv;
-    const auto r = LeerCsv({FilaCsv(CamposCsv(e))});
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    EXPECT_EQ(r.filas.at(0).CodActiv, c.esperadoCsv) << c.csv.constData();
+    EXPECT_EQ(LeerCsv({FilaCsv(CamposCsv(e))}).at(0).CodActiv, c.esperadoCsv) << c.csv.constData();
   }
   Empleado e;
   e.actividad = "12345";
-  EXPECT_EQ(LeerCsv({FilaCsv(CamposCsv(e))}).error,
+  EXPECT_EQ(MensajeDe([&] { LeerCsv({FilaCsv(CamposCsv(e))}); }),
             "Línea 2: el código de actividad tiene más de 4 dígitos: \"12345\".");
 }
 
@@ -242,15 +240,13 @@ TEST_F(LectoresTest, LineKindsGoToTheirOwnSet) {
   const QList<QByteArray> lineas{Linea007(Empleado()), Linea007(hijo), Linea007(sinDocumento),
                                  Linea007(documentoCero), Linea007(otro)};
   const QString ruta = Archivo(Unir(lineas));
-  const auto nomina = LeerArchivo007(ruta);
-  ASSERT_TRUE(nomina.ok());
-  ASSERT_EQ(nomina.filas.size(), 1u);
-  EXPECT_EQ(nomina.filas[0].Nacional, "012");  // an employee keeps the zero
+  const NominaDJKOLT nomina = LeerArchivo007(ruta);
+  ASSERT_EQ(nomina.size(), 1u);
+  EXPECT_EQ(nomina[0].Nacional, "012");  // an employee keeps the zero
 
-  const auto familia = LeerFamiliares007(ruta);
-  ASSERT_TRUE(familia.ok()) << familia.error.toStdString();
-  ASSERT_EQ(familia.filas.size(), 2u);
-  const FilaFamiliarDJKOLT &f = familia.filas[0];
+  const FamiliaresDJKOLT familia = LeerFamiliares007(ruta);
+  ASSERT_EQ(familia.size(), 2u);
+  const FilaFamiliarDJKOLT &f = familia[0];
   EXPECT_EQ(f.linea, 2);
   EXPECT_EQ(f.Cuiltitu, "20-22222222-3");
   EXPECT_EQ(f.Parent, 3);
@@ -262,33 +258,31 @@ TEST_F(LectoresTest, LineKindsGoToTheirOwnSet) {
   EXPECT_EQ(f.Fec_Nac, QDate(2010, 5, 5));
   EXPECT_EQ(f.Nacional, "12");  // a family member loses the zero
   EXPECT_EQ(f.FecAlta, QDate(2020, 1, 1));
-  EXPECT_EQ(familia.filas[1].Parent, 9);
-  EXPECT_EQ(familia.filas[1].NroDoc, 55555);
-  EXPECT_EQ(familia.filas[1].Estacivil, "2");
+  EXPECT_EQ(familia[1].Parent, 9);
+  EXPECT_EQ(familia[1].NroDoc, 55555);
+  EXPECT_EQ(familia[1].Estacivil, "2");
 
   // A .008 file's family lines go nowhere.
-  const auto de008 = LeerArchivo008(
+  const NominaDJKOLT de008 = LeerArchivo008(
       Archivo(Unir({Linea008(Empleado()), Linea007(hijo).leftJustified(222, ' ')}), "X.008"));
-  ASSERT_TRUE(de008.ok());
-  EXPECT_EQ(de008.filas.size(), 1u);
+  EXPECT_EQ(de008.size(), 1u);
 }
 
 TEST_F(LectoresTest, ShortLinesReadWhenTheDocumentIsAWholeNumber) {
   const QByteArray completa = Linea007(Empleado());
-  const auto r = Leer007({completa.left(22), completa.left(167), completa + "EXTRA"});
-  ASSERT_TRUE(r.ok()) << r.error.toStdString();
-  ASSERT_EQ(r.filas.size(), 3u);
-  const FilaNominaDJKOLT &corta = r.filas[0];
+  const NominaDJKOLT r = Leer007({completa.left(22), completa.left(167), completa + "EXTRA"});
+  ASSERT_EQ(r.size(), 3u);
+  const FilaNominaDJKOLT &corta = r[0];
   EXPECT_EQ(corta.NroDoc, 22222222);
   EXPECT_EQ(corta.Nombre, "");
   EXPECT_EQ(corta.CantHoras, 0);
   EXPECT_EQ(corta.RemuTotal, 0);
   EXPECT_EQ(corta.Fec_Nac, QDate(1901, 1, 1));
   EXPECT_EQ(corta.CodActiv, "0000");
-  EXPECT_EQ(r.filas[1].CodActiv, "1149");
-  EXPECT_EQ(r.filas[1].RemuTotal, 0);
-  EXPECT_EQ(r.filas[2].RemuTotal, 1000);  // bytes after 212 are ignored
-  EXPECT_EQ(Leer007({completa, completa.left(14)}).error,
+  EXPECT_EQ(r[1].CodActiv, "1149");
+  EXPECT_EQ(r[1].RemuTotal, 0);
+  EXPECT_EQ(r[2].RemuTotal, 1000);  // bytes after 212 are ignored
+  EXPECT_EQ(MensajeDe([&] { Leer007({completa, completa.left(14)}); }),
             "Línea 2: el número de documento no es un número entero.");
 }
 
@@ -376,12 +370,8 @@ TEST_F(LectoresTest, FixedWidthFailuresNameTheLine) {
       {{"20222222"}, "Línea 1: el carácter 12 (tipo de línea) no es un número; el archivo no "
                      "tiene el formato esperado."},
   };
-  for (const Caso &c : casos) {
-    const auto r = Leer007(c.lineas);
-    EXPECT_EQ(r.error, c.error);
-    EXPECT_TRUE(r.filas.empty());
-  }
-  EXPECT_EQ(LeerFamiliares007(Archivo(Unir({Linea007(familiarMalo)}))).error,
+  for (const Caso &c : casos) EXPECT_EQ(MensajeDe([&] { Leer007(c.lineas); }), c.error);
+  EXPECT_EQ(MensajeDe([&] { LeerFamiliares007(Archivo(Unir({Linea007(familiarMalo)}))); }),
             "Línea 1: el número de documento no es un número entero.");
 }
 
@@ -398,11 +388,10 @@ TEST_F(LectoresTest, BytesOfTheFile) {
   basura[30] = '\x07';
 
   // Windows-1252 accents stay in place.
-  const auto r = LeerArchivo007(Archivo(Unir({Linea007(acentos)})));
-  ASSERT_TRUE(r.ok()) << r.error.toStdString();
-  EXPECT_EQ(r.filas.at(0).Nombre, QString("PEÑA JOSÉ").leftJustified(30));
-  EXPECT_EQ(r.filas.at(0).Localidad, QString("CAÑUELAS").leftJustified(20));
-  EXPECT_EQ(r.filas.at(0).Sexo, "M");
+  const NominaDJKOLT r = LeerArchivo007(Archivo(Unir({Linea007(acentos)})));
+  EXPECT_EQ(r.at(0).Nombre, QString("PEÑA JOSÉ").leftJustified(30));
+  EXPECT_EQ(r.at(0).Localidad, QString("CAÑUELAS").leftJustified(20));
+  EXPECT_EQ(r.at(0).Sexo, "M");
 
   // CRLF, LF, empty lines and a final Ctrl-Z read alike.
   const QList<QByteArray> dos{linea, Linea007(acentos)};
@@ -411,11 +400,10 @@ TEST_F(LectoresTest, BytesOfTheFile) {
       QByteArray(linea + "\r\n\r\n\n" + Linea007(acentos)),
       QByteArray(Unir(dos, "\n") + "\x1A\r\n")};
   for (const QByteArray &bytes : variantes) {
-    const auto a = LeerArchivo007(Archivo(bytes));
-    ASSERT_TRUE(a.ok()) << a.error.toStdString();
-    ASSERT_EQ(a.filas.size(), 2u);
-    EXPECT_EQ(a.filas[1].Situacion, "01");
-    EXPECT_EQ(a.filas[1].RemuTotal, 1000);
+    const NominaDJKOLT a = LeerArchivo007(Archivo(bytes));
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[1].Situacion, "01");
+    EXPECT_EQ(a[1].RemuTotal, 1000);
   }
 
   struct Caso {
@@ -434,11 +422,11 @@ TEST_F(LectoresTest, BytesOfTheFile) {
        "Línea 2: la línea tiene más de 4096 caracteres; el archivo no es un archivo de nómina."},
   };
   for (const Caso &c : casos) {
-    EXPECT_EQ(LeerArchivo007(Archivo(c.bytes)).error, c.error);
-    EXPECT_EQ(LeerFamiliares007(Archivo(c.bytes)).error, c.error);
+    EXPECT_EQ(MensajeDe([&] { LeerArchivo007(Archivo(c.bytes)); }), c.error);
+    EXPECT_EQ(MensajeDe([&] { LeerFamiliares007(Archivo(c.bytes)); }), c.error);
   }
   // Also in a .csv file, the header included.
-  EXPECT_EQ(LeerArchivoCsv(Archivo("\xEF\xBB\xBF" "CUIL;TIPO\r\n", "X.csv")).error,
+  EXPECT_EQ(MensajeDe([&] { LeerArchivoCsv(Archivo("\xEF\xBB\xBF" "CUIL;TIPO\r\n", "X.csv")); }),
             "Línea 1: el archivo está guardado en UTF-8. Guárdelo como texto de Windows (ANSI) y "
             "vuelva a importarlo.");
 }
@@ -446,20 +434,17 @@ TEST_F(LectoresTest, BytesOfTheFile) {
 TEST_F(LectoresTest, EmptyFilesGiveEmptySets) {
   for (const QByteArray &bytes : {QByteArray(), QByteArray("\r\n"), QByteArray("\x1A")}) {
     for (const auto &r : {LeerArchivo007(Archivo(bytes)), LeerArchivo008(Archivo(bytes)),
-                          LeerArchivoCsv(Archivo(bytes))}) {
-      EXPECT_TRUE(r.ok()) << r.error.toStdString();
-      EXPECT_TRUE(r.filas.empty());
-    }
+                          LeerArchivoCsv(Archivo(bytes))})
+      EXPECT_TRUE(r.empty());
   }
-  const auto cabecera = LeerArchivoCsv(Archivo(Unir({kCabeceraCsv}), "X.csv"));
-  EXPECT_TRUE(cabecera.ok());
-  EXPECT_TRUE(cabecera.filas.empty());
+  EXPECT_TRUE(LeerArchivoCsv(Archivo(Unir({kCabeceraCsv}), "X.csv")).empty());
 }
 
 TEST_F(LectoresTest, MissingFile) {
   const QString ruta = carpeta.archivo("NO.007");
-  for (const QString &error : {LeerArchivo007(ruta).error, LeerArchivo008(ruta).error,
-                               LeerArchivoCsv(ruta).error, LeerFamiliares007(ruta).error})
+  for (const QString &error :
+       {MensajeDe([&] { LeerArchivo007(ruta); }), MensajeDe([&] { LeerArchivo008(ruta); }),
+        MensajeDe([&] { LeerArchivoCsv(ruta); }), MensajeDe([&] { LeerFamiliares007(ruta); })})
     EXPECT_EQ(error, "No existe el archivo " + ruta);
 }
 
@@ -473,10 +458,9 @@ TEST_F(LectoresTest, CsvRowFillsItsFields) {
   campos[10] = "999";  // never read
   campos += {"EXTRA", "MAS"};
   // A header that looks like an employee row is still a header.
-  const auto r = LeerCsv({FilaCsv(campos)});
-  ASSERT_TRUE(r.ok()) << r.error.toStdString();
-  ASSERT_EQ(r.filas.size(), 1u);
-  const FilaNominaDJKOLT &f = r.filas[0];
+  const NominaDJKOLT r = LeerCsv({FilaCsv(campos)});
+  ASSERT_EQ(r.size(), 1u);
+  const FilaNominaDJKOLT &f = r[0];
   EXPECT_EQ(f.linea, 2);
   EXPECT_EQ(f.Cuiltitu, "20-22222222-3");
   EXPECT_EQ(f.NroDoc, 22222222);
@@ -505,13 +489,12 @@ TEST_F(LectoresTest, CsvRowsKeptSkippedOrRefused) {
     return FilaCsv(c);
   };
   // Kept or skipped: the rows that reach the set, by their CUIL.
-  const auto r = LeerCsv({con(0, "20-22222222-3"), con(1, "1"), con(0, ""), "",
-                          con(0, CuilValido("27", "33333333")), con(3, "   ")});
-  ASSERT_TRUE(r.ok()) << r.error.toStdString();
-  ASSERT_EQ(r.filas.size(), 3u);
-  EXPECT_EQ(r.filas[0].Cuiltitu, "20-22222222-3");
-  EXPECT_EQ(r.filas[1].Cuiltitu, ConGuiones(CuilValido("27", "33333333")));
-  EXPECT_EQ(r.filas[2].NroDoc, 0);  // a blank document is 0
+  const NominaDJKOLT r = LeerCsv({con(0, "20-22222222-3"), con(1, "1"), con(0, ""), "",
+                                  con(0, CuilValido("27", "33333333")), con(3, "   ")});
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].Cuiltitu, "20-22222222-3");
+  EXPECT_EQ(r[1].Cuiltitu, ConGuiones(CuilValido("27", "33333333")));
+  EXPECT_EQ(r[2].NroDoc, 0);  // a blank document is 0
 
   QList<QByteArray> corta = base.mid(0, 32);
   struct Caso {
@@ -535,11 +518,7 @@ TEST_F(LectoresTest, CsvRowsKeptSkippedOrRefused) {
       {con(8, "1234"), "Línea 2: La nacionalidad tiene más de 3 dígitos: \"1234\"."},
       {con(3, "99999999999"), "Línea 2: El número de documento no es un número válido."},
   };
-  for (const Caso &c : casos) {
-    const auto e = LeerCsv({c.fila});
-    EXPECT_EQ(e.error, c.error) << c.fila.constData();
-    EXPECT_TRUE(e.filas.empty());
-  }
+  for (const Caso &c : casos) EXPECT_EQ(MensajeDe([&] { LeerCsv({c.fila}); }), c.error) << c.fila.constData();
 }
 
 }  // namespace
