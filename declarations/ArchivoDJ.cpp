@@ -2,6 +2,7 @@
 
 #include "core/Library.h"
 #include "core/Transaccion.h"
+#include "platform/archivos/Archivos.h"
 #include "platform/archivos/EscrituraSegura.h"
 #include "platform/db/Ado.h"
 #include "platform/valores/Numeros.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <unistd.h>
 #include <zip.h>
 
 namespace declaraciones {
@@ -36,6 +38,32 @@ QString Cadena(const QString &archivo, bool lectura) {
 QString Id(const QString &nombre) { return '"' + QString(nombre).replace('"', "\"\"") + '"'; }
 
 // ---- filling the working copy ---------------------------------------------
+
+// The template's bytes into the new work copy `copia`, for the user only.
+// The copy is private and removed after the run: it is never synced.
+bool CopiarPlantilla(const QString &plantilla, const QString &copia) {
+  const int fd = archivos::AbrirArchivoComun(plantilla);
+  if (fd < 0) return false;
+  QFile entrada;
+  if (!entrada.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
+  }
+  QFile salida(copia);
+  if (!salida.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+      !salida.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    return false;
+  char bufer[1 << 16];
+  for (;;) {
+    const qint64 n = entrada.read(bufer, sizeof bufer);
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (salida.write(bufer, n) != n) return false;
+  }
+  if (!salida.flush()) return false;
+  salida.close();
+  return salida.error() == QFileDevice::NoError;
+}
 
 QStringList Columnas(db::Conexion &cx, const QString &esquema, const QString &tabla) {
   // PRAGMA table_info: the name is its second column.
@@ -72,6 +100,13 @@ QString Copia(db::Conexion &cx, const QString &destino, const QString &origen, i
 qint64 Llenar(const QString &copia, const PedidoArchivoDJ &p, const QString &compacto, qint64 *enArchivo) {
   db::Conexion cx;
   cx.Open(Cadena(copia, false));
+  // The work copy is private and removed after the run: its writes are
+  // never synced and its journal stays in memory (a failure drops the whole
+  // copy). The compact copy takes these settings from it, so the engine
+  // does not sync the delivered file either: the safe write syncs it once,
+  // before it is read back.
+  cx.Execute("PRAGMA main.synchronous = OFF");
+  cx.Execute("PRAGMA main.journal_mode = MEMORY");
   cx.Execute("ATTACH ?1 AS prog", {p.baseDatos});
   const QString clave = "WHERE o.CUIT = ?1 AND o.Periodo = ?2 AND o.Secuencia = ?3";
   qint64 empleados = 0;
@@ -168,9 +203,9 @@ void ProbarDestino(const QString &destino, const QString &trabajo, archivos::Esc
 
 // Delivers through the safe write `salida` (its temporary file holding the
 // bytes of `origen` when given, else what was written there by name): the
-// temporary file, whole and on disk, is read back with `leer` and only then
-// takes its name, replacing a file of that name. On a failure nothing of
-// this run stays there.
+// whole temporary file is read back with `leer` and only then, forced to
+// disk, takes its name, replacing a file of that name. On a failure
+// nothing of this run stays there.
 void Entregar(archivos::EscrituraSegura &salida, const QString &origen, const QString &destino,
                  const std::function<QString(const QString &)> &leer) {
   if (!origen.isEmpty()) {
@@ -185,7 +220,9 @@ void Entregar(archivos::EscrituraSegura &salida, const QString &origen, const QS
       if (!salida.Escribir(QByteArrayView(bufer.constData(), n))) throw db::DbError(salida.Mensaje());
     }
   }
-  if (!salida.Terminar()) throw db::DbError(salida.Mensaje());
+  // The disk takes the file while it is read back; Confirmar forces it to
+  // disk before the rename.
+  if (!salida.Adelantar()) throw db::DbError(salida.Mensaje());
   const QString motivo = leer(salida.Temporal());
   if (!motivo.isEmpty()) throw db::DbError(MsgDestino(destino, motivo));
   if (!salida.Confirmar()) throw db::DbError(salida.Mensaje());
@@ -236,9 +273,8 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
   });
   const QString copia = trabajo.filePath(kTrabajoDJ);
   try {
-    if (!QFile::copy(p.plantilla, copia))
+    if (!CopiarPlantilla(p.plantilla, copia))
       throw db::DbError(MsgTrabajo("no se pudo copiar la plantilla " + QString(kPlantillaDJ) + "."));
-    QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
     qint64 enArchivo = 0;
     r.empleados = Llenar(copia, p, archivoDJS, &enArchivo);
     if (enArchivo == 0) throw db::DbError(kMsgSinNomina);

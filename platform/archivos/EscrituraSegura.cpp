@@ -148,6 +148,23 @@ bool EscrituraSegura::Volcar() {
   return Vaciar();
 }
 
+bool EscrituraSegura::Adelantar() {
+  if (Fallo() || terminado_) return false;
+  if (temporal_.isEmpty() && !Abrir()) return false;
+  // Through the descriptor, the disk thread takes what is written.
+  if (fd_ >= 0) return Vaciar();
+#ifdef __linux__
+  // Written by name: the whole file. A file missing here is Terminar's to
+  // report.
+  const int fd = ::open(QFile::encodeName(temporal_).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+  }
+#endif
+  return true;
+}
+
 bool EscrituraSegura::Vaciar() {
   if (!EscribirTodo(bufer_.constData(), bufer_.size())) return false;
   bufer_.clear();

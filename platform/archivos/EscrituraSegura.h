@@ -46,6 +46,11 @@ class EscrituraSegura {
   // Writes what the buffer holds into the temporary file, not yet forced to
   // disk: a reader of Temporal() finds every byte added so far.
   bool Volcar();
+  // Writes what the buffer holds and starts sending the temporary file to
+  // disk (also what a writer by name left there) without waiting for it: a
+  // caller that reads the file back before Terminar overlaps its reading
+  // with the disk's work, and the sync then only waits for what is left.
+  bool Adelantar();
   // Writes what the buffer holds and forces the temporary file to disk: it
   // is whole under its temporary name, for a caller that reads it back
   // before it takes the target's name. Confirmar does it when not done.

@@ -189,6 +189,33 @@ TEST_F(ArchivoDJTest, ElDJSLlevaLasCincoTablasLlenasPorPosicion) {
             (QStringList{"20-11111111-2|HIJO A", "20-11111111-2|HIJA A", "20-33333333-4|HIJO C"}));
 }
 
+// The work copy is filled under settings of its own (never synced, its
+// journal in memory): none of them travels to the delivered file, whose
+// header says what the template's says (page size, journal format, text
+// encoding, schema numbers) and which needs no file beside it.
+TEST_F(ArchivoDJTest, ElDJSTieneLaCabeceraDeLaPlantilla) {
+  ConDeclaracion();
+  const ResultadoArchivoDJ r = GenerarArchivoDJ(Pedido());
+  auto cabecera = [](const QString &archivo) {
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
+  };
+  const QByteArray djs = cabecera(r.archivo), plantilla = cabecera(carpeta.archivo(kPlantillaDJ));
+  ASSERT_EQ(djs.size(), 100);
+  ASSERT_EQ(plantilla.size(), 100);
+  EXPECT_EQ(djs.first(16), QByteArray("SQLite format 3", 16));
+  const struct {
+    const char *campo;
+    int desde, largo;
+  } campos[] = {{"page size", 16, 2}, {"journal format", 18, 2}, {"text encoding", 56, 4},
+                {"user version", 60, 4}, {"application id", 68, 4}};
+  for (const auto &c : campos)
+    EXPECT_EQ(djs.mid(c.desde, c.largo).toHex(), plantilla.mid(c.desde, c.largo).toHex()) << c.campo;
+  EXPECT_EQ(EnDestino(), QStringList{QFileInfo(r.archivo).fileName()});
+  Lector l(r.archivo);
+  EXPECT_EQ(l.Uno("PRAGMA journal_mode"), "delete");
+}
+
 TEST_F(ArchivoDJTest, ElDJZTieneUnaSolaEntradaConElNombreDelDJS) {
   ConDeclaracion();
   const ResultadoArchivoDJ r = GenerarArchivoDJ(Pedido(true));

@@ -99,6 +99,54 @@ TEST(EscrituraSegura, TrozosDeCualquierTamanoLleganEnOrden) {
   EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"DBTarvine.mdb"});
 }
 
+// Adelantar, for a caller that reads the file back while the disk takes
+// it: every byte is in the temporary file (those still in the buffer, or
+// what a writer by name left), the target keeps what it had until
+// Confirmar, which then names the whole file.
+TEST(EscrituraSegura, AdelantadoSeLeeEnteroAntesDeTomarElNombre) {
+  prueba::CarpetaTemporal dir;
+  const QString destino = dir.archivo("DJT.DJZ");
+  const QByteArray grande = Grande();
+  struct Caso {
+    const char *nombre;
+    std::function<bool(EscrituraSegura &)> escribir;
+    QByteArray esperado;
+  } casos[] = {
+      {"todo en el búfer", [](EscrituraSegura &e) { return e.Escribir("PK\x03\x04 corto"); },
+       QByteArray("PK\x03\x04 corto")},
+      {"trozos grandes y el último en el búfer",
+       [&](EscrituraSegura &e) { return e.Escribir(grande) && e.Escribir("fin"); }, grande + "fin"},
+      {"escrito por nombre",
+       [&](EscrituraSegura &e) {
+         const QString t = e.CederTemporal();
+         QFile f(t);
+         return !t.isEmpty() && f.open(QIODevice::WriteOnly) && f.write(grande) == grande.size();
+       },
+       grande},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Poner(destino, "anterior");
+    EscrituraSegura e(destino);
+    ASSERT_TRUE(c.escribir(e));
+    ASSERT_TRUE(e.Adelantar()) << e.Mensaje().toStdString();
+    EXPECT_EQ(Leer(e.Temporal()), c.esperado);
+    EXPECT_EQ(Leer(destino), "anterior");
+    ASSERT_TRUE(e.Confirmar()) << e.Mensaje().toStdString();
+    EXPECT_EQ(Leer(destino), c.esperado);
+    EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"DJT.DJZ"});
+  }
+  // A writer by name that left nothing: Confirmar says so; after a
+  // failure nothing more is done.
+  EscrituraSegura e(destino);
+  QFile::remove(e.CederTemporal());
+  EXPECT_TRUE(e.Adelantar());
+  EXPECT_FALSE(e.Confirmar());
+  EXPECT_EQ(e.Causa(), "no se generó el archivo");
+  EXPECT_FALSE(e.Adelantar());
+  EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"DJT.DJZ"});
+}
+
 // Every way a writing fails leaves the target as it was (or absent), no
 // temporary file, and one message that names the target and the cause.
 TEST(EscrituraSegura, CadaFallaDejaElArchivoAnteriorYLoDice) {
