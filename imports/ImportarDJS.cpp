@@ -103,7 +103,7 @@ class Titulares : public aplicacion::Filas {
       iZurOrigen_ = t_->Fila().FieldIndex(o_.zurDelArchivo ? "RemuneracionZUR" : "RemuneracionImponible4");
     }
     columnas_->Copiar(t_->Fila(), n, ++fila_);
-    n.SetValue(iZur_, t_->Fila().Value(iZurOrigen_));
+    if (!n.CopiarValor(iZur_, t_->Fila(), iZurOrigen_)) n.SetValue(iZur_, t_->Fila().Value(iZurOrigen_));
     op.korvel = AcuerdoEnFila(cuit_, periodo_, n.Value(iSituacion_));
     return Lista;
   }

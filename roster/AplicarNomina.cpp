@@ -55,6 +55,7 @@ void Nomina(SvrDatos &svr, CalcularAportes &calc, const Parametros &p, int secue
   db::Recordset &n = alta.Fila();
   const int iCuit = n.FieldIndex("CUIT"), iPeriodo = n.FieldIndex("Periodo"), iSecuencia = n.FieldIndex("Secuencia");
   const QVariant vSecuencia = QVariant::fromValue(quint8(secuencia));
+  const empleados::CamposFila campos(n);
   PasadaVaciada pasada(avance, r.leidas);
   for (;;) {
     n.SetValue(iCuit, p.cuit);
@@ -65,7 +66,7 @@ void Nomina(SvrDatos &svr, CalcularAportes &calc, const Parametros &p, int secue
     if (paso == Filas::Fin) break;
     if (paso == Filas::Lista) {
       try {
-        empleados::CalcularFilaEmpleado(n, calc, p.periodo, op);
+        empleados::CalcularFilaEmpleado(n, campos, calc, p.periodo, op);
       } catch (const std::exception &e) {
         nomina.FallaDeCalculo(e);
         throw;

@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -43,6 +44,25 @@ struct EntradasAportes {
   double adicional = 0;    // IO_ImpAdicional
 };
 
+// The fields the recomputation reads and writes, found by name once for the
+// rows of one recordset (a reader's or an adder's row, filled again row
+// after row). A field the recordset lacks is looked up by name again when
+// it is used, so it fails as the lookup by name fails.
+class CamposFila {
+ public:
+  enum Campo {
+    Cuil, Actividad, Condicion, Adherentes, ObraSocial, Incapacitado, Monotributo, Sindicato, Imponible4, Zur,
+    Imponible5, Adicional, Art57, Art58, Art55, Imp1273, ApOS, COS, AdicOS, Aumento, Cantidad
+  };
+  explicit CamposFila(const db::Recordset &fila);
+  QVariant Valor(const db::Recordset &fila, Campo c) const;
+  void Poner(db::Recordset &fila, Campo c, const QVariant &v) const;
+  static QString Nombre(Campo c);
+
+ private:
+  std::array<int, Cantidad> indices_;
+};
+
 // Sets the twelve inputs, in the calculator's order. I_Korvel and IO_Aumento
 // are left as they are.
 void CargarEntradas(CalcularAportes &calc, const EntradasAportes &e, const QString &periodo);
@@ -56,6 +76,7 @@ void EscribirAportes(db::Recordset &fila, const CalcularAportes &calc);
 // condition outside 0-255 throws db::DbError with a message naming the row's
 // CUIL.
 EntradasAportes EntradasDeFila(const db::Recordset &fila);
+EntradasAportes EntradasDeFila(const db::Recordset &fila, const CamposFila &campos);
 
 // The full-time flag of a row: its CantidadHoras equals 1 exactly (Null and
 // every other value are part-time).
@@ -86,5 +107,8 @@ void CargarEntradasFila(CalcularAportes &calc, const db::Recordset &fila, const 
 // calculator cannot take throws before anything of it is written.
 void CalcularFilaEmpleado(db::Recordset &fila, CalcularAportes &calc, const QString &periodo,
                           const OpcionesFila &opciones = {});
+// The same, with the fields of `fila` found once by the caller.
+void CalcularFilaEmpleado(db::Recordset &fila, const CamposFila &campos, CalcularAportes &calc,
+                          const QString &periodo, const OpcionesFila &opciones = {});
 
 }  // namespace empleados
