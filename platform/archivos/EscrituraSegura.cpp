@@ -167,7 +167,9 @@ bool EscrituraSegura::Adelantar() {
 
 bool EscrituraSegura::Vaciar() {
   if (!EscribirTodo(bufer_.constData(), bufer_.size())) return false;
-  bufer_.clear();
+  // Emptied but kept at its room (clear() would free it and the next
+  // stretch would grow it again from nothing).
+  bufer_.resize(0);
   return true;
 }
 
