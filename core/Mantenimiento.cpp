@@ -196,8 +196,13 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, Q
   // The restored file is checked while it goes to disk; it takes its name
   // in the work folder only once it passed and is on disk.
   zip.ZipComprobar = [detalle](const QString &extraida) { return ComprobarRestaurada(extraida, detalle); };
+  // The check belongs to this restore only: the shared zip service drops it
+  // however the extraction ends, so no later extraction runs it.
+  struct SoltarComprobacion {
+    zipsvc::ServicioZip &zip;
+    ~SoltarComprobacion() { zip.ZipComprobar = nullptr; }
+  } soltar{zip};
   qint32 r = zip.ZipExtract();
-  zip.ZipComprobar = nullptr;
   const QString restaurada = trabajo.filePath(kNombreBase);
   const qint32 rc = copiaTomada.get();
   if (r != zipsvc::kZipExito) return r;
