@@ -75,7 +75,11 @@ qint32 ComprobarRestaurada(const QString &restaurada, QString *detalle) {
 
 // Puts the safety copy taken into the work folder in place of "DBTarvine.Bak".
 bool RenovarCopiaSeguridad(const QString &tomada, const QString &copia) {
-  if (Renombrar(tomada, copia)) return true;
+  {
+    // The old safety copy, a whole database, is freed after the restore ended.
+    const archivos::LiberacionDiferida anterior(copia);
+    if (Renombrar(tomada, copia)) return true;
+  }
   // The database's target lies on another disk than the data folder.
   return archivos::CopiarSeguro(tomada, copia);
 }
@@ -224,6 +228,7 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, Q
     }
   } else {
     if (hayBase && !RenovarCopiaSeguridad(tomada, copia)) return kFallaCopiaSeguridad;
+    const archivos::LiberacionDiferida anterior(destino);
     if (!Renombrar(restaurada, destino)) return kFallaReemplazo;
   }
   // A journal left beside the old file by an interrupted write belongs to

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -91,6 +93,23 @@ bool MismoArchivo(const QString &a, const QString &b) {
   if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
     return true;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+LiberacionDiferida::LiberacionDiferida(const QString &ruta) {
+  // A file the process already holds is not freed by the caller anyway, and
+  // closing a second descriptor of it would drop the process's locks on it.
+  if (!AbiertoEnEsteProceso(ruta)) fd_ = AbrirArchivoComun(ruta);
+}
+
+LiberacionDiferida::~LiberacionDiferida() {
+  if (fd_ < 0) return;
+  const int fd = fd_;
+  try {
+    std::thread([fd] { ::close(fd); }).detach();
+  } catch (const std::system_error &) {
+    // No thread to be had: the caller waits for it.
+    ::close(fd);
+  }
 }
 
 }  // namespace archivos

@@ -43,4 +43,26 @@ bool AbiertoEnEsteProceso(const QString &ruta);
 // looked at.
 bool MismoArchivo(const QString &a, const QString &b);
 
+
+// Holds the regular file that `ruta` names when it is made (none when there
+// is no such file) and closes it on a thread of its own when it ends. A
+// caller that is about to replace or remove that name makes one first: the
+// system frees a file's blocks when its last name and descriptor go, which
+// for a large file takes a while (longer on a disk told of every freed
+// block), and so that happens after the caller went on. The file is only
+// read from, never written. Nothing is held when it cannot be opened or
+// when this process has it open already (a database the engine holds: the
+// engine's descriptor keeps it, and closing another one would drop the
+// engine's locks).
+class LiberacionDiferida {
+ public:
+  explicit LiberacionDiferida(const QString &ruta);
+  ~LiberacionDiferida();
+  LiberacionDiferida(const LiberacionDiferida &) = delete;
+  LiberacionDiferida &operator=(const LiberacionDiferida &) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace archivos

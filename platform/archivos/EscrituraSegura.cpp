@@ -1,5 +1,7 @@
 #include "platform/archivos/EscrituraSegura.h"
 
+#include "platform/archivos/Archivos.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -226,6 +228,8 @@ bool EscrituraSegura::Terminar() {
 
 bool EscrituraSegura::Confirmar() {
   if (!Terminar()) return false;
+  // The file replaced is freed after the writer went on.
+  const LiberacionDiferida anterior(destino_);
   if (::rename(QFile::encodeName(temporal_).constData(), QFile::encodeName(destino_).constData()) != 0)
     return Fallar("no se pudo dar su nombre al archivo (" + TextoError(errno) + ")");
   temporal_.clear();
