@@ -9,8 +9,13 @@
 #include <QStorageInfo>
 #include <QStringList>
 #include <algorithm>
+#include <condition_variable>
 #include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <zip.h>
+#include <zlib.h>
 
 namespace zipsvc {
 
@@ -64,6 +69,160 @@ qint32 UbicarEntrada(zip_t *za, const QString &nombre, zip_int64_t *indice) {
   }
   return *indice < 0 ? kZipEntradaNoEncontrada : kZipExito;
 }
+
+
+// The entry's bytes as they come out of the archive. A deflated or stored
+// entry is read raw and inflated here: libzip would inflate it and sum its
+// CRC on one thread, where the writing thread (EscrituraEnParalelo) sums it
+// while this one inflates. Any other method is libzip's to decode.
+class LectorEntrada {
+ public:
+  LectorEntrada(zip_file_t *zf, bool crudo, bool desinflar) : zf_(zf), crudo_(crudo), desinflar_(desinflar) {
+    if (desinflar_ && inflateInit2(&z_, -MAX_WBITS) != Z_OK) error_ = kZipNoSeEscribeDestino;
+    if (desinflar_) entrada_.resize(1 << 18);
+  }
+  ~LectorEntrada() {
+    if (desinflar_) inflateEnd(&z_);
+  }
+  LectorEntrada(const LectorEntrada &) = delete;
+  LectorEntrada &operator=(const LectorEntrada &) = delete;
+
+  // Fills `p` with up to `n` bytes: how many (0 at the entry's end), or -1
+  // with the failure in Error().
+  qint64 Leer(char *p, qint64 n) {
+    if (error_ != kZipExito) return -1;
+    if (!desinflar_) {
+      qint64 leidos = 0;
+      while (leidos < n) {
+        const zip_int64_t r = zip_fread(zf_, p + leidos, zip_uint64_t(n - leidos));
+        if (r < 0) return FallaLectura();
+        if (r == 0) break;
+        leidos += r;
+      }
+      return leidos;
+    }
+    if (fin_) return 0;
+    z_.next_out = reinterpret_cast<Bytef *>(p);
+    z_.avail_out = uInt(n);
+    while (z_.avail_out > 0 && !fin_) {
+      if (z_.avail_in == 0) {
+        const zip_int64_t r = zip_fread(zf_, entrada_.data(), entrada_.size());
+        if (r < 0) return FallaLectura();
+        // The compressed bytes ended before the deflated stream did.
+        if (r == 0) return Fallar(kZipCrc);
+        z_.next_in = entrada_.data();
+        z_.avail_in = uInt(r);
+      }
+      const int r = inflate(&z_, Z_NO_FLUSH);
+      if (r == Z_STREAM_END) fin_ = true;
+      else if (r != Z_OK) return Fallar(r == Z_MEM_ERROR ? kZipNoSeEscribeDestino : kZipCrc);
+    }
+    return n - qint64(z_.avail_out);
+  }
+  qint32 Error() const { return error_; }
+  // Whether what was read must still be summed and checked against the
+  // archive's CRC (libzip checks what it decodes itself).
+  bool SumarCrc() const { return crudo_; }
+
+ private:
+  qint64 Fallar(qint32 codigo) {
+    error_ = codigo;
+    return -1;
+  }
+  qint64 FallaLectura() {
+    const int ze = zip_error_code_zip(zip_file_get_error(zf_));
+    return Fallar(ze == ZIP_ER_READ ? kZipNoSeLeeArchivo : kZipCrc);
+  }
+
+  zip_file_t *zf_;
+  const bool crudo_, desinflar_;
+  z_stream z_{};
+  std::vector<Bytef> entrada_;
+  bool fin_ = false;
+  qint32 error_ = kZipExito;
+};
+
+// The writing side of an extraction, on a thread of its own: stretches the
+// reading thread filled are summed (CRC-32) and written through the safe
+// write in order, while the reading thread fills the next ones.
+class EscrituraEnParalelo {
+ public:
+  static constexpr int kTramos = 4;
+  static constexpr qint64 kTamano = qint64(1) << 18;
+
+  EscrituraEnParalelo(archivos::EscrituraSegura &salida, bool sumar)
+      : salida_(salida), sumar_(sumar), tramos_(kTramos, std::vector<char>(kTamano)), largos_(kTramos),
+        hilo_([this] { Escribir(); }) {}
+  ~EscrituraEnParalelo() { Terminar(); }
+  EscrituraEnParalelo(const EscrituraEnParalelo &) = delete;
+  EscrituraEnParalelo &operator=(const EscrituraEnParalelo &) = delete;
+
+  // The next stretch to fill, once the writer is done with it; nullptr when
+  // the writing failed.
+  char *Libre() {
+    std::unique_lock<std::mutex> l(m_);
+    cambio_.wait(l, [this] { return llenos_ - escritos_ < kTramos || fallo_; });
+    return fallo_ ? nullptr : tramos_[size_t(llenos_ % kTramos)].data();
+  }
+  // The stretch Libre() gave holds `n` bytes, for the writer.
+  void Lleno(qint64 n) {
+    {
+      std::lock_guard<std::mutex> l(m_);
+      largos_[size_t(llenos_ % kTramos)] = n;
+      ++llenos_;
+    }
+    cambio_.notify_all();
+  }
+  // Waits for every stretch to be written: false when the writing failed.
+  bool Terminar() {
+    if (hilo_.joinable()) {
+      {
+        std::lock_guard<std::mutex> l(m_);
+        fin_ = true;
+      }
+      cambio_.notify_all();
+      hilo_.join();
+    }
+    return !fallo_;
+  }
+  // The CRC-32 of what was written (after Terminar).
+  uLong Crc() const { return crc_; }
+
+ private:
+  void Escribir() {
+    for (;;) {
+      qint64 i, n;
+      {
+        std::unique_lock<std::mutex> l(m_);
+        cambio_.wait(l, [this] { return escritos_ < llenos_ || fin_; });
+        if (escritos_ == llenos_) return;
+        i = escritos_ % kTramos;
+        n = largos_[size_t(i)];
+      }
+      const char *p = tramos_[size_t(i)].data();
+      if (sumar_) crc_ = crc32(crc_, reinterpret_cast<const Bytef *>(p), uInt(n));
+      const bool ok = salida_.Escribir(QByteArrayView(p, n));
+      {
+        std::lock_guard<std::mutex> l(m_);
+        ++escritos_;
+        fallo_ = !ok;
+      }
+      cambio_.notify_all();
+      if (!ok) return;
+    }
+  }
+
+  archivos::EscrituraSegura &salida_;
+  const bool sumar_;
+  std::vector<std::vector<char>> tramos_;
+  std::vector<qint64> largos_;
+  std::mutex m_;
+  std::condition_variable cambio_;
+  qint64 llenos_ = 0, escritos_ = 0;
+  bool fin_ = false, fallo_ = false;
+  uLong crc_ = crc32(0, nullptr, 0);
+  std::thread hilo_;
+};
 
 }  // namespace
 
@@ -144,29 +303,35 @@ qint32 ServicioZip::ZipExtract() {
   const zip_uint64_t capacidad = CapacidadExtraccion(carpeta);
   if ((st.valid & ZIP_STAT_SIZE) && st.size > capacidad) return kZipDemasiadoGrande;
 
-  zip_file_t *zf = zip_fopen_index(za, zip_uint64_t(indice), 0);
+  // Deflated and stored entries are read raw and inflated here (their size
+  // and CRC are known from the central directory); libzip decodes others.
+  const bool crudo = (st.valid & ZIP_STAT_COMP_METHOD) && (st.valid & ZIP_STAT_SIZE) && (st.valid & ZIP_STAT_CRC) &&
+                     (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method == ZIP_EM_NONE &&
+                     (st.comp_method == ZIP_CM_DEFLATE || st.comp_method == ZIP_CM_STORE);
+  zip_file_t *zf = zip_fopen_index(za, zip_uint64_t(indice), crudo ? ZIP_FL_COMPRESSED : 0);
   if (!zf) {
     const int ze = zip_error_code_zip(zip_get_error(za));
     return ze == ZIP_ER_COMPNOTSUPP || ze == ZIP_ER_ENCRNOTSUPP || ze == ZIP_ER_NOPASSWD
                ? kZipNoSoportado
                : kZipDanado;
   }
+  struct CerrarEntrada {
+    zip_file_t *zf;
+    ~CerrarEntrada() { zip_fclose(zf); }
+  } cerrarEntrada{zf};
   // The entry is written through the safe write: it takes the requested
   // name only once the whole entry was read, its CRC matched and it is on
   // disk.
   archivos::EscrituraSegura salida(QDir(carpeta).filePath(nombre));
-  if (!salida.Abrir()) {
-    zip_fclose(zf);
-    return kZipNoSeEscribeDestino;
-  }
-  QByteArray bufer(1 << 20, Qt::Uninitialized);
+  if (!salida.Abrir()) return kZipNoSeEscribeDestino;
+  LectorEntrada lector(zf, crudo, crudo && st.comp_method == ZIP_CM_DEFLATE);
+  EscrituraEnParalelo escritura(salida, lector.SumarCrc());
   zip_uint64_t total = 0;
   qint32 resultado = kZipExito;
-  for (;;) {
-    const zip_int64_t n = zip_fread(zf, bufer.data(), zip_uint64_t(bufer.size()));
+  while (char *tramo = escritura.Libre()) {
+    const qint64 n = lector.Leer(tramo, EscrituraEnParalelo::kTamano);
     if (n < 0) {
-      const int ze = zip_error_code_zip(zip_file_get_error(zf));
-      resultado = ze == ZIP_ER_READ ? kZipNoSeLeeArchivo : kZipCrc;
+      resultado = lector.Error();
       break;
     }
     if (n == 0) break;
@@ -175,13 +340,11 @@ qint32 ServicioZip::ZipExtract() {
       resultado = kZipDemasiadoGrande;
       break;
     }
-    if (!salida.Escribir(QByteArrayView(bufer.constData(), n))) {
-      resultado = kZipNoSeEscribeDestino;
-      break;
-    }
+    escritura.Lleno(n);
   }
-  zip_fclose(zf);
+  if (!escritura.Terminar() && resultado == kZipExito) resultado = kZipNoSeEscribeDestino;
   if (resultado == kZipExito && (st.valid & ZIP_STAT_SIZE) && total != st.size) resultado = kZipCrc;
+  if (resultado == kZipExito && lector.SumarCrc() && escritura.Crc() != st.crc) resultado = kZipCrc;
   if (resultado != kZipExito) return resultado;
   if (ZipComprobar) {
     // The caller's check reads the file while it goes to disk.

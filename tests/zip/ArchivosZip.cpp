@@ -8,8 +8,18 @@
 
 namespace prueba {
 
-void EscribirZip(const QString &ruta, const QList<QPair<QString, QByteArray>> &entradas,
-                 bool sinComprimir) {
+namespace {
+
+zip_int32_t Codigo(Metodo m) {
+  switch (m) {
+    case Metodo::Deflate: return ZIP_CM_DEFLATE;
+    case Metodo::Sin: return ZIP_CM_STORE;
+    case Metodo::Bzip2: return ZIP_CM_BZIP2;
+  }
+  return ZIP_CM_DEFLATE;
+}
+
+void Escribir(const QString &ruta, const QList<QPair<QString, QByteArray>> &entradas, zip_int32_t metodo) {
   int error = 0;
   zip_t *za = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!za) throw std::runtime_error("cannot create the archive");
@@ -20,9 +30,25 @@ void EscribirZip(const QString &ruta, const QList<QPair<QString, QByteArray>> &e
     zip_source_t *s = zip_source_buffer(za, copia, zip_uint64_t(datos.size()), 1);
     const zip_int64_t i = zip_file_add(za, nombre.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
     if (i < 0) throw std::runtime_error("cannot add an entry");
-    if (sinComprimir) zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_STORE, 0);
+    if (zip_set_file_compression(za, zip_uint64_t(i), metodo, 0) != 0)
+      throw std::runtime_error("cannot set the entry's method");
   }
   if (zip_close(za) != 0) throw std::runtime_error("cannot write the archive");
+}
+
+}  // namespace
+
+void EscribirZip(const QString &ruta, const QList<QPair<QString, QByteArray>> &entradas,
+                 bool sinComprimir) {
+  Escribir(ruta, entradas, sinComprimir ? ZIP_CM_STORE : ZIP_CM_DEFLATE);
+}
+
+bool MetodoDisponible(Metodo m) {
+  return zip_compression_method_supported(Codigo(m), 1) && zip_compression_method_supported(Codigo(m), 0);
+}
+
+void EscribirZipCon(const QString &ruta, const QString &nombre, const QByteArray &datos, Metodo m) {
+  Escribir(ruta, {{nombre, datos}}, Codigo(m));
 }
 
 QStringList EntradasZip(const QString &ruta) {

@@ -14,6 +14,12 @@ namespace prueba {
 // stores them as they are, so a test can damage their bytes in place.
 void EscribirZip(const QString &ruta, const QList<QPair<QString, QByteArray>> &entradas,
                  bool sinComprimir = false);
+// The compression methods an archive's entry can be written with here.
+enum class Metodo { Deflate, Sin, Bzip2 };
+// Whether this libzip writes and reads `m`.
+bool MetodoDisponible(Metodo m);
+// Writes an archive holding one entry written with method `m`.
+void EscribirZipCon(const QString &ruta, const QString &nombre, const QByteArray &datos, Metodo m);
 // The entry names of an archive.
 QStringList EntradasZip(const QString &ruta);
 // The bytes of the entry `nombre` of an archive (its CRC checked by libzip).

@@ -12,6 +12,8 @@
 
 using namespace zipsvc;
 using prueba::LeerArchivo;
+using prueba::Metodo;
+using prueba::MetodoDisponible;
 
 namespace {
 
@@ -149,6 +151,59 @@ TEST_F(ZipTest, ExtractFailuresLeaveTheTargetFileAsItWas) {
     EXPECT_EQ(QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden),
               QStringList{"DBTarvine.mdb"})
         << c.archivo << ": no temporary file is left";
+  }
+}
+
+// Every entry comes back byte for byte, whatever its size against the
+// stretches it is read in and its method: deflated and stored entries are
+// inflated and summed by the service, others decoded by libzip. A byte
+// changed in the compressed data is refused with code 6 whether the stream
+// still inflates (a stored block of random data, caught by the CRC) or not.
+TEST_F(ZipTest, ExtractGivesEveryEntryBackByteForByteWhateverItsSizeAndMethod) {
+  QDir().mkpath(dir.archivo("destino"));
+  const qsizetype tramo = 1 << 18;
+  QByteArray azar(3000000, Qt::Uninitialized);
+  quint32 x = 2463534242u;
+  for (char &c : azar) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    c = char(x >> 24);
+  }
+  const QByteArray repetido = QByteArray("CUIL;20-12345678-9;Remuneracion;1234.56\r\n").repeated(70000);
+  const struct {
+    const char *nombre;
+    QByteArray datos;
+  } contenidos[] = {{"vacío", QByteArray()},
+                    {"un byte", QByteArray("x")},
+                    {"un tramo menos uno", azar.left(tramo - 1)},
+                    {"un tramo", repetido.left(tramo)},
+                    {"un tramo más uno", azar.left(tramo + 1)},
+                    {"más tramos que los que esperan", repetido.left(4 * tramo + 7)},
+                    {"al azar", azar},
+                    {"repetido", repetido}};
+  for (const Metodo m : {Metodo::Deflate, Metodo::Sin, Metodo::Bzip2}) {
+    if (!MetodoDisponible(m)) continue;
+    for (const auto &c : contenidos) {
+      const QString archivo = dir.archivo("entrada.zip");
+      prueba::EscribirZipCon(archivo, "DBTarvine.mdb", c.datos, m);
+      zip.ZipArchivePath = archivo;
+      zip.ZipFileList = "DBTarvine.mdb";
+      zip.ZipTargetFolder = dir.archivo("destino");
+      ASSERT_EQ(zip.ZipExtract(), kZipExito) << c.nombre << " " << int(m);
+      EXPECT_TRUE(LeerArchivo(dir.archivo("destino/DBTarvine.mdb")) == c.datos) << c.nombre << " " << int(m);
+    }
+  }
+
+  for (const QByteArray &datos : {azar, repetido}) {
+    prueba::EscribirArchivo(dir.archivo("destino/DBTarvine.mdb"), "base viva");
+    const QString archivo = dir.archivo("danado.zip");
+    prueba::EscribirZipCon(archivo, "DBTarvine.mdb", datos, Metodo::Deflate);
+    QByteArray bytes = LeerArchivo(archivo);
+    bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 0x20);
+    prueba::EscribirArchivo(archivo, bytes);
+    zip.ZipArchivePath = archivo;
+    EXPECT_EQ(zip.ZipExtract(), kZipCrc) << datos.size();
+    EXPECT_EQ(LeerArchivo(dir.archivo("destino/DBTarvine.mdb")), "base viva");
+    EXPECT_EQ(QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden), QStringList{"DBTarvine.mdb"});
   }
 }
 
