@@ -14,8 +14,10 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
+#include <memory>
 #include <zip.h>
-#include <zlib.h>
 
 namespace zipsvc {
 
@@ -72,26 +74,25 @@ qint32 UbicarEntrada(zip_t *za, const QString &nombre, zip_int64_t *indice) {
 
 
 // The entry's bytes as they come out of the archive. A deflated or stored
-// entry is read raw and inflated here: libzip would inflate it and sum its
-// CRC on one thread, where the writing thread (EscrituraEnParalelo) sums it
-// while this one inflates. Any other method is libzip's to decode.
+// entry is read raw and inflated here with ISA-L's inflater, about twice as
+// fast as zlib's, while the writing thread (EscrituraEnParalelo) sums its
+// CRC; libzip would inflate it with zlib and sum it on one thread. Any
+// other method is libzip's to decode.
 class LectorEntrada {
  public:
-  LectorEntrada(zip_file_t *zf, bool crudo, bool desinflar) : zf_(zf), crudo_(crudo), desinflar_(desinflar) {
-    if (desinflar_ && inflateInit2(&z_, -MAX_WBITS) != Z_OK) error_ = kZipNoSeEscribeDestino;
-    if (desinflar_) entrada_.resize(1 << 18);
+  LectorEntrada(zip_file_t *zf, bool crudo, bool desinflar) : zf_(zf), crudo_(crudo) {
+    if (!desinflar) return;
+    estado_ = std::make_unique<inflate_state>();
+    isal_inflate_init(estado_.get());
+    estado_->crc_flag = ISAL_DEFLATE;
+    entrada_.resize(1 << 18);
   }
-  ~LectorEntrada() {
-    if (desinflar_) inflateEnd(&z_);
-  }
-  LectorEntrada(const LectorEntrada &) = delete;
-  LectorEntrada &operator=(const LectorEntrada &) = delete;
 
   // Fills `p` with up to `n` bytes: how many (0 at the entry's end), or -1
   // with the failure in Error().
   qint64 Leer(char *p, qint64 n) {
     if (error_ != kZipExito) return -1;
-    if (!desinflar_) {
+    if (!estado_) {
       qint64 leidos = 0;
       while (leidos < n) {
         const zip_int64_t r = zip_fread(zf_, p + leidos, zip_uint64_t(n - leidos));
@@ -101,23 +102,21 @@ class LectorEntrada {
       }
       return leidos;
     }
-    if (fin_) return 0;
-    z_.next_out = reinterpret_cast<Bytef *>(p);
-    z_.avail_out = uInt(n);
-    while (z_.avail_out > 0 && !fin_) {
-      if (z_.avail_in == 0) {
+    inflate_state &z = *estado_;
+    z.next_out = reinterpret_cast<uint8_t *>(p);
+    z.avail_out = uint32_t(n);
+    while (z.avail_out > 0 && z.block_state != ISAL_BLOCK_FINISH) {
+      if (z.avail_in == 0) {
         const zip_int64_t r = zip_fread(zf_, entrada_.data(), entrada_.size());
         if (r < 0) return FallaLectura();
         // The compressed bytes ended before the deflated stream did.
         if (r == 0) return Fallar(kZipCrc);
-        z_.next_in = entrada_.data();
-        z_.avail_in = uInt(r);
+        z.next_in = entrada_.data();
+        z.avail_in = uint32_t(r);
       }
-      const int r = inflate(&z_, Z_NO_FLUSH);
-      if (r == Z_STREAM_END) fin_ = true;
-      else if (r != Z_OK) return Fallar(r == Z_MEM_ERROR ? kZipNoSeEscribeDestino : kZipCrc);
+      if (isal_inflate(&z) != ISAL_DECOMP_OK) return Fallar(kZipCrc);
     }
-    return n - qint64(z_.avail_out);
+    return n - qint64(z.avail_out);
   }
   qint32 Error() const { return error_; }
   // Whether what was read must still be summed and checked against the
@@ -135,10 +134,9 @@ class LectorEntrada {
   }
 
   zip_file_t *zf_;
-  const bool crudo_, desinflar_;
-  z_stream z_{};
-  std::vector<Bytef> entrada_;
-  bool fin_ = false;
+  const bool crudo_;
+  std::unique_ptr<inflate_state> estado_;
+  std::vector<uint8_t> entrada_;
   qint32 error_ = kZipExito;
 };
 
@@ -186,7 +184,7 @@ class EscrituraEnParalelo {
     return !fallo_;
   }
   // The CRC-32 of what was written (after Terminar).
-  uLong Crc() const { return crc_; }
+  uint32_t Crc() const { return crc_; }
 
  private:
   void Escribir() {
@@ -200,7 +198,7 @@ class EscrituraEnParalelo {
         n = largos_[size_t(i)];
       }
       const char *p = tramos_[size_t(i)].data();
-      if (sumar_) crc_ = crc32(crc_, reinterpret_cast<const Bytef *>(p), uInt(n));
+      if (sumar_) crc_ = crc32_gzip_refl(crc_, reinterpret_cast<const unsigned char *>(p), uint64_t(n));
       const bool ok = salida_.Escribir(QByteArrayView(p, n));
       {
         std::lock_guard<std::mutex> l(m_);
@@ -220,7 +218,7 @@ class EscrituraEnParalelo {
   std::condition_variable cambio_;
   qint64 llenos_ = 0, escritos_ = 0;
   bool fin_ = false, fallo_ = false;
-  uLong crc_ = crc32(0, nullptr, 0);
+  uint32_t crc_ = 0;
   std::thread hilo_;
 };
 
