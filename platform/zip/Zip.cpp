@@ -106,15 +106,19 @@ class LectorEntrada {
     z.next_out = reinterpret_cast<uint8_t *>(p);
     z.avail_out = uint32_t(n);
     while (z.avail_out > 0 && z.block_state != ISAL_BLOCK_FINISH) {
-      if (z.avail_in == 0) {
+      if (z.avail_in == 0 && !finEntrada_) {
         const zip_int64_t r = zip_fread(zf_, entrada_.data(), entrada_.size());
         if (r < 0) return FallaLectura();
-        // The compressed bytes ended before the deflated stream did.
-        if (r == 0) return Fallar(kZipCrc);
+        finEntrada_ = r == 0;
         z.next_in = entrada_.data();
         z.avail_in = uint32_t(r);
       }
+      const uint32_t libre = z.avail_out;
       if (isal_inflate(&z) != ISAL_DECOMP_OK) return Fallar(kZipCrc);
+      // The inflater gives out what it still held once the compressed bytes
+      // are all in; nothing more coming out then means they ended before
+      // the deflated stream did.
+      if (finEntrada_ && z.avail_out == libre && z.block_state != ISAL_BLOCK_FINISH) return Fallar(kZipCrc);
     }
     return n - qint64(z.avail_out);
   }
@@ -137,6 +141,7 @@ class LectorEntrada {
   const bool crudo_;
   std::unique_ptr<inflate_state> estado_;
   std::vector<uint8_t> entrada_;
+  bool finEntrada_ = false;
   qint32 error_ = kZipExito;
 };
 

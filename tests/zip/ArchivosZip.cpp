@@ -51,6 +51,67 @@ void EscribirZipCon(const QString &ruta, const QString &nombre, const QByteArray
   Escribir(ruta, {{nombre, datos}}, Codigo(m));
 }
 
+namespace {
+
+void Poner(QByteArray &b, quint32 v, int bytes) {
+  for (int i = 0; i < bytes; ++i) b.append(char((v >> (8 * i)) & 0xff));
+}
+
+}  // namespace
+
+void EscribirZipCortado(const QString &ruta, const QString &nombre, const QByteArray &datos, double parte) {
+  EscribirZipCon(ruta, nombre, datos, Metodo::Deflate);
+  int error = 0;
+  zip_t *za = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY, &error);
+  zip_stat_t st;
+  if (!za || zip_stat_index(za, 0, 0, &st) != 0) throw std::runtime_error("cannot read the archive");
+  QByteArray crudos(qsizetype(st.comp_size), '\0');
+  zip_file_t *f = zip_fopen_index(za, 0, ZIP_FL_COMPRESSED);
+  const bool ok = f && zip_fread(f, crudos.data(), st.comp_size) == zip_int64_t(st.comp_size);
+  if (f) zip_fclose(f);
+  zip_discard(za);
+  if (!ok) throw std::runtime_error("cannot read the compressed entry");
+  crudos.truncate(qsizetype(crudos.size() * parte));
+
+  const QByteArray n = nombre.toUtf8();
+  // The fields a local header and its central directory entry share: the
+  // version needed, no flags, deflate, 1980-01-01 00:00, CRC and sizes.
+  QByteArray comun;
+  Poner(comun, 20, 2);
+  Poner(comun, 0, 2);
+  Poner(comun, 8, 2);
+  Poner(comun, 0, 2);
+  Poner(comun, 0x21, 2);
+  Poner(comun, st.crc, 4);
+  Poner(comun, quint32(crudos.size()), 4);
+  Poner(comun, quint32(st.size), 4);
+  Poner(comun, quint32(n.size()), 2);
+  Poner(comun, 0, 2);
+  QByteArray zip;
+  Poner(zip, 0x04034b50, 4);
+  zip += comun + n + crudos;
+  const quint32 central = quint32(zip.size());
+  Poner(zip, 0x02014b50, 4);
+  Poner(zip, 20, 2);
+  zip += comun;
+  Poner(zip, 0, 2);  // comment
+  Poner(zip, 0, 2);  // disk
+  Poner(zip, 0, 2);  // internal attributes
+  Poner(zip, 0, 4);  // external attributes
+  Poner(zip, 0, 4);  // the local header's offset
+  zip += n;
+  const quint32 largoCentral = quint32(zip.size()) - central;
+  Poner(zip, 0x06054b50, 4);
+  Poner(zip, 0, 2);
+  Poner(zip, 0, 2);
+  Poner(zip, 1, 2);
+  Poner(zip, 1, 2);
+  Poner(zip, largoCentral, 4);
+  Poner(zip, central, 4);
+  Poner(zip, 0, 2);
+  EscribirArchivo(ruta, zip);
+}
+
 QStringList EntradasZip(const QString &ruta) {
   int error = 0;
   zip_t *za = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY, &error);

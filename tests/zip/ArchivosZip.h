@@ -20,6 +20,11 @@ enum class Metodo { Deflate, Sin, Bzip2 };
 bool MetodoDisponible(Metodo m);
 // Writes an archive holding one entry written with method `m`.
 void EscribirZipCon(const QString &ruta, const QString &nombre, const QByteArray &datos, Metodo m);
+// Writes an archive whose one entry, `datos` deflated, has its compressed
+// bytes cut to their first `parte` (0 to 1): the headers declare the whole
+// entry's size and CRC and the cut length as its compressed size, so the
+// archive is consistent and only the deflated stream ends too soon.
+void EscribirZipCortado(const QString &ruta, const QString &nombre, const QByteArray &datos, double parte);
 // The entry names of an archive.
 QStringList EntradasZip(const QString &ruta);
 // The bytes of the entry `nombre` of an archive (its CRC checked by libzip).

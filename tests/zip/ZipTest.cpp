@@ -193,6 +193,17 @@ TEST_F(ZipTest, ExtractGivesEveryEntryBackByteForByteWhateverItsSizeAndMethod) {
     }
   }
 
+  // A deflated stream that ends before its last block, cut at any point
+  // (its last stretch too), is refused, never waited on.
+  for (const QByteArray &datos : {azar, repetido})
+    for (const double parte : {0.0, 0.5, 0.999}) {
+      prueba::EscribirArchivo(dir.archivo("destino/DBTarvine.mdb"), "base viva");
+      prueba::EscribirZipCortado(dir.archivo("cortado.zip"), "DBTarvine.mdb", datos, parte);
+      zip.ZipArchivePath = dir.archivo("cortado.zip");
+      EXPECT_EQ(zip.ZipExtract(), kZipCrc) << datos.size() << " " << parte;
+      EXPECT_EQ(LeerArchivo(dir.archivo("destino/DBTarvine.mdb")), "base viva");
+    }
+
   for (const QByteArray &datos : {azar, repetido}) {
     prueba::EscribirArchivo(dir.archivo("destino/DBTarvine.mdb"), "base viva");
     const QString archivo = dir.archivo("danado.zip");
