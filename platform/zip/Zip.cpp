@@ -11,12 +11,12 @@
 #include <algorithm>
 #include <condition_variable>
 #include <future>
-#include <mutex>
-#include <thread>
-#include <vector>
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <zip.h>
 
 namespace zipsvc {
@@ -71,7 +71,6 @@ qint32 UbicarEntrada(zip_t *za, const QString &nombre, zip_int64_t *indice) {
   }
   return *indice < 0 ? kZipEntradaNoEncontrada : kZipExito;
 }
-
 
 // The entry's bytes as they come out of the archive. A deflated or stored
 // entry is read raw and inflated here with ISA-L's inflater, about twice as
