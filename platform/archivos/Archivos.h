@@ -43,7 +43,6 @@ bool AbiertoEnEsteProceso(const QString &ruta);
 // looked at.
 bool MismoArchivo(const QString &a, const QString &b);
 
-
 // Holds the regular file that `ruta` names when it is made (none when there
 // is no such file) and closes it on a thread of its own when it ends. A
 // caller that is about to replace or remove that name makes one first: the
