@@ -134,11 +134,12 @@ class Lineas {
     const int numero = linea_.numero;
     if (linea_.larga)
       RechazarLinea(fondo::EnLinea(numero, QStringLiteral("la línea tiene más de %1 caracteres; "
-                                                          "el archivo no es un archivo de nómina.")
-                                               .arg(kLargoMaximoSicoss)));
+                                                          "el archivo no es un archivo de nómina: %2.")
+                                               .arg(kLargoMaximoSicoss)
+                                               .arg(QString::fromUtf8(kElijaSicoss))));
     if (linea_.bytes.isEmpty()) return;
     try {
-      fondo::ControlarBytes(linea_.bytes, numero);
+      fondo::ControlarBytes(linea_.bytes, numero, kElijaSicoss);
     } catch (const db::DbError &e) {
       RechazarLinea(e.Description);
     }
@@ -191,7 +192,8 @@ NominaSicoss LeerArchivoSicoss(const QString &ruta) {
   // device would never end.
   if (!archivos::EsArchivoComun(ruta))
     lineas.Rechazar(QStringLiteral("no es un archivo común sino un dispositivo, una tubería o un "
-                                   "enlace a uno de ellos"));
+                                   "enlace a uno de ellos; ") +
+                    QString::fromUtf8(kElijaSicoss));
   // Opened through the same check, so nothing put in its place meanwhile is
   // read either.
   if (!lineas.Abrir(ruta)) NoExiste(ruta);

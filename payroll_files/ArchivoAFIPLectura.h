@@ -30,6 +30,9 @@ namespace archivo_afip {
 // twice that, and some, leaves room for a layout longer still.
 inline constexpr int kLargoMaximoSicoss = 1024;
 
+// What a refusal of a file that is no such payroll file tells the user to do.
+inline constexpr const char *kElijaSicoss = "elija el archivo de texto de la nómina que genera SICOSS";
+
 struct FilaSicoss {
   QString CUIL;                       // 1-11 as NN-NNNNNNNN-N
   QString Nombre;                     // 12-41, trailing blanks included

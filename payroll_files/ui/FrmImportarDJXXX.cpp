@@ -181,9 +181,9 @@ void FrmImportarDJXXX::Aceptar_Click() {
                           calculadora_, &progreso);
   } catch (const fondo::FallaImportacion &e) {
     mensaje = e.Description;
-    estilo = e.tipo == fondo::FallaImportacion::Rechazado   ? ui::vbExclamation
-             : e.tipo == fondo::FallaImportacion::ErrorBase ? ui::vbCritical
-                                                            : ui::vbOKOnly;
+    // A missing file is the plain message; every refusal of the file, and
+    // a database that refused the writing, the critical one.
+    estilo = e.tipo == fondo::FallaImportacion::NoExiste ? ui::vbOKOnly : ui::vbCritical;
   }
   unsetCursor();
   ui::MsgBox(mensaje, estilo);

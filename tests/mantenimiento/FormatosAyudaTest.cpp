@@ -395,6 +395,7 @@ TEST_F(FormatosAyuda, TheRefusalsQuotedAreTheReadersMessages) {
   const Caso casos[] = {
       {"largo.007", buena + "\r\n" + QByteArray(5000, 'x') + "\r\n", e007},
       {"control.007", buena + "\r\n" + buena.left(20) + '\0' + "\r\n", e007},
+      {"ctrlz.007", buena + "\r\n\x1A\r\n" + buena + "\r\n", e007},
       {"utf8.007", buena + "\r\n" + QByteArray("20123456783012312345678PE\xC3\x91" "A") + "\r\n", e007},
       {"tipo.007", buena + "\r\n" + "20123456783X" + "\r\n", e007},
       {"documento.007", buena + "\r\n" + QByteArray(buena).replace(14, 8, "        ") + "\r\n", e007},

@@ -119,8 +119,11 @@ TEST_F(FormularioTest, AcceptImportsOnceAndReportsTheEnd) {
   EXPECT_EQ(Cuenta("SELECT count(*) FROM Familiares"), 1);  // the member was already there
 }
 
+// A missing file is the plain message; every refusal of a file, whatever
+// refuses it, the critical one, saying what to do.
 TEST_F(FormularioTest, MessagesLeaveTheRosterAndAcceptStaysDisabled) {
   const QByteArray linea = Linea007(Empleado());
+  const QString elija = "elija el archivo DJKOLT que entrega el sistema de liquidación.";
   struct Caso {
     const char *nombre;
     QString ruta;
@@ -131,13 +134,20 @@ TEST_F(FormularioTest, MessagesLeaveTheRosterAndAcceptStaysDisabled) {
       {"duplicate", Archivo(Unir({linea, linea}), "doble.007"),
        "Línea 2: el CUIL 20-22222222-3 ya figura en la línea 1: un empleado no puede estar dos "
        "veces en la nómina.",
-       int(ui::vbExclamation)},
+       int(ui::vbCritical)},
       {"empty", Archivo(QByteArray(), "vacio.007"),
-       "El archivo no tiene líneas de empleados: la nómina no se cambió.", int(ui::vbExclamation)},
+       "El archivo no tiene líneas de empleados: la nómina no se cambió.", int(ui::vbCritical)},
       {"UTF-8", Archivo(Unir({"20222222223\xC3\xB1"}), "utf8.007"),
        "Línea 1: el archivo está guardado en UTF-8. Guárdelo como texto de Windows (ANSI) y "
        "vuelva a importarlo.",
-       0},
+       int(ui::vbCritical)},
+      {"Ctrl-Z", Archivo(Unir({linea, "\x1A", linea}), "ctrlz.007"),
+       "Línea 2: la línea tiene el carácter de fin de archivo Ctrl-Z (código 26) antes del final del archivo: "
+       "bórrelo con un editor de texto y vuelva a importarlo.",
+       int(ui::vbCritical)},
+      {"long line", Archivo(Unir({linea, QByteArray(5000, 'x')}), "larga.007"),
+       "Línea 2: la línea tiene más de 4096 caracteres; el archivo no es un archivo de nómina: " + elija,
+       int(ui::vbCritical)},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);

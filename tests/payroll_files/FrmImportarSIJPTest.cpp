@@ -162,8 +162,9 @@ TEST_F(FrmImportarSIJPTest, UnArchivoRechazadoNoCambiaLaNomina) {
   nul[100] = '\0';
   Hostiles h;
   ASSERT_TRUE(CrearHostiles(h));
-  const QString comun = ": no es un archivo común sino un dispositivo, una tubería o un enlace a uno "
-                        "de ellos. No se cambió la nómina.";
+  const QString elija = ": elija el archivo de texto de la nómina que genera SICOSS. No se cambió la nómina.";
+  const QString comun = ": no es un archivo común sino un dispositivo, una tubería o un enlace a uno de ellos; "
+                        "elija el archivo de texto de la nómina que genera SICOSS. No se cambió la nómina.";
   struct Caso {
     QString ruta;
     QByteArray contenido;  // written to `ruta` when given
@@ -174,15 +175,14 @@ TEST_F(FrmImportarSIJPTest, UnArchivoRechazadoNoCambiaLaNomina) {
        ". Línea 2: el archivo está guardado en UTF-8. Guárdelo como texto de Windows (ANSI) y vuelva "
        "a importarlo. No se cambió la nómina."},
       {trabajo.archivo("larga.txt"), uno + "\r" + tres + "\r" + tres.leftJustified(1100, ' ') + "\r",
-       ". Línea 3: la línea tiene más de 1024 caracteres; el archivo no es un archivo de nómina. No "
-       "se cambió la nómina."},
+       ". Línea 3: la línea tiene más de 1024 caracteres; el archivo no es un archivo de nómina" + elija},
       {trabajo.archivo("nul.txt"), uno + "\r\n" + tres + "\r\n" + nul,
        ". Línea 3: la línea tiene caracteres que no son texto (código 0); el archivo no es un "
-       "archivo de nómina. No se cambió la nómina."},
+       "archivo de nómina" + elija},
       {h.cero, {}, comun},
       {h.tuberia, {}, comun},
       {h.enorme, {}, ". Línea 1: la línea tiene más de 1024 caracteres; el archivo no es un archivo de "
-                   "nómina. No se cambió la nómina."},
+                   "nómina" + elija},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.ruta.toStdString());

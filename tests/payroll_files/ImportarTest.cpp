@@ -258,14 +258,14 @@ TEST_F(ImportarTest, RefusedFilesLeaveTheRosterAndTheFamilyAsTheyWere) {
       {"line kind", Unir({sinTipo, Linea008(Con("23456789"))}), FormatoDJKOLT::Archivo008,
        Importada::Lectura,
        "Línea 1: el carácter 12 (tipo de línea) no es un número; el archivo no tiene el formato "
-       "esperado."},
+       "esperado: compruebe el formato elegido (DJKOLT.007, DJKOLT.008 o DJKOLT.csv)."},
       {"amount", Unir({linea, montoMalo}), FormatoDJKOLT::Archivo007,
        Importada::Lectura,
        ConGuiones(CuilValido("20", "23456789")) + ": Remuneración Total no válida"},
       {"binary", QByteArray("\x7F" "ELF\x02\x01\x01\0\0", 9), FormatoDJKOLT::Archivo007,
        Importada::Lectura,
        "Línea 1: la línea tiene caracteres que no son texto (código 127); el archivo no es un "
-       "archivo de nómina."},
+       "archivo de nómina: elija el archivo DJKOLT que entrega el sistema de liquidación."},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
