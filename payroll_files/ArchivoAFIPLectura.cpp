@@ -175,28 +175,24 @@ NominaSicoss LeerContenidoSicoss(QByteArrayView contenido, const QString &nombre
   return nomina;
 }
 
-namespace {
-[[noreturn]] void NoExiste(const QString &ruta) {
+db::DbError FaltaArchivo(const QString &ruta) {
   db::DbError e("No existe el archivo " + ruta);
   e.SinIcono = true;
-  throw e;
+  return e;
 }
-}  // namespace
 
 NominaSicoss LeerArchivoSicoss(const QString &ruta) {
   NominaSicoss nomina;
   const QFileInfo info(ruta);
-  if (ruta.isEmpty() || !info.exists() || info.isDir()) NoExiste(ruta);
+  if (ruta.isEmpty() || !info.exists()) throw FaltaArchivo(ruta);
   Lineas lineas(nomina, ruta);
   // Looked at before it is opened: a named pipe would hold the open, a
   // device would never end.
-  if (!archivos::EsArchivoComun(ruta))
-    lineas.Rechazar(QStringLiteral("no es un archivo común sino un dispositivo, una tubería o un "
-                                   "enlace a uno de ellos; ") +
-                    QString::fromUtf8(kElijaSicoss));
+  const QString noComun = archivos::MotivoNoComun(ruta);
+  if (!noComun.isEmpty()) lineas.Rechazar(noComun + "; " + QString::fromUtf8(kElijaSicoss));
   // Opened through the same check, so nothing put in its place meanwhile is
   // read either.
-  if (!lineas.Abrir(ruta)) NoExiste(ruta);
+  if (!lineas.Abrir(ruta)) throw FaltaArchivo(ruta);
   // The lines are taken as they are read: a roster of hundreds of thousands
   // of lines never sits in memory twice. Room for the rows is taken once,
   // from the lines of the program's own layout the file can hold, up to a

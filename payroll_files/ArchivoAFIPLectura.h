@@ -19,6 +19,8 @@
 // characters; a short line gives empty fields.
 #pragma once
 
+#include "platform/db/Ado.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -66,10 +68,13 @@ bool LeerLineaSicoss(QStringView linea, FilaSicoss &fila);
 // messages. A refused file throws db::DbError with the message for the user
 // ("No se puede importar el archivo ...").
 NominaSicoss LeerContenidoSicoss(QByteArrayView contenido, const QString &nombre);
-// The rows of the file `ruta`. When there is none (or a folder) or it cannot
-// be opened for reading, db::DbError "No existe el archivo " + the path,
-// shown without an icon (SinIcono); refused, unopened, when it is no regular
-// file (a device, a named pipe, a link to one of them).
+// The rows of the file `ruta`. When there is none or it cannot be opened
+// for reading, db::DbError "No existe el archivo " + the path, shown without
+// an icon (SinIcono); refused, unopened, when it is no regular file (a
+// folder, a device, a named pipe, a link to one of them), with the message
+// naming what it is.
 NominaSicoss LeerArchivoSicoss(const QString &ruta);
+// The failure LeerArchivoSicoss throws for a file that is not there.
+db::DbError FaltaArchivo(const QString &ruta);
 
 }  // namespace archivo_afip

@@ -5,6 +5,7 @@
 #include "LineasArchivo.h"
 #include "core/Library.h"
 #include "core/SvrDatos.h"
+#include "platform/archivos/Archivos.h"
 #include "platform/db/Ado.h"
 
 namespace fondo {
@@ -12,6 +13,13 @@ namespace fondo {
 ResultadoImportacion ImportarNomina(SvrDatos &svr, const DeclaracionDestino &d,
                                     FormatoDJKOLT formato, const QString &ruta,
                                     CalcularAportes &calc, progreso::Progreso *avance) {
+  // Something that is there but is no file (a folder, a device, a pipe) is
+  // told for what it is; what is not there, or cannot be read, is missing.
+  const QString noComun = archivos::MotivoNoComun(ruta);
+  if (!noComun.isEmpty())
+    throw FallaImportacion(FallaImportacion::Lectura,
+                           QStringLiteral("No se puede importar el archivo %1: %2; %3.")
+                               .arg(ruta, noComun, QString::fromUtf8(kElijaDJKOLT)));
   if (!ExisteArchivo(ruta)) throw FallaImportacion(FallaImportacion::NoExiste, kNoExisteArchivo);
   const bool es007 = formato == FormatoDJKOLT::Archivo007;
   const auto forma = es007                                  ? LectorNominaDJKOLT::F007
@@ -21,7 +29,9 @@ ResultadoImportacion ImportarNomina(SvrDatos &svr, const DeclaracionDestino &d,
   RevisionFamiliares familia;
   try {
     LectorNominaDJKOLT lector(forma);
-    if (!lector.Abrir(ruta)) throw ErrorLectura(QStringLiteral("No existe el archivo ") + ruta);
+    // Gone since it was looked at: the reader's own message.
+    if (!lector.Abrir(ruta))
+      throw FallaImportacion(FallaImportacion::NoExiste, QStringLiteral("No existe el archivo ") + ruta);
     nomina = RevisarNomina(lector, es007 ? &familia : nullptr);
   } catch (const ErrorLectura &e) {
     throw FallaImportacion(FallaImportacion::Lectura, e.Description);

@@ -39,8 +39,8 @@ struct DeclaracionDestino {
 class FallaImportacion : public db::DbError {
  public:
   enum Tipo {
-    NoExiste,   // "No existe el archivo selecionado"
-    Lectura,    // a reader's message: the file could not be read
+    NoExiste,   // "No existe el archivo selecionado", or the reader's own when the file went away
+    Lectura,    // a reader's message, or no regular file there: the file could not be read
     Rechazado,  // the file's rows cannot become the roster
     ErrorBase,  // the database refused the writing; nothing changed
   };

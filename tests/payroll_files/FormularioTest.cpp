@@ -123,6 +123,8 @@ TEST_F(FormularioTest, AcceptImportsOnceAndReportsTheEnd) {
 // refuses it, the critical one, saying what to do.
 TEST_F(FormularioTest, MessagesLeaveTheRosterAndAcceptStaysDisabled) {
   const QByteArray linea = Linea007(Empleado());
+  const QString carpetaElegida = carpeta.archivo("DJKOLT.007");
+  ASSERT_TRUE(QDir().mkdir(carpetaElegida));
   const QString elija = "elija el archivo DJKOLT que entrega el sistema de liquidación.";
   struct Caso {
     const char *nombre;
@@ -131,6 +133,9 @@ TEST_F(FormularioTest, MessagesLeaveTheRosterAndAcceptStaysDisabled) {
     int icono;
   } casos[] = {
       {"missing", carpeta.archivo("NO.007"), "No existe el archivo selecionado", 0},
+      {"folder", carpetaElegida,
+       "No se puede importar el archivo " + carpetaElegida + ": no es un archivo común sino una carpeta; " + elija,
+       int(ui::vbCritical)},
       {"duplicate", Archivo(Unir({linea, linea}), "doble.007"),
        "Línea 2: el CUIL 20-22222222-3 ya figura en la línea 1: un empleado no puede estar dos "
        "veces en la nómina.",
