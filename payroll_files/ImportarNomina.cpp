@@ -10,6 +10,27 @@
 
 namespace fondo {
 
+QString MensajeFinal(const ResultadoImportacion &r) {
+  QString m = QString::fromUtf8(kProcesoFinalizado);
+  const Omitidas &o = r.omitidas;
+  if (o.cuantas == 0) return m;
+  const bool una = o.cuantas == 1;
+  m += QStringLiteral("\n\n%1 %2 porque su CUIL no es válido (el dígito verificador no corresponde):")
+           .arg(o.cuantas)
+           .arg(una ? QStringLiteral("línea de empleado no se importó")
+                    : QStringLiteral("líneas de empleados no se importaron"));
+  for (const Omitidas::Linea &l : o.primeras) {
+    m += '\n' + EnLinea(l.numero, l.cuil);
+    if (!l.nombre.isEmpty()) m += ' ' + l.nombre;
+  }
+  if (o.cuantas > o.primeras.size()) m += QStringLiteral("\ny %1 más.").arg(o.cuantas - o.primeras.size());
+  m += una ? QStringLiteral("\nCorrija el CUIL en el archivo y vuelva a importarlo, o cargue el empleado en "
+                            "la nómina.")
+           : QStringLiteral("\nCorrija los CUIL en el archivo y vuelva a importarlo, o cargue los empleados en "
+                            "la nómina.");
+  return m;
+}
+
 ResultadoImportacion ImportarNomina(SvrDatos &svr, const DeclaracionDestino &d,
                                     FormatoDJKOLT formato, const QString &ruta,
                                     CalcularAportes &calc, progreso::Progreso *avance) {
@@ -52,7 +73,7 @@ ResultadoImportacion ImportarNomina(SvrDatos &svr, const DeclaracionDestino &d,
   try {
     const aplicacion::Resultado a =
         aplicacion::AplicarFilas(svr, calc, p, &filas, es007 ? &familiares : nullptr, avance);
-    return {int(a.empleados), int(a.familiares)};
+    return {int(a.empleados), int(a.familiares), filas.Salteadas()};
   } catch (const aplicacion::Rechazo &e) {
     throw FallaImportacion(FallaImportacion::Rechazado, e.Description);
   } catch (const db::DbError &e) {
