@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <cstdio>
 #include <cstdlib>
@@ -187,9 +188,15 @@ bool EscrituraSegura::EscribirTodo(const char *p, qsizetype resta) {
   }
   if (escritos_ == desde) return true;
   // The disk starts taking what was written now, without the writing
-  // waiting for it.
-  if (!disco_) disco_ = std::make_unique<Disco>(fd_);
-  disco_->Pedir(escritos_);
+  // waiting for it. Without a thread to be had, the final sync does it all.
+  if (!disco_ && !sinDisco_) {
+    try {
+      disco_ = std::make_unique<Disco>(fd_);
+    } catch (const std::system_error &) {
+      sinDisco_ = true;
+    }
+  }
+  if (disco_) disco_->Pedir(escritos_);
   return true;
 }
 

@@ -12,7 +12,8 @@
 // limit) is seen where it happens, never lost in a late flush. What is
 // written is sent on to the disk by a thread of the writer's own, so the
 // writing never waits for the disk and the sync at the end only waits for
-// the last stretch. After a
+// the last stretch; when no thread can be started the final sync does all
+// of it. After a
 // failure nothing more is written and the failure is kept: Mensaje() says
 // it in one shape, naming the target and the cause,
 //   No se pudo escribir el archivo "<target>": <cause>.
@@ -105,6 +106,8 @@ class EscrituraSegura {
   qint64 escritos_ = 0;
   int fd_ = -1;
   std::unique_ptr<Disco> disco_;
+  // No thread could be started to send the file to disk.
+  bool sinDisco_ = false;
   bool cedido_ = false;
   bool terminado_ = false;
   bool confirmado_ = false;

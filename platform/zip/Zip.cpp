@@ -15,6 +15,7 @@
 #include <isa-l/igzip_lib.h>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <zip.h>
@@ -153,8 +154,15 @@ class EscrituraEnParalelo {
   static constexpr qint64 kTamano = qint64(1) << 18;
 
   EscrituraEnParalelo(archivos::EscrituraSegura &salida, bool sumar)
-      : salida_(salida), sumar_(sumar), tramos_(kTramos, std::vector<char>(kTamano)), largos_(kTramos),
-        hilo_([this] { Escribir(); }) {}
+      : salida_(salida), sumar_(sumar), tramos_(kTramos, std::vector<char>(kTamano)), largos_(kTramos) {
+    try {
+      hilo_ = std::thread([this] { Escribir(); });
+    } catch (const std::system_error &) {
+      // No thread to be had: each stretch is written as it is filled, on
+      // the calling thread.
+      enLinea_ = true;
+    }
+  }
   ~EscrituraEnParalelo() { Terminar(); }
   EscrituraEnParalelo(const EscrituraEnParalelo &) = delete;
   EscrituraEnParalelo &operator=(const EscrituraEnParalelo &) = delete;
@@ -162,12 +170,17 @@ class EscrituraEnParalelo {
   // The next stretch to fill, once the writer is done with it; nullptr when
   // the writing failed.
   char *Libre() {
+    if (enLinea_) return fallo_ ? nullptr : tramos_[0].data();
     std::unique_lock<std::mutex> l(m_);
     cambio_.wait(l, [this] { return llenos_ - escritos_ < kTramos || fallo_; });
     return fallo_ ? nullptr : tramos_[size_t(llenos_ % kTramos)].data();
   }
   // The stretch Libre() gave holds `n` bytes, for the writer.
   void Lleno(qint64 n) {
+    if (enLinea_) {
+      EscribirTramo(tramos_[0].data(), n);
+      return;
+    }
     {
       std::lock_guard<std::mutex> l(m_);
       largos_[size_t(llenos_ % kTramos)] = n;
@@ -201,9 +214,7 @@ class EscrituraEnParalelo {
         i = escritos_ % kTramos;
         n = largos_[size_t(i)];
       }
-      const char *p = tramos_[size_t(i)].data();
-      if (sumar_) crc_ = crc32_gzip_refl(crc_, reinterpret_cast<const unsigned char *>(p), uint64_t(n));
-      const bool ok = salida_.Escribir(QByteArrayView(p, n));
+      const bool ok = EscribirTramo(tramos_[size_t(i)].data(), n);
       {
         std::lock_guard<std::mutex> l(m_);
         ++escritos_;
@@ -214,8 +225,16 @@ class EscrituraEnParalelo {
     }
   }
 
+  bool EscribirTramo(const char *p, qint64 n) {
+    if (sumar_) crc_ = crc32_gzip_refl(crc_, reinterpret_cast<const unsigned char *>(p), uint64_t(n));
+    const bool ok = salida_.Escribir(QByteArrayView(p, n));
+    if (!ok && enLinea_) fallo_ = true;
+    return ok;
+  }
+
   archivos::EscrituraSegura &salida_;
   const bool sumar_;
+  bool enLinea_ = false;
   std::vector<std::vector<char>> tramos_;
   std::vector<qint64> largos_;
   std::mutex m_;
@@ -338,6 +357,12 @@ qint32 ServicioZip::ZipExtract() {
     }
     if (n == 0) break;
     total += zip_uint64_t(n);
+    // An entry is never written past the size it declares: what comes out
+    // beyond it is damage (or a stream made to fill the disk).
+    if ((st.valid & ZIP_STAT_SIZE) && total > st.size) {
+      resultado = kZipCrc;
+      break;
+    }
     if (total > capacidad) {
       resultado = kZipDemasiadoGrande;
       break;

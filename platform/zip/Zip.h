@@ -18,9 +18,12 @@
 // checked and the file forced to disk. Entries are always written without their
 // folders, so ZipKeepFolders changes nothing. An extraction writes at most
 // 8 GiB, or the target folder's free space when that is less: an entry
-// that declares more is refused before anything is written, and the bytes
-// are counted while they are written, so an entry that lies about its size
-// is cut off there; the partial file is removed (code 10).
+// that declares more is refused before anything is written (code 10). The
+// bytes are counted while they are written: an entry whose data goes on
+// past the size it declares is refused as damaged (code 6) as soon as it
+// does, having written no more than that size, and the partial file is
+// removed. An extraction that cannot start its writing thread writes on
+// the calling thread.
 //
 // Result codes (ZipResultText(0, code) gives the text):
 //   0  success

@@ -2,13 +2,19 @@
 // by name whatever its case or folder, and every failure leaving the target
 // file as it was.
 #include "platform/zip/Zip.h"
+#include "tests/support/Acotado.h"
+#include "tests/support/LimiteArchivo.h"
 #include "tests/support/Prueba.h"
 #include "tests/zip/ArchivosZip.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <system_error>
+#include <thread>
 
 using namespace zipsvc;
 using prueba::LeerArchivo;
@@ -21,6 +27,17 @@ QByteArray Contenido() {
   QByteArray d;
   for (int i = 0; i < 200000; ++i) d.append(char((i * 7 + i / 13) & 0xff));
   return d;
+}
+
+// Bytes that do not compress.
+QByteArray Azar(qsizetype n) {
+  QByteArray b(n, Qt::Uninitialized);
+  quint32 x = 2463534242u;
+  for (char &c : b) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    c = char(x >> 24);
+  }
+  return b;
 }
 
 class ZipTest : public ::testing::Test {
@@ -269,6 +286,78 @@ TEST_F(ZipTest, ExtractRunsTheCallersCheckOnTheWholeEntryBeforeTheTargetChanges)
         << "no temporary file is left";
   }
   zip.ZipComprobar = nullptr;
+}
+
+// An entry's data is never written past the size the entry declares: it is
+// refused as damaged as soon as it goes on (a deflated stream made to fill
+// the disk, a stored entry longer than it says). Each extraction runs in a
+// child whose files may grow to 8 MiB only: one that went on writing would
+// fail on that limit instead.
+TEST_F(ZipTest, AnEntryIsNeverWrittenPastTheSizeItDeclares) {
+  QDir().mkpath(dir.archivo("destino"));
+  const QString objetivo = dir.archivo("destino/DBTarvine.mdb");
+  const QByteArray bomba = prueba::CerosDesinflados(qint64(512) << 20);
+  ASSERT_LT(bomba.size(), 2 << 20) << "512 MiB deflated into an archive of about a megabyte";
+  prueba::EscribirZipCrudo(dir.archivo("bomba.zip"), "DBTarvine.mdb", 8, bomba, 0, 4096);
+  prueba::EscribirZipCrudo(dir.archivo("largo.zip"), "DBTarvine.mdb", 0, QByteArray(16 << 20, 'x'), 0, 4096);
+  for (const char *archivo : {"bomba.zip", "largo.zip"}) {
+    SCOPED_TRACE(archivo);
+    prueba::EscribirArchivo(objetivo, "base viva");
+    zip.ZipArchivePath = dir.archivo(archivo);
+    zip.ZipFileList = "DBTarvine.mdb";
+    zip.ZipTargetFolder = dir.archivo("destino");
+    const std::string r = prueba::EnHijoAcotado(
+        [&] {
+          prueba::LimiteArchivo limite(8 << 20);
+          return std::to_string(zip.ZipExtract());
+        },
+        30);
+    EXPECT_EQ(r, std::to_string(kZipCrc));
+    EXPECT_EQ(LeerArchivo(objetivo), "base viva");
+    EXPECT_EQ(QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden), QStringList{"DBTarvine.mdb"});
+  }
+}
+
+// With no thread to be had (an address space too small for one more stack),
+// a compression and an extraction do their work on the calling thread: the
+// archive and the extracted file come out whole, as with threads. The child
+// starts afresh: a process that ran threads before keeps their stacks for
+// new ones.
+TEST_F(ZipTest, CompressAndExtractWorkWhenNoThreadCanBeStarted) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs its shadow memory beyond any cap on the address space";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const QByteArray datos = Contenido() + Azar(1 << 20);
+  prueba::EscribirArchivo(dir.archivo("DBTarvine.mdb"), datos);
+  QDir().mkpath(dir.archivo("destino"));
+  // The old files are replaced: the freeing of each has no thread either.
+  prueba::EscribirArchivo(dir.archivo("copia.zip"), "viejo");
+  prueba::EscribirArchivo(dir.archivo("destino/DBTarvine.mdb"), "viejo");
+  EXPECT_EXIT(
+      {
+        prueba::Acotar(30, size_t(5) << 20);
+        bool hilo = false;
+        try {
+          std::thread([] {}).join();
+          hilo = true;
+        } catch (const std::system_error &) {
+        }
+        zip.ZipFileList = dir.archivo("DBTarvine.mdb");
+        zip.ZipArchivePath = dir.archivo("copia.zip");
+        const qint32 comprimir = zip.ZipCompress();
+        zip.ZipFileList = "DBTarvine.mdb";
+        zip.ZipTargetFolder = dir.archivo("destino");
+        const qint32 extraer = zip.ZipExtract();
+        const bool archivo = prueba::LeerEntradaZip(dir.archivo("copia.zip"), "DBTarvine.mdb") == datos;
+        const bool extraido = LeerArchivo(dir.archivo("destino/DBTarvine.mdb")) == datos &&
+                              QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden).size() == 1;
+        std::fprintf(stderr, "hilo %d, comprimir %d, extraer %d, archivo %d, extraído %d\n", hilo, comprimir,
+                     extraer, archivo, extraido);
+        QDir(dir.ruta()).removeRecursively();
+        std::_Exit(!hilo && comprimir == kZipExito && extraer == kZipExito && archivo && extraido ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
