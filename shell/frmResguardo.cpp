@@ -4,6 +4,7 @@
 #include "core/Mantenimiento.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
+#include "platform/zip/Zip.h"
 
 #include <QApplication>
 #include <QDir>
@@ -177,10 +178,15 @@ void frmResguardo::GenerarResguardo() {
     RelojArena reloj;
     r = mantenimiento::GenerarResguardo(txtorigen->text(), TxtDestino->text(), txtNombre->text());
   }
-  if (r == 0)
+  if (r == 0) {
     ui::MsgBox("Proceso de Resguardo Finalizado con exito.");
-  else
-    ui::MsgBox(mantenimiento::MensajeFalla(r));
+    return;
+  }
+  // An archive that could not be written: its code's text, then which file
+  // and why.
+  const QString causa = r == zipsvc::kZipNoSeEscribeArchivo ? gZip().Detalle() : QString();
+  ui::MsgBox(mantenimiento::MensajeFalla(r, causa.isEmpty() ? QString()
+                                                              : mantenimiento::TextoResultado(r) + " " + causa));
 }
 
 void frmResguardo::RecuperarResguardo() {

@@ -5,9 +5,11 @@
 // Compression (ZipCompress): the archive ZipArchivePath is written anew with
 // one entry named by the file name of ZipFileList (no folders). The file is
 // found in its folder without regard to letter case. The archive is written
-// through the safe write (platform/archivos/EscrituraSegura.h): it replaces
-// the old archive only when complete and on disk; an archive already there
-// is never merged into.
+// through the safe write (platform/archivos/EscrituraSegura.h): libzip
+// writes it into the safe write's unnamed temporary file through a source of
+// this service (it makes no temporary file of its own), and it replaces the
+// old archive only when complete and on disk; an archive already there is
+// never merged into.
 //
 // Extraction (ZipExtract): the one entry whose name, after its last "/" or
 // "\", equals the file name of ZipFileList without regard to letter case
@@ -42,6 +44,13 @@
 //  12  more than one entry has the requested name
 // No other code is ever returned (526 in particular never is), but for
 // what ZipComprobar returns (below).
+//
+// Detalle() says why the last ZipCompress or ZipExtract could not write its
+// file (codes 2 and 8), naming the file and the cause in the safe write's
+// shape:
+//   No se pudo escribir el archivo "<file>": <cause>.
+// It is empty after a success and after any other failure, whose code's
+// text says all there is to say.
 //
 // A caller that checks what it extracts before using it (the restore)
 // sets ZipComprobar: once the whole entry is in the file, CRC and size
@@ -94,6 +103,11 @@ class ServicioZip {
   qint32 ZipExtract();
   // The Spanish text of a result code; callers pass kind 0.
   QString ZipResultText(int tipo, qint32 codigo) const;
+  // Why the last compression or extraction could not write (see above).
+  const QString &Detalle() const { return detalle_; }
+
+ private:
+  QString detalle_;
 };
 
 }  // namespace zipsvc

@@ -1,6 +1,7 @@
 // The zip service: one-entry archives written anew, extraction of one entry
 // by name whatever its case or folder, and every failure leaving the target
 // file as it was.
+#include "platform/archivos/EscrituraSegura.h"
 #include "platform/zip/Zip.h"
 #include "tests/support/Acotado.h"
 #include "tests/support/LimiteArchivo.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -316,6 +318,55 @@ TEST_F(ZipTest, AnEntryIsNeverWrittenPastTheSizeItDeclares) {
     EXPECT_EQ(LeerArchivo(objetivo), "base viva");
     EXPECT_EQ(QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden), QStringList{"DBTarvine.mdb"});
   }
+}
+
+// A compression or an extraction that cannot write its file says which file
+// and why (Detalle), besides its code and that code's text; a success says
+// nothing more.
+TEST_F(ZipTest, AFailedWriteSaysWhichFileAndWhy) {
+  const QByteArray datos = Azar(1 << 20);
+  prueba::EscribirArchivo(dir.archivo("datos.bin"), datos);
+  prueba::EscribirZip(dir.archivo("bueno.zip"), {{"datos.bin", datos}});
+  QDir().mkpath(dir.archivo("destino"));
+  const QString lleno = "no hay espacio suficiente en el disco; libere espacio o elija otra carpeta";
+  struct Caso {
+    const char *nombre;
+    bool comprimir;
+    QString archivo;  // compressed, or extracted into
+    qint32 codigo;
+    QString detalle;
+  } casos[] = {
+      {"comprimir en un disco lleno", true, dir.archivo("copia.zip"), kZipNoSeEscribeArchivo,
+       archivos::EscrituraSegura::MensajeDe(dir.archivo("copia.zip"), lleno)},
+      {"comprimir en una carpeta que no existe", true, dir.archivo("no/existe.zip"), kZipNoSeEscribeArchivo,
+       archivos::EscrituraSegura::MensajeDe(dir.archivo("no/existe.zip"), "la carpeta no existe")},
+      {"extraer en un disco lleno", false, dir.archivo("destino"), kZipNoSeEscribeDestino,
+       archivos::EscrituraSegura::MensajeDe(dir.archivo("destino/datos.bin"), lleno)},
+      {"comprimir", true, dir.archivo("copia.zip"), kZipExito, QString()},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    qint32 r;
+    {
+      std::optional<prueba::LimiteArchivo> limite;
+      if (c.codigo != kZipExito) limite.emplace(64 << 10);
+      if (c.comprimir) {
+        zip.ZipFileList = dir.archivo("datos.bin");
+        zip.ZipArchivePath = c.archivo;
+        r = zip.ZipCompress();
+      } else {
+        zip.ZipFileList = "datos.bin";
+        zip.ZipArchivePath = dir.archivo("bueno.zip");
+        zip.ZipTargetFolder = c.archivo;
+        r = zip.ZipExtract();
+      }
+    }
+    EXPECT_EQ(r, c.codigo);
+    EXPECT_EQ(zip.Detalle(), c.detalle);
+  }
+  EXPECT_EQ(zip.ZipResultText(0, kZipNoSeEscribeArchivo), "No se pudo escribir el archivo comprimido.");
+  EXPECT_EQ(prueba::LeerEntradaZip(dir.archivo("copia.zip"), "datos.bin"), datos);
+  EXPECT_TRUE(QDir(dir.archivo("destino")).isEmpty());
 }
 
 // With no thread to be had (an address space too small for one more stack),
