@@ -291,11 +291,11 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
     zipsvc::ServicioZip &zip = gZip();
     zip.ZipFileList = archivoDJS;
     zip.ZipArchivePath = archivoDJZ;
-    const qint32 rc = zip.ZipCompress();
-    if (rc != zipsvc::kZipExito) {
-      db::DbError e("Proceso de Generación Cancelado. Error # " + QString::number(rc) + " a ocurrido. " +
-                    "Descripcion: " + zip.ZipResultText(0, rc) +
-                    (zip.Detalle().isEmpty() ? QString() : " " + zip.Detalle()));
+    try {
+      zip.ZipCompress();
+    } catch (const db::DbError &falla) {
+      db::DbError e("Proceso de Generación Cancelado. Error # " + QString::number(falla.Number) + " a ocurrido. " +
+                    "Descripcion: " + falla.Description);
       e.SinIcono = true;
       throw e;
     }

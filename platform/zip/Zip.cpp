@@ -2,6 +2,7 @@
 
 #include "platform/archivos/Archivos.h"
 #include "platform/archivos/EscrituraSegura.h"
+#include "platform/db/Ado.h"
 
 #include <QDir>
 #include <QFile>
@@ -333,8 +334,7 @@ QString CausaZip(zip_error_t *e) {
 
 void FijarLimiteExtraccion(qint64 bytes) { LimiteExtraccion() = bytes > 0 ? bytes : kLimiteExtraccion; }
 
-qint32 ServicioZip::ZipCompress() {
-  detalle_.clear();
+qint32 ServicioZip::Comprimir(QString *detalle) {
   const QString nombre = NombreDeArchivo(QDir::fromNativeSeparators(ZipFileList));
   if (!NombreValido(nombre) || ZipArchivePath.trimmed().isEmpty()) return kZipNombreInvalido;
   const QFileInfo pedido(QDir::fromNativeSeparators(ZipFileList));
@@ -350,7 +350,7 @@ qint32 ServicioZip::ZipCompress() {
   const QString destino = QFileInfo(QDir::fromNativeSeparators(ZipArchivePath)).absoluteFilePath();
   archivos::EscrituraSegura escritura(destino);
   auto fallaEscritura = [&](const QString &causa) {
-    detalle_ = escritura.Fallo() ? escritura.Mensaje() : archivos::EscrituraSegura::MensajeDe(destino, causa);
+    *detalle = escritura.Fallo() ? escritura.Mensaje() : archivos::EscrituraSegura::MensajeDe(destino, causa);
     return kZipNoSeEscribeArchivo;
   };
   if (!escritura.Abrir()) return fallaEscritura(QString());
@@ -395,8 +395,7 @@ qint32 ServicioZip::ZipCompress() {
   return kZipExito;
 }
 
-qint32 ServicioZip::ZipExtract() {
-  detalle_.clear();
+qint32 ServicioZip::Extraer(const Comprobacion &comprobar, QString *detalle) {
   const QString nombre = NombreDeArchivo(ZipFileList);
   const QString carpeta = QDir::fromNativeSeparators(ZipTargetFolder);
   if (!NombreValido(nombre) || carpeta.trimmed().isEmpty() || !QFileInfo(carpeta).isDir())
@@ -445,7 +444,7 @@ qint32 ServicioZip::ZipExtract() {
   // disk.
   archivos::EscrituraSegura salida(QDir(carpeta).filePath(nombre));
   auto fallaEscritura = [&] {
-    detalle_ = salida.Mensaje();
+    *detalle = salida.Mensaje();
     return kZipNoSeEscribeDestino;
   };
   if (!salida.Abrir()) return fallaEscritura();
@@ -477,16 +476,42 @@ qint32 ServicioZip::ZipExtract() {
   if (resultado == kZipExito && (st.valid & ZIP_STAT_SIZE) && total != st.size) resultado = kZipCrc;
   if (resultado == kZipExito && lector.SumarCrc() && escritura.Crc() != st.crc) resultado = kZipCrc;
   if (resultado != kZipExito) return resultado;
-  if (ZipComprobar) {
-    // The caller's check reads the file while it goes to disk.
-    if (!salida.Volcar()) return kZipNoSeEscribeDestino;
+  if (comprobar) {
+    // The caller's check reads the file while it goes to disk; a refusal
+    // leaves once the disk's work is done, and the file is dropped.
+    if (!salida.Volcar()) return fallaEscritura();
     const QString temporal = salida.Temporal();
     std::future<bool> aDisco = std::async(std::launch::async, [&salida] { return salida.Terminar(); });
-    const qint32 comprobado = ZipComprobar(temporal);
-    if (!aDisco.get()) return kZipNoSeEscribeDestino;
-    if (comprobado != kZipExito) return comprobado;
+    try {
+      comprobar(temporal);
+    } catch (...) {
+      aDisco.wait();
+      throw;
+    }
+    if (!aDisco.get()) return fallaEscritura();
   }
   return salida.Confirmar() ? kZipExito : fallaEscritura();
+}
+
+namespace {
+
+// A result other than success as the service's failure.
+void Lanzar(const ServicioZip &zip, qint32 codigo, const QString &detalle) {
+  if (codigo == kZipExito) return;
+  const QString texto = zip.ZipResultText(0, codigo);
+  throw db::DbError(detalle.isEmpty() ? texto : texto + " " + detalle, codigo);
+}
+
+}  // namespace
+
+void ServicioZip::ZipCompress() {
+  QString detalle;
+  Lanzar(*this, Comprimir(&detalle), detalle);
+}
+
+void ServicioZip::ZipExtract(const Comprobacion &comprobar) {
+  QString detalle;
+  Lanzar(*this, Extraer(comprobar, &detalle), detalle);
 }
 
 QString ServicioZip::ZipResultText(int, qint32 codigo) const {

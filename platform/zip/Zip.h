@@ -27,8 +27,13 @@
 // removed. An extraction that cannot start its writing thread writes on
 // the calling thread.
 //
-// Result codes (ZipResultText(0, code) gives the text):
-//   0  success
+// A compression or extraction that fails throws db::DbError: its Number is
+// one of the codes below and its Description the code's text
+// (ZipResultText(0, code)); when the service could not write its file
+// (codes 2 and 8) the text goes on to name the file and the cause in the
+// safe write's shape:
+//   No se pudo escribir el archivo "<file>": <cause>.
+// Codes:
 //   1  the file to compress is not there or cannot be read
 //   2  the archive cannot be written (folder missing, no room, no rights)
 //   3  the archive is not there or cannot be read
@@ -42,21 +47,14 @@
 //  11  the entry of the requested name is stored with an absolute name or a
 //      ".." part
 //  12  more than one entry has the requested name
-// No other code is ever returned (526 in particular never is), but for
-// what ZipComprobar returns (below).
-//
-// Detalle() says why the last ZipCompress or ZipExtract could not write its
-// file (codes 2 and 8), naming the file and the cause in the safe write's
-// shape:
-//   No se pudo escribir el archivo "<file>": <cause>.
-// It is empty after a success and after any other failure, whose code's
-// text says all there is to say.
+// No other code is ever given (526 in particular never is).
 //
 // A caller that checks what it extracts before using it (the restore)
-// sets ZipComprobar: once the whole entry is in the file, CRC and size
-// matched, it is called on the file (under its temporary name) while the
-// file goes to disk; a result other than 0 is the extraction's, and the
-// file is dropped.
+// passes the check to ZipExtract: once the whole entry is in the file, CRC
+// and size matched, it is called on the file (under its temporary name)
+// while the file goes to disk. It refuses the file by throwing; the
+// extraction then drops the file and lets that failure through as it is.
+// The check belongs to that one call: the service keeps none.
 #pragma once
 
 #include <QString>
@@ -96,18 +94,20 @@ class ServicioZip {
   bool ZipKeepFolders = false;
   // Where ZipExtract writes the entry; a file of the same name is replaced.
   QString ZipTargetFolder;
-  // The check of an extracted file (see above); none when empty.
-  std::function<qint32(const QString &archivo)> ZipComprobar;
+  // The check of an extracted file (see above).
+  using Comprobacion = std::function<void(const QString &archivo)>;
 
-  qint32 ZipCompress();
-  qint32 ZipExtract();
+  // Both throw db::DbError on failure (see above).
+  void ZipCompress();
+  void ZipExtract(const Comprobacion &comprobar = {});
   // The Spanish text of a result code; callers pass kind 0.
   QString ZipResultText(int tipo, qint32 codigo) const;
-  // Why the last compression or extraction could not write (see above).
-  const QString &Detalle() const { return detalle_; }
 
  private:
-  QString detalle_;
+  // The work of each, as a code; `detalle` gets why a file could not be
+  // written.
+  qint32 Comprimir(QString *detalle);
+  qint32 Extraer(const Comprobacion &comprobar, QString *detalle);
 };
 
 }  // namespace zipsvc

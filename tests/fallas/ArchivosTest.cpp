@@ -13,6 +13,7 @@
 #include "tests/fallas/FallasArchivo.h"
 #include "tests/fallas/Fixtures.h"
 #include "tests/fallas/Programa.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Prueba.h"
 
 #include <QDir>
@@ -103,7 +104,7 @@ QString BaseComprimida(const QString &ruta, const QString &entrada) {
   gZip().ZipArchivePath = ruta;
   gZip().ZipFileList = entrada;
   gZip().ZipTargetFolder = destino.ruta() + "/";
-  if (const qint32 rc = gZip().ZipExtract()) return "el archivo no se extrae: " + QString::number(rc);
+  if (const qint32 rc = prueba::CodigoDe([&] { gZip().ZipExtract(); })) return "el archivo no se extrae: " + QString::number(rc);
   return db::PasaControlRapido(destino.archivo(entrada)) ? QString() : "la base extraída no está íntegra";
 }
 

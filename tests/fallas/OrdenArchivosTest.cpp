@@ -14,6 +14,7 @@
 #include "tests/fallas/Fixtures.h"
 #include "tests/fallas/Programa.h"
 #include "tests/support/Acotado.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Prueba.h"
 
 #include <QDir>
@@ -128,7 +129,7 @@ QString ResguardoEntero(const QString &ruta) {
   zip.ZipArchivePath = ruta;
   zip.ZipFileList = mantenimiento::kNombreBase;
   zip.ZipTargetFolder = destino.ruta();
-  if (const qint32 rc = zip.ZipExtract()) return "no se extrae: " + QString::number(rc);
+  if (const qint32 rc = prueba::CodigoDe([&] { zip.ZipExtract(); })) return "no se extrae: " + QString::number(rc);
   return db::PasaControlRapido(destino.archivo(mantenimiento::kNombreBase)) ? QString() : "la base no está íntegra";
 }
 

@@ -4,6 +4,7 @@
 #include "platform/archivos/EscrituraSegura.h"
 #include "platform/zip/Zip.h"
 #include "tests/support/Acotado.h"
+#include "tests/support/Falla.h"
 #include "tests/support/LimiteArchivo.h"
 #include "tests/support/Prueba.h"
 #include "tests/zip/ArchivosZip.h"
@@ -55,7 +56,7 @@ TEST_F(ZipTest, CompressWritesOneEntryNamedByTheFileAndExtractGivesItsBytesBack)
   prueba::EscribirArchivo(dir.archivo("datos/DBTARVINE.mdb"), Contenido());
   zip.ZipFileList = dir.archivo("datos/DBTarvine.mdb");
   zip.ZipArchivePath = dir.archivo("copia.Zip");
-  ASSERT_EQ(zip.ZipCompress(), kZipExito);
+  ASSERT_EQ(prueba::CodigoDe([&] { zip.ZipCompress(); }), kZipExito);
   EXPECT_EQ(prueba::EntradasZip(dir.archivo("copia.Zip")), QStringList{"DBTarvine.mdb"});
   EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"copia.Zip"})
       << "no temporary file is left beside the archive";
@@ -65,11 +66,50 @@ TEST_F(ZipTest, CompressWritesOneEntryNamedByTheFileAndExtractGivesItsBytesBack)
   zip.ZipFileList = "dbtarvine.MDB";  // looked up without regard to case
   zip.ZipKeepFolders = false;
   zip.ZipTargetFolder = dir.archivo("destino");
-  ASSERT_EQ(zip.ZipExtract(), kZipExito);
+  ASSERT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), kZipExito);
   EXPECT_EQ(QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden).size(), 2);
   EXPECT_EQ(LeerArchivo(dir.archivo("destino/dbtarvine.MDB")), Contenido());
   // The settings keep their last values.
   EXPECT_EQ(zip.ZipArchivePath, dir.archivo("copia.Zip"));
+}
+
+// The caller's check sees the whole entry under its temporary name; a check
+// that refuses drops the file and its failure reaches the caller as it was
+// thrown. The check belongs to its one call: the next extraction, given
+// none, runs none.
+TEST_F(ZipTest, ExtractRunsTheCheckItIsGivenOnlyAndItsRefusalLeavesNothing) {
+  prueba::EscribirArchivo(dir.archivo("DBTarvine.mdb"), Contenido());
+  zip.ZipFileList = dir.archivo("DBTarvine.mdb");
+  zip.ZipArchivePath = dir.archivo("copia.zip");
+  ASSERT_EQ(prueba::CodigoDe([&] { zip.ZipCompress(); }), kZipExito);
+  QDir().mkpath(dir.archivo("destino"));
+  prueba::EscribirArchivo(dir.archivo("destino/DBTarvine.mdb"), "viejo");
+  zip.ZipFileList = "DBTarvine.mdb";
+  zip.ZipTargetFolder = dir.archivo("destino");
+
+  int vistas = 0;
+  QByteArray vista;
+  db::DbError falla(QString(), 0);
+  try {
+    zip.ZipExtract([&](const QString &archivo) {
+      ++vistas;
+      vista = LeerArchivo(archivo);
+      EXPECT_NE(archivo, dir.archivo("destino/DBTarvine.mdb")) << "checked before it takes its name";
+      throw db::DbError("no es la base esperada", 104);
+    });
+  } catch (const db::DbError &e) {
+    falla = e;
+  }
+  EXPECT_EQ(vistas, 1);
+  EXPECT_EQ(vista, Contenido());
+  EXPECT_EQ(falla.Number, 104);
+  EXPECT_EQ(falla.Description, "no es la base esperada");
+  EXPECT_EQ(LeerArchivo(dir.archivo("destino/DBTarvine.mdb")), "viejo");
+  EXPECT_EQ(QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden), QStringList{"DBTarvine.mdb"});
+
+  ASSERT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), kZipExito);
+  EXPECT_EQ(vistas, 1) << "a later extraction runs no check it was not given";
+  EXPECT_EQ(LeerArchivo(dir.archivo("destino/DBTarvine.mdb")), Contenido());
 }
 
 TEST_F(ZipTest, CompressReplacesAnExistingArchiveInsteadOfMergingIntoIt) {
@@ -82,7 +122,7 @@ TEST_F(ZipTest, CompressReplacesAnExistingArchiveInsteadOfMergingIntoIt) {
       prueba::EscribirArchivo(destino, "esto no es un zip");
     zip.ZipFileList = dir.archivo("a.txt");
     zip.ZipArchivePath = destino;
-    ASSERT_EQ(zip.ZipCompress(), kZipExito);
+    ASSERT_EQ(prueba::CodigoDe([&] { zip.ZipCompress(); }), kZipExito);
     EXPECT_EQ(prueba::EntradasZip(destino), QStringList{"a.txt"});
   }
 }
@@ -103,7 +143,7 @@ TEST_F(ZipTest, CompressFailuresLeaveAnExistingArchiveAlone) {
   for (const Caso &c : casos) {
     zip.ZipFileList = c.archivo;
     zip.ZipArchivePath = c.destino;
-    EXPECT_EQ(zip.ZipCompress(), c.codigo) << c.archivo.toStdString() << " -> " << c.destino.toStdString();
+    EXPECT_EQ(prueba::CodigoDe([&] { zip.ZipCompress(); }), c.codigo) << c.archivo.toStdString() << " -> " << c.destino.toStdString();
   }
   EXPECT_EQ(LeerArchivo(dir.archivo("viejo.zip")), antes);
 }
@@ -116,11 +156,11 @@ TEST_F(ZipTest, ExtractFindsTheEntryUnderAnyFolderAndWritesOnlyInTheTargetFolder
   zip.ZipArchivePath = dir.archivo("a.zip");
   zip.ZipTargetFolder = dir.archivo("destino");
   zip.ZipFileList = "informe.txt";
-  ASSERT_EQ(zip.ZipExtract(), kZipExito);
+  ASSERT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), kZipExito);
   EXPECT_EQ(LeerArchivo(dir.archivo("destino/informe.txt")), "informe");
   // An entry stored with a ".." part is refused: nothing lands anywhere.
   zip.ZipFileList = "x";
-  ASSERT_EQ(zip.ZipExtract(), kZipEntradaInsegura);
+  ASSERT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), kZipEntradaInsegura);
   EXPECT_FALSE(QFile::exists(dir.archivo("destino/x")));
   EXPECT_FALSE(QFile::exists(dir.archivo("x")));
 }
@@ -163,7 +203,7 @@ TEST_F(ZipTest, ExtractFailuresLeaveTheTargetFileAsItWas) {
     zip.ZipArchivePath = dir.archivo(c.archivo);
     zip.ZipFileList = c.entrada;
     zip.ZipTargetFolder = c.carpeta;
-    const qint32 r = zip.ZipExtract();
+    const qint32 r = prueba::CodigoDe([&] { zip.ZipExtract(); });
     EXPECT_EQ(r, c.codigo) << c.archivo;
     EXPECT_NE(zip.ZipResultText(0, r), zip.ZipResultText(0, 12345)) << "a documented code";
     EXPECT_EQ(LeerArchivo(objetivo), "base viva") << c.archivo;
@@ -207,7 +247,7 @@ TEST_F(ZipTest, ExtractGivesEveryEntryBackByteForByteWhateverItsSizeAndMethod) {
       zip.ZipArchivePath = archivo;
       zip.ZipFileList = "DBTarvine.mdb";
       zip.ZipTargetFolder = dir.archivo("destino");
-      ASSERT_EQ(zip.ZipExtract(), kZipExito) << c.nombre << " " << int(m);
+      ASSERT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), kZipExito) << c.nombre << " " << int(m);
       EXPECT_TRUE(LeerArchivo(dir.archivo("destino/DBTarvine.mdb")) == c.datos) << c.nombre << " " << int(m);
     }
   }
@@ -219,7 +259,7 @@ TEST_F(ZipTest, ExtractGivesEveryEntryBackByteForByteWhateverItsSizeAndMethod) {
       prueba::EscribirArchivo(dir.archivo("destino/DBTarvine.mdb"), "base viva");
       prueba::EscribirZipCortado(dir.archivo("cortado.zip"), "DBTarvine.mdb", datos, parte);
       zip.ZipArchivePath = dir.archivo("cortado.zip");
-      EXPECT_EQ(zip.ZipExtract(), kZipCrc) << datos.size() << " " << parte;
+      EXPECT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), kZipCrc) << datos.size() << " " << parte;
       EXPECT_EQ(LeerArchivo(dir.archivo("destino/DBTarvine.mdb")), "base viva");
     }
 
@@ -231,7 +271,7 @@ TEST_F(ZipTest, ExtractGivesEveryEntryBackByteForByteWhateverItsSizeAndMethod) {
     bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 0x20);
     prueba::EscribirArchivo(archivo, bytes);
     zip.ZipArchivePath = archivo;
-    EXPECT_EQ(zip.ZipExtract(), kZipCrc) << datos.size();
+    EXPECT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), kZipCrc) << datos.size();
     EXPECT_EQ(LeerArchivo(dir.archivo("destino/DBTarvine.mdb")), "base viva");
     EXPECT_EQ(QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden), QStringList{"DBTarvine.mdb"});
   }
@@ -275,7 +315,7 @@ TEST_F(ZipTest, ExtractRunsTheCallersCheckOnTheWholeEntryBeforeTheTargetChanges)
       objetivoEntonces = LeerArchivo(objetivo);
       return c.respuesta;
     };
-    EXPECT_EQ(zip.ZipExtract(), c.codigo);
+    EXPECT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), c.codigo);
     EXPECT_EQ(llamadas, c.llamado ? 1 : 0);
     if (c.llamado) {
       EXPECT_EQ(leido, datos) << "the check sees every byte of the entry";
@@ -311,7 +351,7 @@ TEST_F(ZipTest, AnEntryIsNeverWrittenPastTheSizeItDeclares) {
     const std::string r = prueba::EnHijoAcotado(
         [&] {
           prueba::LimiteArchivo limite(8 << 20);
-          return std::to_string(zip.ZipExtract());
+          return std::to_string(prueba::CodigoDe([&] { zip.ZipExtract(); }));
         },
         30);
     EXPECT_EQ(r, std::to_string(kZipCrc));
@@ -346,23 +386,33 @@ TEST_F(ZipTest, AFailedWriteSaysWhichFileAndWhy) {
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
-    qint32 r;
+    db::DbError falla(QString(), 0);
     {
       std::optional<prueba::LimiteArchivo> limite;
       if (c.codigo != kZipExito) limite.emplace(64 << 10);
       if (c.comprimir) {
         zip.ZipFileList = dir.archivo("datos.bin");
         zip.ZipArchivePath = c.archivo;
-        r = zip.ZipCompress();
+        try {
+          zip.ZipCompress();
+        } catch (const db::DbError &e) {
+          falla = e;
+        }
       } else {
         zip.ZipFileList = "datos.bin";
         zip.ZipArchivePath = dir.archivo("bueno.zip");
         zip.ZipTargetFolder = c.archivo;
-        r = zip.ZipExtract();
+        try {
+          zip.ZipExtract();
+        } catch (const db::DbError &e) {
+          falla = e;
+        }
       }
     }
-    EXPECT_EQ(r, c.codigo);
-    EXPECT_EQ(zip.Detalle(), c.detalle);
+    // The failure's text is its code's, then which file and why.
+    EXPECT_EQ(falla.Number, c.codigo);
+    EXPECT_EQ(falla.Description,
+              c.codigo == kZipExito ? QString() : zip.ZipResultText(0, c.codigo) + " " + c.detalle);
   }
   EXPECT_EQ(zip.ZipResultText(0, kZipNoSeEscribeArchivo), "No se pudo escribir el archivo comprimido.");
   EXPECT_EQ(prueba::LeerEntradaZip(dir.archivo("copia.zip"), "datos.bin"), datos);
@@ -396,10 +446,10 @@ TEST_F(ZipTest, CompressAndExtractWorkWhenNoThreadCanBeStarted) {
         }
         zip.ZipFileList = dir.archivo("DBTarvine.mdb");
         zip.ZipArchivePath = dir.archivo("copia.zip");
-        const qint32 comprimir = zip.ZipCompress();
+        const qint32 comprimir = prueba::CodigoDe([&] { zip.ZipCompress(); });
         zip.ZipFileList = "DBTarvine.mdb";
         zip.ZipTargetFolder = dir.archivo("destino");
-        const qint32 extraer = zip.ZipExtract();
+        const qint32 extraer = prueba::CodigoDe([&] { zip.ZipExtract(); });
         const bool archivo = prueba::LeerEntradaZip(dir.archivo("copia.zip"), "DBTarvine.mdb") == datos;
         const bool extraido = LeerArchivo(dir.archivo("destino/DBTarvine.mdb")) == datos &&
                               QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden).size() == 1;
