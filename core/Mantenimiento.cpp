@@ -265,14 +265,23 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, Q
   const bool enlazada = hayBase && cerrojo && !abiertaAqui && DiarioConEscritura(destino).isEmpty() &&
                         archivos::Enlazar(destino, trabajo.filePath(kAnteriorEnlazada));
   const QString tomada = trabajo.filePath(enlazada ? kAnteriorEnlazada : kCopiaSeguridad);
-  std::future<qint32> copiaTomada = std::async(std::launch::async, [&]() -> qint32 {
+  auto tomarCopia = [&]() -> qint32 {
     if (!hayBase || enlazada) return zipsvc::kZipExito;
     const qint32 r = CopiarBase(base, tomada, kFallaCopiaSeguridad);
     // A live file the engine cannot read (the very reason to restore) is
     // kept as it is.
     if (r == kFallaCopiaSeguridad && !cerrojo && archivos::CopiarSeguro(base, tomada)) return qint32(zipsvc::kZipExito);
     return r;
-  });
+  };
+  // On a thread of its own; on this one, before the extraction, when none
+  // can be had.
+  qint32 rc = zipsvc::kZipExito;
+  std::future<qint32> enCurso;
+  try {
+    enCurso = std::async(std::launch::async, tomarCopia);
+  } catch (const std::system_error &) {
+    rc = tomarCopia();
+  }
 
   zipsvc::ServicioZip &zip = gZip();
   zip.ZipFileList = kNombreBase;
@@ -289,7 +298,7 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, Q
     ~SoltarComprobacion() { zip.ZipComprobar = nullptr; }
   } soltar{zip};
   const qint32 r = zip.ZipExtract();
-  const qint32 rc = copiaTomada.get();
+  if (enCurso.valid()) rc = enCurso.get();
   if (r != zipsvc::kZipExito) return r;
   if (rc != zipsvc::kZipExito) return rc;
 

@@ -99,7 +99,8 @@ qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, con
 // shares the live file's inode. The journals beside the live file are
 // removed before the rename, so that a stop at any point leaves a whole old
 // or new database. A refused or failed restore leaves the live file and
-// "DBTarvine.Bak" as they were.
+// "DBTarvine.Bak" as they were. The work runs on the calling thread when no
+// other thread can be had.
 //
 // 0, a zip service code or a CodigoRestauracion. `detalle` (when given)
 // receives the message for a failure that has more to say than its code's

@@ -15,6 +15,7 @@
 #include <isa-l/igzip_lib.h>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <zip.h>
@@ -352,9 +353,14 @@ qint32 ServicioZip::ZipExtract() {
     // The caller's check reads the file while it goes to disk.
     if (!salida.Volcar()) return kZipNoSeEscribeDestino;
     const QString temporal = salida.Temporal();
-    std::future<bool> aDisco = std::async(std::launch::async, [&salida] { return salida.Terminar(); });
+    std::future<bool> aDisco;
+    try {
+      aDisco = std::async(std::launch::async, [&salida] { return salida.Terminar(); });
+    } catch (const std::system_error &) {
+      // No thread to be had: the file goes to disk after the check, here.
+    }
     const qint32 comprobado = ZipComprobar(temporal);
-    if (!aDisco.get()) return kZipNoSeEscribeDestino;
+    if (!(aDisco.valid() ? aDisco.get() : salida.Terminar())) return kZipNoSeEscribeDestino;
     if (comprobado != kZipExito) return comprobado;
   }
   return salida.Confirmar() ? kZipExito : kZipNoSeEscribeDestino;

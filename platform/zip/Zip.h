@@ -43,7 +43,8 @@
 // A caller that checks what it extracts before using it (the restore)
 // sets ZipComprobar: once the whole entry is in the file, CRC and size
 // matched, it is called on the file (under its temporary name) while the
-// file goes to disk; a result other than 0 is the extraction's, and the
+// file goes to disk (on a thread of its own; after the check, when no
+// thread can be had); a result other than 0 is the extraction's, and the
 // file is dropped.
 #pragma once
 
