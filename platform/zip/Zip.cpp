@@ -481,14 +481,19 @@ qint32 ServicioZip::Extraer(const Comprobacion &comprobar, QString *detalle) {
     // leaves once the disk's work is done, and the file is dropped.
     if (!salida.Volcar()) return fallaEscritura();
     const QString temporal = salida.Temporal();
-    std::future<bool> aDisco = std::async(std::launch::async, [&salida] { return salida.Terminar(); });
+    std::future<bool> aDisco;
+    try {
+      aDisco = std::async(std::launch::async, [&salida] { return salida.Terminar(); });
+    } catch (const std::system_error &) {
+      // No thread to be had: the file goes to disk after the check, here.
+    }
     try {
       comprobar(temporal);
     } catch (...) {
-      aDisco.wait();
+      if (aDisco.valid()) aDisco.wait();
       throw;
     }
-    if (!aDisco.get()) return fallaEscritura();
+    if (!(aDisco.valid() ? aDisco.get() : salida.Terminar())) return fallaEscritura();
   }
   return salida.Confirmar() ? kZipExito : fallaEscritura();
 }

@@ -52,7 +52,8 @@
 // A caller that checks what it extracts before using it (the restore)
 // passes the check to ZipExtract: once the whole entry is in the file, CRC
 // and size matched, it is called on the file (under its temporary name)
-// while the file goes to disk. It refuses the file by throwing; the
+// while the file goes to disk (on a thread of its own; after the check,
+// when no thread can be had). It refuses the file by throwing; the
 // extraction then drops the file and lets that failure through as it is.
 // The check belongs to that one call: the service keeps none.
 #pragma once

@@ -23,6 +23,7 @@ struct Estado {
   std::atomic<bool> armado = false;
   Falla falla = Falla::Ninguna;
   bool morir = false;
+  bool matar = false;
   long n = 0;
   std::atomic<long> llamadas = 0;
   std::atomic<long> fallas = 0;
@@ -31,8 +32,12 @@ struct Estado {
 };
 Estado gEstado;
 
-void Poner(bool armado, Falla falla, bool morir, long n) {
+// Set on the thread whose call is the last one to be made.
+thread_local bool tUltima = false;
+
+void Poner(bool armado, Falla falla, bool morir, bool matar, long n) {
   gEstado.armado = false;
+  gEstado.matar = matar;
   gEstado.falla = falla;
   gEstado.morir = morir;
   gEstado.n = n;
@@ -56,6 +61,10 @@ long Numero() { return gEstado.armado ? long(++gEstado.llamadas) : 0; }
 int Contar(long i, bool escritura) {
   if (i == 0) return 0;
   if (gEstado.morir && i == gEstado.n) ::raise(SIGKILL);
+  if (gEstado.matar) {
+    tUltima = i == gEstado.n;
+    return 0;
+  }
   int error = 0;
   switch (gEstado.falla) {
     case Falla::Ninguna: break;
@@ -67,6 +76,13 @@ int Contar(long i, bool escritura) {
   return error;
 }
 
+// After the real call: the process dies when that call was the last.
+template <typename R>
+R Hecha(R resultado) {
+  if (tUltima) ::kill(::getpid(), SIGKILL);
+  return resultado;
+}
+
 template <typename F>
 F Siguiente(const char *nombre) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, nombre));
@@ -74,9 +90,10 @@ F Siguiente(const char *nombre) {
 
 }  // namespace
 
-void Armar(Falla falla, long n) { Poner(true, falla, false, n); }
-void ArmarMuerte(long n) { Poner(true, Falla::Ninguna, true, n); }
-void Desarmar() { Poner(false, Falla::Ninguna, false, 0); }
+void Armar(Falla falla, long n) { Poner(true, falla, false, false, n); }
+void ArmarMuerte(long n) { Poner(true, Falla::Ninguna, true, false, n); }
+void MatarTras(long n) { Poner(true, Falla::Ninguna, false, true, n); }
+void Desarmar() { Poner(false, Falla::Ninguna, false, false, 0); }
 long Llamadas() { return gEstado.llamadas; }
 long Fallas() { return gEstado.fallas; }
 
@@ -103,7 +120,7 @@ template <typename F>
 int ContarNombre(const char *nuevo, int carpeta, F llamada) {
   const long i = Numero();
   if (const int e = Contar(i, false)) return errno = e, -1;
-  const int r = llamada();
+  const int r = Hecha(llamada());
   if (i != 0) {
     const int guardado = errno;
     struct stat st;
@@ -117,6 +134,7 @@ int ContarNombre(const char *nuevo, int carpeta, F llamada) {
 
 using prueba::fallas_archivo::ContarDescriptor;
 using prueba::fallas_archivo::ContarNombre;
+using prueba::fallas_archivo::Hecha;
 using prueba::fallas_archivo::Llamada;
 using prueba::fallas_archivo::Siguiente;
 
@@ -126,26 +144,26 @@ ssize_t write(int fd, const void *b, size_t n) {
   static auto real = Siguiente<ssize_t (*)(int, const void *, size_t)>("write");
   if (fd > 2)
     if (const int e = ContarDescriptor(fd, Llamada::Escritura)) return errno = e, -1;
-  return real(fd, b, n);
+  return Hecha(real(fd, b, n));
 }
 
 size_t fwrite(const void *b, size_t t, size_t n, FILE *f) {
   static auto real = Siguiente<size_t (*)(const void *, size_t, size_t, FILE *)>("fwrite");
   if (f != stdout && f != stderr)
     if (const int e = ContarDescriptor(::fileno(f), Llamada::Escritura)) return errno = e, 0;
-  return real(b, t, n, f);
+  return Hecha(real(b, t, n, f));
 }
 
 int fsync(int fd) {
   static auto real = Siguiente<int (*)(int)>("fsync");
   if (const int e = ContarDescriptor(fd, Llamada::Sincronizacion)) return errno = e, -1;
-  return real(fd);
+  return Hecha(real(fd));
 }
 
 int fdatasync(int fd) {
   static auto real = Siguiente<int (*)(int)>("fdatasync");
   if (const int e = ContarDescriptor(fd, Llamada::Sincronizacion)) return errno = e, -1;
-  return real(fd);
+  return Hecha(real(fd));
 }
 
 int rename(const char *a, const char *b) noexcept {

@@ -10,7 +10,8 @@
 // each one is about, so a test can check their order; ArmarMuerte kills the
 // process at a call instead, as a stop of the program there would. The
 // test program's open also lets a test act just before a path is opened
-// (AntesDeAbrir), to swap the file it names.
+// (AntesDeAbrir), to swap the file it names. MatarTras kills it right after
+// a call instead.
 #pragma once
 
 #include "tests/support/VfsFallas.h"
@@ -26,6 +27,10 @@ void Armar(Falla falla, long n);
 // Starts counting from zero; at call `n` the process kills itself
 // (SIGKILL) before the call is made.
 void ArmarMuerte(long n);
+// Starts counting from zero; call `n` is made, then the process is killed
+// (SIGKILL), as by a power cut or the user right after that step. For a
+// child process of the test.
+void MatarTras(long n);
 void Desarmar();
 long Llamadas();
 long Fallas();
