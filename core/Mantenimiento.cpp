@@ -219,7 +219,11 @@ QString MensajeDestinoReservado(const QString &archivo, const QString &reservado
          ", un archivo que el programa usa. Elija otro nombre o destino.";
 }
 
-qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre) {
+namespace {
+
+// The backup's work: 0 or a code, with what more there is to say in
+// `detalle`.
+qint32 Generar(const QString &carpetaDatos, const QString &destino, const QString &nombre, QString *detalle) {
   if (!ArchivoReservado(carpetaDatos, destino, nombre).isEmpty()) return kDestinoReservado;
   QTemporaryDir trabajo(QDir(carpetaDatos).filePath(QString(kTrabajoResguardo) + "XXXXXX"));
   if (!trabajo.isValid()) return kCopiaNoIntegra;
@@ -230,13 +234,18 @@ qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, con
   zipsvc::ServicioZip &zip = gZip();
   zip.ZipFileList = copia;
   zip.ZipArchivePath = destino + "/" + nombre;
-  return zip.ZipCompress();
+  try {
+    zip.ZipCompress();
+  } catch (const db::DbError &e) {
+    *detalle = e.Description;
+    return e.Number;
+  }
+  return zipsvc::kZipExito;
 }
 
-qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, QString *detalle) {
-  QString sinUso;
-  if (!detalle) detalle = &sinUso;
-  detalle->clear();
+// The restore's work: 0 or a code, with what more there is to say in
+// `detalle`.
+qint32 Recuperar(const QString &archivo, const QString &carpetaDatos, QString *detalle) {
   const QString base = ArchivoEnCarpeta(carpetaDatos, kNombreBase);
   const QString destino = Real(base);
   const QString copia = ArchivoEnCarpeta(carpetaDatos, kCopiaSeguridad);
@@ -290,14 +299,15 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, Q
   zip.ZipArchivePath = archivo;
   // The restored file is checked while it goes to disk; it takes its name
   // in the work folder only once it passed and is on disk.
-  zip.ZipComprobar = [detalle](const QString &extraida) { return ComprobarRestaurada(extraida, detalle); };
-  // The check belongs to this restore only: the shared zip service drops it
-  // however the extraction ends, so no later extraction runs it.
-  struct SoltarComprobacion {
-    zipsvc::ServicioZip &zip;
-    ~SoltarComprobacion() { zip.ZipComprobar = nullptr; }
-  } soltar{zip};
-  const qint32 r = zip.ZipExtract();
+  qint32 r = zipsvc::kZipExito;
+  try {
+    zip.ZipExtract([detalle](const QString &extraida) {
+      if (const qint32 c = ComprobarRestaurada(extraida, detalle); c != zipsvc::kZipExito) throw db::DbError(*detalle, c);
+    });
+  } catch (const db::DbError &e) {
+    r = e.Number;
+    *detalle = e.Description;
+  }
   if (enCurso.valid()) rc = enCurso.get();
   if (r != zipsvc::kZipExito) return r;
   if (rc != zipsvc::kZipExito) return rc;
@@ -337,6 +347,26 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, Q
   archivos::SincronizarArchivo(carpetaDestino);
   if (CarpetaReal(carpetaDatos) != carpetaDestino) archivos::SincronizarArchivo(carpetaDatos);
   return zipsvc::kZipExito;
+}
+
+// A code other than success as the backup's or the restore's failure.
+void Lanzar(qint32 codigo, const QString &detalle) {
+  if (codigo == zipsvc::kZipExito) return;
+  db::DbError e(MensajeFalla(codigo, detalle), codigo);
+  e.SinIcono = true;
+  throw e;
+}
+
+}  // namespace
+
+void GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre) {
+  QString detalle;
+  Lanzar(Generar(carpetaDatos, destino, nombre, &detalle), detalle);
+}
+
+void RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
+  QString detalle;
+  Lanzar(Recuperar(archivo, carpetaDatos, &detalle), detalle);
 }
 
 QString TextoResultado(qint32 codigo) {

@@ -70,8 +70,11 @@ QString ArchivoEnCarpeta(const QString &carpeta, const QString &nombre);
 // half done never reaches the archive, and a lock that does not clear in
 // the usual wait ends with kBaseBloqueada and no archive. A destination
 // that is a file the program uses is refused (kDestinoReservado) before
-// anything is written. The zip service's result or a CodigoRestauracion.
-qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre);
+// anything is written. A failure throws db::DbError: its Number is the zip
+// service's code or a CodigoRestauracion, its Description the whole message
+// (MensajeFalla: the code's text, or what more there is to say: the file
+// that could not be written and why), shown without an icon (SinIcono).
+void GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre);
 
 // Puts the database file of `carpetaDatos` back from the archive: the
 // entry is extracted into a work folder beside the live file (beside its
@@ -102,14 +105,15 @@ qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, con
 // "DBTarvine.Bak" as they were. The work runs on the calling thread when no
 // other thread can be had.
 //
-// 0, a zip service code or a CodigoRestauracion. `detalle` (when given)
-// receives the message for a failure that has more to say than its code's
-// text: with kBaseMasNueva the archived file's versions and this
+// A failure throws db::DbError as GenerarResguardo's does: its Number is a
+// zip service code or a CodigoRestauracion, its Description MensajeFalla
+// with the code's text or what more there is to say: with kBaseMasNueva the archived file's versions and this
 // program's; with kFallaReemplazo a live file that could not be opened, a
 // journal that could not be removed or a rename that failed; with
 // kFallaCopiaSeguridad a journal holding a write that could not be undone;
-// each names the file and the cause.
-qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, QString *detalle = nullptr);
+// each names the file and the cause; a zip service failure that could not
+// write says which file and why.
+void RecuperarResguardo(const QString &archivo, const QString &carpetaDatos);
 
 // The description of a backup or restore result.
 QString TextoResultado(qint32 codigo);

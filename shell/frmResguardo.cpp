@@ -4,7 +4,6 @@
 #include "core/Mantenimiento.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
-#include "platform/zip/Zip.h"
 
 #include <QApplication>
 #include <QDir>
@@ -173,32 +172,24 @@ void frmResguardo::GenerarResguardo() {
       ui::MsgBox("El archivo " + archivo + " ya existe. ¿Desea reemplazarlo?",
                  ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
     return;
-  qint32 r;
-  {
+  try {
     RelojArena reloj;
-    r = mantenimiento::GenerarResguardo(txtorigen->text(), TxtDestino->text(), txtNombre->text());
-  }
-  if (r == 0) {
-    ui::MsgBox("Proceso de Resguardo Finalizado con exito.");
+    mantenimiento::GenerarResguardo(txtorigen->text(), TxtDestino->text(), txtNombre->text());
+  } catch (const db::DbError &e) {
+    ui::MsgBox(e.Description);
     return;
   }
-  // An archive that could not be written: its code's text, then which file
-  // and why.
-  const QString causa = r == zipsvc::kZipNoSeEscribeArchivo ? gZip().Detalle() : QString();
-  ui::MsgBox(mantenimiento::MensajeFalla(r, causa.isEmpty() ? QString()
-                                                              : mantenimiento::TextoResultado(r) + " " + causa));
+  ui::MsgBox("Proceso de Resguardo Finalizado con exito.");
 }
 
 void frmResguardo::RecuperarResguardo() {
   svr_.Desconectar();
-  qint32 r;
-  QString detalle;
-  {
+  try {
     RelojArena reloj;
-    r = mantenimiento::RecuperarResguardo(txtOrigenRes->text(), txtDestinoRes->text(), &detalle);
+    mantenimiento::RecuperarResguardo(txtOrigenRes->text(), txtDestinoRes->text());
+  } catch (const db::DbError &e) {
+    ui::MsgBox(e.Description);
+    return;
   }
-  if (r == 0)
-    ui::MsgBox("Proceso de Restauración a  Finalizado con exito.");
-  else
-    ui::MsgBox(mantenimiento::MensajeFalla(r, detalle));
+  ui::MsgBox("Proceso de Restauración a  Finalizado con exito.");
 }

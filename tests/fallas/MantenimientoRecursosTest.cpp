@@ -7,6 +7,7 @@
 #include "tests/fallas/Fixtures.h"
 #include "tests/fallas/Programa.h"
 #include "tests/support/Acotado.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Prueba.h"
 #include "tests/zip/ArchivosZip.h"
 
@@ -50,7 +51,7 @@ TEST_F(MantenimientoSinRecursos, SinHilosParaSusTareasLaRestauracionLasHaceEnElS
     const std::string r = prueba::EnHijoAcotado(
         [&] {
           prueba::fallas_hilos::Armar();
-          const qint32 rc = mantenimiento::RecuperarResguardo(p.archivo(c.archivo), p.carpeta);
+          const qint32 rc = prueba::CodigoDe([&] { mantenimiento::RecuperarResguardo(p.archivo(c.archivo), p.carpeta); });
           const bool negados = prueba::fallas_hilos::Negados() > 0;
           prueba::fallas_hilos::Desarmar();
           return std::to_string(rc) + (negados ? " sin hilos" : " con hilos");

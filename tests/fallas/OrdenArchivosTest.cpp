@@ -170,7 +170,7 @@ TEST_F(ResguardoCortado, CadaCorteDejaElArchivoAnteriorOElNuevoYNadaMas) {
     };
     preparar();
     fa::Armar(prueba::Falla::Ninguna, 0);
-    const qint32 rc = mantenimiento::GenerarResguardo(p.carpeta, copias, "nuevo.Zip");
+    const qint32 rc = prueba::CodigoDe([&] { mantenimiento::GenerarResguardo(p.carpeta, copias, "nuevo.Zip"); });
     const long llamadas = fa::Llamadas();
     const std::vector<fa::Llamada> traza = fa::Traza();
     fa::Desarmar();
@@ -192,7 +192,7 @@ TEST_F(ResguardoCortado, CadaCorteDejaElArchivoAnteriorOElNuevoYNadaMas) {
       const std::string r = prueba::EnHijoAcotado(
           [&] {
             fa::ArmarMuerte(n);
-            const qint32 codigo = mantenimiento::GenerarResguardo(p.carpeta, copias, "nuevo.Zip");
+            const qint32 codigo = prueba::CodigoDe([&] { mantenimiento::GenerarResguardo(p.carpeta, copias, "nuevo.Zip"); });
             fa::Desarmar();
             return "terminó " + std::to_string(codigo);
           },

@@ -73,45 +73,6 @@ TEST_F(ZipTest, CompressWritesOneEntryNamedByTheFileAndExtractGivesItsBytesBack)
   EXPECT_EQ(zip.ZipArchivePath, dir.archivo("copia.Zip"));
 }
 
-// The caller's check sees the whole entry under its temporary name; a check
-// that refuses drops the file and its failure reaches the caller as it was
-// thrown. The check belongs to its one call: the next extraction, given
-// none, runs none.
-TEST_F(ZipTest, ExtractRunsTheCheckItIsGivenOnlyAndItsRefusalLeavesNothing) {
-  prueba::EscribirArchivo(dir.archivo("DBTarvine.mdb"), Contenido());
-  zip.ZipFileList = dir.archivo("DBTarvine.mdb");
-  zip.ZipArchivePath = dir.archivo("copia.zip");
-  ASSERT_EQ(prueba::CodigoDe([&] { zip.ZipCompress(); }), kZipExito);
-  QDir().mkpath(dir.archivo("destino"));
-  prueba::EscribirArchivo(dir.archivo("destino/DBTarvine.mdb"), "viejo");
-  zip.ZipFileList = "DBTarvine.mdb";
-  zip.ZipTargetFolder = dir.archivo("destino");
-
-  int vistas = 0;
-  QByteArray vista;
-  db::DbError falla(QString(), 0);
-  try {
-    zip.ZipExtract([&](const QString &archivo) {
-      ++vistas;
-      vista = LeerArchivo(archivo);
-      EXPECT_NE(archivo, dir.archivo("destino/DBTarvine.mdb")) << "checked before it takes its name";
-      throw db::DbError("no es la base esperada", 104);
-    });
-  } catch (const db::DbError &e) {
-    falla = e;
-  }
-  EXPECT_EQ(vistas, 1);
-  EXPECT_EQ(vista, Contenido());
-  EXPECT_EQ(falla.Number, 104);
-  EXPECT_EQ(falla.Description, "no es la base esperada");
-  EXPECT_EQ(LeerArchivo(dir.archivo("destino/DBTarvine.mdb")), "viejo");
-  EXPECT_EQ(QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden), QStringList{"DBTarvine.mdb"});
-
-  ASSERT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), kZipExito);
-  EXPECT_EQ(vistas, 1) << "a later extraction runs no check it was not given";
-  EXPECT_EQ(LeerArchivo(dir.archivo("destino/DBTarvine.mdb")), Contenido());
-}
-
 TEST_F(ZipTest, CompressReplacesAnExistingArchiveInsteadOfMergingIntoIt) {
   prueba::EscribirArchivo(dir.archivo("a.txt"), "nuevo");
   for (bool esZip : {true, false}) {
@@ -308,14 +269,24 @@ TEST_F(ZipTest, ExtractRunsTheCallersCheckOnTheWholeEntryBeforeTheTargetChanges)
     int llamadas = 0;
     QString visto;
     QByteArray leido, objetivoEntonces;
-    zip.ZipComprobar = [&](const QString &archivo) {
-      ++llamadas;
-      visto = archivo;
-      leido = LeerArchivo(archivo);
-      objetivoEntonces = LeerArchivo(objetivo);
-      return c.respuesta;
-    };
-    EXPECT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), c.codigo);
+    const QString texto = "comprobado: " + QString::number(c.respuesta);
+    db::DbError falla(QString(), 0);
+    try {
+      zip.ZipExtract([&](const QString &archivo) {
+        ++llamadas;
+        visto = archivo;
+        leido = LeerArchivo(archivo);
+        objetivoEntonces = LeerArchivo(objetivo);
+        if (c.respuesta != kZipExito) throw db::DbError(texto, c.respuesta);
+      });
+    } catch (const db::DbError &e) {
+      falla = e;
+    }
+    EXPECT_EQ(falla.Number, c.codigo);
+    // The check's own failure reaches the caller as it was thrown.
+    if (c.respuesta != kZipExito) {
+      EXPECT_EQ(falla.Description, texto);
+    }
     EXPECT_EQ(llamadas, c.llamado ? 1 : 0);
     if (c.llamado) {
       EXPECT_EQ(leido, datos) << "the check sees every byte of the entry";
@@ -326,8 +297,12 @@ TEST_F(ZipTest, ExtractRunsTheCallersCheckOnTheWholeEntryBeforeTheTargetChanges)
     EXPECT_EQ(LeerArchivo(objetivo), c.queda);
     EXPECT_EQ(QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden), QStringList{"DBTarvine.mdb"})
         << "no temporary file is left";
+    // The check belongs to its one call: the next extraction, given none,
+    // runs none.
+    zip.ZipArchivePath = dir.archivo("bueno.zip");
+    EXPECT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), kZipExito);
+    EXPECT_EQ(llamadas, c.llamado ? 1 : 0);
   }
-  zip.ZipComprobar = nullptr;
 }
 
 // An entry's data is never written past the size the entry declares: it is
