@@ -3,6 +3,7 @@
 #include "core/BaseDelPrograma.h"
 #include "core/CarpetaDatos.h"
 #include "platform/archivos/Archivos.h"
+#include "platform/archivos/EscrituraSegura.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Compactacion.h"
 #include "platform/db/Conexion.h"
@@ -12,8 +13,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <future>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 
 namespace mantenimiento {
 
@@ -45,6 +52,9 @@ QString CarpetaReal(const QString &carpeta) {
   return c.isEmpty() ? QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()) : c;
 }
 
+// The cause of a failed system call, as the safe write says it.
+QString Causa(int error) { return archivos::EscrituraSegura::TextoError(error); }
+
 // The consistent copy of the live database into `copia`: 0, kBaseBloqueada
 // or `codigoFalla`.
 qint32 CopiarBase(const QString &base, const QString &copia, qint32 codigoFalla) {
@@ -60,6 +70,83 @@ qint32 CopiarBase(const QString &base, const QString &copia, qint32 codigoFalla)
 
 bool Renombrar(const QString &desde, const QString &hasta) {
   return std::rename(QFile::encodeName(desde).constData(), QFile::encodeName(hasta).constData()) == 0;
+}
+
+// The journal beside the database `base` that may hold a write: a
+// "-journal" or "-wal" with content; empty when none.
+QString DiarioConEscritura(const QString &base) {
+  for (const char *resto : {"-journal", "-wal"})
+    if (QFileInfo(base + resto).size() > 0) return base + resto;
+  return QString();
+}
+
+// Why the file `ruta` that the engine could not open cannot be opened: the
+// system's cause when it refuses it too, else the engine's message.
+QString PorQueNoAbre(const QString &ruta, const db::DbError &e) {
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Causa(errno) + ".";
+  ::close(fd);
+  return e.Description;
+}
+
+// Takes the write lock of the live file `base` on a connection of its own,
+// waiting for another writer the usual time. Opening the file as a writer
+// rolls back a write left half done beside it (a program killed in the
+// middle of one): the file is then its last committed state. 0 with the
+// lock; kBaseBloqueada; kFallaReemplazo when the file cannot be opened at
+// all (the cause in `detalle`); 0 without the lock for a file the engine
+// cannot use (damaged: the very reason to restore), unless a journal beside
+// it holds a write nobody could undo: that file alone is no database anyone
+// committed, and the restore is refused (kFallaCopiaSeguridad, the cause in
+// `detalle`).
+qint32 TomarCerrojo(const QString &base, std::unique_ptr<db::Conexion> *cerrojo, QString *detalle) {
+  auto cx = std::make_unique<db::Conexion>();
+  try {
+    cx->Open("Data Source='" + QString(base).replace('\'', "''") + "'");
+    cx->BeginTrans();
+    *cerrojo = std::move(cx);
+    return zipsvc::kZipExito;
+  } catch (const db::DbError &e) {
+    if (db::EsBloqueo(e)) return kBaseBloqueada;
+    if (db::NoSeAbrio(e)) {
+      *detalle = "No se pudo abrir la base de datos \"" + base + "\" para reemplazarla: " + PorQueNoAbre(base, e) +
+                 " No se cambió nada.";
+      return kFallaReemplazo;
+    }
+    const QString diario = DiarioConEscritura(base);
+    if (diario.isEmpty()) return zipsvc::kZipExito;
+    *detalle = "Junto a la base de datos \"" + base + "\" está el diario \"" + diario +
+               "\" de una escritura que no terminó, y no se pudo deshacer: " + e.Description +
+               " No se cambió nada. Para restaurar de todos modos, guarde la base y su diario en otra carpeta, "
+               "borre el diario y vuelva a intentar.";
+    return kFallaCopiaSeguridad;
+  }
+}
+
+// Lets go of the write lock once the restored file replaced the live one.
+// The lock's connection then holds the replaced file's last descriptor,
+// whose closing frees its blocks: that goes on a thread of its own, as
+// archivos::LiberacionDiferida does, or here when none can be had.
+void SoltarCerrojo(std::unique_ptr<db::Conexion> cerrojo) {
+  try {
+    std::thread([c = std::move(cerrojo)]() mutable { c.reset(); }).detach();
+  } catch (const std::system_error &) {
+  }
+}
+
+// Removes the journals beside the live file `base` (under the write lock,
+// whose taking rolled back any write they held: they hold none of the
+// restored file's). False, with the journal and the cause in `detalle`,
+// when one stays.
+bool QuitarDiarios(const QString &base, QString *detalle) {
+  for (const char *resto : {"-journal", "-wal", "-shm"}) {
+    const QString diario = base + resto;
+    if (::unlink(QFile::encodeName(diario).constData()) == 0 || errno == ENOENT) continue;
+    *detalle = "No se pudo borrar el diario \"" + diario + "\" de la base de datos anterior: " + Causa(errno) +
+               "; no se cambió nada.";
+    return false;
+  }
+  return true;
 }
 
 // The checks of a restored file: 0, kBaseRestauradaInvalida, kBaseMasNueva
@@ -82,24 +169,6 @@ bool RenovarCopiaSeguridad(const QString &tomada, const QString &copia) {
   }
   // The database's target lies on another disk than the data folder.
   return archivos::CopiarSeguro(tomada, copia);
-}
-
-// Links the live file `base` as `tomada` when that makes a sound safety
-// copy: no connection of this program has the file open (its writes would
-// reach the copy), no journal beside it holds a write, and the read lock
-// `cerrojo`, held until the file is replaced, keeps other programs from
-// starting one. False (the lock released) when a copy must be taken.
-bool TomarEnlace(const QString &base, const QString &tomada, db::CerrojoLectura *cerrojo) {
-  auto conEscritura = [&base] {
-    for (const char *resto : {"-journal", "-wal"})
-      if (QFileInfo(base + resto).size() > 0) return true;
-    return false;
-  };
-  if (!archivos::AbiertoEnEsteProceso(base) && cerrojo->Tomar(base) && !conEscritura() &&
-      archivos::Enlazar(base, tomada))
-    return true;
-  cerrojo->Soltar();
-  return false;
 }
 
 }  // namespace
@@ -150,7 +219,11 @@ QString MensajeDestinoReservado(const QString &archivo, const QString &reservado
          ", un archivo que el programa usa. Elija otro nombre o destino.";
 }
 
-qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre) {
+namespace {
+
+// The backup's work: 0 or a code, with what more there is to say in
+// `detalle`.
+qint32 Generar(const QString &carpetaDatos, const QString &destino, const QString &nombre, QString *detalle) {
   if (!ArchivoReservado(carpetaDatos, destino, nombre).isEmpty()) return kDestinoReservado;
   QTemporaryDir trabajo(QDir(carpetaDatos).filePath(QString(kTrabajoResguardo) + "XXXXXX"));
   if (!trabajo.isValid()) return kCopiaNoIntegra;
@@ -161,36 +234,63 @@ qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, con
   zipsvc::ServicioZip &zip = gZip();
   zip.ZipFileList = copia;
   zip.ZipArchivePath = destino + "/" + nombre;
-  return zip.ZipCompress();
+  try {
+    zip.ZipCompress();
+  } catch (const db::DbError &e) {
+    *detalle = e.Description;
+    return e.Number;
+  }
+  return zipsvc::kZipExito;
 }
 
-qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, QString *detalle) {
-  QString sinUso;
-  if (!detalle) detalle = &sinUso;
-  detalle->clear();
+// The restore's work: 0 or a code, with what more there is to say in
+// `detalle`.
+qint32 Recuperar(const QString &archivo, const QString &carpetaDatos, QString *detalle) {
   const QString base = ArchivoEnCarpeta(carpetaDatos, kNombreBase);
   const QString destino = Real(base);
   const QString copia = ArchivoEnCarpeta(carpetaDatos, kCopiaSeguridad);
+  const QString carpetaDestino = QFileInfo(destino).absolutePath();
   // The work folder lies beside the file that is replaced (same disk, so
   // the final rename replaces it in one step).
-  QTemporaryDir trabajo(QFileInfo(destino).dir().filePath(QString(kTrabajoRestaurar) + "XXXXXX"));
+  QTemporaryDir trabajo(QDir(carpetaDestino).filePath(QString(kTrabajoRestaurar) + "XXXXXX"));
   if (!trabajo.isValid()) return zipsvc::kZipNoSeEscribeDestino;
 
-  // The safety copy is taken into the work folder while the entry is
-  // extracted and checked. When nothing can write the live file meanwhile,
-  // it is the live file itself under a second name; else a copy.
+  // The write lock on the live file is held from before the safety copy
+  // until the restored file took its place: the copy is the last committed
+  // state of the file that is replaced, and no write of another program
+  // (nor its journal) is lost meanwhile.
   const bool hayBase = QFileInfo(base).isFile();
-  db::CerrojoLectura cerrojo;
-  const bool enlazada = hayBase && TomarEnlace(destino, trabajo.filePath(kAnteriorEnlazada), &cerrojo);
+  // Asked before the lock opens the file in this process too.
+  const bool abiertaAqui = hayBase && archivos::AbiertoEnEsteProceso(destino);
+  std::unique_ptr<db::Conexion> cerrojo;
+  if (hayBase)
+    if (const qint32 r = TomarCerrojo(destino, &cerrojo, detalle); r != zipsvc::kZipExito) return r;
+
+  // The safety copy is taken into the work folder while the entry is
+  // extracted. When nothing can write the live file meanwhile (no
+  // connection of this program has it open, no journal beside it holds a
+  // write, and the lock keeps other programs out), it is the live file
+  // itself under a second name; else a copy.
+  const bool enlazada = hayBase && cerrojo && !abiertaAqui && DiarioConEscritura(destino).isEmpty() &&
+                        archivos::Enlazar(destino, trabajo.filePath(kAnteriorEnlazada));
   const QString tomada = trabajo.filePath(enlazada ? kAnteriorEnlazada : kCopiaSeguridad);
-  std::future<qint32> copiaTomada = std::async(std::launch::async, [&] {
-    if (!hayBase || enlazada) return qint32(zipsvc::kZipExito);
+  auto tomarCopia = [&]() -> qint32 {
+    if (!hayBase || enlazada) return zipsvc::kZipExito;
     const qint32 r = CopiarBase(base, tomada, kFallaCopiaSeguridad);
     // A live file the engine cannot read (the very reason to restore) is
     // kept as it is.
-    if (r == kFallaCopiaSeguridad && archivos::CopiarSeguro(base, tomada)) return qint32(zipsvc::kZipExito);
+    if (r == kFallaCopiaSeguridad && !cerrojo && archivos::CopiarSeguro(base, tomada)) return qint32(zipsvc::kZipExito);
     return r;
-  });
+  };
+  // On a thread of its own; on this one, before the extraction, when none
+  // can be had.
+  qint32 rc = zipsvc::kZipExito;
+  std::future<qint32> enCurso;
+  try {
+    enCurso = std::async(std::launch::async, tomarCopia);
+  } catch (const std::system_error &) {
+    rc = tomarCopia();
+  }
 
   zipsvc::ServicioZip &zip = gZip();
   zip.ZipFileList = kNombreBase;
@@ -199,25 +299,36 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, Q
   zip.ZipArchivePath = archivo;
   // The restored file is checked while it goes to disk; it takes its name
   // in the work folder only once it passed and is on disk.
-  zip.ZipComprobar = [detalle](const QString &extraida) { return ComprobarRestaurada(extraida, detalle); };
-  // The check belongs to this restore only: the shared zip service drops it
-  // however the extraction ends, so no later extraction runs it.
-  struct SoltarComprobacion {
-    zipsvc::ServicioZip &zip;
-    ~SoltarComprobacion() { zip.ZipComprobar = nullptr; }
-  } soltar{zip};
-  qint32 r = zip.ZipExtract();
-  const QString restaurada = trabajo.filePath(kNombreBase);
-  const qint32 rc = copiaTomada.get();
+  qint32 r = zipsvc::kZipExito;
+  try {
+    zip.ZipExtract([detalle](const QString &extraida) {
+      if (const qint32 c = ComprobarRestaurada(extraida, detalle); c != zipsvc::kZipExito) throw db::DbError(*detalle, c);
+    });
+  } catch (const db::DbError &e) {
+    r = e.Number;
+    *detalle = e.Description;
+  }
+  if (enCurso.valid()) rc = enCurso.get();
   if (r != zipsvc::kZipExito) return r;
   if (rc != zipsvc::kZipExito) return rc;
 
-  const QString carpetaDestino = QFileInfo(destino).absolutePath();
+  // Whatever lies beside the live file under the engine's journal names
+  // belongs to the old file, never to the restored one, and goes before the
+  // rename: a stop at any point leaves the old file alone or the restored
+  // one alone, never the restored file with the old one's journal.
+  if (!QuitarDiarios(destino, detalle)) return kFallaReemplazo;
+  const QString restaurada = trabajo.filePath(kNombreBase);
+  auto reemplazar = [&] {
+    if (Renombrar(restaurada, destino)) return true;
+    *detalle = "No se pudo reemplazar la base de datos \"" + destino + "\" por la restaurada: " + Causa(errno) +
+               "; no se cambió nada.";
+    return false;
+  };
   if (enlazada) {
     // The restored file takes the live file's place first: the old one is
     // left with the work folder's name alone, which then becomes the safety
     // copy. "DBTarvine.Bak" never shares the live file's inode.
-    if (!Renombrar(restaurada, destino)) return kFallaReemplazo;
+    if (!reemplazar()) return kFallaReemplazo;
     if (!RenovarCopiaSeguridad(tomada, copia)) {
       // The old file goes back in place; if it cannot, the work folder
       // stays: it holds the only copy of the old file, which the next
@@ -228,15 +339,34 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, Q
     }
   } else {
     if (hayBase && !RenovarCopiaSeguridad(tomada, copia)) return kFallaCopiaSeguridad;
+    // Held only when the lock does not hold the file already.
     const archivos::LiberacionDiferida anterior(destino);
-    if (!Renombrar(restaurada, destino)) return kFallaReemplazo;
+    if (!reemplazar()) return kFallaReemplazo;
   }
-  // A journal left beside the old file by an interrupted write belongs to
-  // it, never to the restored one; the folder's entry goes to disk.
-  for (const char *resto : {"-journal", "-wal", "-shm"}) QFile::remove(destino + resto);
+  SoltarCerrojo(std::move(cerrojo));
   archivos::SincronizarArchivo(carpetaDestino);
   if (CarpetaReal(carpetaDatos) != carpetaDestino) archivos::SincronizarArchivo(carpetaDatos);
   return zipsvc::kZipExito;
+}
+
+// A code other than success as the backup's or the restore's failure.
+void Lanzar(qint32 codigo, const QString &detalle) {
+  if (codigo == zipsvc::kZipExito) return;
+  db::DbError e(MensajeFalla(codigo, detalle), codigo);
+  e.SinIcono = true;
+  throw e;
+}
+
+}  // namespace
+
+void GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre) {
+  QString detalle;
+  Lanzar(Generar(carpetaDatos, destino, nombre, &detalle), detalle);
+}
+
+void RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
+  QString detalle;
+  Lanzar(Recuperar(archivo, carpetaDatos, &detalle), detalle);
 }
 
 QString TextoResultado(qint32 codigo) {

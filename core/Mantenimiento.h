@@ -70,27 +70,50 @@ QString ArchivoEnCarpeta(const QString &carpeta, const QString &nombre);
 // half done never reaches the archive, and a lock that does not clear in
 // the usual wait ends with kBaseBloqueada and no archive. A destination
 // that is a file the program uses is refused (kDestinoReservado) before
-// anything is written. The zip service's result or a CodigoRestauracion.
-qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre);
+// anything is written. A failure throws db::DbError: its Number is the zip
+// service's code or a CodigoRestauracion, its Description the whole message
+// (MensajeFalla: the code's text, or what more there is to say: the file
+// that could not be written and why), shown without an icon (SinIcono).
+void GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre);
 
 // Puts the database file of `carpetaDatos` back from the archive: the
 // entry is extracted into a work folder beside the live file (beside its
 // target when the file is a link: the link stays and its target is
 // replaced), checked (a quick check, then that no newer program wrote it,
 // then basedatos::EsBaseDelPrograma), put
-// on disk and renamed over the live file. The safety copy is taken
-// meanwhile: the live file itself, linked into the work folder, when no
-// connection of the program has it open, no journal beside it holds a write
-// and a read lock keeps other programs from starting one until it is
-// replaced; else a consistent copy through the engine. It becomes
-// "DBTarvine.Bak" only once the candidate passed every check: a linked one
-// just after the live file is replaced (the old file goes back in place when
-// that fails), a copy just before. "DBTarvine.Bak" never shares the live
-// file's inode. A refused or failed restore leaves the live file and
-// "DBTarvine.Bak" as they were. 0, a zip service code or a
-// CodigoRestauracion; with kBaseMasNueva, `detalle` (when given) receives
-// the message naming the archived file's versions and this program's.
-qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, QString *detalle = nullptr);
+// on disk and renamed over the live file.
+//
+// First the restore takes the live file's write lock, waiting for another
+// writer the usual time (db::FijarEsperaBloqueo), else it ends with
+// kBaseBloqueada and nothing changed. Opening the file to take it rolls back
+// a write left half done (a program killed in the middle of one), so the
+// safety copy is the last committed state; and the lock, held until the
+// restored file took the live file's place, keeps any other program from
+// writing meanwhile. A file the engine cannot use is restored without it,
+// unless a journal beside it holds a write that could not be undone: then
+// nothing is done (kFallaCopiaSeguridad).
+//
+// The safety copy is taken meanwhile: the live file itself, linked into the
+// work folder, when no connection of the program has it open and no journal
+// beside it holds a write; else a consistent copy through the engine. It
+// becomes "DBTarvine.Bak" only once the candidate passed every check: a
+// linked one just after the live file is replaced (the old file goes back
+// in place when that fails), a copy just before. "DBTarvine.Bak" never
+// shares the live file's inode. The journals beside the live file are
+// removed before the rename, so that a stop at any point leaves a whole old
+// or new database. A refused or failed restore leaves the live file and
+// "DBTarvine.Bak" as they were. The work runs on the calling thread when no
+// other thread can be had.
+//
+// A failure throws db::DbError as GenerarResguardo's does: its Number is a
+// zip service code or a CodigoRestauracion, its Description MensajeFalla
+// with the code's text or what more there is to say: with kBaseMasNueva the archived file's versions and this
+// program's; with kFallaReemplazo a live file that could not be opened, a
+// journal that could not be removed or a rename that failed; with
+// kFallaCopiaSeguridad a journal holding a write that could not be undone;
+// each names the file and the cause; a zip service failure that could not
+// write says which file and why.
+void RecuperarResguardo(const QString &archivo, const QString &carpetaDatos);
 
 // The description of a backup or restore result.
 QString TextoResultado(qint32 codigo);

@@ -88,13 +88,15 @@ bool DescomprimirDJZ(const QString &carpeta, const QString &nombre, const QStrin
   zip.ZipTargetFolder = destino;
   const QString archivo = Encontrar(carpeta, nombre);
   zip.ZipArchivePath = archivo.isEmpty() ? QDir(QDir::fromNativeSeparators(carpeta)).filePath(nombre) : archivo;
-  const qint32 r = zip.ZipExtract();
-  if (r == zipsvc::kZipExito && ExisteArchivo(extraido)) return true;
-  if (r != zipsvc::kZipExito)
+  try {
+    zip.ZipExtract();
+    if (ExisteArchivo(extraido)) return true;
+  } catch (const db::DbError &e) {
     avisos->append({QString("Proceso de Generación Cancelado. Error # %1 a ocurrido. Descripcion: %2")
-                        .arg(r)
-                        .arg(zip.ZipResultText(0, r)),
+                        .arg(e.Number)
+                        .arg(e.Description),
                     Icono::Ninguno});
+  }
   avisos->append({QString::fromUtf8(kMsgSinExtraccion), Icono::Informacion});
   return false;
 }

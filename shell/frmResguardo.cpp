@@ -187,27 +187,24 @@ void frmResguardo::GenerarResguardo() {
       ui::MsgBox("El archivo " + archivo + " ya existe. ¿Desea reemplazarlo?",
                  ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
     return;
-  qint32 r;
-  {
+  try {
     RelojArena reloj;
-    r = mantenimiento::GenerarResguardo(txtorigen->text(), TxtDestino->text(), txtNombre->text());
+    mantenimiento::GenerarResguardo(txtorigen->text(), TxtDestino->text(), txtNombre->text());
+  } catch (const db::DbError &e) {
+    ui::MsgBox(e.Description);
+    return;
   }
-  if (r == 0)
-    ui::MsgBox("Proceso de Resguardo Finalizado con exito.");
-  else
-    ui::MsgBox(mantenimiento::MensajeFalla(r));
+  ui::MsgBox("Proceso de Resguardo Finalizado con exito.");
 }
 
 void frmResguardo::RecuperarResguardo() {
   svr_.Desconectar();
-  qint32 r;
-  QString detalle;
-  {
+  try {
     RelojArena reloj;
-    r = mantenimiento::RecuperarResguardo(txtOrigenRes->text(), txtDestinoRes->text(), &detalle);
+    mantenimiento::RecuperarResguardo(txtOrigenRes->text(), txtDestinoRes->text());
+  } catch (const db::DbError &e) {
+    ui::MsgBox(e.Description);
+    return;
   }
-  if (r == 0)
-    ui::MsgBox("Proceso de Restauración a  Finalizado con exito.");
-  else
-    ui::MsgBox(mantenimiento::MensajeFalla(r, detalle));
+  ui::MsgBox("Proceso de Restauración a  Finalizado con exito.");
 }

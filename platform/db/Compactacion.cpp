@@ -210,16 +210,4 @@ void Compactar(const QString &archivo, const QString &trabajo) {
   // The lock ends with its connection (on the replaced file's old inode).
 }
 
-bool CerrojoLectura::Tomar(const QString &archivo) {
-  Soltar();
-  if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-    return false;
-  return sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-void CerrojoLectura::Soltar() {
-  sqlite3_close_v2(db_);
-  db_ = nullptr;
-}
-
 }  // namespace db

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-struct sqlite3;
-
 namespace db {
 
 // Writes a consistent copy of the database `archivo` into the new file
@@ -30,24 +28,5 @@ bool PasaControlRapido(const QString &archivo);
 // failure it throws DbError with the engine's code and a Spanish message,
 // `trabajo` is removed and `archivo` is as it was.
 void Compactar(const QString &archivo, const QString &trabajo);
-
-// A read lock on a database file: while it is held no other program writes
-// the file (a writer waits for it to end). Nothing is written, not even a
-// journal.
-class CerrojoLectura {
- public:
-  CerrojoLectura() = default;
-  CerrojoLectura(const CerrojoLectura &) = delete;
-  CerrojoLectura &operator=(const CerrojoLectura &) = delete;
-  ~CerrojoLectura() { Soltar(); }
-
-  // Takes it without waiting: false when a writer holds the file or the
-  // file cannot be read as a database.
-  bool Tomar(const QString &archivo);
-  void Soltar();
-
- private:
-  sqlite3 *db_ = nullptr;
-};
 
 }  // namespace db

@@ -137,6 +137,11 @@ bool EsBloqueo(const DbError &e) {
   return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
 }
 
+bool NoSeAbrio(const DbError &e) {
+  const int rc = e.Number & 0xff;
+  return rc == SQLITE_CANTOPEN || rc == SQLITE_NOMEM;
+}
+
 bool EsFallaDelArchivo(const DbError &e) {
   const int rc = e.Number & 0xff;
   return EsBloqueo(e) || rc == SQLITE_IOERR || rc == SQLITE_FULL || rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ||

@@ -136,6 +136,9 @@ int EsperaBloqueo();
 
 // Whether a failure is the file locked by another program.
 bool EsBloqueo(const DbError &e);
+// Whether a failure is the file not opened at all (no descriptor or memory
+// to be had, no permission to read it): nothing is known of its contents.
+bool NoSeAbrio(const DbError &e);
 // Whether a failure comes from the file rather than from the statement: a
 // failing or full disk, a lock, a damaged or unreadable file, a lack of
 // memory or of permission.

@@ -2,7 +2,8 @@
 // write it meanwhile; a copy otherwise (a journal beside it, a connection of
 // the program still open on it, a link that cannot be made). Either way,
 // after the restore DBTarvine.Bak holds the old data and the program's
-// writes to the live file never reach it.
+// writes to the live file never reach it. And the restore beside another
+// writer: one killed half-way, one still writing.
 #include "core/Entorno.h"
 #include "core/Mantenimiento.h"
 #include "core/SvrDatos.h"
@@ -10,7 +11,9 @@
 #include "tests/fallas/FallasArchivo.h"
 #include "tests/fallas/Fixtures.h"
 #include "tests/fallas/Programa.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Prueba.h"
+#include "tests/zip/ArchivosZip.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,25 +24,13 @@
 namespace {
 
 using barrido::Programa;
+using barrido::Valor;
 
 quint64 Inodo(const QString &ruta) {
   struct stat st;
   return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
 }
 
-// The first column of the first row of `sql` in `base`, read without the
-// program's layers.
-QString Valor(const QString &base, const char *sql) {
-  sqlite3 *db = nullptr;
-  QString v;
-  sqlite3_stmt *st = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(base).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-    v = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return v;
-}
 
 enum class Antes { Nada, Diario, Wal, ConexionAbierta, EnlaceFalla };
 
@@ -77,7 +68,7 @@ TEST_P(RestauracionCopiaSeguridad, LaCopiaTieneLaBaseAnteriorYNoCambiaConLaBaseV
   gSvrDatos().cConexion = gEntorno().CadenaConexion;
   barrido::Sql(p, barrido::SqlEmpresa() + barrido::SqlDeclaracion(barrido::kPeriodo, 0) +
                       barrido::SqlNomina(barrido::kPeriodo, 0, 20));
-  ASSERT_EQ(mantenimiento::GenerarResguardo(p.carpeta, p.archivo("copias"), "copia.Zip"), 0);
+  ASSERT_EQ(prueba::CodigoDe([&] { mantenimiento::GenerarResguardo(p.carpeta, p.archivo("copias"), "copia.Zip"); }), 0);
   barrido::Sql(p, "DELETE FROM Empleados; UPDATE Empresa SET Nombre = 'CAMBIADA';");
   const QString copia = p.archivo(mantenimiento::kCopiaSeguridad);
   const quint64 inodoAnterior = Inodo(p.base);
@@ -92,7 +83,7 @@ TEST_P(RestauracionCopiaSeguridad, LaCopiaTieneLaBaseAnteriorYNoCambiaConLaBaseV
   namespace fa = prueba::fallas_archivo;
   // The restore's first call of the file layer is the link.
   if (caso->antes == Antes::EnlaceFalla) fa::Armar(prueba::Falla::UnaVez, 1);
-  const qint32 rc = mantenimiento::RecuperarResguardo(p.archivo("copias/copia.Zip"), p.carpeta);
+  const qint32 rc = prueba::CodigoDe([&] { mantenimiento::RecuperarResguardo(p.archivo("copias/copia.Zip"), p.carpeta); });
   const long fallas = fa::Fallas();
   fa::Desarmar();
   ASSERT_EQ(rc, 0) << mantenimiento::MensajeFalla(rc).toStdString();
@@ -130,5 +121,68 @@ std::vector<std::string> NombresCasos() {
 
 INSTANTIATE_TEST_SUITE_P(Casos, RestauracionCopiaSeguridad, ::testing::ValuesIn(NombresCasos()),
                          [](const ::testing::TestParamInfo<std::string> &i) { return i.param; });
+
+// The restore and another writer of the live file.
+class RestauracionConEscritor : public barrido::ProgramaEnMarcha {
+ protected:
+  void SetUp() override {
+    barrido::ProgramaEnMarcha::SetUp();
+    gSvrDatos().Desconectar();
+    ASSERT_TRUE(barrido::ConResguardo(p));
+  }
+  QStringList Carpetas() const { return QDir(p.carpeta).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot); }
+
+  prueba::CarpetaPrograma carpeta{QStringList{"DBTarvine.mdb"}};
+  const Programa p{carpeta.ruta(), carpeta.archivo("DBTarvine.mdb")};
+  const QString copia = p.archivo(mantenimiento::kCopiaSeguridad);
+};
+
+// A program killed in the middle of a large write left its journal beside
+// the live file, and the file half changed: the safety copy is the last
+// committed database, whole, never the half-changed file without its
+// journal; the restored file has no journal beside it.
+TEST_F(RestauracionConEscritor, LaCopiaDeSeguridadEsLaUltimaBaseConfirmadaTrasUnaEscrituraCortada) {
+  ASSERT_TRUE(barrido::EscrituraCortada(p, "2024/06", 3000));
+  const qint32 rc = prueba::CodigoDe([&] { mantenimiento::RecuperarResguardo(p.archivo(barrido::kResguardo), p.carpeta); });
+  ASSERT_EQ(rc, 0) << mantenimiento::MensajeFalla(rc).toStdString();
+  EXPECT_EQ(Valor(copia, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(Valor(copia, "SELECT count(*) FROM Empleados"), "0");
+  EXPECT_EQ(Valor(copia, "SELECT count(*) FROM DeclaracionesJuradas WHERE CUIT = '30-71234567-1'"), "1");
+  EXPECT_EQ(Valor(copia, barrido::kSqlNombreEmpresa), "CAMBIADA");
+  EXPECT_EQ(Valor(p.base, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(Valor(p.base, barrido::kSqlNombreEmpresa), "ACME SA");
+  EXPECT_EQ(Valor(p.base, "SELECT count(*) FROM Empleados"), "20");
+  for (const char *resto : {"-journal", "-wal"}) EXPECT_FALSE(QFile::exists(p.base + resto)) << resto;
+  EXPECT_EQ(Carpetas(), QStringList{"copias"});
+}
+
+// Another program in the middle of a write: the restore waits the usual
+// time for its lock, then refuses with the lock's message and replaces
+// nothing; that program's commit then goes through, into the live file.
+TEST_F(RestauracionConEscritor, OtroProgramaEscribiendoHaceEsperarYRechazarLaRestauracion) {
+  prueba::EscribirArchivo(copia, "copia vieja");
+  sqlite3 *otro = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(p.base).constData(), &otro), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(otro,
+                         "BEGIN IMMEDIATE; INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('30-99999999-1', 'OTRO');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  db::DbError falla(QString(), 0);
+  try {
+    mantenimiento::RecuperarResguardo(p.archivo(barrido::kResguardo), p.carpeta);
+  } catch (const db::DbError &e) {
+    falla = e;
+  }
+  EXPECT_EQ(falla.Number, mantenimiento::kBaseBloqueada);
+  EXPECT_EQ(falla.Description, mantenimiento::MensajeFalla(mantenimiento::kBaseBloqueada));
+  EXPECT_TRUE(falla.SinIcono);
+  EXPECT_EQ(sqlite3_exec(otro, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(otro);
+  sqlite3_close(otro);
+  EXPECT_EQ(Valor(p.base, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(Valor(p.base, "SELECT Nombre FROM Empresa WHERE idEmpresa = '30-99999999-1'"), "OTRO");
+  EXPECT_EQ(Valor(p.base, barrido::kSqlNombreEmpresa), "CAMBIADA");
+  EXPECT_EQ(prueba::LeerArchivo(copia), "copia vieja");
+  EXPECT_EQ(Carpetas(), QStringList{"copias"});
+}
 
 }  // namespace

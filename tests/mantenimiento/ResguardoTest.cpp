@@ -225,12 +225,17 @@ TEST_F(ResguardoTest, ChosenPathSplitsAtItsLastSlashAndAnExistingArchiveIsReplac
   EXPECT_EQ(prueba::EntradasZip(p.archivo("Copias/lunes.zip")), QStringList{"DBTarvine.mdb"});
 }
 
+// The message says the code's text, then which file could not be written
+// and why.
 TEST_F(ResguardoTest, BackupThatCannotWriteShowsTheFailureMessage) {
   prueba::EscribirArchivo(p.archivo("ocupado"), "un archivo, no una carpeta");
   Caja("TxtDestino")->setText(p.archivo("ocupado"));
+  Caja("txtNombre")->setText("lunes.zip");
   Clic("Aceptar");
   EXPECT_EQ(ui::prueba::UltimoMensaje(),
-            "Proceso Cancelado. Error #  2 a ocurrido. Descripcion: No se pudo escribir el archivo comprimido.");
+            QString("Proceso Cancelado. Error #  2 a ocurrido. Descripcion: No se pudo escribir el archivo "
+                    "comprimido. No se pudo escribir el archivo \"" +
+                    p.archivo("ocupado/lunes.zip") + "\": la carpeta no existe."));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Connections, commands and stored queries over database files.
 #include "core/SvrDatos.h"
 #include "core/Transaccion.h"
-#include "platform/db/Compactacion.h"
 #include "platform/db/Conexion.h"
 #include "tests/support/Prueba.h"
 
@@ -207,33 +206,3 @@ TEST(Conexion, TransaccionSobreUnaConexionCualquiera) {
   EXPECT_EQ(razones(), (QStringList{"Uno", "O'Brien SA"}));
 }
 
-// While the read lock is held no other connection writes the file, and the
-// failure is told as a lock; once let go the write goes through.
-TEST(Conexion, ElCerrojoDeLecturaFrenaAOtroQueEscribe) {
-  prueba::CarpetaTemporal dir;
-  const QString base = dir.archivo("base.mdb");
-  prueba::CrearBase(base, kEsquema);
-  const int espera = EsperaBloqueo();
-  FijarEsperaBloqueo(0);
-  Conexion escritor;
-  escritor.Open(prueba::CadenaPara(base));
-  CerrojoLectura cerrojo;
-  ASSERT_TRUE(cerrojo.Tomar(base));
-  try {
-    escritor.Execute("UPDATE Empresa SET Tasa = 9");
-    ADD_FAILURE() << "wrote under the read lock";
-  } catch (const DbError &e) {
-    EXPECT_TRUE(EsBloqueo(e)) << e.Description.toStdString();
-    EXPECT_TRUE(EsFallaDelArchivo(e));
-  }
-  cerrojo.Soltar();
-  EXPECT_EQ(escritor.Execute("UPDATE Empresa SET Tasa = 9"), 2);
-  FijarEsperaBloqueo(espera);
-  // A file that is no database gives no lock.
-  const QString texto = dir.archivo("texto.mdb");
-  QFile f(texto);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(QByteArray(4096, 'x'));
-  f.close();
-  EXPECT_FALSE(cerrojo.Tomar(texto));
-}
