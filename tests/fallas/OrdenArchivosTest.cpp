@@ -97,8 +97,10 @@ void CambiarAntesDeAbrir(const char *ruta) {
   if (gCambiado || gRutaCambiada != ruta) return;
   gCambiado = true;
   ::unlink(ruta);
-  if (gCambio == Cambio::Tubo) ::mkfifo(ruta, 0600);
-  else ::symlink("/dev/zero", ruta);
+  // A swap that did not happen leaves no file there: the open then fails
+  // and the test sees it.
+  const int r = gCambio == Cambio::Tubo ? ::mkfifo(ruta, 0600) : ::symlink("/dev/zero", ruta);
+  if (r != 0) std::perror("no se pudo cambiar el archivo");
 }
 
 // A regular file when looked at, then a named pipe or a device when opened:
