@@ -62,15 +62,22 @@ bool Renombrar(const QString &desde, const QString &hasta) {
   return std::rename(QFile::encodeName(desde).constData(), QFile::encodeName(hasta).constData()) == 0;
 }
 
-// The checks of a restored file: 0, kBaseRestauradaInvalida, kBaseMasNueva
-// (with the message that names its versions in `detalle`) or kBaseAjena.
-qint32 ComprobarRestaurada(const QString &restaurada, QString *detalle) {
+// The checks of a restored file from the archive `archivo`: 0,
+// kBaseRestauradaInvalida, kBaseMasNueva (with the message that names its
+// versions in `detalle`) or kBaseAjena (with the message that names the code
+// of its own it carries, when that is why, in `detalle`).
+qint32 ComprobarRestaurada(const QString &restaurada, const QString &archivo, QString *detalle) {
   if (!db::PasaControlRapido(restaurada)) return kBaseRestauradaInvalida;
   // A newer program's file first: its schema may well differ from any this
   // program knows.
   *detalle = basedatos::MasNuevaQueElPrograma(restaurada, "La base de datos del resguardo");
   if (!detalle->isEmpty()) return kBaseMasNueva;
-  return basedatos::EsBaseDelPrograma(restaurada) ? qint32(zipsvc::kZipExito) : qint32(kBaseAjena);
+  if (!basedatos::EsBaseDelPrograma(restaurada)) return kBaseAjena;
+  // A trigger, view or index that is not the shipped schema's would run
+  // once the program uses the file.
+  *detalle = basedatos::MensajeObjetosAjenos(restaurada,
+                                             "La base de datos del resguardo " + QDir::toNativeSeparators(archivo));
+  return detalle->isEmpty() ? qint32(zipsvc::kZipExito) : qint32(kBaseAjena);
 }
 
 // Puts the safety copy taken into the work folder in place of "DBTarvine.Bak".
@@ -199,7 +206,9 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, Q
   zip.ZipArchivePath = archivo;
   // The restored file is checked while it goes to disk; it takes its name
   // in the work folder only once it passed and is on disk.
-  zip.ZipComprobar = [detalle](const QString &extraida) { return ComprobarRestaurada(extraida, detalle); };
+  zip.ZipComprobar = [detalle, archivo](const QString &extraida) {
+    return ComprobarRestaurada(extraida, archivo, detalle);
+  };
   // The check belongs to this restore only: the shared zip service drops it
   // however the extraction ends, so no later extraction runs it.
   struct SoltarComprobacion {

@@ -21,7 +21,8 @@ inline constexpr const char *kCarpetaResguardo = "Resguardo";
 //   101  the safety copy "DBTarvine.Bak" could not be written
 //   102  the archive's file is not an SQLite database, or is damaged
 //   103  the database file could not be replaced by the restored one
-//   104  the archive's file is a database, but not one of the program
+//   104  the archive's file is a database, but not one of the program (or
+//        one carrying a trigger, view or index of its own)
 //   105  another program holds the database locked past the usual wait
 //   106  no sound copy of the database could be taken
 //   107  the backup would overwrite a file the program uses
@@ -77,8 +78,9 @@ qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, con
 // entry is extracted into a work folder beside the live file (beside its
 // target when the file is a link: the link stays and its target is
 // replaced), checked (a quick check, then that no newer program wrote it,
-// then basedatos::EsBaseDelPrograma), put
-// on disk and renamed over the live file. The safety copy is taken
+// then basedatos::EsBaseDelPrograma, then that it carries no trigger, view
+// or index but the shipped schema's), put on disk and renamed over the live
+// file. The safety copy is taken
 // meanwhile: the live file itself, linked into the work folder, when no
 // connection of the program has it open, no journal beside it holds a write
 // and a read lock keeps other programs from starting one until it is
@@ -89,7 +91,8 @@ qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, con
 // file's inode. A refused or failed restore leaves the live file and
 // "DBTarvine.Bak" as they were. 0, a zip service code or a
 // CodigoRestauracion; with kBaseMasNueva, `detalle` (when given) receives
-// the message naming the archived file's versions and this program's.
+// the message naming the archived file's versions and this program's; with
+// kBaseAjena for the code the file carries, the message naming it.
 qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, QString *detalle = nullptr);
 
 // The description of a backup or restore result.
