@@ -149,15 +149,22 @@ bool QuitarDiarios(const QString &base, QString *detalle) {
   return true;
 }
 
-// The checks of a restored file: 0, kBaseRestauradaInvalida, kBaseMasNueva
-// (with the message that names its versions in `detalle`) or kBaseAjena.
-qint32 ComprobarRestaurada(const QString &restaurada, QString *detalle) {
+// The checks of a restored file from the archive `archivo`: 0,
+// kBaseRestauradaInvalida, kBaseMasNueva (with the message that names its
+// versions in `detalle`) or kBaseAjena (with the message that names the code
+// of its own it carries, when that is why, in `detalle`).
+qint32 ComprobarRestaurada(const QString &restaurada, const QString &archivo, QString *detalle) {
   if (!db::PasaControlRapido(restaurada)) return kBaseRestauradaInvalida;
   // A newer program's file first: its schema may well differ from any this
   // program knows.
   *detalle = basedatos::MasNuevaQueElPrograma(restaurada, "La base de datos del resguardo");
   if (!detalle->isEmpty()) return kBaseMasNueva;
-  return basedatos::EsBaseDelPrograma(restaurada) ? qint32(zipsvc::kZipExito) : qint32(kBaseAjena);
+  if (!basedatos::EsBaseDelPrograma(restaurada)) return kBaseAjena;
+  // A trigger, view or index that is not the shipped schema's would run
+  // once the program uses the file.
+  *detalle = basedatos::MensajeObjetosAjenos(restaurada,
+                                             "La base de datos del resguardo " + QDir::toNativeSeparators(archivo));
+  return detalle->isEmpty() ? qint32(zipsvc::kZipExito) : qint32(kBaseAjena);
 }
 
 // Puts the safety copy taken into the work folder in place of "DBTarvine.Bak".
@@ -301,8 +308,9 @@ qint32 Recuperar(const QString &archivo, const QString &carpetaDatos, QString *d
   // in the work folder only once it passed and is on disk.
   qint32 r = zipsvc::kZipExito;
   try {
-    zip.ZipExtract([detalle](const QString &extraida) {
-      if (const qint32 c = ComprobarRestaurada(extraida, detalle); c != zipsvc::kZipExito) throw db::DbError(*detalle, c);
+    zip.ZipExtract([detalle, &archivo](const QString &extraida) {
+      if (const qint32 c = ComprobarRestaurada(extraida, archivo, detalle); c != zipsvc::kZipExito)
+        throw db::DbError(*detalle, c);
     });
   } catch (const db::DbError &e) {
     r = e.Number;

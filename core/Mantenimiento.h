@@ -21,7 +21,8 @@ inline constexpr const char *kCarpetaResguardo = "Resguardo";
 //   101  the safety copy "DBTarvine.Bak" could not be written
 //   102  the archive's file is not an SQLite database, or is damaged
 //   103  the database file could not be replaced by the restored one
-//   104  the archive's file is a database, but not one of the program
+//   104  the archive's file is a database, but not one of the program (or
+//        one carrying a trigger, view or index of its own)
 //   105  another program holds the database locked past the usual wait
 //   106  no sound copy of the database could be taken
 //   107  the backup would overwrite a file the program uses
@@ -80,8 +81,9 @@ void GenerarResguardo(const QString &carpetaDatos, const QString &destino, const
 // entry is extracted into a work folder beside the live file (beside its
 // target when the file is a link: the link stays and its target is
 // replaced), checked (a quick check, then that no newer program wrote it,
-// then basedatos::EsBaseDelPrograma), put
-// on disk and renamed over the live file.
+// then basedatos::EsBaseDelPrograma, then that it carries no trigger, view
+// or index but the shipped schema's), put on disk and renamed over the live
+// file.
 //
 // First the restore takes the live file's write lock, waiting for another
 // writer the usual time (db::FijarEsperaBloqueo), else it ends with
@@ -111,7 +113,8 @@ void GenerarResguardo(const QString &carpetaDatos, const QString &destino, const
 // program's; with kFallaReemplazo a live file that could not be opened, a
 // journal that could not be removed or a rename that failed; with
 // kFallaCopiaSeguridad a journal holding a write that could not be undone;
-// each names the file and the cause; a zip service failure that could not
+// with kBaseAjena for code the file carries, the message naming it; each
+// names the file and the cause; a zip service failure that could not
 // write says which file and why.
 void RecuperarResguardo(const QString &archivo, const QString &carpetaDatos);
 

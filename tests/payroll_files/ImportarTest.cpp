@@ -469,8 +469,13 @@ TEST_F(ImportarTest, FailingWritesRollEverythingBack) {
 // transaction that writes, writes nothing under it and says so with the
 // roster form's message, for a .007 file with family members and for a .csv
 // file alike. While the import computes and writes the rows, the other
-// program cannot delete it: the transaction holds the file.
-TEST_F(ImportarTest, ADeclarationDeletedBeforeTheImportWritesGetsNothing) {
+// program cannot delete it: the transaction holds the file. Run with the
+// database's guard and once more without it (another program dropped its
+// triggers): the import's own check refuses.
+class ImportarGuardaTest : public ImportarTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImportarGuardaTest, ADeclarationDeletedBeforeTheImportWritesGetsNothing) {
+  if (!GetParam()) Sql(SinGuardaNomina());
   Empleado a = Con("22222222"), b = Con("23456789");
   Familiar hijo;
   hijo.cuilTitular = a.cuil;
@@ -523,6 +528,10 @@ TEST_F(ImportarTest, ADeclarationDeletedBeforeTheImportWritesGetsNothing) {
     Sql(borrar);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Guarda, ImportarGuardaTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool> &i) {
+  return std::string(i.param ? "ConDisparadores" : "SinDisparadores");
+});
 
 }  // namespace
 }  // namespace prueba

@@ -6,6 +6,7 @@
 
 #include "app/Formularios.h"
 #include "core/Arranque.h"
+#include "core/NominaDeDeclaracion.h"
 #include "declarations/ui/FrmDeclaracionJurada.h"
 #include "declarations/ModeloDJ.h"
 #include "platform/db/Ado.h"
@@ -267,5 +268,35 @@ TEST_F(ActualizacionTest, UnaFallaEnLosTotalesDejaElPasoPendiente) {
   EXPECT_EQ(Secuencia(), Paso(13, {"RecalcularEmpleadosDJ6"}));
   EXPECT_EQ(SelloEnBase(), prueba::kVersion);
 }
+
+// Run with the database's guard and once more without it (another program
+// dropped its triggers): the upgrade's own check of the declaration refuses.
+class ActualizacionGuardaTest : public ActualizacionTest, public ::testing::WithParamInterface<bool> {};
+
+// Another program deletes the declaration, with its roster, after a routine
+// was saved: the next routine writes nothing and the user gets the roster
+// form's message.
+TEST_P(ActualizacionGuardaTest, UnaDeclaracionBorradaEntreRutinasNoRecibeNada) {
+  if (!GetParam()) Sql(prueba::SinGuardaNomina());
+  Declaracion("2025/05", "'001200000000'");
+  ObservadorActualizacion() = [this](const QString &que) {
+    Pasar();
+    secuencia << que;
+    if (que == "rutina RecalcularEmpleadosDJ4")
+      Sql("BEGIN; DELETE FROM Empleados; DELETE FROM DeclaracionesJuradas; COMMIT;");
+  };
+  Mostrar();
+  const QStringList esperada =
+      Paso(9, {"RecalcularEmpleadosDJ4"}) + QStringList{"paso 10", QString::fromUtf8(kMsgDeclaracionEliminada)};
+  EXPECT_EQ(Secuencia(), esperada);
+  EXPECT_EQ(ui::prueba::Mensajes().last().Icono(), ui::vbCritical);
+  EXPECT_EQ(EnBase("SELECT COUNT(*) FROM Empleados").toInt(), 0);
+  EXPECT_EQ(EnBase("SELECT COUNT(*) FROM DeclaracionesJuradas").toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guarda, ActualizacionGuardaTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                           return std::string(i.param ? "ConDisparadores" : "SinDisparadores");
+                         });
 
 }  // namespace
