@@ -1,9 +1,11 @@
 #include "ArchivoDJ.h"
 
 #include "core/Library.h"
+#include "core/Mantenimiento.h"
 #include "core/Transaccion.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/archivos/EscrituraSegura.h"
+#include "platform/archivos/Trabajo.h"
 #include "platform/db/Ado.h"
 #include "platform/valores/Numeros.h"
 #include "platform/db/Conexion.h"
@@ -14,7 +16,6 @@
 #include <QScopeGuard>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <unistd.h>
 #include <zip.h>
 
@@ -249,21 +250,22 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
     throw db::DbError(MsgTrabajo("el CUIT, el período y la secuencia de la declaración no forman un "
                                  "nombre de archivo válido."));
   if (!ExisteArchivo(p.plantilla)) throw db::DbError(kMsgSinPlantilla);
-  // A private folder for this run only, removed with everything in it.
+  // A private folder for this run only, removed with everything in it (by
+  // the next start when the program is killed meanwhile).
   const QString temporal = DirectorioTemporal();
-  QTemporaryDir trabajo(QDir(temporal).filePath("DDJJ-XXXXXX"));
-  if (!trabajo.isValid())
+  archivos::CarpetaDeTrabajo trabajo(temporal, mantenimiento::kTrabajoArchivoDJ);
+  if (!trabajo.Valida())
     throw db::DbError(MsgTrabajo("no se pudo crear la carpeta de trabajo en " +
-                                 QDir::toNativeSeparators(temporal) + " (" + trabajo.errorString() + ")."));
+                                 QDir::toNativeSeparators(temporal) + " (" + trabajo.Causa() + ")."));
   const QString djs = NombreArchivoDJ(raiz, ".DJS");
   const QString djz = NombreArchivoDJ(raiz, ".DJZ");
   archivos::EscrituraSegura salida(QDir(p.destino).filePath(p.comprimir ? djz : djs));
-  ProbarDestino(p.destino, trabajo.path(), salida);
+  ProbarDestino(p.destino, trabajo.ruta(), salida);
 
   // The compact copy of the filled work copy is the ".DJS": written in the
   // work folder to be zipped, else straight into the delivery's temporary
   // file.
-  const QString archivoDJS = p.comprimir ? trabajo.filePath(djs) : salida.CederTemporal();
+  const QString archivoDJS = p.comprimir ? trabajo.archivo(djs) : salida.CederTemporal();
   if (archivoDJS.isEmpty()) throw db::DbError(salida.Mensaje());
   // The engine writes the compact copy under a rollback journal beside it:
   // after a failed write that journal would be left in the destination
@@ -271,7 +273,7 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
   const auto sinDiario = qScopeGuard([&] {
     if (!p.comprimir) QFile::remove(archivoDJS + "-journal");
   });
-  const QString copia = trabajo.filePath(kTrabajoDJ);
+  const QString copia = trabajo.archivo(kTrabajoDJ);
   try {
     if (!CopiarPlantilla(p.plantilla, copia))
       throw db::DbError(MsgTrabajo("no se pudo copiar la plantilla " + QString(kPlantillaDJ) + "."));
@@ -285,7 +287,7 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
   }
 
   if (p.comprimir) {
-    const QString archivoDJZ = trabajo.filePath(djz);
+    const QString archivoDJZ = trabajo.archivo(djz);
     zipsvc::ServicioZip &zip = gZip();
     zip.ZipFileList = archivoDJS;
     zip.ZipArchivePath = archivoDJZ;

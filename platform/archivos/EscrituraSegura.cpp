@@ -1,6 +1,7 @@
 #include "platform/archivos/EscrituraSegura.h"
 
 #include "platform/archivos/Archivos.h"
+#include "platform/archivos/Trabajo.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,12 +111,33 @@ bool EscrituraSegura::Fallar(const QString &causa) {
   return false;
 }
 
+int EscrituraSegura::CerrarConservandoCerrojo() {
+  // The lock belongs to the open file, which a copy of the descriptor keeps.
+  if (cerrojo_ < 0) cerrojo_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  return ::close(fd_);
+}
+
+void EscrituraSegura::SoltarCerrojo() {
+  if (cerrojo_ >= 0) ::close(cerrojo_);
+  cerrojo_ = -1;
+}
+
+void EscrituraSegura::BorrarAbandonados(const QString &destino) {
+  const QFileInfo fi(destino);
+  const QDir carpeta = fi.absoluteDir();
+  // The temporary files' names, as Abrir makes them.
+  for (const QString &n : carpeta.entryList({"." + fi.fileName() + ".??????"},
+                                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
+    BorrarArchivoAbandonado(carpeta.filePath(n));
+}
+
 void EscrituraSegura::Quitar() {
   PararDisco();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temporal_.isEmpty()) ::unlink(QFile::encodeName(temporal_).constData());
   temporal_.clear();
+  SoltarCerrojo();
   bufer_ = QByteArray();
 }
 
@@ -130,6 +152,9 @@ bool EscrituraSegura::Abrir() {
   if (fd < 0) return Fallar(TextoError(errno));
   fd_ = fd;
   temporal_ = QFile::decodeName(plantilla);
+  // Held until it takes its name or goes; where the file system has no
+  // locks, it is merely not held.
+  TomarCerrojo(fd);
   bufer_.reserve(kTramo + (kTramo >> 2));
   return true;
 }
@@ -199,7 +224,7 @@ QString EscrituraSegura::CederTemporal() {
   if (fd_ >= 0) {
     if (!bufer_.isEmpty() && !Vaciar()) return QString();
     PararDisco();
-    ::close(fd_);
+    CerrarConservandoCerrojo();
     fd_ = -1;
   }
   cedido_ = true;
@@ -214,7 +239,7 @@ bool EscrituraSegura::Terminar() {
     if (!Vaciar()) return false;
     PararDisco();
     if (::fsync(fd_) != 0) return Fallar("no se pudo llevar el archivo al disco (" + TextoError(errno) + ")");
-    const int r = ::close(fd_);
+    const int r = CerrarConservandoCerrojo();
     fd_ = -1;
     if (r != 0) return Fallar(TextoError(errno));
   } else if (const int e = Sincronizar(temporal_, false)) {
@@ -233,6 +258,7 @@ bool EscrituraSegura::Confirmar() {
   if (::rename(QFile::encodeName(temporal_).constData(), QFile::encodeName(destino_).constData()) != 0)
     return Fallar("no se pudo dar su nombre al archivo (" + TextoError(errno) + ")");
   temporal_.clear();
+  SoltarCerrojo();
   confirmado_ = true;
   // The rename is made durable by the folder's sync. The new file is whole
   // under its name either way: a folder that cannot be synced (some file
