@@ -28,13 +28,19 @@ struct Base {
 
 // A new file made by the work, held with the work lock while the work
 // goes on (a start of another instance leaves it alone), and removed on
-// every way out unless told to keep it.
+// every way out unless told to keep it. The engine may leave a journal
+// beside it: a write that fails once the copy outgrew the engine's cache
+// leaves the copy's journal for a next opening to roll back, but the copy
+// itself goes, so its journal goes with it.
 struct Borrar {
   QByteArray ruta;
   int cerrojo = -1;
   bool conservar = false;
   ~Borrar() {
-    if (!conservar && !ruta.isEmpty()) ::unlink(ruta.constData());
+    if (!conservar && !ruta.isEmpty()) {
+      ::unlink(ruta.constData());
+      ::unlink(QByteArray(ruta + "-journal").constData());
+    }
     if (cerrojo >= 0) ::close(cerrojo);
   }
 };
