@@ -29,6 +29,12 @@ QString MsgDestino(const QString &carpeta, const QString &motivo) {
 
 QString MsgTrabajo(const QString &motivo) { return "No se pudo generar la DDJJ: " + motivo; }
 
+// A failure to write the delivered file itself, said as the safe write says
+// it: it names the file the user asked for, never a work copy.
+struct FallaEntrega : db::DbError {
+  using db::DbError::DbError;
+};
+
 QString Cadena(const QString &archivo, bool lectura) {
   QString v = archivo;
   v.replace('\'', "''");
@@ -97,8 +103,11 @@ QString Copia(db::Conexion &cx, const QString &destino, const QString &origen, i
 // Fills the five tables of the working copy in one transaction, by position
 // from the program's database, counts its roster into `enArchivo` and
 // writes its compact copy into the new, empty file `compacto` (VACUUM
-// INTO); returns the roster rows written.
-qint64 Llenar(const QString &copia, const PedidoArchivoDJ &p, const QString &compacto, qint64 *enArchivo) {
+// INTO); returns the roster rows written. When `compacto` is the temporary
+// file of the delivered `entrega`, a disk that refuses it is said naming
+// `entrega` (FallaEntrega).
+qint64 Llenar(const QString &copia, const PedidoArchivoDJ &p, const QString &compacto, const QString &entrega,
+              qint64 *enArchivo) {
   db::Conexion cx;
   cx.Open(Cadena(copia, false));
   // The work copy is private and removed after the run: its writes are
@@ -132,7 +141,15 @@ qint64 Llenar(const QString &copia, const PedidoArchivoDJ &p, const QString &com
   // checked there, so the work copy itself is never synced.
   const QStringList n = cx.Textos("SELECT COUNT(*) FROM EmpleadosDJ");
   *enArchivo = n.isEmpty() ? -1 : n.first().toLongLong();
-  cx.Execute("VACUUM INTO ?1", {compacto});
+  try {
+    cx.Execute("VACUUM INTO ?1", {compacto});
+  } catch (const db::DbError &e) {
+    // Only the compact copy is written here: a write it lost is its disk's.
+    const int error = db::ErrorDelSistema(e);
+    if (entrega.isEmpty() || error == 0) throw;
+    throw FallaEntrega(archivos::EscrituraSegura::MensajeDe(entrega, archivos::EscrituraSegura::TextoError(error)),
+                       e.Number);
+  }
   cx.Close();
   return empleados;
 }
@@ -278,8 +295,10 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
     if (!CopiarPlantilla(p.plantilla, copia))
       throw db::DbError(MsgTrabajo("no se pudo copiar la plantilla " + QString(kPlantillaDJ) + "."));
     qint64 enArchivo = 0;
-    r.empleados = Llenar(copia, p, archivoDJS, &enArchivo);
+    r.empleados = Llenar(copia, p, archivoDJS, p.comprimir ? QString() : salida.Destino(), &enArchivo);
     if (enArchivo == 0) throw db::DbError(kMsgSinNomina);
+  } catch (const FallaEntrega &) {
+    throw;
   } catch (const db::DbError &e) {
     // The engine's failures on the work copy: said as the run's.
     if (e.Number == 0) throw;

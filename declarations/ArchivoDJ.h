@@ -16,7 +16,8 @@
 // program is killed meanwhile: archivos::CarpetaDeTrabajo). The finished
 // file reaches the destination through the safe write
 // (archivos::EscrituraSegura; the ".DJS" is compacted straight into its
-// temporary file), is read back there
+// temporary file, and a disk that refuses it is said as the safe write
+// says it, naming the file asked for), is read back there
 // (an SQLite integrity check and the roster count; for a zip, its one entry
 // read and its CRC checked) and only then takes its name, replacing a file
 // of that name.
