@@ -30,10 +30,12 @@ bool MismoContenido(const QString &a, const QString &b) {
 }
 
 // Copies `origen` to `destino` through a temporary file in the same folder,
-// so that `destino` is either the old file or the whole new one.
+// so that `destino` is either the old file or the whole new one. A failure
+// names the file and why (a full or read-only disk, a permission refused).
 void Copiar(const QString &origen, const QString &destino) {
-  if (!archivos::CopiarSeguro(origen, destino))
-    throw db::DbError(QString("No se pudo copiar \"%1\" a \"%2\".").arg(origen, destino));
+  QString falla;
+  if (!archivos::CopiarSeguro(origen, destino, &falla))
+    throw db::DbError(falla);
   QFile::setPermissions(destino, kSoloUsuario);
 }
 

@@ -2,8 +2,10 @@
 
 #include "core/BaseDelPrograma.h"
 #include "core/CarpetaDatos.h"
+#include "core/Library.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/archivos/EscrituraSegura.h"
+#include "platform/archivos/Trabajo.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Compactacion.h"
 #include "platform/db/Conexion.h"
@@ -414,31 +416,33 @@ void Compactar(const QString &carpetaDatos) {
 
 void LimpiarArchivosDeTrabajo(const QString &carpetaDatos) {
   const QString base = ArchivoEnCarpeta(carpetaDatos, kNombreBase);
-  QStringList carpetas = {CarpetaReal(carpetaDatos)};
+  const QString propia = CarpetaReal(carpetaDatos);
+  QStringList carpetas = {propia};
   const QString carpetaBase = QFileInfo(Real(base)).absolutePath();
   if (!carpetas.contains(carpetaBase)) carpetas << carpetaBase;
   for (const QString &c : carpetas) {
-    const QDir dir(c);
+    // The compaction's work file and its journals, unless a compaction of
+    // another instance holds it.
     const QString trabajo = ArchivoEnCarpeta(c, kTrabajoCompactar);
-    for (const char *resto : {"", "-journal", "-wal", "-shm"}) QFile::remove(trabajo + resto);
-    const QStringList carpetasTrabajo =
-        dir.entryList({QString(kTrabajoResguardo) + "??????", QString(kTrabajoRestaurar) + "??????"},
-                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString &t : carpetasTrabajo) {
+    if (archivos::BorrarArchivoAbandonado(trabajo))
+      for (const char *resto : {"-journal", "-wal", "-shm"}) QFile::remove(trabajo + resto);
+    archivos::BorrarCarpetasAbandonadas(c, kTrabajoResguardo);
+    archivos::BorrarCarpetasAbandonadas(c, kTrabajoRestaurar, [&](const QString &t) {
       // A restore stopped between its two renames left the old live file
       // only here: it becomes the safety copy, as the restore would have
       // made it. While it still is the live file, it is only a second name.
-      const QString anterior = QDir(dir.filePath(t)).filePath(kAnteriorEnlazada);
-      if (QFileInfo(anterior).isFile()) {
-        // Without a live file to tell them apart, the old file stays here.
-        if (!QFileInfo(Real(base)).isFile()) continue;
-        if (!archivos::MismoArchivo(anterior, Real(base)) &&
-            !RenovarCopiaSeguridad(anterior, ArchivoEnCarpeta(carpetaDatos, kCopiaSeguridad)))
-          continue;
-      }
-      QDir(dir.filePath(t)).removeRecursively();
-    }
+      const QString anterior = QDir(t).filePath(kAnteriorEnlazada);
+      if (!QFileInfo(anterior).isFile()) return true;
+      // Without a live file to tell them apart, the old file stays here.
+      if (!QFileInfo(Real(base)).isFile()) return false;
+      return archivos::MismoArchivo(anterior, Real(base)) ||
+             RenovarCopiaSeguridad(anterior, ArchivoEnCarpeta(carpetaDatos, kCopiaSeguridad));
+    });
   }
+  archivos::BorrarCarpetasAbandonadas(propia, kTrabajoImportar);
+  for (const QString &nombre : datos::ArchivosDelUsuario() + datos::ArchivosEntregados() + QStringList{kCopiaSeguridad})
+    archivos::EscrituraSegura::BorrarAbandonados(ArchivoEnCarpeta(propia, nombre));
+  archivos::BorrarCarpetasAbandonadas(DirectorioTemporal(), kTrabajoArchivoDJ);
 }
 
 }  // namespace mantenimiento

@@ -17,6 +17,13 @@ inline constexpr const char *kCopiaSeguridad = "DBTarvine.Bak";
 inline constexpr const char *kTrabajoCompactar = "TempMante.mdb";
 inline constexpr const char *kCarpetaResguardo = "Resguardo";
 
+// The work folders that other parts of the program make (each name is the
+// prefix of a folder made with archivos::CarpetaDeTrabajo): the import of a
+// declaration file's, in the data folder, and the writing of one's, in the
+// temporary folder (DirectorioTemporal).
+inline constexpr const char *kTrabajoImportar = "ImportarDJ-";
+inline constexpr const char *kTrabajoArchivoDJ = "TarvineDJ-";
+
 // Results of a backup or restore of our own, beside the zip service's codes:
 //   101  the safety copy "DBTarvine.Bak" could not be written
 //   102  the archive's file is not an SQLite database, or is damaged
@@ -132,13 +139,19 @@ QString MensajeFalla(qint32 codigo, const QString &detalle = QString());
 // failure.
 void Compactar(const QString &carpetaDatos);
 
-// Removes the work files the upkeep leaves when it is killed or fails:
-// "TempMante.mdb" and its journals, and the backup's and restore's work
-// folders, in the data folder and beside the database's target. Start-up
-// calls it; the live database and its own journal are never touched. A
-// restore stopped between putting the restored file in place and naming the
-// old one "DBTarvine.Bak" left the old file only in its work folder: it is
-// made "DBTarvine.Bak" then, as the restore would have.
+// Removes the work files and folders the program leaves when it is killed
+// or fails: "TempMante.mdb" and its journals and the backup's and restore's
+// work folders, in the data folder and beside the database's target; the
+// import's work folders and the temporary files of the safe write of the
+// program's own files (the databases, "DBTarvine.Bak", the shipped files)
+// in the data folder; the exchange-file writer's work folders in the
+// temporary folder. Start-up calls it; the live database and its own
+// journal are never touched, and neither is what another running instance
+// holds (archivos/Trabajo.h: the lock of each work file or folder): only
+// this user's folders, never a link, whose owner is gone. A restore stopped
+// between putting the restored file in place and naming the old one
+// "DBTarvine.Bak" left the old file only in its work folder: it is made
+// "DBTarvine.Bak" then, as the restore would have.
 void LimpiarArchivosDeTrabajo(const QString &carpetaDatos);
 
 }  // namespace mantenimiento

@@ -1,9 +1,11 @@
 #include "ArchivoDJ.h"
 
 #include "core/Library.h"
+#include "core/Mantenimiento.h"
 #include "core/Transaccion.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/archivos/EscrituraSegura.h"
+#include "platform/archivos/Trabajo.h"
 #include "platform/db/Ado.h"
 #include "platform/valores/Numeros.h"
 #include "platform/db/Conexion.h"
@@ -14,7 +16,6 @@
 #include <QScopeGuard>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <unistd.h>
 #include <zip.h>
 
@@ -27,6 +28,12 @@ QString MsgDestino(const QString &carpeta, const QString &motivo) {
 }
 
 QString MsgTrabajo(const QString &motivo) { return "No se pudo generar la DDJJ: " + motivo; }
+
+// A failure to write the delivered file itself, said as the safe write says
+// it: it names the file the user asked for, never a work copy.
+struct FallaEntrega : db::DbError {
+  using db::DbError::DbError;
+};
 
 QString Cadena(const QString &archivo, bool lectura) {
   QString v = archivo;
@@ -96,8 +103,11 @@ QString Copia(db::Conexion &cx, const QString &destino, const QString &origen, i
 // Fills the five tables of the working copy in one transaction, by position
 // from the program's database, counts its roster into `enArchivo` and
 // writes its compact copy into the new, empty file `compacto` (VACUUM
-// INTO); returns the roster rows written.
-qint64 Llenar(const QString &copia, const PedidoArchivoDJ &p, const QString &compacto, qint64 *enArchivo) {
+// INTO); returns the roster rows written. When `compacto` is the temporary
+// file of the delivered `entrega`, a disk that refuses it is said naming
+// `entrega` (FallaEntrega).
+qint64 Llenar(const QString &copia, const PedidoArchivoDJ &p, const QString &compacto, const QString &entrega,
+              qint64 *enArchivo) {
   db::Conexion cx;
   cx.Open(Cadena(copia, false));
   // The work copy is private and removed after the run: its writes are
@@ -131,7 +141,15 @@ qint64 Llenar(const QString &copia, const PedidoArchivoDJ &p, const QString &com
   // checked there, so the work copy itself is never synced.
   const QStringList n = cx.Textos("SELECT COUNT(*) FROM EmpleadosDJ");
   *enArchivo = n.isEmpty() ? -1 : n.first().toLongLong();
-  cx.Execute("VACUUM INTO ?1", {compacto});
+  try {
+    cx.Execute("VACUUM INTO ?1", {compacto});
+  } catch (const db::DbError &e) {
+    // Only the compact copy is written here: a write it lost is its disk's.
+    const int error = db::ErrorDelSistema(e);
+    if (entrega.isEmpty() || error == 0) throw;
+    throw FallaEntrega(archivos::EscrituraSegura::MensajeDe(entrega, archivos::EscrituraSegura::TextoError(error)),
+                       e.Number);
+  }
   cx.Close();
   return empleados;
 }
@@ -251,21 +269,22 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
     throw db::DbError(MsgTrabajo("el CUIT, el período y la secuencia de la declaración no forman un "
                                  "nombre de archivo válido."));
   if (!ExisteArchivo(p.plantilla)) throw db::DbError(kMsgSinPlantilla);
-  // A private folder for this run only, removed with everything in it.
+  // A private folder for this run only, removed with everything in it (by
+  // the next start when the program is killed meanwhile).
   const QString temporal = DirectorioTemporal();
-  QTemporaryDir trabajo(QDir(temporal).filePath("DDJJ-XXXXXX"));
-  if (!trabajo.isValid())
+  archivos::CarpetaDeTrabajo trabajo(temporal, mantenimiento::kTrabajoArchivoDJ);
+  if (!trabajo.Valida())
     throw db::DbError(MsgTrabajo("no se pudo crear la carpeta de trabajo en " +
-                                 QDir::toNativeSeparators(temporal) + " (" + trabajo.errorString() + ")."));
+                                 QDir::toNativeSeparators(temporal) + " (" + trabajo.Causa() + ")."));
   const QString djs = NombreArchivoDJ(raiz, ".DJS");
   const QString djz = NombreArchivoDJ(raiz, ".DJZ");
   archivos::EscrituraSegura salida(QDir(p.destino).filePath(p.comprimir ? djz : djs));
-  ProbarDestino(p.destino, trabajo.path(), salida);
+  ProbarDestino(p.destino, trabajo.ruta(), salida);
 
   // The compact copy of the filled work copy is the ".DJS": written in the
   // work folder to be zipped, else straight into the delivery's temporary
   // file.
-  const QString archivoDJS = p.comprimir ? trabajo.filePath(djs) : salida.CederTemporal();
+  const QString archivoDJS = p.comprimir ? trabajo.archivo(djs) : salida.CederTemporal();
   if (archivoDJS.isEmpty()) throw db::DbError(salida.Mensaje());
   // The engine writes the compact copy under a rollback journal beside it:
   // after a failed write that journal would be left in the destination
@@ -273,13 +292,15 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
   const auto sinDiario = qScopeGuard([&] {
     if (!p.comprimir) QFile::remove(archivoDJS + "-journal");
   });
-  const QString copia = trabajo.filePath(kTrabajoDJ);
+  const QString copia = trabajo.archivo(kTrabajoDJ);
   try {
     if (!CopiarPlantilla(p.plantilla, copia))
       throw db::DbError(MsgTrabajo("no se pudo copiar la plantilla " + QString(kPlantillaDJ) + "."));
     qint64 enArchivo = 0;
-    r.empleados = Llenar(copia, p, archivoDJS, &enArchivo);
+    r.empleados = Llenar(copia, p, archivoDJS, p.comprimir ? QString() : salida.Destino(), &enArchivo);
     if (enArchivo == 0) throw db::DbError(kMsgSinNomina);
+  } catch (const FallaEntrega &) {
+    throw;
   } catch (const db::DbError &e) {
     // The engine's failures on the work copy: said as the run's.
     if (e.Number == 0) throw;
@@ -287,7 +308,7 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
   }
 
   if (p.comprimir) {
-    const QString archivoDJZ = trabajo.filePath(djz);
+    const QString archivoDJZ = trabajo.archivo(djz);
     zipsvc::ServicioZip &zip = gZip();
     zip.ZipFileList = archivoDJS;
     zip.ZipArchivePath = archivoDJZ;

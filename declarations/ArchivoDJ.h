@@ -12,9 +12,12 @@
 // is a standard zip archive holding that ".DJS" under its bare name.
 //
 // The work happens in a private folder (mode 0700) under the temporary
-// folder, removed at the end whatever happened. The finished file reaches
-// the destination through the safe write (archivos::EscrituraSegura; the
-// ".DJS" is compacted straight into its temporary file), is read back there
+// folder, removed at the end whatever happened (by the next start when the
+// program is killed meanwhile: archivos::CarpetaDeTrabajo). The finished
+// file reaches the destination through the safe write
+// (archivos::EscrituraSegura; the ".DJS" is compacted straight into its
+// temporary file, and a disk that refuses it is said as the safe write
+// says it, naming the file asked for), is read back there
 // (an SQLite integrity check and the roster count; for a zip, its one entry
 // read and its CRC checked) and only then takes its name, replacing a file
 // of that name.

@@ -1,6 +1,7 @@
 #include "imports/ReconocerDJS.h"
 
 #include "core/Library.h"
+#include "core/Mantenimiento.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"
@@ -73,7 +74,12 @@ Reconocimiento NombrarYLeer(const QString &extraido, const CarpetaTrabajoDJ &tra
 }  // namespace
 
 CarpetaTrabajoDJ::CarpetaTrabajoDJ(const QString &carpetaPrograma)
-    : dir_(QDir(carpetaPrograma).filePath("ImportarDJ-XXXXXX")) {}
+    : carpeta_(carpetaPrograma), dir_(carpetaPrograma, mantenimiento::kTrabajoImportar) {}
+
+QString CarpetaTrabajoDJ::Falla() const {
+  return QString("No se pudo crear la carpeta de trabajo en \"%1\": %2.")
+      .arg(QDir::toNativeSeparators(carpeta_), dir_.Causa());
+}
 
 QString RaizNombre(const QString &nombre) { return nombre.left(23); }
 
@@ -119,8 +125,7 @@ Reconocimiento ReconocerOrigen(const QString &carpeta, const QString &nombre,
   }
   const QString elegido = Encontrar(carpeta, nombre);
   if (elegido.isEmpty()) return Aviso(QString::fromUtf8(kMsgSinOrigen));
-  if (!trabajo.Valida())
-    return Aviso(QString("No se pudo crear la carpeta de trabajo en \"%1\".").arg(QDir::toNativeSeparators(trabajo.ruta())));
+  if (!trabajo.Valida()) return Aviso(trabajo.Falla());
   const QString entrada = RaizNombre(nombre) + "DJS";
   if (n.endsWith(QLatin1String("DJZ"))) {
     Reconocimiento r;

@@ -20,10 +20,10 @@
 #pragma once
 
 #include "imports/OrigenDJS.h"
+#include "platform/archivos/Trabajo.h"
 
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 
 namespace importaciones {
 
@@ -34,16 +34,21 @@ inline constexpr const char *kMsgSinExtraccion = "Imposible recuperar el archivo
 inline constexpr const char *kTablaDBF = "Pmbenef0.dbf";
 
 // The private folder (0700) where the import keeps its work files: inside
-// the program folder, never the folder itself; removed with the object.
+// the program folder, never the folder itself; removed with the object,
+// and, when the program was killed meanwhile, at its next start
+// (mantenimiento::LimpiarArchivosDeTrabajo).
 class CarpetaTrabajoDJ {
  public:
   explicit CarpetaTrabajoDJ(const QString &carpetaPrograma);
-  bool Valida() const { return dir_.isValid(); }
-  QString ruta() const { return dir_.path(); }
-  QString archivo(const QString &nombre) const { return dir_.filePath(nombre); }
+  bool Valida() const { return dir_.Valida(); }
+  QString ruta() const { return dir_.ruta(); }
+  QString archivo(const QString &nombre) const { return dir_.archivo(nombre); }
+  // The message when it could not be made: where and why.
+  QString Falla() const;
 
  private:
-  QTemporaryDir dir_;
+  QString carpeta_;
+  archivos::CarpetaDeTrabajo dir_;
 };
 
 // A message for the user and its icon: the refusal of a chosen file is

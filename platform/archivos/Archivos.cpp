@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
@@ -60,18 +61,53 @@ bool SincronizarArchivo(const QString &ruta) {
   return ok;
 }
 
-bool CopiarSeguro(const QString &origen, const QString &destino) {
-  QFile entrada(origen);
-  if (!entrada.open(QIODevice::ReadOnly)) return false;
+namespace {
+
+// The message for the file `origen` that cannot be read: with the system
+// error `e`, or as no regular file when `e` is 0.
+QString MensajeLectura(const QString &origen, int e) {
+  QString causa;
+  switch (e) {
+    case 0: causa = QStringLiteral("no es un archivo común"); break;
+    case ENOENT: causa = QStringLiteral("el archivo no existe"); break;
+    case EACCES:
+    case EPERM: causa = QStringLiteral("no tiene permiso para leerlo"); break;
+    case EIO: causa = QStringLiteral("falló la lectura del disco"); break;
+    default: causa = EscrituraSegura::TextoError(e);
+  }
+  return QStringLiteral("No se pudo leer el archivo \"%1\": %2.").arg(QDir::toNativeSeparators(origen), causa);
+}
+
+}  // namespace
+
+bool CopiarSeguro(const QString &origen, const QString &destino, QString *falla) {
+  auto fallar = [falla](const QString &mensaje) {
+    if (falla) *falla = mensaje;
+    return false;
+  };
+  const int fd = AbrirArchivoComun(origen);
+  if (fd < 0) {
+    const int e = errno;
+    return fallar(MensajeLectura(origen, QFileInfo::exists(origen) && !EsArchivoComun(origen) ? 0 : e));
+  }
   EscrituraSegura salida(destino);
   QByteArray bufer(1 << 20, Qt::Uninitialized);
   for (;;) {
-    const qint64 n = entrada.read(bufer.data(), bufer.size());
-    if (n < 0) return false;
+    const ssize_t n = ::read(fd, bufer.data(), size_t(bufer.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int e = errno;
+      ::close(fd);
+      return fallar(MensajeLectura(origen, e));
+    }
     if (n == 0) break;
-    if (!salida.Escribir(QByteArrayView(bufer.constData(), n))) return false;
+    if (!salida.Escribir(QByteArrayView(bufer.constData(), n))) {
+      ::close(fd);
+      return fallar(salida.Mensaje());
+    }
   }
-  return salida.Confirmar();
+  ::close(fd);
+  return salida.Confirmar() || fallar(salida.Mensaje());
 }
 
 bool Enlazar(const QString &origen, const QString &enlace) {

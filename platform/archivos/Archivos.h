@@ -32,9 +32,12 @@ int AbrirArchivoComun(const QString &ruta);
 // Forces the file's (or folder's) contents to disk; false when it cannot.
 bool SincronizarArchivo(const QString &ruta);
 
-// Copies `origen` to `destino` through the safe write (EscrituraSegura.h):
-// `destino` is either the old file or the whole copy, never a part of it.
-bool CopiarSeguro(const QString &origen, const QString &destino);
+// Copies the regular file `origen` to `destino` through the safe write
+// (EscrituraSegura.h): `destino` is either the old file or the whole copy,
+// never a part of it. On a failure, `falla` (when given) receives the
+// message that names the file and the cause: the safe write's for
+// `destino`, or "No se pudo leer el archivo "<origen>": <cause>.".
+bool CopiarSeguro(const QString &origen, const QString &destino, QString *falla = nullptr);
 
 // Gives the file `origen` the second name `enlace` (a hard link: one file,
 // two names); false when it cannot (another disk, a file system without

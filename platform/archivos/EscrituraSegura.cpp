@@ -1,6 +1,7 @@
 #include "platform/archivos/EscrituraSegura.h"
 
 #include "platform/archivos/Archivos.h"
+#include "platform/archivos/Trabajo.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,6 +138,26 @@ bool EscrituraSegura::Fallar(const QString &causa) {
   return false;
 }
 
+int EscrituraSegura::CerrarConservandoCerrojo() {
+  // The lock belongs to the open file, which a copy of the descriptor keeps.
+  if (cerrojo_ < 0) cerrojo_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  return ::close(fd_);
+}
+
+void EscrituraSegura::SoltarCerrojo() {
+  if (cerrojo_ >= 0) ::close(cerrojo_);
+  cerrojo_ = -1;
+}
+
+void EscrituraSegura::BorrarAbandonados(const QString &destino) {
+  const QFileInfo fi(destino);
+  const QDir carpeta = fi.absoluteDir();
+  // The temporary files' names, as Abrir makes them.
+  for (const QString &n : carpeta.entryList({"." + fi.fileName() + ".??????"},
+                                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
+    BorrarArchivoAbandonado(carpeta.filePath(n));
+}
+
 void EscrituraSegura::Quitar() {
   PararDisco();
   if (fd_ >= 0) ::close(fd_);
@@ -144,6 +165,7 @@ void EscrituraSegura::Quitar() {
   sinNombre_ = false;
   if (!temporal_.isEmpty()) ::unlink(QFile::encodeName(temporal_).constData());
   temporal_.clear();
+  SoltarCerrojo();
   bufer_ = QByteArray();
 }
 
@@ -179,6 +201,9 @@ bool EscrituraSegura::AbrirConNombre() {
   if (fd < 0) return Fallar(TextoError(errno));
   fd_ = fd;
   temporal_ = QFile::decodeName(plantilla);
+  // Held until it takes its name or goes; where the file system has no
+  // locks, it is merely not held.
+  TomarCerrojo(fd);
   bufer_.reserve(kTramo + (kTramo >> 2));
   return true;
 }
@@ -298,7 +323,7 @@ QString EscrituraSegura::CederTemporal() {
     if (!bufer_.isEmpty() && !Vaciar()) return QString();
     if (!DarNombrePrivado()) return QString();
     PararDisco();
-    ::close(fd_);
+    CerrarConservandoCerrojo();
     fd_ = -1;
   }
   cedido_ = true;
@@ -316,7 +341,7 @@ bool EscrituraSegura::Terminar() {
     // A file without a name is kept open: it is named through its
     // descriptor.
     if (!sinNombre_) {
-      const int r = ::close(fd_);
+      const int r = CerrarConservandoCerrojo();
       fd_ = -1;
       if (r != 0) return Fallar(TextoError(errno));
     }
@@ -356,6 +381,7 @@ bool EscrituraSegura::Confirmar() {
 }
 
 bool EscrituraSegura::Confirmado() {
+  SoltarCerrojo();
   confirmado_ = true;
   // The new name is made durable by the folder's sync. The new file is
   // whole under its name either way: a folder that cannot be synced (some

@@ -30,6 +30,10 @@
 // path with CederTemporal() and writes there; Confirmar() then syncs and
 // renames what it left. A writer that goes back to fill in what it wrote
 // (libzip's headers) does it with Reescribir.
+//
+// The temporary file is held with the work lock (Trabajo.h) until it takes
+// its name or is removed: a temporary file a stopped writer left is told
+// apart from a live one, and BorrarAbandonados removes it.
 #pragma once
 
 #include <QByteArray>
@@ -103,6 +107,11 @@ class EscrituraSegura {
   // disk or a size limit said as such).
   static QString TextoError(int e);
 
+  // Removes the temporary files that writers of `destino` left beside it
+  // when they were stopped (the program killed); those of a writer still
+  // at work stay.
+  static void BorrarAbandonados(const QString &destino);
+
  private:
   static constexpr qsizetype kTramo = qsizetype(1) << 18;
 
@@ -113,6 +122,8 @@ class EscrituraSegura {
   bool Vaciar();
   bool EscribirTodo(const char *p, qsizetype n);
   void PararDisco();
+  int CerrarConservandoCerrojo();
+  void SoltarCerrojo();
 
   struct Disco;
   bool Fallar(const QString &causa);
@@ -124,6 +135,10 @@ class EscrituraSegura {
   QString causa_;
   qint64 escritos_ = 0;
   int fd_ = -1;
+  // A copy of the temporary file's descriptor, made when the writing one
+  // closes: it keeps the work lock while a reader or a writer by name has
+  // the file.
+  int cerrojo_ = -1;
   std::unique_ptr<Disco> disco_;
   // The temporary file has no name yet (fd_ is its only hold).
   bool sinNombre_ = false;

@@ -3,6 +3,7 @@
 #include "Ado.h"
 #include "Conexion.h"
 #include "Intercalacion.h"
+#include "platform/archivos/Trabajo.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,12 +26,22 @@ struct Base {
   ~Base() { sqlite3_close_v2(db); }
 };
 
-// Removes a file on every way out unless told to keep it.
+// A new file made by the work, held with the work lock while the work
+// goes on (a start of another instance leaves it alone), and removed on
+// every way out unless told to keep it. The engine may leave a journal
+// beside it: a write that fails once the copy outgrew the engine's cache
+// leaves the copy's journal for a next opening to roll back, but the copy
+// itself goes, so its journal goes with it.
 struct Borrar {
   QByteArray ruta;
+  int cerrojo = -1;
   bool conservar = false;
   ~Borrar() {
-    if (!conservar) ::unlink(ruta.constData());
+    if (!conservar && !ruta.isEmpty()) {
+      ::unlink(ruta.constData());
+      ::unlink(QByteArray(ruta + "-journal").constData());
+    }
+    if (cerrojo >= 0) ::close(cerrojo);
   }
 };
 
@@ -68,12 +79,14 @@ void Sql(const char *que, Base &b, const char *sql, const QString &archivo) {
 }
 
 // Creates `ruta` empty, its owner's alone, so that the engine writes the
-// copy into a file with those permissions.
-void CrearVacio(const char *que, const QString &ruta) {
-  const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+// copy into a file with those permissions; `borrar` holds it from then on.
+void CrearVacio(const char *que, const QString &ruta, Borrar *borrar) {
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
                         S_IRUSR | S_IWUSR);
   if (fd < 0) FallaArchivo(que, "no se puede crear", ruta, errno);
-  ::close(fd);
+  borrar->ruta = QFile::encodeName(ruta);
+  borrar->cerrojo = fd;
+  archivos::TomarCerrojo(fd);
 }
 
 void VacuumInto(const char *que, const QString &archivo, const QString &copia) {
@@ -171,8 +184,8 @@ bool PasaControlRapido(const QString &archivo) {
 void CopiaConsistente(const QString &archivo, const QString &copia, bool controlar) {
   if (!QFileInfo(archivo).isFile())
     throw DbError("No se encuentra el archivo '" + archivo + "'.", SQLITE_CANTOPEN);
-  CrearVacio(kCopiar, copia);
-  Borrar borrar{QFile::encodeName(copia)};
+  Borrar borrar;
+  CrearVacio(kCopiar, copia, &borrar);
   CopiarPaginas(archivo, copia);
   if (controlar) ControlRapido(kCopiar, archivo, copia);
   Sincronizar(kCopiar, copia, O_RDONLY);
@@ -194,8 +207,8 @@ void Compactar(const QString &archivo, const QString &trabajo) {
   Abrir(kCompactar, archivo, SQLITE_OPEN_READWRITE, &cerrojo);
   Sql(kCompactar, cerrojo, "BEGIN IMMEDIATE", archivo);
 
-  CrearVacio(kCompactar, trabajo);
-  Borrar borrar{QFile::encodeName(trabajo)};
+  Borrar borrar;
+  CrearVacio(kCompactar, trabajo, &borrar);
   CopiarEn(kCompactar, archivo, trabajo);
   if (::rename(borrar.ruta.constData(), QFile::encodeName(real).constData()) != 0)
     FallaArchivo(kCompactar, "no se puede reemplazar", archivo, errno);
@@ -207,7 +220,10 @@ void Compactar(const QString &archivo, const QString &trabajo) {
     ::fsync(dir);
     ::close(dir);
   }
-  // The lock ends with its connection (on the replaced file's old inode).
+  // The write lock ends with its connection (on the replaced file's old
+  // inode). The work file's descriptor, now the database's, is closed on
+  // the way out too: no connection of this process has the new file open,
+  // so closing it drops no lock of the engine's.
 }
 
 }  // namespace db

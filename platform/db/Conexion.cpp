@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -146,6 +147,17 @@ bool EsFallaDelArchivo(const DbError &e) {
   const int rc = e.Number & 0xff;
   return EsBloqueo(e) || rc == SQLITE_IOERR || rc == SQLITE_FULL || rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ||
          rc == SQLITE_CANTOPEN || rc == SQLITE_READONLY || rc == SQLITE_NOMEM || rc == SQLITE_PERM;
+}
+
+int ErrorDelSistema(const DbError &e) {
+  switch (e.Number & 0xff) {
+    case SQLITE_FULL: return ENOSPC;
+    case SQLITE_IOERR:
+      // A read that failed is no write's.
+      return e.Number == SQLITE_IOERR_READ || e.Number == SQLITE_IOERR_SHORT_READ ? 0 : EIO;
+    case SQLITE_PERM: return EACCES;
+    default: return 0;
+  }
 }
 
 QString MensajeMotor(int rc, const QString &archivo, const QString &textoMotor) {

@@ -143,6 +143,10 @@ bool NoSeAbrio(const DbError &e);
 // failing or full disk, a lock, a damaged or unreadable file, a lack of
 // memory or of permission.
 bool EsFallaDelArchivo(const DbError &e);
+// The system error an engine's failure to write a file stands for: ENOSPC
+// for a full disk, EIO for a failed write, EACCES for a permission refused;
+// 0 for any other failure.
+int ErrorDelSistema(const DbError &e);
 
 // The Spanish message for an engine failure on a file: what happened and
 // what to do, then the engine's text for support.

@@ -3,6 +3,7 @@
 // shipped files refreshed, everything the user's alone.
 #include "core/CarpetaDatos.h"
 #include "platform/db/Conexion.h"
+#include "tests/support/Disco.h"
 #include "tests/support/Prueba.h"
 
 #include <QDir>
@@ -96,6 +97,40 @@ TEST(CarpetaDatos, LaVariableDeEntornoEligeLaCarpetaYUnaFallaSeExplica) {
     ADD_FAILURE() << "laid the files into a file";
   } catch (const db::DbError &e) {
     EXPECT_TRUE(e.Description.contains("carpeta de datos")) << e.Description.toStdString();
+  }
+}
+
+// A data folder on a disk that refuses the files (full, read-only, or not
+// the user's to write): the message names the file that could not be laid,
+// where it goes, and why, and no file of the run stays there.
+TEST(CarpetaDatos, UnDiscoQueRechazaLosArchivosDiceCualDondeYPorQue) {
+  prueba::CarpetaPrograma entrega;
+  prueba::CarpetaTemporal hogar;
+  const QString carpeta = hogar.archivo("datos");
+  ASSERT_TRUE(QDir().mkpath(carpeta));
+  struct Caso {
+    prueba::Disco disco;
+    const char *causa;
+  } casos[] = {
+      {prueba::Disco::Lleno, "no hay espacio suficiente en el disco; libere espacio o elija otra carpeta"},
+      {prueba::Disco::SoloLectura, "el disco es de sólo lectura"},
+      {prueba::Disco::SinPermiso, "no tiene permiso para escribir en la carpeta"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(prueba::NombreDisco(c.disco));
+    const std::string r = prueba::EnDisco(c.disco, carpeta, [&] {
+      QString mensaje = "sin falla";
+      try {
+        datos::PrepararCarpetaDatos(entrega.ruta(), carpeta);
+      } catch (const db::DbError &e) {
+        mensaje = e.Description;
+      }
+      const QStringList quedan = QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+      return QString(mensaje + "\n" + quedan.join(", ")).toStdString();
+    });
+    if (prueba::SinDisco(r)) GTEST_SKIP() << r;
+    EXPECT_EQ(QString::fromStdString(r),
+              QString("No se pudo escribir el archivo \"%1\": %2.\n").arg(QDir(carpeta).filePath("DBTarvine.mdb"), c.causa));
   }
 }
 

@@ -3,6 +3,7 @@
 // entry, and the failures, none of which leaves a file of the run behind.
 #include "BaseDJ.h"
 #include "declarations/ArchivoDJ.h"
+#include "tests/support/Disco.h"
 #include "tests/support/LimiteArchivo.h"
 
 #include <QDir>
@@ -349,6 +350,23 @@ TEST_F(ArchivoDJTest, UnDiscoQueRechazaLaEscrituraNoDejaNada) {
   EXPECT_FALSE(r.mensaje.contains("Unknown error")) << r.mensaje.toStdString();
   EXPECT_TRUE(EnTemporal().isEmpty()) << EnTemporal().join(", ").toStdString();
   EXPECT_TRUE(QDir(lleno).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A full destination: the compact copy is written straight into the
+// delivery's temporary file there, and its failure names the file the user
+// asked for and the cause, as any other write of the delivery does, never
+// the work copy in the temporary folder. Nothing of the run stays in either.
+TEST_F(ArchivoDJTest, UnDestinoLlenoNombraElArchivoPedidoYNoDejaNada) {
+  ConDeclaracion();
+  const PedidoArchivoDJ p = Pedido();
+  const std::string r = prueba::EnDisco(prueba::Disco::Lleno, destino.ruta(), [&] {
+    const Dicho d = Generar(p);
+    return QString(d.mensaje + "\n" + EnDestino().join(", ") + "\n" + EnTemporal().join(", ")).toStdString();
+  });
+  if (prueba::SinDisco(r)) GTEST_SKIP() << r;
+  EXPECT_EQ(QString::fromStdString(r),
+            QString("No se pudo escribir el archivo \"" + destino.archivo(QString("DJT") + kRaiz + ".DJS") +
+                    "\": no hay espacio suficiente en el disco; libere espacio o elija otra carpeta.\n\n"));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ void AgregarMantenimiento(std::vector<Operacion> *tabla) {
                       return std::function<Resultado()>(
                           [p] { return Correr([&] { mantenimiento::Compactar(p.carpeta); }); });
                     },
-                    {mantenimiento::kTrabajoCompactar}});
+                    {mantenimiento::kTrabajoCompactar, QString(mantenimiento::kTrabajoCompactar) + "-journal"}});
 
   tabla->push_back({"Restauracion",
                     [](const Programa &p) {

@@ -206,7 +206,8 @@ TEST_F(LecturaTest, UnaEntradaCifradaSeRechaza) {
 TEST_F(LecturaTest, ElDJZExtraidoEsLaCopiaDeTrabajoYCadaArchivoSeLeeElSuyo) {
   // Two archives of different periods recognized in turn in one work
   // folder: each reads its own declaration, and the folder keeps the work
-  // copy alone, never a second copy of the extracted entry beside it.
+  // copy alone (beside its lock), never a second copy of the extracted
+  // entry beside it.
   ConDeclaracion();
   ConDeclaracion(kAcme, "2019/11");
   const QString octubre = Generar(origen.ruta(), true);
@@ -223,7 +224,7 @@ TEST_F(LecturaTest, ElDJZExtraidoEsLaCopiaDeTrabajoYCadaArchivoSeLeeElSuyo) {
     EXPECT_EQ(r.archivo, trabajo.archivo("DJTARVIN.DJS"));
     EXPECT_EQ(r.djs.Periodo(), periodo);
     EXPECT_EQ(r.djs.rsOrigenTitulares.RecordCount(), 3);
-    EXPECT_EQ(Todo(trabajo.ruta()), QStringList{"DJTARVIN.DJS"});
+    EXPECT_EQ(Todo(trabajo.ruta()), (QStringList{".cerrojo", "DJTARVIN.DJS"}));
   }
   EXPECT_EQ(prueba::LeerArchivo(octubre), djzOctubre);
   EXPECT_EQ(prueba::LeerArchivo(noviembre), djzNoviembre);

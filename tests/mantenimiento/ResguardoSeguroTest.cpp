@@ -221,19 +221,33 @@ TEST_F(ResguardoSeguroTest, CompactionAndRestoreWriteThroughALinkedDatabase) {
 // room for the copy it fails as a write the disk refused (the engine says
 // "disk full" for ENOSPC only, an I/O error for the limit) and the database
 // is as it was; with room for it it works (the copy becomes the database).
-// Either way the database is sound and no "TempMante.mdb" is left.
+// Either way the database is sound and no "TempMante.mdb" is left, nor its
+// journal: a database larger than the engine's page cache makes the engine
+// write the copy's pages before its end, under a journal that a failed
+// write leaves behind.
 TEST_F(ResguardoSeguroTest, CompactionOnAFullDiskLeavesNoWorkFile) {
-  const qint64 tamanio = QFileInfo(p.base()).size();
+  const QString grande = p.archivo("grande.mdb");
+  ASSERT_TRUE(QFile::copy(p.base(), grande));
+  prueba::Ejecutar(grande, "CREATE TABLE Relleno (x BLOB);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 16000) "
+                           "INSERT INTO Relleno SELECT randomblob(500) FROM n;"
+                           "DELETE FROM Relleno WHERE rowid % 2 = 0;");
+  const qint64 chica = QFileInfo(p.base()).size(), mayor = QFileInfo(grande).size();
+  ASSERT_GT(mayor, 4 << 20) << "larger than the engine's page cache";
   struct Caso {
+    QString base;
     rlim_t limite;
     bool falla;
-  } casos[] = {{rlim_t(tamanio / 4), true}, {rlim_t(2 * tamanio), false}};
+  } casos[] = {{p.base(), rlim_t(chica / 4), true},
+               {p.base(), rlim_t(2 * chica), false},
+               {grande, rlim_t(mayor / 8), true},
+               {grande, rlim_t(2 * mayor), false}};
   const QString carpeta = p.archivo("chico");
   for (const Caso &c : casos) {
-    SCOPED_TRACE(c.limite);
+    SCOPED_TRACE(QFileInfo(c.base).fileName().toStdString() + " " + std::to_string(c.limite));
     QDir(carpeta).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(carpeta));
-    ASSERT_TRUE(QFile::copy(p.base(), p.archivo("chico/DBTarvine.mdb")));
+    ASSERT_TRUE(QFile::copy(c.base, p.archivo("chico/DBTarvine.mdb")));
     const QByteArray antes = LeerArchivo(p.archivo("chico/DBTarvine.mdb"));
     try {
       const prueba::LimiteArchivo limite(c.limite);
