@@ -70,8 +70,12 @@ QString ArchivoEnCarpeta(const QString &carpeta, const QString &nombre);
 // half done never reaches the archive, and a lock that does not clear in
 // the usual wait ends with kBaseBloqueada and no archive. A destination
 // that is a file the program uses is refused (kDestinoReservado) before
-// anything is written. The zip service's result or a CodigoRestauracion.
-qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre);
+// anything is written. The zip service's result or a CodigoRestauracion;
+// when the work folder or the copy cannot be written (kCopiaNoIntegra),
+// `detalle` (when given) receives the message that names the file and the
+// cause (a full disk among them).
+qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre,
+                        QString *detalle = nullptr);
 
 // Puts the database file of `carpetaDatos` back from the archive: the
 // entry is extracted into a work folder beside the live file (beside its
@@ -106,9 +110,12 @@ qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, con
 // receives the message for a failure that has more to say than its code's
 // text: with kBaseMasNueva the archived file's versions and this
 // program's; with kFallaReemplazo a live file that could not be opened, a
-// journal that could not be removed or a rename that failed; with
-// kFallaCopiaSeguridad a journal holding a write that could not be undone;
-// each names the file and the cause.
+// restored file that could not be read for want of descriptors or memory
+// (never called damaged then), a journal that could not be removed or a
+// rename that failed; with kFallaCopiaSeguridad a safety copy that could
+// not be written or a journal holding a write that could not be undone;
+// with kZipNoSeEscribeDestino a work folder that could not be made. Each
+// names the file and the cause.
 qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, QString *detalle = nullptr);
 
 // The description of a backup or restore result.

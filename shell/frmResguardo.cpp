@@ -173,14 +173,15 @@ void frmResguardo::GenerarResguardo() {
                  ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
     return;
   qint32 r;
+  QString detalle;
   {
     RelojArena reloj;
-    r = mantenimiento::GenerarResguardo(txtorigen->text(), TxtDestino->text(), txtNombre->text());
+    r = mantenimiento::GenerarResguardo(txtorigen->text(), TxtDestino->text(), txtNombre->text(), &detalle);
   }
   if (r == 0)
     ui::MsgBox("Proceso de Resguardo Finalizado con exito.");
   else
-    ui::MsgBox(mantenimiento::MensajeFalla(r));
+    ui::MsgBox(mantenimiento::MensajeFalla(r, detalle));
 }
 
 void frmResguardo::RecuperarResguardo() {
