@@ -49,9 +49,13 @@ double Zip(const QString &djs, const QString &djz) {
   t.start();
   gZip().ZipFileList = djs;
   gZip().ZipArchivePath = djz;
-  const qint32 rc = gZip().ZipCompress();
-  const double ms = t.nsecsElapsed() / 1e6;
-  return rc == 0 ? ms : -1;
+  try {
+    gZip().ZipCompress();
+  } catch (const db::DbError &e) {
+    std::fprintf(stderr, "%s\n", qPrintable(e.Description));
+    return -1;
+  }
+  return t.nsecsElapsed() / 1e6;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "bench/Declaracion.h"
 #include "bench/Tamano.h"
 #include "core/Mantenimiento.h"
+#include "platform/db/Ado.h"
 #include "platform/db/Intercalacion.h"
 
 #include <QCoreApplication>
@@ -171,19 +172,21 @@ int main(int argc, char **argv) {
   QDir().mkpath(d.filePath("crudo"));
   const QString archivo = d.filePath("Resguardo/DT.Zip");
 
-  const double zipBase = Medir([&] { ZipCrudo(base, d.filePath("crudo/DT.Zip")); });
-  const double zipPrograma = Medir([&] {
+  double zipBase = 0, zipPrograma = 0, unzipBase = 0, unzipPrograma = 0, restauracionCruda = 0, vacuumBase = 0,
+         vacuumPrograma = 0;
+  try {
+  zipBase = Medir([&] { ZipCrudo(base, d.filePath("crudo/DT.Zip")); });
+  zipPrograma = Medir([&] {
     QFile::remove(archivo);
     mantenimiento::GenerarResguardo(dir.path(), d.filePath("Resguardo"), "DT.Zip");
   });
-  const double unzipBase = Medir([&] { UnzipCrudo(archivo, d.filePath("crudo/DBTarvine.mdb")); });
-  qint32 r = 0;
-  const double unzipPrograma = Medir([&] { r |= mantenimiento::RecuperarResguardo(archivo, dir.path()); });
-  const double restauracionCruda = Medir([&] { RestauracionCruda(archivo, base, QDir(d.filePath("crudo"))); });
-  const double vacuumBase = Medir([&] { VacuumInto(base, d.filePath("crudo/vacio.mdb")); });
-  const double vacuumPrograma = Medir([&] { mantenimiento::Compactar(dir.path()); });
-  if (r != 0) {
-    std::fprintf(stderr, "la restauración falló: %d\n", r);
+  unzipBase = Medir([&] { UnzipCrudo(archivo, d.filePath("crudo/DBTarvine.mdb")); });
+  unzipPrograma = Medir([&] { mantenimiento::RecuperarResguardo(archivo, dir.path()); });
+  restauracionCruda = Medir([&] { RestauracionCruda(archivo, base, QDir(d.filePath("crudo"))); });
+  vacuumBase = Medir([&] { VacuumInto(base, d.filePath("crudo/vacio.mdb")); });
+  vacuumPrograma = Medir([&] { mantenimiento::Compactar(dir.path()); });
+  } catch (const db::DbError &e) {
+    std::fprintf(stderr, "%s\n", qPrintable(e.Description));
     return 1;
   }
 

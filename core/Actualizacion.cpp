@@ -4,6 +4,7 @@
 #include "Actualizacion.h"
 #include "BaseDelPrograma.h"
 #include "Entorno.h"
+#include "NominaDeDeclaracion.h"
 #include "SvrDatos.h"
 #include "Transaccion.h"
 #include "platform/db/Ado.h"
@@ -119,6 +120,9 @@ bool Actualizar() {
   if (!LeerVersion(&version)) return Imposible();
   if (version == kUltimaVersion && !CorrerPasosPropios(cuenta)) return Imposible();
   Transaccion t(svr);
+  // The roster's guard, once the file has it: another program may have
+  // dropped a trigger, which comes back as shipped.
+  if (LeerCuentaPropia() >= kCuentaGuardaNomina) nominadj::ReponerDisparadores(svr);
   svr.Ejecutar("UPDATE Parametros SET versionSistema = ?", db::adCmdText, gEntorno().Version);
   t.Confirmar();
   return true;

@@ -14,6 +14,10 @@
 // again over a half-changed database completes it. The reload of the tax
 // agency's four tables from "ACT001.MDB" is all or nothing.
 //
+// A file whose own-step count includes the roster's guard gets it back,
+// inside the transaction of the running version's stamp, when another
+// program dropped it (kCuentaGuardaNomina).
+//
 // A file whose stored Version is a later step than this build knows, or
 // whose own-step count is above what it knows, was written by a newer
 // program: it is refused and nothing is changed. Any other Version that is
@@ -77,6 +81,11 @@ struct PasoPropio {
 // The own steps, in order; step i brings the count to i + 1. The shipped
 // database carries the count of this list.
 std::vector<PasoPropio> &PasosPropios();
+// The own-step count from which the roster's guard (the triggers of
+// nominadj::DisparadoresNomina) belongs to the file's schema: at every start
+// a file at that count or later gets back a trigger another program dropped
+// or changed.
+inline constexpr int kCuentaGuardaNomina = 2;
 
 // Called after each step the chain committed (a numbered step with its
 // Version, an own step with its count, the running version's stamp), for

@@ -32,14 +32,14 @@ void NombresEnCastellano(SvrDatos &svr) {
 
 // A roster row only under a stored declaration: rows already in the file are
 // left as they are; from now on the database refuses a new one, or one moved
-// to another key, whose declaration is missing.
-void NominaBajoDeclaracion(SvrDatos &svr) {
-  for (const QString &sql : nominadj::DisparadoresNomina()) svr.Ejecutar(sql, db::adCmdText);
-}
+// to another key, whose declaration is missing. Every later start puts the
+// triggers back when they are gone (ActualizarBaseDatos).
+void NominaBajoDeclaracion(SvrDatos &svr) { nominadj::ReponerDisparadores(svr); }
 
 }  // namespace
 
 std::vector<PasoPropio> &PasosPropios() {
+  // NominaBajoDeclaracion is the step kCuentaGuardaNomina counts.
   static std::vector<PasoPropio> pasos = {
       {"Nombres y descripciones de las tablas de códigos en orden castellano", NombresEnCastellano},
       {"La nómina sólo bajo una declaración jurada guardada", NominaBajoDeclaracion},

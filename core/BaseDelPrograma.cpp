@@ -1,11 +1,15 @@
 #include "core/BaseDelPrograma.h"
 
+#include "core/Transaccion.h"
+#include "core/generado/ObjetosEntregados.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"
+#include "platform/db/PorFilas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace basedatos {
@@ -114,6 +118,17 @@ QString Motivo(db::Conexion &cx) {
   return QString();
 }
 
+// An object's kind as messages name it, with its article.
+QString TipoObjeto(const QString &tipo) {
+  if (tipo == "trigger") return "el disparador";
+  if (tipo == "view") return "la vista";
+  if (tipo == "index") return "el índice";
+  return "el objeto";
+}
+
+// An object's name as a statement names it: quoted, its quotes doubled.
+QString Citado(const QString &nombre) { return '"' + QString(nombre).replace('"', "\"\"") + '"'; }
+
 }  // namespace
 
 const std::vector<ColumnaPaso> &ColumnasDePasos() {
@@ -189,6 +204,88 @@ QString MasNuevaQueElPrograma(const QString &archivo, const QString &sujeto) {
   }
   if (version.isEmpty() || cuenta.isEmpty()) return QString();
   return MensajeMasNueva(sujeto, version.first(), cuenta.first().toInt());
+}
+
+const QList<ObjetoEsquema> &ObjetosEntregados() {
+  static const QList<ObjetoEsquema> objetos = [] {
+    QList<ObjetoEsquema> l;
+    for (const ObjetoEntregado &o : kObjetosEntregados)
+      l.append({QString::fromUtf8(o.tipo), QString::fromUtf8(o.nombre), QString::fromUtf8(o.sql)});
+    return l;
+  }();
+  return objetos;
+}
+
+QString SqlEntregado(const QString &tipo, const QString &nombre) {
+  for (const ObjetoEsquema &o : ObjetosEntregados())
+    if (o.tipo == tipo && o.nombre == nombre) return o.sql;
+  return QString();
+}
+
+QList<ObjetoEsquema> ObjetosAjenos(db::Conexion &cx) {
+  QList<ObjetoEsquema> ajenos;
+  // The engine makes an object of every row with SQL, whatever the row's
+  // type says in letter case, and takes a value stored as bytes for its text:
+  // so are these read. A row without SQL (or an empty one) makes nothing.
+  db::LecturaPorFilas l(cx,
+                        "SELECT lower(CAST(type AS TEXT)), CAST(name AS TEXT), CAST(sql AS TEXT) FROM sqlite_master "
+                        "WHERE lower(CAST(type AS TEXT)) <> 'table' AND sql IS NOT NULL AND CAST(sql AS TEXT) <> '' "
+                        "ORDER BY rowid");
+  while (l.Siguiente()) {
+    const ObjetoEsquema o{l.Fila().Value(0).toString(), l.Fila().Value(1).toString(), l.Fila().Value(2).toString()};
+    if (!ObjetosEntregados().contains(o)) ajenos.append(o);
+  }
+  return ajenos;
+}
+
+QString NombrarObjetos(const QList<ObjetoEsquema> &objetos) {
+  constexpr qsizetype kNombrados = 5;
+  QStringList partes;
+  for (const ObjetoEsquema &o : objetos.mid(0, kNombrados)) {
+    // The name comes from the file: cut short, no control characters.
+    QString n = o.nombre.left(60);
+    for (QChar &c : n)
+      if (c.category() == QChar::Other_Control) c = '?';
+    if (o.nombre.size() > 60) n += "…";
+    partes << TipoObjeto(o.tipo) + " \"" + n + "\"";
+  }
+  QString texto = partes.join(", ");
+  if (objetos.size() > kNombrados) texto += QString(" y %1 más").arg(objetos.size() - kNombrados);
+  return texto;
+}
+
+QString MensajeObjetosAjenos(const QString &archivo, const QString &sujeto) {
+  if (!QFileInfo(archivo).isFile()) return QString();
+  QList<ObjetoEsquema> ajenos;
+  try {
+    db::Conexion cx;
+    cx.Open(CadenaLectura(archivo));
+    ajenos = ObjetosAjenos(cx);
+  } catch (const db::DbError &e) {
+    // What cannot be read cannot be trusted.
+    return sujeto + " no se pudo comprobar (" + e.Description +
+           "): no se restauró nada. Elija un resguardo hecho por este programa.";
+  }
+  if (ajenos.isEmpty()) return QString();
+  return sujeto + " tiene código que no es de este programa (" + NombrarObjetos(ajenos) +
+         "), que se ejecutaría al usarla: no se restauró nada. Elija un resguardo hecho por este programa.";
+}
+
+QList<ObjetoEsquema> QuitarObjetosAjenos(db::Conexion &cx) {
+  const QList<ObjetoEsquema> ajenos = ObjetosAjenos(cx);
+  if (ajenos.isEmpty()) return ajenos;
+  static const QHash<QString, QString> sentencia = {
+      {"trigger", "DROP TRIGGER IF EXISTS "}, {"view", "DROP VIEW IF EXISTS "}, {"index", "DROP INDEX IF EXISTS "}};
+  Transaccion t(cx);
+  for (const ObjetoEsquema &o : ajenos) cx.Execute(sentencia.value(o.tipo) + Citado(o.nombre));
+  t.Confirmar();
+  return ajenos;
+}
+
+QString MensajeObjetosQuitados(const QString &archivo, const QList<ObjetoEsquema> &quitados) {
+  return "La base de datos " + QDir::toNativeSeparators(archivo) +
+         " tenía código que no es de este programa y se quitó sin ejecutarlo (" + NombrarObjetos(quitados) +
+         "). Si otro programa lo agregó, ese programa puede no funcionar como antes con esta base.";
 }
 
 void ComprobarBaseDelPrograma(const QString &archivo) {

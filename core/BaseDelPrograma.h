@@ -7,12 +7,24 @@
 // one of its columns (names compared without regard to letter case). Tables
 // and columns beyond those are allowed: a file may hold more (the interest
 // table that start-up creates, columns a later program added).
+//
+// A file carries code of its own in its triggers, views and indexes: the
+// engine runs them when the program writes or reads. Only the shipped
+// schema's (ObjetosEntregados: the same type, name and SQL) are accepted; a
+// database of an earlier step holds some of them and no other. Anything
+// else is foreign: the restore refuses such a file (MensajeObjetosAjenos)
+// and start-up removes it from the program's database, without running it,
+// before anything writes there (QuitarObjetosAjenos).
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <QList>
 #include <vector>
+
+namespace db {
+class Conexion;
+}
 
 namespace basedatos {
 
@@ -76,5 +88,48 @@ QString MensajeMasNueva(const QString &sujeto, const QString &version, int pasos
 // anything. Empty also when the file cannot be read as a database of the
 // program (ComprobarBaseDelPrograma says why).
 QString MasNuevaQueElPrograma(const QString &archivo, const QString &sujeto);
+
+// A trigger, view or index of a database's schema, as the file stores it.
+struct ObjetoEsquema {
+  QString tipo;  // "trigger", "view" or "index"
+  QString nombre;
+  QString sql;
+  bool operator==(const ObjetoEsquema &) const = default;
+};
+
+// The triggers, views and indexes of the shipped database, with their SQL
+// exactly as the file stores it, ordered by type and name: generated at
+// build time from the database that db/ builds.
+const QList<ObjetoEsquema> &ObjetosEntregados();
+// The SQL of the shipped object of that type and name; empty when there is
+// none.
+QString SqlEntregado(const QString &tipo, const QString &nombre);
+
+// The triggers, views and indexes of the file open on `cx` that are not the
+// shipped schema's (another type, name or SQL), in the file's order: every
+// row of the schema that is no table and has SQL, however its type and SQL
+// are stored. The indexes the engine makes for a key (without SQL) are part
+// of their table.
+// Throws db::DbError when the schema cannot be read.
+QList<ObjetoEsquema> ObjetosAjenos(db::Conexion &cx);
+
+// How a message names objects: `el disparador "x", la vista "y"`, each name
+// cut at 60 characters, at most five of them and then how many more.
+QString NombrarObjetos(const QList<ObjetoEsquema> &objetos);
+
+// For a file the program is about to trust (a restored database), read
+// without writing anything: when it carries foreign objects, the message
+// that names them with `sujeto` as its subject ("La base de datos del
+// resguardo"), also when its schema cannot be read; empty when it carries
+// none.
+QString MensajeObjetosAjenos(const QString &archivo, const QString &sujeto);
+
+// Removes the foreign objects of the file open on `cx` in one transaction,
+// none of them run (dropping them fires nothing), and returns them. Throws
+// db::DbError, with nothing removed, when they cannot be removed.
+QList<ObjetoEsquema> QuitarObjetosAjenos(db::Conexion &cx);
+// The notice of start-up after QuitarObjetosAjenos removed `quitados` from
+// the database `archivo`.
+QString MensajeObjetosQuitados(const QString &archivo, const QList<ObjetoEsquema> &quitados);
 
 }  // namespace basedatos

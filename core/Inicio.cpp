@@ -195,6 +195,22 @@ FinInicio Main(const QString &carpetaPrograma, const VentanasInicio &ventanas) {
       ui::MsgBox(e.Description + " El programa termina sin modificarlo.", ui::vbCritical | ui::vbOKOnly);
       return FinInicio::BaseAjena;
     }
+    // Code the file brought (a trigger, view or index that is not the
+    // shipped schema's) goes before anything here writes to the file, which
+    // would run it.
+    try {
+      Conexion cx;
+      cx.Open(e.CadenaConexion);
+      const QList<basedatos::ObjetoEsquema> quitados = basedatos::QuitarObjetosAjenos(cx);
+      if (!quitados.isEmpty())
+        ui::MsgBox(basedatos::MensajeObjetosQuitados(archivo, quitados), ui::vbExclamation | ui::vbOKOnly);
+    } catch (const DbError &err) {
+      ui::MsgBox("La base de datos " + QDir::toNativeSeparators(archivo) +
+                     " tiene código que no es de este programa y no se pudo quitar: " + err.Description +
+                     " El programa termina sin usarla.",
+                 ui::vbCritical | ui::vbOKOnly);
+      return FinInicio::BaseAjena;
+    }
 
     // 6. The settings values.
     RegistroConfig &reg = gRegistroConfig();

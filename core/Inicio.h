@@ -3,7 +3,10 @@
 //
 // Main forces the short-date format, fills Entorno, builds the connection
 // string of the program's database and proves that it opens and is a
-// database of the program (basedatos::ComprobarBaseDelPrograma), keeps the
+// database of the program (basedatos::ComprobarBaseDelPrograma), removes
+// any trigger, view or index the file carries that is not the shipped
+// schema's before anything writes to it (with a notice naming them;
+// basedatos::QuitarObjetosAjenos), keeps the
 // program's settings values, shows the splash, starts asking the web service
 // for a newer version, cleans and upgrades the database, makes sure the
 // interest table exists and starts its refresh, and finally shows the main

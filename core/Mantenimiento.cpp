@@ -159,11 +159,12 @@ bool QuitarDiarios(const QString &base, QString *detalle) {
   return true;
 }
 
-// The checks of the file restored from `archivo`: 0, kBaseRestauradaInvalida,
-// kBaseMasNueva (with the message that names its versions in `detalle`),
-// kBaseAjena, or kFallaReemplazo when the file could not be read (with the
-// cause in `detalle`: a sound backup is not called damaged for want of a
-// descriptor).
+// The checks of a restored file from the archive `archivo`: 0,
+// kBaseRestauradaInvalida, kBaseMasNueva (with the message that names its
+// versions in `detalle`), kBaseAjena (with the message that names the code
+// of its own it carries, when that is why, in `detalle`), or kFallaReemplazo
+// when the file could not be read (with the cause in `detalle`: a sound
+// backup is not called damaged for want of a descriptor).
 qint32 ComprobarRestaurada(const QString &restaurada, const QString &archivo, QString *detalle) {
   try {
     if (db::ControlRapidoDelArchivo(restaurada) != "ok") return kBaseRestauradaInvalida;
@@ -176,7 +177,12 @@ qint32 ComprobarRestaurada(const QString &restaurada, const QString &archivo, QS
   // program knows.
   *detalle = basedatos::MasNuevaQueElPrograma(restaurada, "La base de datos del resguardo");
   if (!detalle->isEmpty()) return kBaseMasNueva;
-  return basedatos::EsBaseDelPrograma(restaurada) ? qint32(zipsvc::kZipExito) : qint32(kBaseAjena);
+  if (!basedatos::EsBaseDelPrograma(restaurada)) return kBaseAjena;
+  // A trigger, view or index that is not the shipped schema's would run
+  // once the program uses the file.
+  *detalle = basedatos::MensajeObjetosAjenos(restaurada,
+                                             "La base de datos del resguardo " + QDir::toNativeSeparators(archivo));
+  return detalle->isEmpty() ? qint32(zipsvc::kZipExito) : qint32(kBaseAjena);
 }
 
 // Puts the safety copy taken into the work folder in place of "DBTarvine.Bak".
@@ -238,11 +244,11 @@ QString MensajeDestinoReservado(const QString &archivo, const QString &reservado
          ", un archivo que el programa usa. Elija otro nombre o destino.";
 }
 
-qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre,
-                        QString *detalle) {
-  QString sinUso;
-  if (!detalle) detalle = &sinUso;
-  detalle->clear();
+namespace {
+
+// The backup's work: 0 or a code, with what more there is to say in
+// `detalle`.
+qint32 Generar(const QString &carpetaDatos, const QString &destino, const QString &nombre, QString *detalle) {
   if (!ArchivoReservado(carpetaDatos, destino, nombre).isEmpty()) return kDestinoReservado;
   errno = 0;
   QTemporaryDir trabajo(QDir(carpetaDatos).filePath(QString(kTrabajoResguardo) + "XXXXXX"));
@@ -257,13 +263,18 @@ qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, con
   zipsvc::ServicioZip &zip = gZip();
   zip.ZipFileList = copia;
   zip.ZipArchivePath = destino + "/" + nombre;
-  return zip.ZipCompress();
+  try {
+    zip.ZipCompress();
+  } catch (const db::DbError &e) {
+    *detalle = e.Description;
+    return e.Number;
+  }
+  return zipsvc::kZipExito;
 }
 
-qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, QString *detalle) {
-  QString sinUso;
-  if (!detalle) detalle = &sinUso;
-  detalle->clear();
+// The restore's work: 0 or a code, with what more there is to say in
+// `detalle`.
+qint32 Recuperar(const QString &archivo, const QString &carpetaDatos, QString *detalle) {
   const QString base = ArchivoEnCarpeta(carpetaDatos, kNombreBase);
   const QString destino = Real(base);
   const QString copia = ArchivoEnCarpeta(carpetaDatos, kCopiaSeguridad);
@@ -327,17 +338,17 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, Q
   // The restored file is checked while it goes to disk, once the safety
   // copy is taken (a failed copy ends the extraction with its code); it
   // takes its name in the work folder only once it passed and is on disk.
-  zip.ZipComprobar = [&](const QString &extraida) {
-    if (const qint32 r = copiaTomada(); r != zipsvc::kZipExito) return r;
-    return ComprobarRestaurada(extraida, archivo, detalle);
-  };
-  // The check belongs to this restore only: the shared zip service drops it
-  // however the extraction ends, so no later extraction runs it.
-  struct SoltarComprobacion {
-    zipsvc::ServicioZip &zip;
-    ~SoltarComprobacion() { zip.ZipComprobar = nullptr; }
-  } soltar{zip};
-  const qint32 r = zip.ZipExtract();
+  qint32 r = zipsvc::kZipExito;
+  try {
+    zip.ZipExtract([&](const QString &extraida) {
+      if (const qint32 c = copiaTomada(); c != zipsvc::kZipExito) throw db::DbError(causaCopia, c);
+      if (const qint32 c = ComprobarRestaurada(extraida, archivo, detalle); c != zipsvc::kZipExito)
+        throw db::DbError(*detalle, c);
+    });
+  } catch (const db::DbError &e) {
+    r = e.Number;
+    *detalle = e.Description;
+  }
   copiaTomada();
   if (r != zipsvc::kZipExito && r != rc) return r;
   if (rc != zipsvc::kZipExito) {
@@ -380,6 +391,26 @@ qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, Q
   archivos::SincronizarArchivo(carpetaDestino);
   if (CarpetaReal(carpetaDatos) != carpetaDestino) archivos::SincronizarArchivo(carpetaDatos);
   return zipsvc::kZipExito;
+}
+
+// A code other than success as the backup's or the restore's failure.
+void Lanzar(qint32 codigo, const QString &detalle) {
+  if (codigo == zipsvc::kZipExito) return;
+  db::DbError e(MensajeFalla(codigo, detalle), codigo);
+  e.SinIcono = true;
+  throw e;
+}
+
+}  // namespace
+
+void GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre) {
+  QString detalle;
+  Lanzar(Generar(carpetaDatos, destino, nombre, &detalle), detalle);
+}
+
+void RecuperarResguardo(const QString &archivo, const QString &carpetaDatos) {
+  QString detalle;
+  Lanzar(Recuperar(archivo, carpetaDatos, &detalle), detalle);
 }
 
 QString TextoResultado(qint32 codigo) {

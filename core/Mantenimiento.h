@@ -21,7 +21,8 @@ inline constexpr const char *kCarpetaResguardo = "Resguardo";
 //   101  the safety copy "DBTarvine.Bak" could not be written
 //   102  the archive's file is not an SQLite database, or is damaged
 //   103  the database file could not be replaced by the restored one
-//   104  the archive's file is a database, but not one of the program
+//   104  the archive's file is a database, but not one of the program (or
+//        one carrying a trigger, view or index of its own)
 //   105  another program holds the database locked past the usual wait
 //   106  no sound copy of the database could be taken
 //   107  the backup would overwrite a file the program uses
@@ -70,19 +71,20 @@ QString ArchivoEnCarpeta(const QString &carpeta, const QString &nombre);
 // half done never reaches the archive, and a lock that does not clear in
 // the usual wait ends with kBaseBloqueada and no archive. A destination
 // that is a file the program uses is refused (kDestinoReservado) before
-// anything is written. The zip service's result or a CodigoRestauracion;
-// when the work folder or the copy cannot be written (kCopiaNoIntegra),
-// `detalle` (when given) receives the message that names the file and the
-// cause (a full disk among them).
-qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre,
-                        QString *detalle = nullptr);
+// anything is written. A failure throws db::DbError: its Number is the zip
+// service's code or a CodigoRestauracion, its Description the whole message
+// (MensajeFalla: the code's text, or what more there is to say: the work
+// folder, the copy or the archive that could not be written and why, a
+// full disk among the causes), shown without an icon (SinIcono).
+void GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre);
 
 // Puts the database file of `carpetaDatos` back from the archive: the
 // entry is extracted into a work folder beside the live file (beside its
 // target when the file is a link: the link stays and its target is
 // replaced), checked (a quick check, then that no newer program wrote it,
-// then basedatos::EsBaseDelPrograma), put
-// on disk and renamed over the live file.
+// then basedatos::EsBaseDelPrograma, then that it carries no trigger, view
+// or index but the shipped schema's), put on disk and renamed over the live
+// file.
 //
 // First the restore takes the live file's write lock, waiting for another
 // writer the usual time (db::FijarEsperaBloqueo), else it ends with
@@ -106,17 +108,19 @@ qint32 GenerarResguardo(const QString &carpetaDatos, const QString &destino, con
 // "DBTarvine.Bak" as they were. The work runs on the calling thread when no
 // other thread can be had.
 //
-// 0, a zip service code or a CodigoRestauracion. `detalle` (when given)
-// receives the message for a failure that has more to say than its code's
-// text: with kBaseMasNueva the archived file's versions and this
-// program's; with kFallaReemplazo a live file that could not be opened, a
-// restored file that could not be read for want of descriptors or memory
-// (never called damaged then), a journal that could not be removed or a
-// rename that failed; with kFallaCopiaSeguridad a safety copy that could
-// not be written or a journal holding a write that could not be undone;
-// with kZipNoSeEscribeDestino a work folder that could not be made. Each
-// names the file and the cause.
-qint32 RecuperarResguardo(const QString &archivo, const QString &carpetaDatos, QString *detalle = nullptr);
+// A failure throws db::DbError as GenerarResguardo's does: its Number is a
+// zip service code or a CodigoRestauracion, its Description MensajeFalla
+// with the code's text or what more there is to say: with kBaseMasNueva
+// the archived file's versions and this program's; with kFallaReemplazo a
+// live file that could not be opened, a restored file that could not be
+// read for want of descriptors or memory (never called damaged then), a
+// journal that could not be removed or a rename that failed; with
+// kFallaCopiaSeguridad a safety copy that could not be written or a journal
+// holding a write that could not be undone; with kZipNoSeEscribeDestino a
+// work folder that could not be made; with kBaseAjena for code the file
+// carries, the message naming it; each names the file and the cause; a zip
+// service failure that could not write says which file and why.
+void RecuperarResguardo(const QString &archivo, const QString &carpetaDatos);
 
 // The description of a backup or restore result.
 QString TextoResultado(qint32 codigo);

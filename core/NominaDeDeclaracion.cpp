@@ -1,5 +1,6 @@
 #include "NominaDeDeclaracion.h"
 
+#include "BaseDelPrograma.h"
 #include "SvrDatos.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Recordset.h"
@@ -8,19 +9,7 @@ namespace nominadj {
 
 namespace {
 
-// The refusal of both triggers: the row's declaration looked up by its
-// primary key (CUIT, Periodo, Secuencia), with the key's own collations.
-QString Disparador(const QString &nombre, const QString &cuando) {
-  return "CREATE TRIGGER " + nombre + " " + cuando +
-         " ON Empleados\n"
-         "WHEN NOT EXISTS (SELECT 1 FROM DeclaracionesJuradas\n"
-         "                 WHERE CUIT = NEW.CUIT AND Periodo = NEW.Periodo AND Secuencia = NEW.Secuencia)\n"
-         "BEGIN\n"
-         "  SELECT RAISE(ABORT, '" +
-         QString::fromUtf8(kMsgDeclaracionEliminada) +
-         "');\n"
-         "END";
-}
+constexpr const char *kDisparadoresNomina[] = {"Empleados_Declaracion", "Empleados_DeclaracionClave"};
 
 }  // namespace
 
@@ -42,8 +31,25 @@ QString MensajeFallaNomina(const std::exception &e, const QString &antes, const 
 }
 
 QStringList DisparadoresNomina() {
-  return {Disparador("Empleados_Declaracion", "BEFORE INSERT"),
-          Disparador("Empleados_DeclaracionClave", "BEFORE UPDATE OF CUIT, Periodo, Secuencia")};
+  QStringList l;
+  for (const char *nombre : kDisparadoresNomina) l << basedatos::SqlEntregado("trigger", QString::fromLatin1(nombre));
+  return l;
+}
+
+bool ReponerDisparadores(SvrDatos &svr) {
+  bool cambio = false;
+  for (const char *n : kDisparadoresNomina) {
+    const QString nombre = QString::fromLatin1(n);
+    const QString sql = basedatos::SqlEntregado("trigger", nombre);
+    db::Recordset hay = svr.ObtenerRecordset(
+        "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ? COLLATE NOCASE", false, db::adCmdText,
+        nombre);
+    if (hay.RecordCount() == 1 && hay.Value(0).toString() == sql) continue;
+    svr.Ejecutar("DROP TRIGGER IF EXISTS " + nombre, db::adCmdText);
+    svr.Ejecutar(sql, db::adCmdText);
+    cambio = true;
+  }
+  return cambio;
 }
 
 }  // namespace nominadj

@@ -6,8 +6,9 @@
 //    transaction that writes, before it writes;
 //  - the database itself refuses a roster row whose declaration is missing:
 //    the triggers of DisparadoresNomina (one of the program's own schema
-//    steps; the shipped file carries them), whose refusal is this same
-//    message, so nothing forgets the check;
+//    steps; the shipped file carries them, and every start puts back one
+//    that another program dropped), whose refusal is this same message, so
+//    nothing forgets the check;
 //  - a writer's failure reaches the user through MensajeFallaNomina, which
 //    gives the message alone for either refusal.
 #pragma once
@@ -40,7 +41,14 @@ QString MensajeFallaNomina(const std::exception &e, const QString &antes, const 
 
 // The triggers on Empleados that refuse a new row, or a row moved to another
 // key, whose declaration is not stored: each looks the declaration up by its
-// primary key. db/esquema.sql declares them with this same text.
+// primary key. Their text is the shipped schema's (db/esquema.sql).
 QStringList DisparadoresNomina();
+
+// Lays the triggers of DisparadoresNomina that the file lacks; one of the
+// same name with another text is replaced. The rows already in the file
+// stay as they are, a roster row without its declaration too. Runs its
+// statements inside the caller's transaction; true when it changed
+// anything.
+bool ReponerDisparadores(SvrDatos &svr);
 
 }  // namespace nominadj

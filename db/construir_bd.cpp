@@ -25,11 +25,18 @@
 //
 // Every connection registers the program's Spanish collation "ES", which the
 // name and address columns declare.
+//
+//   construir_bd --objetos <base> <cabecera>
+//
+// writes the C++ header that lists the triggers, views and indexes of a
+// built database with their SQL exactly as the file stores it (the objects
+// the program accepts in its database, core/BaseDelPrograma.h).
 #include "platform/db/Intercalacion.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -264,11 +271,82 @@ void Construir(const fs::path &salida, const std::vector<fs::path> &entradas) {
   fs::rename(temporal, salida);
 }
 
+// The triggers, views and indexes of `base` (those with SQL: the engine's
+// own key indexes have none), ordered by type and name, as a header of
+// basedatos::ObjetoEntregado rows.
+void EscribirObjetos(const fs::path &base, const fs::path &cabecera) {
+  sqlite3 *db = nullptr;
+  if (sqlite3_open_v2(base.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    const std::string msg = db ? sqlite3_errmsg(db) : "sin memoria";
+    sqlite3_close(db);
+    throw ErrorConstruccion("no se puede abrir " + base.string() + ": " + msg);
+  }
+  sqlite3_stmt *st = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT type, name, sql FROM sqlite_master WHERE type IN ('trigger', 'view', 'index') "
+                         "AND sql IS NOT NULL ORDER BY type, name",
+                         -1, &st, nullptr) != SQLITE_OK) {
+    const std::string msg = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    throw ErrorConstruccion(base.string() + ": " + msg);
+  }
+  std::vector<std::array<std::string, 3>> objetos;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    std::array<std::string, 3> o;
+    for (int i = 0; i < 3; ++i) o[i] = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+    objetos.push_back(std::move(o));
+  }
+  sqlite3_finalize(st);
+  const std::string msg = sqlite3_errmsg(db);
+  sqlite3_close(db);
+  if (rc != SQLITE_DONE) throw ErrorConstruccion(base.string() + ": " + msg);
+  std::ostringstream h;
+  h << "// Generated at build time from the shipped database built from db/; do not edit.\n"
+       "#pragma once\n\n"
+       "namespace basedatos {\n\n"
+       "struct ObjetoEntregado {\n"
+       "  const char *tipo;\n"
+       "  const char *nombre;\n"
+       "  const char *sql;\n"
+       "};\n\n"
+       "inline constexpr ObjetoEntregado kObjetosEntregados[] = {\n";
+  for (const auto &o : objetos) {
+    h << "    {";
+    for (int i = 0; i < 3; ++i) {
+      if (o[i].find(")SQL\"") != std::string::npos)
+        throw ErrorConstruccion(base.string() + ": el objeto " + o[1] + " no se puede citar");
+      h << (i ? ", " : "") << "R\"SQL(" << o[i] << ")SQL\"";
+    }
+    h << "},\n";
+  }
+  h << "};\n\n}  // namespace basedatos\n";
+  fs::path temporal = cabecera;
+  temporal += ".tmp";
+  if (!cabecera.parent_path().empty()) fs::create_directories(cabecera.parent_path());
+  {
+    std::ofstream out(temporal, std::ios::binary | std::ios::trunc);
+    out << h.str();
+    if (!out.flush()) throw ErrorConstruccion("no se puede escribir " + temporal.string());
+  }
+  fs::rename(temporal, cabecera);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (argc == 4 && std::string(argv[1]) == "--objetos") {
+    try {
+      EscribirObjetos(argv[2], argv[3]);
+    } catch (const std::exception &ex) {
+      std::cerr << "construir_bd: " << argv[3] << ": " << ex.what() << "\n";
+      return 1;
+    }
+    return 0;
+  }
   if (argc < 3) {
-    std::cerr << "uso: construir_bd <archivo de salida> <script.sql|tabla.csv>...\n";
+    std::cerr << "uso: construir_bd <archivo de salida> <script.sql|tabla.csv>...\n"
+                 "     construir_bd --objetos <base> <cabecera>\n";
     return 2;
   }
   fs::path salida = argv[1];

@@ -223,7 +223,9 @@ void Entregar(archivos::EscrituraSegura &salida, const QString &origen, const QS
   // The disk takes the file while it is read back; Confirmar forces it to
   // disk before the rename.
   if (!salida.Adelantar()) throw db::DbError(salida.Mensaje());
-  const QString motivo = leer(salida.Temporal());
+  const QString temporal = salida.Temporal();
+  if (temporal.isEmpty()) throw db::DbError(salida.Mensaje());
+  const QString motivo = leer(temporal);
   if (!motivo.isEmpty()) throw db::DbError(MsgDestino(destino, motivo));
   if (!salida.Confirmar()) throw db::DbError(salida.Mensaje());
 }
@@ -289,10 +291,11 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
     zipsvc::ServicioZip &zip = gZip();
     zip.ZipFileList = archivoDJS;
     zip.ZipArchivePath = archivoDJZ;
-    const qint32 rc = zip.ZipCompress();
-    if (rc != zipsvc::kZipExito) {
-      db::DbError e("Proceso de Generación Cancelado. Error # " + QString::number(rc) + " a ocurrido. " +
-                    "Descripcion: " + zip.ZipResultText(0, rc));
+    try {
+      zip.ZipCompress();
+    } catch (const db::DbError &falla) {
+      db::DbError e("Proceso de Generación Cancelado. Error # " + QString::number(falla.Number) + " a ocurrido. " +
+                    "Descripcion: " + falla.Description);
       e.SinIcono = true;
       throw e;
     }

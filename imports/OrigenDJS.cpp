@@ -66,7 +66,9 @@ void ReconocerCabecera(const QString &archivo, const QString &elegido) {
   if (cabecera.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return;
   const QByteArray jet = cabecera.mid(4, 15);
   if (jet == "Standard Jet DB" || jet == "Standard ACE DB") throw db::DbError(QString::fromUtf8(kMsgJet));
-  throw db::DbError(QString("El archivo \"%1\" no es un archivo de declaración jurada.").arg(elegido));
+  throw db::DbError(QString("El archivo \"%1\" no es un archivo de declaración jurada: elija el archivo \".DJZ\" "
+                            "o \".DJS\" que grabó \"Generar DJ\".")
+                        .arg(elegido));
 }
 
 void LeerTablas(db::Conexion &cx, OrigenDJS *origen) {

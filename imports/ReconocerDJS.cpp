@@ -21,7 +21,9 @@ QString Encontrar(const QString &carpeta, const QString &nombre) {
   return ExisteArchivo(ruta) ? ruta : QString();
 }
 
-Reconocimiento Aviso(const QString &texto, bool icono = true) {
+using Icono = AvisoImportacion::Icono;
+
+Reconocimiento Aviso(const QString &texto, Icono icono = Icono::Informacion) {
   Reconocimiento r;
   r.avisos.append({texto, icono});
   return r;
@@ -33,7 +35,7 @@ Reconocimiento Leer(const QString &archivo, const QString &elegido) {
   try {
     r.djs = LeerOrigenDJS(archivo, elegido);
   } catch (const db::DbError &e) {
-    return Aviso(e.Description);
+    return Aviso(e.Description, Icono::Critico);
   }
   r.tipo = TipoOrigen::DJS;
   r.archivo = archivo;
@@ -49,7 +51,7 @@ Reconocimiento CopiarYLeer(const QString &origen, const CarpetaTrabajoDJ &trabaj
       QFileInfo(origen).absolutePath() == QDir(trabajo.ruta()).absolutePath())
     return Leer(copia, elegido);
   const QString diario = db::externo::DiarioAlLado(origen);
-  if (!diario.isEmpty()) return Aviso(db::externo::MensajeDiario(elegido, diario));
+  if (!diario.isEmpty()) return Aviso(db::externo::MensajeDiario(elegido, diario), Icono::Critico);
   QFile::remove(copia);
   if (!archivos::CopiarSeguro(origen, copia))
     return Aviso(QString("No se pudo copiar \"%1\" a la carpeta de trabajo.").arg(QDir::toNativeSeparators(origen)));
@@ -86,14 +88,16 @@ bool DescomprimirDJZ(const QString &carpeta, const QString &nombre, const QStrin
   zip.ZipTargetFolder = destino;
   const QString archivo = Encontrar(carpeta, nombre);
   zip.ZipArchivePath = archivo.isEmpty() ? QDir(QDir::fromNativeSeparators(carpeta)).filePath(nombre) : archivo;
-  const qint32 r = zip.ZipExtract();
-  if (r == zipsvc::kZipExito && ExisteArchivo(extraido)) return true;
-  if (r != zipsvc::kZipExito)
+  try {
+    zip.ZipExtract();
+    if (ExisteArchivo(extraido)) return true;
+  } catch (const db::DbError &e) {
     avisos->append({QString("Proceso de Generación Cancelado. Error # %1 a ocurrido. Descripcion: %2")
-                        .arg(r)
-                        .arg(zip.ZipResultText(0, r)),
-                    false});
-  avisos->append({QString::fromUtf8(kMsgSinExtraccion), true});
+                        .arg(e.Number)
+                        .arg(e.Description),
+                    Icono::Ninguno});
+  }
+  avisos->append({QString::fromUtf8(kMsgSinExtraccion), Icono::Informacion});
   return false;
 }
 

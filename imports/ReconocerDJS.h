@@ -46,10 +46,12 @@ class CarpetaTrabajoDJ {
   QTemporaryDir dir_;
 };
 
-// A message for the user; without icon when `icono` is false.
+// A message for the user and its icon: the refusal of a chosen file is
+// critical.
 struct AvisoImportacion {
+  enum class Icono { Ninguno, Informacion, Critico };
   QString texto;
-  bool icono = true;
+  Icono icono = Icono::Informacion;
 };
 
 enum class TipoOrigen { Ninguno, DBF, DJS };

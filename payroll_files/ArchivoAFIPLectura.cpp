@@ -134,11 +134,12 @@ class Lineas {
     const int numero = linea_.numero;
     if (linea_.larga)
       RechazarLinea(fondo::EnLinea(numero, QStringLiteral("la línea tiene más de %1 caracteres; "
-                                                          "el archivo no es un archivo de nómina.")
-                                               .arg(kLargoMaximoSicoss)));
+                                                          "el archivo no es un archivo de nómina: %2.")
+                                               .arg(kLargoMaximoSicoss)
+                                               .arg(QString::fromUtf8(kElijaSicoss))));
     if (linea_.bytes.isEmpty()) return;
     try {
-      fondo::ControlarBytes(linea_.bytes, numero);
+      fondo::ControlarBytes(linea_.bytes, numero, kElijaSicoss);
     } catch (const db::DbError &e) {
       RechazarLinea(e.Description);
     }
@@ -174,27 +175,24 @@ NominaSicoss LeerContenidoSicoss(QByteArrayView contenido, const QString &nombre
   return nomina;
 }
 
-namespace {
-[[noreturn]] void NoExiste(const QString &ruta) {
+db::DbError FaltaArchivo(const QString &ruta) {
   db::DbError e("No existe el archivo " + ruta);
   e.SinIcono = true;
-  throw e;
+  return e;
 }
-}  // namespace
 
 NominaSicoss LeerArchivoSicoss(const QString &ruta) {
   NominaSicoss nomina;
   const QFileInfo info(ruta);
-  if (ruta.isEmpty() || !info.exists() || info.isDir()) NoExiste(ruta);
+  if (ruta.isEmpty() || !info.exists()) throw FaltaArchivo(ruta);
   Lineas lineas(nomina, ruta);
   // Looked at before it is opened: a named pipe would hold the open, a
   // device would never end.
-  if (!archivos::EsArchivoComun(ruta))
-    lineas.Rechazar(QStringLiteral("no es un archivo común sino un dispositivo, una tubería o un "
-                                   "enlace a uno de ellos"));
+  const QString noComun = archivos::MotivoNoComun(ruta);
+  if (!noComun.isEmpty()) lineas.Rechazar(noComun + "; " + QString::fromUtf8(kElijaSicoss));
   // Opened through the same check, so nothing put in its place meanwhile is
   // read either.
-  if (!lineas.Abrir(ruta)) NoExiste(ruta);
+  if (!lineas.Abrir(ruta)) throw FaltaArchivo(ruta);
   // The lines are taken as they are read: a roster of hundreds of thousands
   // of lines never sits in memory twice. Room for the rows is taken once,
   // from the lines of the program's own layout the file can hold, up to a

@@ -19,6 +19,8 @@
 // characters; a short line gives empty fields.
 #pragma once
 
+#include "platform/db/Ado.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -29,6 +31,9 @@ namespace archivo_afip {
 // The longest line read: the later layout's are 499 characters or more;
 // twice that, and some, leaves room for a layout longer still.
 inline constexpr int kLargoMaximoSicoss = 1024;
+
+// What a refusal of a file that is no such payroll file tells the user to do.
+inline constexpr const char *kElijaSicoss = "elija el archivo de texto de la nómina que genera SICOSS";
 
 struct FilaSicoss {
   QString CUIL;                       // 1-11 as NN-NNNNNNNN-N
@@ -63,10 +68,13 @@ bool LeerLineaSicoss(QStringView linea, FilaSicoss &fila);
 // messages. A refused file throws db::DbError with the message for the user
 // ("No se puede importar el archivo ...").
 NominaSicoss LeerContenidoSicoss(QByteArrayView contenido, const QString &nombre);
-// The rows of the file `ruta`. When there is none (or a folder) or it cannot
-// be opened for reading, db::DbError "No existe el archivo " + the path,
-// shown without an icon (SinIcono); refused, unopened, when it is no regular
-// file (a device, a named pipe, a link to one of them).
+// The rows of the file `ruta`. When there is none or it cannot be opened
+// for reading, db::DbError "No existe el archivo " + the path, shown without
+// an icon (SinIcono); refused, unopened, when it is no regular file (a
+// folder, a device, a named pipe, a link to one of them), with the message
+// naming what it is.
 NominaSicoss LeerArchivoSicoss(const QString &ruta);
+// The failure LeerArchivoSicoss throws for a file that is not there.
+db::DbError FaltaArchivo(const QString &ruta);
 
 }  // namespace archivo_afip

@@ -182,7 +182,12 @@ aplicacion::Filas::Paso FilasDJKOLT::Siguiente(db::Recordset &rs, empleados::Opc
     return Fin;
   }
   const FilaNominaDJKOLT &f = fila_;
-  if (!VerificarDigitoCuit(f.Cuiltitu)) return Salteada;
+  if (!VerificarDigitoCuit(f.Cuiltitu)) {
+    if (omitidas_.primeras.size() < Omitidas::kNombradas)
+      omitidas_.primeras.append({f.linea, f.Cuiltitu, QStringView(f.Nombre).trimmed().toString()});
+    ++omitidas_.cuantas;
+    return Salteada;
+  }
   actual_ = &f;
   if (f.linea == revision_.repetida)
     throw aplicacion::Rechazo(EnLinea(f.linea, QStringLiteral("el CUIL %1 ya figura en la línea %2: "

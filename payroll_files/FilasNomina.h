@@ -70,8 +70,21 @@ struct RevisionFamiliares {
 // employee rows are read whole.
 RevisionNomina RevisarNomina(LectorNominaDJKOLT &lector, RevisionFamiliares *familia = nullptr);
 
+// The employee lines an import leaves out because their CUIL fails the
+// check digit: how many, and the first kNombradas of them in file order.
+struct Omitidas {
+  static constexpr int kNombradas = 30;
+  struct Linea {
+    int numero = 0;
+    QString cuil;
+    QString nombre;  // without its trailing blanks
+  };
+  long cuantas = 0;
+  QList<Linea> primeras;
+};
+
 // One roster row per staging row whose CUIL has a valid check digit, in
-// file order (the others are skipped). A value a column cannot take, a
+// file order (the others are skipped, and told in Omitidas). A value a column cannot take, a
 // CUIL that appears twice, a row the calculator cannot take and a file
 // without a single valid CUIL throw aplicacion::Rechazo naming the line and
 // field.
@@ -83,6 +96,8 @@ class FilasDJKOLT : public aplicacion::Filas {
   long Cantidad() const override { return revision_.filas; }
   Paso Siguiente(db::Recordset &fila, empleados::OpcionesFila &opciones) override;
   void FallaDeCalculo(const std::exception &e) override;
+  // The lines skipped so far.
+  const Omitidas &Salteadas() const { return omitidas_; }
 
  private:
   void Poner(db::Recordset &fila, int columna, const QVariant &v, const char *campo);
@@ -98,6 +113,7 @@ class FilasDJKOLT : public aplicacion::Filas {
   FilaNominaDJKOLT fila_;
   const FilaNominaDJKOLT *actual_ = nullptr;
   int agregadas_ = 0;
+  Omitidas omitidas_;
 };
 
 // The family members of a DJKOLT.007 file.

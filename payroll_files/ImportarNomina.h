@@ -9,12 +9,14 @@
 // (roster/AplicarNomina.h), in one transaction: the declaration checked
 // (another program may have deleted it meanwhile: kMsgDeclaracionEliminada),
 // the old roster deleted, each new row built, computed and added in turn
-// (FilasDJKOLT), and the family members added. A value its column cannot
+// (FilasDJKOLT), and the family members added. An employee line whose CUIL
+// fails the check digit is left out and told in the result. A value its column cannot
 // take or a CUIL that appears twice refuses the file with a message naming
 // the line, and a file that changed between the two readings is refused. On
 // any failure the transaction is rolled back and the old roster stays.
 #pragma once
 
+#include "FilasNomina.h"
 #include "platform/db/Ado.h"
 #include "platform/progreso/Progreso.h"
 
@@ -39,8 +41,8 @@ struct DeclaracionDestino {
 class FallaImportacion : public db::DbError {
  public:
   enum Tipo {
-    NoExiste,   // "No existe el archivo selecionado"
-    Lectura,    // a reader's message: the file could not be read
+    NoExiste,   // "No existe el archivo selecionado", or the reader's own when the file went away
+    Lectura,    // a reader's message, or no regular file there: the file could not be read
     Rechazado,  // the file's rows cannot become the roster
     ErrorBase,  // the database refused the writing; nothing changed
   };
@@ -52,11 +54,17 @@ class FallaImportacion : public db::DbError {
 struct ResultadoImportacion {
   int empleados = 0;   // roster rows written
   int familiares = 0;  // family members added
+  Omitidas omitidas;   // employee lines left out
 };
 
 // The fixed texts of the messages.
 inline constexpr const char *kNoExisteArchivo = "No existe el archivo selecionado";
 inline constexpr const char *kProcesoFinalizado = "Proceso Finalizado !!!";
+
+// The message that ends an import: kProcesoFinalizado, then, when employee
+// lines were left out, how many and which (line, CUIL and name of the first
+// Omitidas::kNombradas, then how many more) and what to do about them.
+QString MensajeFinal(const ResultadoImportacion &r);
 
 // Runs the import with `calc` (the form's calculator, one for all rows),
 // throwing FallaImportacion when it fails,

@@ -65,13 +65,18 @@ void ConvertirImportes(FilaNominaDJKOLT &f, const QStringView (&textos)[5]) {
   }
 }
 
+// The end of the refusal of a line of another layout.
+QString OtroFormato() {
+  return QStringLiteral("el archivo no tiene el formato esperado: compruebe el formato elegido (DJKOLT.007, "
+                        "DJKOLT.008 o DJKOLT.csv).");
+}
+
 // The line kind, character 12: a digit, or the read ends.
 int TipoLinea(const QString &linea, int numero) {
   const QChar c = linea.size() >= 12 ? linea[11] : QChar(' ');
   if (c < '0' || c > '9')
-    throw ErrorLectura(EnLinea(numero, QStringLiteral("el carácter 12 (tipo de línea) no es un "
-                                                      "número; el archivo no tiene el formato "
-                                                      "esperado.")));
+    throw ErrorLectura(EnLinea(numero, QStringLiteral("el carácter 12 (tipo de línea) no es un número; ") +
+                                           OtroFormato()));
   return c.unicode() - '0';
 }
 
@@ -165,12 +170,12 @@ QString NumeroTexto(const QStringList &c, int i, int largo, int n, const QString
   return t;
 }
 
-// Field 1, the row kind: a number, or the read ends.
+// Field 1, the row kind: a number, or the read ends. Fields are numbered
+// from 0, as the help's table of the layout numbers them.
 double TipoFila(const QStringList &c, int n) {
   const auto v = c.size() > 1 && !c[1].trimmed().isEmpty() ? Importe(c[1]) : std::nullopt;
   if (!v)
-    throw ErrorLectura(EnLinea(n, QStringLiteral("el campo 2 (tipo de fila) no es un número; el "
-                                                 "archivo no tiene el formato esperado.")));
+    throw ErrorLectura(EnLinea(n, QStringLiteral("el campo 1 (tipo de fila) no es un número; ") + OtroFormato()));
   return *v;
 }
 

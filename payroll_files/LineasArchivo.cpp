@@ -51,7 +51,7 @@ bool ControlOIndefinido(unsigned char b) {
   return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
 }
 
-void ControlarBytes(const QByteArray &linea, int numero) {
+void ControlarBytes(const QByteArray &linea, int numero, const char *elija) {
   // Most lines are printable ASCII alone: nothing to look at closer.
   bool simple = true;
   for (const char b : linea) {
@@ -63,11 +63,16 @@ void ControlarBytes(const QByteArray &linea, int numero) {
   }
   for (qsizetype i = 0; !simple && i < linea.size(); ++i) {
     const auto c = static_cast<unsigned char>(linea[i]);
+    if (c == 0x1A)
+      throw ErrorLectura(EnLinea(numero, QStringLiteral("la línea tiene el carácter de fin de archivo Ctrl-Z "
+                                                        "(código 26) antes del final del archivo: bórrelo con "
+                                                        "un editor de texto y vuelva a importarlo.")));
     if (c != '\t' && ControlOIndefinido(c))
       throw ErrorLectura(EnLinea(
           numero, QStringLiteral("la línea tiene caracteres que no son texto (código %1); el "
-                                 "archivo no es un archivo de nómina.")
-                      .arg(c)));
+                                 "archivo no es un archivo de nómina: %2.")
+                      .arg(c)
+                      .arg(QString::fromUtf8(elija))));
     if (c >= 0x80 && SecuenciaUtf8(linea, i) > 0)
       throw ErrorLectura(EnLinea(
           numero, QStringLiteral("el archivo está guardado en UTF-8. Guárdelo como texto de "
@@ -75,8 +80,9 @@ void ControlarBytes(const QByteArray &linea, int numero) {
   }
   if (linea.size() > kLargoMaximoLinea)
     throw ErrorLectura(EnLinea(numero, QStringLiteral("la línea tiene más de %1 caracteres; el "
-                                                      "archivo no es un archivo de nómina.")
-                                           .arg(kLargoMaximoLinea)));
+                                                      "archivo no es un archivo de nómina: %2.")
+                                           .arg(kLargoMaximoLinea)
+                                           .arg(QString::fromUtf8(elija))));
 }
 
 LineasAcotadas::LineasAcotadas(int largoMaximo, Fines fines) : largo_(largoMaximo), fines_(fines) {}

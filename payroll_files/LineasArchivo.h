@@ -113,8 +113,14 @@ class LectorLineas {
 // save the tab a line may hold.
 bool ControlOIndefinido(unsigned char b);
 
+// What a refusal of a fund payroll file tells the user to do when the file
+// is no payroll file at all.
+inline constexpr const char *kElijaDJKOLT = "elija el archivo DJKOLT que entrega el sistema de liquidación";
+
 // Checks the bytes of one line (CR and LF already removed): its characters,
-// then its length; throws ErrorLectura naming the line.
-void ControlarBytes(const QByteArray &linea, int numero);
+// then its length; throws ErrorLectura naming the line. A file that is no
+// payroll file is refused with `elija`, what the user does instead; a Ctrl-Z
+// (the old end-of-file mark) is named as such.
+void ControlarBytes(const QByteArray &linea, int numero, const char *elija = kElijaDJKOLT);
 
 }  // namespace fondo

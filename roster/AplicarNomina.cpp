@@ -18,15 +18,33 @@ QVariantList Clave(const QString &cuit, const QString &periodo, int secuencia) {
 }
 
 // The next free sequence of the company and period: 0 when the period has
-// none, else the largest plus 1; past 255 it is refused.
+// no declaration, else the largest plus 1, past any key that roster rows
+// without their declaration hold (a file from before the database refused
+// them keeps them). Past 255 it is refused.
 int SiguienteSecuencia(SvrDatos &svr, const QString &cuit, const QString &periodo) {
   db::Recordset d = svr.ObtenerRecordset(
       "SELECT MAX(Secuencia) FROM DeclaracionesJuradas WHERE CUIT = ? AND Periodo = ?", false,
       db::adCmdText, QVariantList{cuit, periodo});
-  const int secuencia = d.Eof() || db::SinValor(d.Value(0)) ? 0 : int(numeros::ANumero(d.Value(0))) + 1;
+  int secuencia = d.Eof() || db::SinValor(d.Value(0)) ? 0 : int(numeros::ANumero(d.Value(0))) + 1;
   if (secuencia > kSecuenciaMaxima)
     throw Rechazo(QString("La empresa %1 ya tiene una declaración del período %2 con la secuencia %3: "
                           "no se puede agregar otra.")
+                      .arg(cuit, periodo)
+                      .arg(kSecuenciaMaxima));
+  // The keys taken by roster rows from there on, in order (by the roster's
+  // primary key).
+  db::Recordset h = svr.ObtenerRecordset(
+      "SELECT DISTINCT Secuencia FROM Empleados WHERE CUIT = ? AND Periodo = ? AND Secuencia >= ? "
+      "ORDER BY Secuencia",
+      false, db::adCmdText, QVariantList{cuit, periodo, QVariant::fromValue(qint16(secuencia))});
+  for (; !h.Eof() && secuencia <= kSecuenciaMaxima; h.MoveNext()) {
+    if (db::SinValor(h.Value(0)) || numeros::ANumero(h.Value(0)) != secuencia) break;
+    ++secuencia;
+  }
+  if (secuencia > kSecuenciaMaxima)
+    throw Rechazo(QString("La empresa %1 no tiene una secuencia libre en el período %2: las secuencias hasta "
+                          "la %3 están tomadas por declaraciones o por filas de nómina de declaraciones que ya "
+                          "no están. No se puede agregar otra declaración de ese período.")
                       .arg(cuit, periodo)
                       .arg(kSecuenciaMaxima));
   return secuencia;

@@ -6,7 +6,9 @@
 // AplicarFilas works in one transaction (core/Transaccion.h) on the data
 // server's connection, in this order:
 //   1. a new declaration takes the next free sequence of its company and
-//      period (a sequence past 255 is refused);
+//      period: after the largest stored, past any key that roster rows
+//      without their declaration still hold (a sequence past 255 is
+//      refused);
 //   2. the readers open (Filas::Abrir), inside the transaction, so what they
 //      count and read is what the transaction sees; an empty roster source
 //      ends here when the parameters say so (Resultado::sinFilas);

@@ -62,6 +62,13 @@ QWidget *FormularioAbierto(const QString &nombre) {
   return it == Reg().abiertos.constEnd() ? nullptr : it->data();
 }
 
+QList<QWidget *> FormulariosAbiertos() {
+  QList<QWidget *> r;
+  for (const QPointer<QWidget> &w : std::as_const(Reg().abiertos))
+    if (w) r << w.data();
+  return r;
+}
+
 QWidget *CargarFormulario(const QString &nombre, QWidget *owner) {
   if (QWidget *w = FormularioAbierto(nombre)) return w;
   RelojFormularios reloj(true);

@@ -7,6 +7,7 @@
 // that is closed is destroyed, so the next showing loads it afresh.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -32,3 +33,7 @@ QWidget *CargarFormulario(const QString &nombre, QWidget *owner);
 
 // The open window of that name, or nullptr.
 QWidget *FormularioAbierto(const QString &nombre);
+
+// The windows of the registry that are built and not yet destroyed (a
+// closed window may wait for its destruction: check isVisible()).
+QList<QWidget *> FormulariosAbiertos();

@@ -4,6 +4,7 @@
 #include "core/Mantenimiento.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
+#include "shell/Formularios.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,14 @@ QString CarpetaDatos() {
   QString c = QDir::fromNativeSeparators(gEntorno().path);
   while (c.size() > 1 && c.endsWith('/')) c.chop(1);
   return c;
+}
+
+// Whether a window of the program other than `esta` is open: the main
+// window and the splash are not in the registry.
+bool OtraVentanaAbierta(const QWidget *esta) {
+  for (const QWidget *w : FormulariosAbiertos())
+    if (w != esta && w->isVisible()) return true;
+  return false;
 }
 
 struct RelojArena {
@@ -142,6 +151,12 @@ void frmResguardo::Command3_Click() {
 }
 
 void frmResguardo::Aceptar_Click() {
+  // An open window keeps the rows it read and would write them back over
+  // the restored file: the restore waits until the others are closed.
+  if (SSTab1->currentIndex() != 0 && OtraVentanaAbierta(this)) {
+    ui::MsgBox("Cierre las demás ventanas antes de restaurar la copia de seguridad.", ui::vbInformation);
+    return;
+  }
   svr_.Desconectar();
   if (SSTab1->currentIndex() == 0)
     GenerarResguardo();
@@ -172,28 +187,24 @@ void frmResguardo::GenerarResguardo() {
       ui::MsgBox("El archivo " + archivo + " ya existe. ¿Desea reemplazarlo?",
                  ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
     return;
-  qint32 r;
-  QString detalle;
-  {
+  try {
     RelojArena reloj;
-    r = mantenimiento::GenerarResguardo(txtorigen->text(), TxtDestino->text(), txtNombre->text(), &detalle);
+    mantenimiento::GenerarResguardo(txtorigen->text(), TxtDestino->text(), txtNombre->text());
+  } catch (const db::DbError &e) {
+    ui::MsgBox(e.Description);
+    return;
   }
-  if (r == 0)
-    ui::MsgBox("Proceso de Resguardo Finalizado con exito.");
-  else
-    ui::MsgBox(mantenimiento::MensajeFalla(r, detalle));
+  ui::MsgBox("Proceso de Resguardo Finalizado con exito.");
 }
 
 void frmResguardo::RecuperarResguardo() {
   svr_.Desconectar();
-  qint32 r;
-  QString detalle;
-  {
+  try {
     RelojArena reloj;
-    r = mantenimiento::RecuperarResguardo(txtOrigenRes->text(), txtDestinoRes->text(), &detalle);
+    mantenimiento::RecuperarResguardo(txtOrigenRes->text(), txtDestinoRes->text());
+  } catch (const db::DbError &e) {
+    ui::MsgBox(e.Description);
+    return;
   }
-  if (r == 0)
-    ui::MsgBox("Proceso de Restauración a  Finalizado con exito.");
-  else
-    ui::MsgBox(mantenimiento::MensajeFalla(r, detalle));
+  ui::MsgBox("Proceso de Restauración a  Finalizado con exito.");
 }

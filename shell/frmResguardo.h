@@ -28,6 +28,8 @@ class frmResguardo : public QDialog {
   void Command1_Click();
   void Command3_Click();
   // "&Iniciar": closes the connection, runs the tab's process, opens it again.
+  // A restore is refused, before anything is asked or touched, while another
+  // window of the program is open.
   void Aceptar_Click();
   void Cancelar_Click();
 

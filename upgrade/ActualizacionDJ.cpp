@@ -108,6 +108,11 @@ void Descartar(ModeloDJ &m, int posicion) {
   if (posicion >= 1) m.rsDeclaraciones().SetAbsolutePosition(posicion);
 }
 
+// The last routine the current upgrade saved, nested runs included
+// (nullptr: none yet); the outermost run starts it afresh and names it when
+// it reports an error.
+const Rutina *gUltimaRutina = nullptr;
+
 // Runs one routine and saves the stamp it earns (and, for a step's last
 // routine, the step's totals) in one transaction. On a failure nothing of it
 // stays, in the database nor pending in the form's row.
@@ -128,6 +133,7 @@ void EjecutarRutina(ModeloDJ &m, const RutinaDePaso &rp, const QString &periodo,
     Descartar(m, posicion);
     throw;
   }
+  gUltimaRutina = rp.rutina;
   Observar(QStringLiteral("rutina ") + QString::fromLatin1(rp.rutina->nombre));
   if (avisar) AvisarFinalizado();
 }
@@ -160,6 +166,17 @@ void EtapaFinal(ModeloDJ &m) {
     Descartar(m, posicion);
     throw;
   }
+}
+
+// The head of the message of an upgrade stopped by an error, before the
+// error's text: the last routine completed and saved with its stamp, or
+// that nothing changed.
+QString MensajeActualizacionDetenida(const Rutina *ultima) {
+  const QString inicio = QStringLiteral("No se pudo actualizar la declaración a la versión del programa; ");
+  const QString estado = ultima ? QStringLiteral("queda como la dejó la última rutina completa, %1.")
+                                      .arg(QString::fromLatin1(ultima->nombre))
+                                : QStringLiteral("queda como estaba.");
+  return inicio + estado + QStringLiteral("\r\n\r\n");
 }
 
 // How deep the upgrade is nested in itself (a step's totals show the
@@ -198,6 +215,7 @@ std::function<void(const QString &)> &ObservadorActualizacion() {
 
 void ActualizarVersionDJ(const QString &periodo, qint16 secuencia, ModeloDJ &m) {
   Nivel nivel;
+  if (gProfundidad == 1) gUltimaRutina = nullptr;
   try {
     for (const PasoVersion &paso : PasosVersion()) {
       if (!SelloMenor(Sello(m), QString::fromLatin1(paso.sello)) || !paso.periodos.Contiene(periodo))
@@ -207,10 +225,7 @@ void ActualizarVersionDJ(const QString &periodo, qint16 secuencia, ModeloDJ &m) 
     EtapaFinal(m);
   } catch (const std::exception &e) {
     if (gProfundidad > 1) throw;
-    ui::MsgBox(nominadj::MensajeFallaNomina(e, QStringLiteral("No se pudo actualizar la declaración a la versión "
-                                                              "del programa; queda como la dejó el último paso "
-                                                              "completo.\r\n\r\n")),
-               ui::vbCritical);
+    ui::MsgBox(nominadj::MensajeFallaNomina(e, MensajeActualizacionDetenida(gUltimaRutina)), ui::vbCritical);
   }
 }
 

@@ -8,8 +8,10 @@
 // Each routine's rows and the stamp it earns are saved in one transaction
 // (the totals of a step go with its last routine), so the saved stamp always
 // says which routines the saved roster has had. An error stops the upgrade
-// with a message giving its text; the form's row then holds what the
-// database holds, and the next display takes up the step it stopped in.
+// with a message that names the last routine it completed (or says that the
+// declaration stays as it was) and gives the error's text; the form's row
+// then holds what the database holds, and the next display takes up the
+// step it stopped in.
 #pragma once
 
 #include "RecalculoNomina.h"

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package with cpack into a temporary folder and runs
-# lintian on it: the package passes when lintian reports no error (E:) and no
-# warning (W:). Without cpack or lintian it says which one is missing and
-# exits with 77, which the test counts as skipped, never as passed.
+# lintian on it, with its information and pedantic tags: the package passes
+# when lintian reports no error (E:), warning (W:), information (I:) or
+# pedantic note (P:) at all (a program built and stripped as a Debian package
+# is: hardened, no unneeded sections). The one tag left out is the spelling
+# check of the executable's texts, which reads the program's Spanish as
+# misspelt English ("posible", "requiere"). Without cpack or lintian it says
+# which one is missing and exits with 77, which the test counts as skipped,
+# never as passed.
 #
 # Usage: lintian.sh <build folder>
 set -euo pipefail
@@ -32,10 +37,11 @@ echo "paquete: $(basename "${paquetes[0]}")"
 
 # lintian's own exit status depends on its settings (--fail-on); the tags it
 # prints are what is checked.
-lintian --no-cfg "${paquetes[0]}" > "$tmp/lintian.txt" 2> "$tmp/lintian-errores.txt" || true
+lintian --no-cfg -I --pedantic --suppress-tags spelling-error-in-binary "${paquetes[0]}" \
+  > "$tmp/lintian.txt" 2> "$tmp/lintian-errores.txt" || true
 cat "$tmp/lintian.txt"
-if grep -q '^[EW]: ' "$tmp/lintian.txt"; then
-  echo "lintian informa errores o advertencias"
+if grep -q '^[EWIP]: ' "$tmp/lintian.txt"; then
+  echo "lintian informa errores, advertencias, informaciones o notas"
   exit 1
 fi
 # A lintian that did not run at all prints nothing to stdout either: it must
@@ -45,4 +51,4 @@ if grep -v 'running with root privileges is not recommended' "$tmp/lintian-error
   echo "lintian no pudo revisar el paquete"
   exit 1
 fi
-echo "lintian: sin errores ni advertencias"
+echo "lintian: sin errores, advertencias, informaciones ni notas"

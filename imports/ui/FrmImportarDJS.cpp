@@ -74,7 +74,10 @@ QPushButton *Boton(QWidget *padre, const char *nombre, const char *texto, const 
 }
 
 void Avisar(const AvisoImportacion &a) {
-  ui::MsgBox(a.texto, a.icono ? ui::vbInformation : ui::vbOKOnly);
+  using I = AvisoImportacion::Icono;
+  ui::MsgBox(a.texto, a.icono == I::Critico       ? ui::vbCritical
+                      : a.icono == I::Informacion ? ui::vbInformation
+                                                  : ui::vbOKOnly);
 }
 
 // The folder shown in LbOrigen: native separators, ending in one.
@@ -254,10 +257,12 @@ bool FrmImportarDJS::AbrirOrigenDBF() {
     RelojArena reloj;
     origenDBF_ = LeerOrigenDBF(QDir::fromNativeSeparators(LbOrigen->text()));
   } catch (const FallaDBF &e) {
+    // A refusal of the chosen pair, critical as every refusal of a file;
+    // the exclusive-use notice with its own title.
     if (e.EnUso)
       ui::MsgBox(e.Description, ui::vbCritical, QString::fromUtf8(kTituloAvisoDBF));
     else
-      ui::MsgBox(e.Description, ui::vbExclamation);
+      ui::MsgBox(e.Description, ui::vbCritical);
     return false;
   }
   const long titulares = long(origenDBF_.titulares.size());

@@ -174,16 +174,19 @@ void FrmImportarDJXXX::Aceptar_Click() {
                                                       : FormatoDJKOLT::Csv;
   ui::BarraProgreso progreso(Pbar);
   setCursor(Qt::WaitCursor);
-  QString mensaje = QString::fromUtf8(fondo::kProcesoFinalizado);
+  QString mensaje;
   int estilo = ui::vbInformation;
   try {
-    fondo::ImportarNomina(svr_, {cCuit, cPeriodo, nSec}, formato, QDir::fromNativeSeparators(LbOrigen->text()),
-                          calculadora_, &progreso);
+    const fondo::ResultadoImportacion r = fondo::ImportarNomina(
+        svr_, {cCuit, cPeriodo, nSec}, formato, QDir::fromNativeSeparators(LbOrigen->text()), calculadora_, &progreso);
+    mensaje = fondo::MensajeFinal(r);
+    // Employees left out are a warning to read, not the plain end.
+    if (r.omitidas.cuantas > 0) estilo = ui::vbExclamation;
   } catch (const fondo::FallaImportacion &e) {
     mensaje = e.Description;
-    estilo = e.tipo == fondo::FallaImportacion::Rechazado   ? ui::vbExclamation
-             : e.tipo == fondo::FallaImportacion::ErrorBase ? ui::vbCritical
-                                                            : ui::vbOKOnly;
+    // A missing file is the plain message; every refusal of the file, and
+    // a database that refused the writing, the critical one.
+    estilo = e.tipo == fondo::FallaImportacion::NoExiste ? ui::vbOKOnly : ui::vbCritical;
   }
   unsetCursor();
   ui::MsgBox(mensaje, estilo);

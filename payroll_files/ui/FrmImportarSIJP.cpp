@@ -101,12 +101,16 @@ void FrmImportarSIJP::Command3_Click() {
   // Cancelled: the file stays.
   if (ruta.isEmpty()) return;
   LbOrigen->setText(QDir::toNativeSeparators(ruta));
+  elegido_ = true;
 }
 
 void FrmImportarSIJP::ImportarSicoss() {
   const QString ruta = QDir::fromNativeSeparators(LbOrigen->text());
   archivo_afip::NominaSicoss nomina;
   try {
+    // With no file chosen yet there is no file; a folder chosen is told
+    // for what it is.
+    if (!elegido_) throw archivo_afip::FaltaArchivo(ruta);
     nomina = archivo_afip::LeerArchivoSicoss(ruta);
   } catch (const db::DbError &e) {
     ui::MsgBox(e.Description, e.SinIcono ? ui::vbOKOnly : ui::vbCritical);

@@ -50,6 +50,9 @@ class FrmImportarSIJP : public QDialog {
 
   SvrDatos &svr_;
   CalcularAportes calc_;
+  // A file was chosen: until then the label shows the starting folder,
+  // which names no file.
+  bool elegido_ = false;
 };
 
 // Opens the import over `svr` for the declaration of `ctx` modally (owner

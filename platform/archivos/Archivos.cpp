@@ -20,6 +20,16 @@ bool EsArchivoComun(const QString &ruta) {
   return !ruta.isEmpty() && ::stat(QFile::encodeName(ruta).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+QString MotivoNoComun(const QString &ruta) {
+  struct stat st;
+  if (ruta.isEmpty() || ::stat(QFile::encodeName(ruta).constData(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  const char *que = S_ISDIR(st.st_mode)                         ? "una carpeta"
+                    : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "un dispositivo"
+                    : S_ISFIFO(st.st_mode)                       ? "una tubería"
+                                                                 : "un socket";
+  return QStringLiteral("no es un archivo común sino %1").arg(QString::fromUtf8(que));
+}
+
 int AbrirArchivoComun(const QString &ruta) {
   if (!EsArchivoComun(ruta)) return -1;
   const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

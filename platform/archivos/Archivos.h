@@ -16,6 +16,12 @@ QString ExistenteSinMayusculas(const QString &carpeta, const QString &nombre);
 // blocks the question.
 bool EsArchivoComun(const QString &ruta);
 
+// Why `ruta` cannot be read as a file when something other than a regular
+// file is there, its links followed: "no es un archivo común sino una
+// carpeta" (or "un dispositivo", "una tubería", "un socket"); empty when it
+// is a regular file or nothing is there. Looked at, never opened.
+QString MotivoNoComun(const QString &ruta);
+
 // Opens the regular file `ruta` for reading: the descriptor (the caller
 // closes it), or -1 when it is not a regular file or cannot be opened. The
 // file is looked at first and opened without waiting, then looked at again

@@ -5,13 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -28,6 +31,30 @@ int Sincronizar(const QString &ruta, bool carpeta) {
   const int r = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
   return r;
+}
+
+// The path through which a descriptor's file is given a name (linkat with
+// AT_SYMLINK_FOLLOW, which needs no privilege, unlike AT_EMPTY_PATH).
+QByteArray RutaDescriptor(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
+
+// Whether unnamed temporary files can be named here: the system gives them
+// (O_TMPFILE) and /proc is there to name them through.
+bool SinNombrePosible() {
+#ifdef O_TMPFILE
+  static const bool posible = ::access("/proc/self/fd", X_OK) == 0;
+  return posible;
+#else
+  return false;
+#endif
+}
+
+// Gives the file open on `fd` the name `ruta`: 0 or the errno of the
+// failure (EEXIST when the name is taken).
+int Nombrar(int fd, const QString &ruta) {
+  return ::linkat(AT_FDCWD, RutaDescriptor(fd).constData(), AT_FDCWD, QFile::encodeName(ruta).constData(),
+                  AT_SYMLINK_FOLLOW) == 0
+             ? 0
+             : errno;
 }
 
 }  // namespace
@@ -119,6 +146,7 @@ void EscrituraSegura::Quitar() {
   PararDisco();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  sinNombre_ = false;
   if (!temporal_.isEmpty()) ::unlink(QFile::encodeName(temporal_).constData());
   temporal_.clear();
   bufer_ = QByteArray();
@@ -126,9 +154,30 @@ void EscrituraSegura::Quitar() {
 
 bool EscrituraSegura::Abrir() {
   if (Fallo() || confirmado_) return false;
-  if (!temporal_.isEmpty()) return true;
+  if (Abierto()) return true;
   const QFileInfo destino(destino_);
   if (destino.isDir()) return Fallar(TextoError(EISDIR));
+#ifdef O_TMPFILE
+  if (SinNombrePosible()) {
+    // A file without a name in the target's folder: nothing of it stays
+    // when the process is stopped before it takes a name.
+    const int fd =
+        ::open(QFile::encodeName(destino.absolutePath()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      fd_ = fd;
+      sinNombre_ = true;
+      bufer_.reserve(kTramo + (kTramo >> 2));
+      return true;
+    }
+    // A file system without unnamed files: a named one, whose failure (a
+    // missing folder, no rights) is the one said.
+  }
+#endif
+  return AbrirConNombre();
+}
+
+bool EscrituraSegura::AbrirConNombre() {
+  const QFileInfo destino(destino_);
   QByteArray plantilla = QFile::encodeName(destino.absoluteDir().filePath("." + destino.fileName() + ".XXXXXX"));
   // mkostemp creates the file new, with permissions for the user only.
   const int fd = ::mkostemp(plantilla.data(), O_CLOEXEC);
@@ -139,9 +188,32 @@ bool EscrituraSegura::Abrir() {
   return true;
 }
 
+bool EscrituraSegura::DarNombrePrivado() {
+  if (!sinNombre_) return true;
+  const QFileInfo destino(destino_);
+  static constexpr char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int intento = 0; intento < 100; ++intento) {
+    QString sufijo;
+    for (int i = 0; i < 6; ++i) sufijo += QChar(kLetras[QRandomGenerator::global()->bounded(62)]);
+    const QString ruta = destino.absoluteDir().filePath("." + destino.fileName() + "." + sufijo);
+    const int e = Nombrar(fd_, ruta);
+    if (e == EEXIST) continue;
+    if (e != 0) return Fallar("no se pudo dar su nombre al archivo (" + TextoError(e) + ")");
+    temporal_ = ruta;
+    sinNombre_ = false;
+    return true;
+  }
+  return Fallar("no se pudo dar su nombre al archivo (" + TextoError(EEXIST) + ")");
+}
+
+QString EscrituraSegura::Temporal() {
+  if (sinNombre_ && !DarNombrePrivado()) return QString();
+  return temporal_;
+}
+
 bool EscrituraSegura::Escribir(QByteArrayView datos) {
   if (Fallo() || terminado_ || cedido_) return false;
-  if (temporal_.isEmpty() && !Abrir()) return false;
+  if (!Abierto() && !Abrir()) return false;
   // A stretch as large as the buffer goes to the file as it is, without a
   // copy, after what the buffer holds.
   if (datos.size() >= kTramo) return Vaciar() && EscribirTodo(datos.data(), datos.size());
@@ -149,15 +221,34 @@ bool EscrituraSegura::Escribir(QByteArrayView datos) {
   return bufer_.size() < kTramo || Vaciar();
 }
 
+bool EscrituraSegura::Reescribir(qint64 desde, QByteArrayView datos) {
+  if (Fallo() || terminado_ || cedido_) return false;
+  if (desde < 0 || desde + datos.size() > Escritos()) return Fallar(TextoError(EINVAL));
+  // The part already in the file is written over in place; the rest is
+  // still in the buffer.
+  const char *p = datos.data();
+  qint64 resta = datos.size();
+  while (resta > 0 && desde < escritos_) {
+    const ssize_t n = ::pwrite(fd_, p, size_t(std::min(resta, escritos_ - desde)), off_t(desde));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Fallar(TextoError(n < 0 ? errno : ENOSPC));
+    p += n;
+    resta -= n;
+    desde += n;
+  }
+  if (resta > 0) std::memcpy(bufer_.data() + (desde - escritos_), p, size_t(resta));
+  return true;
+}
+
 bool EscrituraSegura::Volcar() {
   if (Fallo() || terminado_ || cedido_) return false;
-  if (temporal_.isEmpty() && !Abrir()) return false;
+  if (!Abierto() && !Abrir()) return false;
   return Vaciar();
 }
 
 bool EscrituraSegura::Adelantar() {
   if (Fallo() || terminado_) return false;
-  if (temporal_.isEmpty() && !Abrir()) return false;
+  if (!Abierto() && !Abrir()) return false;
   // Through the descriptor, the disk thread takes what is written.
   if (fd_ >= 0) return Vaciar();
 #ifdef __linux__
@@ -192,17 +283,25 @@ bool EscrituraSegura::EscribirTodo(const char *p, qsizetype resta) {
   }
   if (escritos_ == desde) return true;
   // The disk starts taking what was written now, without the writing
-  // waiting for it.
-  if (!disco_) disco_ = std::make_unique<Disco>(fd_);
-  disco_->Pedir(escritos_);
+  // waiting for it. Without a thread to be had, the final sync does it all.
+  if (!disco_ && !sinDisco_) {
+    try {
+      disco_ = std::make_unique<Disco>(fd_);
+    } catch (const std::system_error &) {
+      sinDisco_ = true;
+    }
+  }
+  if (disco_) disco_->Pedir(escritos_);
   return true;
 }
 
 QString EscrituraSegura::CederTemporal() {
   if (Fallo() || terminado_) return QString();
-  if (temporal_.isEmpty() && !Abrir()) return QString();
+  // A writer by name needs a name from the start.
+  if (!Abierto() && !AbrirConNombre()) return QString();
   if (fd_ >= 0) {
     if (!bufer_.isEmpty() && !Vaciar()) return QString();
+    if (!DarNombrePrivado()) return QString();
     PararDisco();
     ::close(fd_);
     fd_ = -1;
@@ -214,14 +313,18 @@ QString EscrituraSegura::CederTemporal() {
 bool EscrituraSegura::Terminar() {
   if (Fallo() || confirmado_) return false;
   if (terminado_) return true;
-  if (temporal_.isEmpty() && !Abrir()) return false;
+  if (!Abierto() && !Abrir()) return false;
   if (fd_ >= 0) {
     if (!Vaciar()) return false;
     PararDisco();
     if (::fsync(fd_) != 0) return Fallar("no se pudo llevar el archivo al disco (" + TextoError(errno) + ")");
-    const int r = ::close(fd_);
-    fd_ = -1;
-    if (r != 0) return Fallar(TextoError(errno));
+    // A file without a name is kept open: it is named through its
+    // descriptor.
+    if (!sinNombre_) {
+      const int r = ::close(fd_);
+      fd_ = -1;
+      if (r != 0) return Fallar(TextoError(errno));
+    }
   } else if (const int e = Sincronizar(temporal_, false)) {
     // Another writer wrote it by name: it may have left nothing there.
     return Fallar(e == ENOENT ? QStringLiteral("no se generó el archivo")
@@ -235,13 +338,33 @@ bool EscrituraSegura::Confirmar() {
   if (!Terminar()) return false;
   // The file replaced is freed after the writer went on.
   const LiberacionDiferida anterior(destino_);
+  if (sinNombre_) {
+    // No file of the target's name: the new file takes it in one link and
+    // never had another name. Else it is named privately first, to be
+    // renamed over the old one.
+    const int e = Nombrar(fd_, destino_);
+    if (e == 0) {
+      ::close(fd_);
+      fd_ = -1;
+      sinNombre_ = false;
+      return Confirmado();
+    }
+    if (e != EEXIST) return Fallar("no se pudo dar su nombre al archivo (" + TextoError(e) + ")");
+    if (!DarNombrePrivado()) return false;
+  }
   if (::rename(QFile::encodeName(temporal_).constData(), QFile::encodeName(destino_).constData()) != 0)
     return Fallar("no se pudo dar su nombre al archivo (" + TextoError(errno) + ")");
   temporal_.clear();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  return Confirmado();
+}
+
+bool EscrituraSegura::Confirmado() {
   confirmado_ = true;
-  // The rename is made durable by the folder's sync. The new file is whole
-  // under its name either way: a folder that cannot be synced (some file
-  // systems refuse it) does not make the writing fail.
+  // The new name is made durable by the folder's sync. The new file is
+  // whole under its name either way: a folder that cannot be synced (some
+  // file systems refuse it) does not make the writing fail.
   Sincronizar(Carpeta(destino_), true);
   return true;
 }

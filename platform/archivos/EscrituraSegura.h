@@ -1,25 +1,35 @@
 // The one way the program writes a file the user keeps (an export, an
 // exchange file, a backup archive, an extracted entry, a report): the bytes
-// go to a temporary file beside the target, under a private name (a dot,
-// the target's name and random letters) with permissions for the user
-// only; once all of them are written the file is forced to disk, takes the
-// target's name in one rename (replacing a file there) and the folder is
-// forced to disk. Until that rename the target is as it was; on any
-// failure it stays so and the temporary file is removed.
+// go to a temporary file in the target's folder, for the user only, that
+// has no name (O_TMPFILE) while it is written: a process stopped at any
+// point leaves nothing of it. Once all of the bytes are written the file is
+// forced to disk and takes the target's name: in one link when no file has
+// that name, else by a private name (a dot, the target's name and random
+// letters) given to it just before one rename replaces the old file; the
+// folder is then forced to disk. Until then the target is as it was; on any
+// failure it stays so and the temporary file is gone. A stop between that
+// private name's link and the rename (two consecutive calls) is the one
+// moment that leaves the new file, whole, under its private name beside the
+// old target. On a file system without unnamed files (or without /proc to
+// name them through) the temporary file has its private name from the
+// start, as it has when a caller asks for its path (Temporal,
+// CederTemporal).
 //
 // The bytes gather in a buffer that is written whole by the system's own
 // write, unbuffered below it: a write the disk refuses (full, over a size
 // limit) is seen where it happens, never lost in a late flush. What is
 // written is sent on to the disk by a thread of the writer's own, so the
 // writing never waits for the disk and the sync at the end only waits for
-// the last stretch. After a
+// the last stretch; when no thread can be started the final sync does all
+// of it. After a
 // failure nothing more is written and the failure is kept: Mensaje() says
 // it in one shape, naming the target and the cause,
 //   No se pudo escribir el archivo "<target>": <cause>.
 //
-// A writer that must write the file by its name (libzip) takes the
-// temporary file's path with CederTemporal() and writes there; Confirmar()
-// then syncs and renames what it left.
+// A writer that must write the file by its name takes the temporary file's
+// path with CederTemporal() and writes there; Confirmar() then syncs and
+// renames what it left. A writer that goes back to fill in what it wrote
+// (libzip's headers) does it with Reescribir.
 #pragma once
 
 #include <QByteArray>
@@ -43,6 +53,9 @@ class EscrituraSegura {
   bool Abrir();
   // Adds bytes; false once anything failed.
   bool Escribir(QByteArrayView datos);
+  // Writes `datos` over bytes already added, from byte `desde` on (which
+  // with `datos` must not pass Escritos()); false once anything failed.
+  bool Reescribir(qint64 desde, QByteArrayView datos);
   // Writes what the buffer holds into the temporary file, not yet forced to
   // disk: a reader of Temporal() finds every byte added so far.
   bool Volcar();
@@ -64,8 +77,9 @@ class EscrituraSegura {
   void Descartar();
 
   // For a writer that writes by name: the temporary file's path (created,
-  // empty, closed here); what is found there when Confirmar runs is what
-  // takes the target's name. Empty when it could not be created.
+  // named, closed here; what was added before is in it); what is found
+  // there when Confirmar runs is what takes the target's name. Empty when
+  // it could not be created.
   QString CederTemporal();
 
   bool Fallo() const { return !causa_.isEmpty(); }
@@ -78,8 +92,10 @@ class EscrituraSegura {
   const QString &Causa() const { return causa_; }
   const QString &Destino() const { return destino_; }
   // The temporary file's path (after Terminar: whole and on disk, for a
-  // caller that reads it back); empty before it is created.
-  const QString &Temporal() const { return temporal_; }
+  // caller that reads it back); a file without a name is given its private
+  // name here. Empty before the file is created, or when it cannot be named
+  // (the failure kept).
+  QString Temporal();
   // The bytes written so far (the buffer's included).
   qint64 Escritos() const { return escritos_ + bufer_.size(); }
 
@@ -91,6 +107,10 @@ class EscrituraSegura {
  private:
   static constexpr qsizetype kTramo = qsizetype(1) << 18;
 
+  bool Abierto() const { return fd_ >= 0 || !temporal_.isEmpty(); }
+  bool AbrirConNombre();
+  bool DarNombrePrivado();
+  bool Confirmado();
   bool Vaciar();
   bool EscribirTodo(const char *p, qsizetype n);
   void PararDisco();
@@ -106,6 +126,10 @@ class EscrituraSegura {
   qint64 escritos_ = 0;
   int fd_ = -1;
   std::unique_ptr<Disco> disco_;
+  // The temporary file has no name yet (fd_ is its only hold).
+  bool sinNombre_ = false;
+  // No thread could be started to send the file to disk.
+  bool sinDisco_ = false;
   bool cedido_ = false;
   bool terminado_ = false;
   bool confirmado_ = false;

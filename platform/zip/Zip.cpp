@@ -2,6 +2,7 @@
 
 #include "platform/archivos/Archivos.h"
 #include "platform/archivos/EscrituraSegura.h"
+#include "platform/db/Ado.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QStorageInfo>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <future>
 #include <isa-l/crc.h>
@@ -154,8 +156,15 @@ class EscrituraEnParalelo {
   static constexpr qint64 kTamano = qint64(1) << 18;
 
   EscrituraEnParalelo(archivos::EscrituraSegura &salida, bool sumar)
-      : salida_(salida), sumar_(sumar), tramos_(kTramos, std::vector<char>(kTamano)), largos_(kTramos),
-        hilo_([this] { Escribir(); }) {}
+      : salida_(salida), sumar_(sumar), tramos_(kTramos, std::vector<char>(kTamano)), largos_(kTramos) {
+    try {
+      hilo_ = std::thread([this] { Escribir(); });
+    } catch (const std::system_error &) {
+      // No thread to be had: each stretch is written as it is filled, on
+      // the calling thread.
+      enLinea_ = true;
+    }
+  }
   ~EscrituraEnParalelo() { Terminar(); }
   EscrituraEnParalelo(const EscrituraEnParalelo &) = delete;
   EscrituraEnParalelo &operator=(const EscrituraEnParalelo &) = delete;
@@ -163,12 +172,17 @@ class EscrituraEnParalelo {
   // The next stretch to fill, once the writer is done with it; nullptr when
   // the writing failed.
   char *Libre() {
+    if (enLinea_) return fallo_ ? nullptr : tramos_[0].data();
     std::unique_lock<std::mutex> l(m_);
     cambio_.wait(l, [this] { return llenos_ - escritos_ < kTramos || fallo_; });
     return fallo_ ? nullptr : tramos_[size_t(llenos_ % kTramos)].data();
   }
   // The stretch Libre() gave holds `n` bytes, for the writer.
   void Lleno(qint64 n) {
+    if (enLinea_) {
+      EscribirTramo(tramos_[0].data(), n);
+      return;
+    }
     {
       std::lock_guard<std::mutex> l(m_);
       largos_[size_t(llenos_ % kTramos)] = n;
@@ -202,9 +216,7 @@ class EscrituraEnParalelo {
         i = escritos_ % kTramos;
         n = largos_[size_t(i)];
       }
-      const char *p = tramos_[size_t(i)].data();
-      if (sumar_) crc_ = crc32_gzip_refl(crc_, reinterpret_cast<const unsigned char *>(p), uint64_t(n));
-      const bool ok = salida_.Escribir(QByteArrayView(p, n));
+      const bool ok = EscribirTramo(tramos_[size_t(i)].data(), n);
       {
         std::lock_guard<std::mutex> l(m_);
         ++escritos_;
@@ -215,8 +227,16 @@ class EscrituraEnParalelo {
     }
   }
 
+  bool EscribirTramo(const char *p, qint64 n) {
+    if (sumar_) crc_ = crc32_gzip_refl(crc_, reinterpret_cast<const unsigned char *>(p), uint64_t(n));
+    const bool ok = salida_.Escribir(QByteArrayView(p, n));
+    if (!ok && enLinea_) fallo_ = true;
+    return ok;
+  }
+
   archivos::EscrituraSegura &salida_;
   const bool sumar_;
+  bool enLinea_ = false;
   std::vector<std::vector<char>> tramos_;
   std::vector<qint64> largos_;
   std::mutex m_;
@@ -227,11 +247,94 @@ class EscrituraEnParalelo {
   std::thread hilo_;
 };
 
+// The archive's side of a compression: libzip writes the new archive
+// through this source into the safe write, which never gives it a name
+// until it is whole (libzip makes no temporary file of its own). libzip
+// goes back to fill in an entry's local header once its data is written:
+// that is Reescribir.
+class ArchivoNuevo {
+ public:
+  explicit ArchivoNuevo(archivos::EscrituraSegura &salida) : salida_(salida) { zip_error_init(&error_); }
+  ~ArchivoNuevo() { zip_error_fini(&error_); }
+  ArchivoNuevo(const ArchivoNuevo &) = delete;
+  ArchivoNuevo &operator=(const ArchivoNuevo &) = delete;
+
+  static zip_int64_t Llamada(void *yo, void *datos, zip_uint64_t largo, zip_source_cmd_t orden) {
+    return static_cast<ArchivoNuevo *>(yo)->Atender(datos, largo, orden);
+  }
+
+ private:
+  zip_int64_t Atender(void *datos, zip_uint64_t largo, zip_source_cmd_t orden) {
+    switch (orden) {
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+            ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+            ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE,
+            ZIP_SOURCE_REMOVE, -1);
+      // There is no old archive to read (said as libzip's own file sources
+      // say a missing file): the new one is always written anew.
+      case ZIP_SOURCE_STAT: return Fallar(ZIP_ER_READ, ENOENT);
+      case ZIP_SOURCE_OPEN:
+      case ZIP_SOURCE_READ:
+      case ZIP_SOURCE_CLOSE:
+      case ZIP_SOURCE_SEEK:
+      case ZIP_SOURCE_TELL:
+      case ZIP_SOURCE_FREE:
+      case ZIP_SOURCE_REMOVE: return 0;
+      case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, datos, largo);
+      case ZIP_SOURCE_BEGIN_WRITE:
+        posicion_ = 0;
+        return salida_.Abrir() ? 0 : Fallar(ZIP_ER_OPEN, 0);
+      case ZIP_SOURCE_COMMIT_WRITE: return 0;
+      case ZIP_SOURCE_ROLLBACK_WRITE: salida_.Descartar(); return 0;
+      case ZIP_SOURCE_TELL_WRITE: return posicion_;
+      case ZIP_SOURCE_SEEK_WRITE: {
+        const zip_int64_t nueva = zip_source_seek_compute_offset(
+            zip_uint64_t(posicion_), zip_uint64_t(salida_.Escritos()), datos, largo, &error_);
+        if (nueva < 0) return -1;
+        posicion_ = nueva;
+        return 0;
+      }
+      case ZIP_SOURCE_WRITE: return Escribir(static_cast<const char *>(datos), qint64(largo));
+      default: return Fallar(ZIP_ER_OPNOTSUPP, 0);
+    }
+  }
+
+  zip_int64_t Escribir(const char *p, qint64 n) {
+    // What falls over bytes already written replaces them; the rest is
+    // added at the end.
+    const qint64 encima = std::clamp(salida_.Escritos() - posicion_, qint64(0), n);
+    if ((encima > 0 && !salida_.Reescribir(posicion_, QByteArrayView(p, encima))) ||
+        (encima < n && !salida_.Escribir(QByteArrayView(p + encima, n - encima))))
+      return Fallar(ZIP_ER_WRITE, 0);
+    posicion_ += n;
+    return n;
+  }
+
+  zip_int64_t Fallar(int codigo, int sistema) {
+    zip_error_set(&error_, codigo, sistema);
+    return -1;
+  }
+
+  archivos::EscrituraSegura &salida_;
+  zip_error_t error_;
+  zip_int64_t posicion_ = 0;
+};
+
+// The cause of a failure libzip reports in `e`, in Spanish.
+QString CausaZip(zip_error_t *e) {
+  if (zip_error_system_type(e) == ZIP_ET_SYS && zip_error_code_system(e) != 0)
+    return archivos::EscrituraSegura::TextoError(zip_error_code_system(e));
+  if (zip_error_code_zip(e) == ZIP_ER_MEMORY) return QStringLiteral("no hay memoria suficiente");
+  return QStringLiteral("la compresión falló (error %1 de libzip)").arg(zip_error_code_zip(e));
+}
+
 }  // namespace
 
 void FijarLimiteExtraccion(qint64 bytes) { LimiteExtraccion() = bytes > 0 ? bytes : kLimiteExtraccion; }
 
-qint32 ServicioZip::ZipCompress() {
+qint32 ServicioZip::Comprimir(QString *detalle) {
   const QString nombre = NombreDeArchivo(QDir::fromNativeSeparators(ZipFileList));
   if (!NombreValido(nombre) || ZipArchivePath.trimmed().isEmpty()) return kZipNombreInvalido;
   const QFileInfo pedido(QDir::fromNativeSeparators(ZipFileList));
@@ -242,18 +345,29 @@ qint32 ServicioZip::ZipCompress() {
     if (!prueba.open(QIODevice::ReadOnly)) return kZipArchivoNoEncontrado;
   }
 
-  const QFileInfo destino(QDir::fromNativeSeparators(ZipArchivePath));
-  if (!destino.absoluteDir().exists() || destino.isDir()) return kZipNoSeEscribeArchivo;
-  // libzip writes the new archive by name into the safe write's temporary
-  // file beside the target, which takes the target's name only once the
-  // archive is complete and on disk.
-  archivos::EscrituraSegura escritura(destino.absoluteFilePath());
-  const QString rutaTemporal = escritura.CederTemporal();
-  if (rutaTemporal.isEmpty()) return kZipNoSeEscribeArchivo;
-
-  int error = 0;
-  zip_t *za = zip_open(QFile::encodeName(rutaTemporal).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (!za) return kZipNoSeEscribeArchivo;
+  // libzip writes the new archive through the safe write (ArchivoNuevo),
+  // which gives it the target's name only once it is complete and on disk.
+  const QString destino = QFileInfo(QDir::fromNativeSeparators(ZipArchivePath)).absoluteFilePath();
+  archivos::EscrituraSegura escritura(destino);
+  auto fallaEscritura = [&](const QString &causa) {
+    *detalle = escritura.Fallo() ? escritura.Mensaje() : archivos::EscrituraSegura::MensajeDe(destino, causa);
+    return kZipNoSeEscribeArchivo;
+  };
+  if (!escritura.Abrir()) return fallaEscritura(QString());
+  ArchivoNuevo nuevo(escritura);
+  zip_error_t error;
+  zip_error_init(&error);
+  struct SoltarError {
+    zip_error_t *e;
+    ~SoltarError() { zip_error_fini(e); }
+  } soltarError{&error};
+  zip_source_t *salida = zip_source_function_create(&ArchivoNuevo::Llamada, &nuevo, &error);
+  if (!salida) return fallaEscritura(CausaZip(&error));
+  zip_t *za = zip_open_from_source(salida, ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!za) {
+    zip_source_free(salida);
+    return fallaEscritura(CausaZip(&error));
+  }
   zip_source_t *fuente = zip_source_file(za, QFile::encodeName(origen).constData(), 0, -1);
   if (!fuente) {
     zip_discard(za);
@@ -262,23 +376,26 @@ qint32 ServicioZip::ZipCompress() {
   const zip_int64_t entrada = zip_file_add(za, nombre.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8);
   if (entrada < 0) {
     zip_source_free(fuente);
+    const QString causa = CausaZip(zip_get_error(za));
     zip_discard(za);
-    return kZipNoSeEscribeArchivo;
+    return fallaEscritura(causa);
   }
   // Deflate at zlib's usual level: libzip's own default is the slowest one,
   // for archives hardly smaller.
   zip_set_file_compression(za, zip_uint64_t(entrada), ZIP_CM_DEFLATE, 6);
   if (zip_close(za) != 0) {
-    const int ze = zip_error_code_zip(zip_get_error(za));
+    zip_error_t *ze = zip_get_error(za);
+    const QString causa = CausaZip(ze);
+    const bool lectura = zip_error_code_zip(ze) == ZIP_ER_READ;
     zip_discard(za);
-    return ze == ZIP_ER_READ && !QFile(origen).open(QIODevice::ReadOnly) ? kZipArchivoNoEncontrado
-                                                                        : kZipNoSeEscribeArchivo;
+    if (lectura && !escritura.Fallo() && !QFile(origen).open(QIODevice::ReadOnly)) return kZipArchivoNoEncontrado;
+    return fallaEscritura(causa);
   }
-  if (!escritura.Confirmar()) return kZipNoSeEscribeArchivo;
+  if (!escritura.Confirmar()) return fallaEscritura(QString());
   return kZipExito;
 }
 
-qint32 ServicioZip::ZipExtract() {
+qint32 ServicioZip::Extraer(const Comprobacion &comprobar, QString *detalle) {
   const QString nombre = NombreDeArchivo(ZipFileList);
   const QString carpeta = QDir::fromNativeSeparators(ZipTargetFolder);
   if (!NombreValido(nombre) || carpeta.trimmed().isEmpty() || !QFileInfo(carpeta).isDir())
@@ -326,7 +443,11 @@ qint32 ServicioZip::ZipExtract() {
   // name only once the whole entry was read, its CRC matched and it is on
   // disk.
   archivos::EscrituraSegura salida(QDir(carpeta).filePath(nombre));
-  if (!salida.Abrir()) return kZipNoSeEscribeDestino;
+  auto fallaEscritura = [&] {
+    *detalle = salida.Mensaje();
+    return kZipNoSeEscribeDestino;
+  };
+  if (!salida.Abrir()) return fallaEscritura();
   LectorEntrada lector(zf, crudo, crudo && st.comp_method == ZIP_CM_DEFLATE);
   EscrituraEnParalelo escritura(salida, lector.SumarCrc());
   zip_uint64_t total = 0;
@@ -339,19 +460,26 @@ qint32 ServicioZip::ZipExtract() {
     }
     if (n == 0) break;
     total += zip_uint64_t(n);
+    // An entry is never written past the size it declares: what comes out
+    // beyond it is damage (or a stream made to fill the disk).
+    if ((st.valid & ZIP_STAT_SIZE) && total > st.size) {
+      resultado = kZipCrc;
+      break;
+    }
     if (total > capacidad) {
       resultado = kZipDemasiadoGrande;
       break;
     }
     escritura.Lleno(n);
   }
-  if (!escritura.Terminar() && resultado == kZipExito) resultado = kZipNoSeEscribeDestino;
+  if (!escritura.Terminar() && resultado == kZipExito) resultado = fallaEscritura();
   if (resultado == kZipExito && (st.valid & ZIP_STAT_SIZE) && total != st.size) resultado = kZipCrc;
   if (resultado == kZipExito && lector.SumarCrc() && escritura.Crc() != st.crc) resultado = kZipCrc;
   if (resultado != kZipExito) return resultado;
-  if (ZipComprobar) {
-    // The caller's check reads the file while it goes to disk.
-    if (!salida.Volcar()) return kZipNoSeEscribeDestino;
+  if (comprobar) {
+    // The caller's check reads the file while it goes to disk; a refusal
+    // leaves once the disk's work is done, and the file is dropped.
+    if (!salida.Volcar()) return fallaEscritura();
     const QString temporal = salida.Temporal();
     std::future<bool> aDisco;
     try {
@@ -359,11 +487,36 @@ qint32 ServicioZip::ZipExtract() {
     } catch (const std::system_error &) {
       // No thread to be had: the file goes to disk after the check, here.
     }
-    const qint32 comprobado = ZipComprobar(temporal);
-    if (!(aDisco.valid() ? aDisco.get() : salida.Terminar())) return kZipNoSeEscribeDestino;
-    if (comprobado != kZipExito) return comprobado;
+    try {
+      comprobar(temporal);
+    } catch (...) {
+      if (aDisco.valid()) aDisco.wait();
+      throw;
+    }
+    if (!(aDisco.valid() ? aDisco.get() : salida.Terminar())) return fallaEscritura();
   }
-  return salida.Confirmar() ? kZipExito : kZipNoSeEscribeDestino;
+  return salida.Confirmar() ? kZipExito : fallaEscritura();
+}
+
+namespace {
+
+// A result other than success as the service's failure.
+void Lanzar(const ServicioZip &zip, qint32 codigo, const QString &detalle) {
+  if (codigo == kZipExito) return;
+  const QString texto = zip.ZipResultText(0, codigo);
+  throw db::DbError(detalle.isEmpty() ? texto : texto + " " + detalle, codigo);
+}
+
+}  // namespace
+
+void ServicioZip::ZipCompress() {
+  QString detalle;
+  Lanzar(*this, Comprimir(&detalle), detalle);
+}
+
+void ServicioZip::ZipExtract(const Comprobacion &comprobar) {
+  QString detalle;
+  Lanzar(*this, Extraer(comprobar, &detalle), detalle);
 }
 
 QString ServicioZip::ZipResultText(int, qint32 codigo) const {

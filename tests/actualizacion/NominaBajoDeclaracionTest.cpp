@@ -117,6 +117,61 @@ TEST_F(NominaBajoDeclaracionTest, LaActualizacionDesdeElPasoAnteriorAgregaLosDis
   ComprobarRechazos(Base());
 }
 
+// Another program dropped the guard of a file that had it, or left a
+// trigger of its name that guards nothing: the next start puts the shipped
+// triggers back (a changed one is foreign code, removed with a notice
+// first), the file refuses an orphan row again, and the rows it held stay,
+// a roster row without its declaration too.
+TEST_F(NominaBajoDeclaracionTest, CadaArranqueReponeLosDisparadoresQueOtroProgramaQuito) {
+  const QString disparadores =
+      "SELECT group_concat(name || ': ' || sql, '\n') FROM (SELECT name, sql FROM sqlite_master "
+      "WHERE type = 'trigger' ORDER BY name)";
+  const QString esperados = prueba::Valor(Base(), disparadores).toString();
+  ASSERT_TRUE(esperados.contains(kMensaje));
+  const struct {
+    const char *titulo;
+    QString sql;
+    bool aviso;  // the foreign trigger is removed with a notice
+  } casos[] = {
+      {"both dropped", prueba::SinGuardaNomina(), false},
+      {"one dropped", "DROP TRIGGER Empleados_DeclaracionClave;", false},
+      {"one that guards nothing",
+       "DROP TRIGGER Empleados_Declaracion; "
+       "CREATE TRIGGER Empleados_Declaracion BEFORE INSERT ON Empleados WHEN 0 BEGIN SELECT 1; END;",
+       true},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.titulo);
+    prueba::CarpetaPrograma p;
+    const QString base = p.archivo("DBTarvine.mdb");
+    {
+      // A roster row from before the guard, then what the other program did.
+      Conexion otro(base);
+      ASSERT_EQ(otro.Error(prueba::SinGuardaNomina() +
+                           "INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL) "
+                           "VALUES ('30-9', '2001/01', 0, '20-9');" +
+                           nominadj::DisparadoresNomina().join(";\n") + ";" + c.sql),
+                QString());
+    }
+    ui::prueba::Limpiar();
+    ASSERT_EQ(Main(p.ruta()), FinInicio::Listo) << ui::prueba::UltimoMensaje().toStdString();
+    gSvrDatos().Desconectar();
+    EXPECT_EQ(prueba::Valor(base, disparadores).toString(), esperados);
+    EXPECT_EQ(prueba::Valor(base, "SELECT COUNT(*) FROM Empleados WHERE CUIL = '20-9'").toInt(), 1);
+    bool aviso = false;
+    for (const ui::MensajeMostrado &m : ui::prueba::Mensajes())
+      aviso = aviso || m.Texto.contains("el disparador \"Empleados_Declaracion\"");
+    EXPECT_EQ(aviso, c.aviso);
+    // Started again, nothing more changes.
+    ui::prueba::Limpiar();
+    ASSERT_EQ(Main(p.ruta()), FinInicio::Listo);
+    EXPECT_TRUE(ui::prueba::Mensajes().isEmpty()) << ui::prueba::UltimoMensaje().toStdString();
+    gSvrDatos().Desconectar();
+    prueba::Ejecutar(base, "DELETE FROM Empleados");
+    ComprobarRechazos(base);
+  }
+}
+
 // Each new row looks its declaration up by the declaration's primary key:
 // among thousands of declarations, an insert never scans their table.
 TEST_F(NominaBajoDeclaracionTest, ElDisparadorBuscaLaDeclaracionPorSuClave) {

@@ -1,9 +1,11 @@
 // The one description of the program's schema matches the shipped database
 // exactly, so the check of a file cannot drift from what the program ships.
 #include "core/BaseDelPrograma.h"
+#include "core/NominaDeDeclaracion.h"
 #include "tests/mantenimiento/Comun.h"
 
 #include "platform/db/Ado.h"
+#include "platform/db/Conexion.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,31 @@ TEST(BaseDelPrograma, ElEsquemaEsperadoEsElDeLaBaseEntregada) {
   EXPECT_EQ(tablas, esperadas);
   EXPECT_NO_THROW(basedatos::ComprobarBaseDelPrograma(base));
   EXPECT_TRUE(basedatos::EsBaseDelPrograma(base));
+  // Its triggers, views and indexes are the accepted ones, the guard's
+  // triggers among them.
+  db::Conexion cx;
+  cx.Open(prueba::CadenaPara(base));
+  EXPECT_TRUE(basedatos::ObjetosAjenos(cx).isEmpty());
+  EXPECT_EQ(prueba::Columna(base, "SELECT COUNT(*) FROM sqlite_master WHERE type <> 'table' AND sql IS NOT NULL"),
+            QStringList{QString::number(basedatos::ObjetosEntregados().size())});
+  EXPECT_EQ(nominadj::DisparadoresNomina(),
+            prueba::Columna(base, "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'Empleados' "
+                                  "ORDER BY name"));
+}
+
+// A message names objects read from a file: at most five, each name cut
+// short and without control characters, then how many more there are.
+TEST(BaseDelPrograma, LosObjetosAjenosSeNombranAcotados) {
+  QList<basedatos::ObjetoEsquema> objetos = {{"trigger", QString(70, 'a') + "\nb", "x"},
+                                             {"view", "v", "x"},
+                                             {"index", "i", "x"}};
+  EXPECT_EQ(basedatos::NombrarObjetos(objetos),
+            "el disparador \"" + QString(60, 'a') + "…\", la vista \"v\", el índice \"i\"");
+  objetos[0].nombre = "con\tsalto\n";
+  for (int i = 0; i < 5; ++i) objetos.append({"trigger", QString("t%1").arg(i), "x"});
+  EXPECT_EQ(basedatos::NombrarObjetos(objetos),
+            "el disparador \"con?salto?\", la vista \"v\", el índice \"i\", el disparador \"t0\", "
+            "el disparador \"t1\" y 3 más");
 }
 
 // A file that is not the program's database is refused with the message

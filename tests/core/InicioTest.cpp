@@ -2,6 +2,7 @@
 // folder: the connection test, the settings values, the cleanup of
 // declaration headers, the interest table and the order of the steps.
 #include "core/Arranque.h"
+#include "core/BaseDelPrograma.h"
 #include "core/Entorno.h"
 #include "core/Inicio.h"
 #include "core/NominaDeDeclaracion.h"
@@ -32,6 +33,16 @@ void Escribir(const QString &ruta, const QByteArray &datos) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(datos);
 }
+
+// The engine's wait for a lock cut short while the object lives: a test that
+// holds a lock for its whole run need not wait the usual five seconds.
+struct EsperaBreve {
+  EsperaBreve() { FijarEsperaBloqueo(200); }
+  ~EsperaBreve() { FijarEsperaBloqueo(ms); }
+  EsperaBreve(const EsperaBreve &) = delete;
+  EsperaBreve &operator=(const EsperaBreve &) = delete;
+  int ms = EsperaBloqueo();
+};
 
 class InicioTest : public ::testing::Test {
  protected:
@@ -125,14 +136,7 @@ TEST_F(InicioTest, ArchivoQueNoEsBaseTermina) {
 // Another program holds the database exclusively (in the middle of writing
 // it): the connection test fails as for a missing file.
 TEST_F(InicioTest, BaseBloqueadaTermina) {
-  // The lock is held for the whole test: start-up need not wait the full
-  // five seconds to learn it.
-  const int espera = EsperaBloqueo();
-  FijarEsperaBloqueo(200);
-  struct Restaurar {
-    int ms;
-    ~Restaurar() { FijarEsperaBloqueo(ms); }
-  } restaurar{espera};
+  const EsperaBreve espera;
   Conexion otro;
   otro.Open(prueba::CadenaPara(programa.archivo("DBTarvine.mdb")));
   otro.Execute("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
@@ -271,6 +275,74 @@ TEST_F(InicioTest, ValoresQueNoSePuedenGrabarDejanLasBanderasEnCero) {
   EXPECT_EQ(Main(programa.ruta()), FinInicio::Listo);
   EXPECT_EQ(gComprimir, 0);
   EXPECT_EQ(gAutoBack, 0);
+}
+
+// Code another program put into the database (a trigger that empties the
+// companies when a declaration is saved or deleted, a view, an index of its
+// own, a shipped trigger rewritten) is removed with a notice that names it
+// before start-up writes anything: the clean-up of headers without a key
+// deletes one and fires nothing. The shipped objects stay.
+TEST_F(InicioTest, QuitaElCodigoAjenoDeLaBaseSinEjecutarlo) {
+  Sql("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES (NULL, '2024/02', 0)");
+  Sql("CREATE TRIGGER Vaciar AFTER INSERT ON DeclaracionesJuradas BEGIN DELETE FROM Empresa; END");
+  Sql("CREATE TRIGGER AlBorrar AFTER DELETE ON DeclaracionesJuradas BEGIN DELETE FROM Empresa; END");
+  Sql("CREATE VIEW Empresas AS SELECT * FROM Empresa");
+  Sql("CREATE INDEX Empresa_Nombre ON Empresa (lower(Nombre))");
+  Sql("DROP TRIGGER Empleados_DeclaracionClave");
+  Sql("CREATE TRIGGER Empleados_DeclaracionClave BEFORE UPDATE ON Empleados BEGIN SELECT 1; END");
+  const long empresas = Leer("SELECT * FROM Empresa").RecordCount();
+  ASSERT_GT(empresas, 0);
+  ASSERT_EQ(Main(programa.ruta()), FinInicio::Listo);
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  EXPECT_EQ(ui::prueba::Mensajes().first().Texto,
+            "La base de datos " + programa.archivo("DBTarvine.mdb") +
+                " tenía código que no es de este programa y se quitó sin ejecutarlo (el disparador \"Vaciar\", "
+                "el disparador \"AlBorrar\", la vista \"Empresas\", el índice \"Empresa_Nombre\", el disparador "
+                "\"Empleados_DeclaracionClave\"). Si otro programa lo agregó, ese programa puede no funcionar como "
+                "antes con esta base.");
+  EXPECT_EQ(ui::prueba::Mensajes().first().Icono(), ui::vbExclamation);
+  gSvrDatos().Desconectar();
+  EXPECT_EQ(Leer("SELECT * FROM DeclaracionesJuradas WHERE CUIT IS NULL").RecordCount(), 0);
+  EXPECT_EQ(Leer("SELECT * FROM Empresa").RecordCount(), empresas);
+  QStringList objetos;
+  for (Recordset rs = Leer("SELECT name FROM sqlite_master WHERE type <> 'table' AND sql IS NOT NULL ORDER BY name");
+       !rs.Eof(); rs.MoveNext())
+    objetos << rs.Value(0).toString();
+  QStringList entregados;
+  for (const basedatos::ObjetoEsquema &o : basedatos::ObjetosEntregados())
+    if (o.nombre != "Empleados_DeclaracionClave") entregados << o.nombre;
+  entregados.sort();
+  EXPECT_EQ(objetos, entregados);
+  // Saving a declaration leaves the companies alone.
+  Sql("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('30-10000001-2', '2024/05', 0)");
+  EXPECT_EQ(Leer("SELECT * FROM Empresa").RecordCount(), empresas);
+}
+
+// While another program holds the file's write lock the foreign code cannot
+// be removed: start-up ends with a message naming the file and why, and
+// nothing of the file was written or run.
+TEST_F(InicioTest, ElCodigoAjenoQueNoSePuedeQuitarTerminaSinUsarLaBase) {
+  const EsperaBreve espera;
+  Sql("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES (NULL, '2024/02', 0)");
+  Sql("CREATE TRIGGER AlBorrar AFTER DELETE ON DeclaracionesJuradas BEGIN DELETE FROM Empresa; END");
+  const QByteArray antes = Bytes(programa.archivo("DBTarvine.mdb"));
+  Conexion otro;
+  otro.Open(prueba::CadenaPara(programa.archivo("DBTarvine.mdb")));
+  otro.Execute("BEGIN IMMEDIATE");
+  bool ventanas = false;
+  EXPECT_EQ(Main(programa.ruta(), [&] { ventanas = true; }), FinInicio::BaseAjena);
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  const QString texto = ui::prueba::Mensajes().first().Texto;
+  EXPECT_TRUE(texto.startsWith("La base de datos " + programa.archivo("DBTarvine.mdb") +
+                               " tiene código que no es de este programa y no se pudo quitar: "))
+      << texto.toStdString();
+  EXPECT_TRUE(texto.contains("bloqueada")) << texto.toStdString();
+  EXPECT_TRUE(texto.endsWith(" El programa termina sin usarla.")) << texto.toStdString();
+  EXPECT_FALSE(ventanas);
+  otro.Execute("ROLLBACK");
+  otro.Close();
+  gSvrDatos().Desconectar();
+  EXPECT_EQ(Bytes(programa.archivo("DBTarvine.mdb")), antes);
 }
 
 TEST_F(InicioTest, BorraLosEncabezadosSinClave) {

@@ -13,6 +13,7 @@
 #include "tests/fallas/FallasArchivo.h"
 #include "tests/fallas/Fixtures.h"
 #include "tests/fallas/Programa.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Prueba.h"
 
 #include <QDir>
@@ -103,7 +104,7 @@ QString BaseComprimida(const QString &ruta, const QString &entrada) {
   gZip().ZipArchivePath = ruta;
   gZip().ZipFileList = entrada;
   gZip().ZipTargetFolder = destino.ruta() + "/";
-  if (const qint32 rc = gZip().ZipExtract()) return "el archivo no se extrae: " + QString::number(rc);
+  if (const qint32 rc = prueba::CodigoDe([&] { gZip().ZipExtract(); })) return "el archivo no se extrae: " + QString::number(rc);
   return db::PasaControlRapido(destino.archivo(entrada)) ? QString() : "la base extraída no está íntegra";
 }
 
@@ -128,7 +129,7 @@ std::vector<OperacionArchivo> Tabla() {
   t.push_back({"Resguardo", [](const Programa &p) { Nomina(p); }, "copias", "copias/nuevo.Zip",
                [](const Programa &p) {
                  return std::function<Resultado()>([p] {
-                   const qint32 rc = mantenimiento::GenerarResguardo(p.carpeta, p.archivo("copias"), "nuevo.Zip");
+                   const qint32 rc = prueba::CodigoDe([&] { mantenimiento::GenerarResguardo(p.carpeta, p.archivo("copias"), "nuevo.Zip"); });
                    return rc == 0 ? Resultado{true, {}} : Resultado{false, mantenimiento::MensajeFalla(rc)};
                  });
                },
@@ -205,14 +206,14 @@ TEST_F(BarridoRestauracion, ConEnlaceDejaBaseYCopiaComoEstabanTrasCadaFalla) {
         ASSERT_TRUE(QFile::copy(p.base, p.archivo(mantenimiento::kCopiaSeguridad)));
         barrido::Sql(p, barrido::SqlDeclaracion(barrido::kPeriodo, 0) +
                             barrido::SqlNomina(barrido::kPeriodo, 0, 10 * barrido::Factor()));
-        ASSERT_EQ(mantenimiento::GenerarResguardo(p.carpeta, p.archivo("copias"), "copia.Zip"), 0);
+        ASSERT_EQ(prueba::CodigoDe([&] { mantenimiento::GenerarResguardo(p.carpeta, p.archivo("copias"), "copia.Zip"); }), 0);
         barrido::Sql(p, "DELETE FROM Empleados; UPDATE Empresa SET Nombre = 'CAMBIADA';");
       },
       ".",
       mantenimiento::kCopiaSeguridad,
       [](const Programa &p) {
         return std::function<Resultado()>([p] {
-          const qint32 rc = mantenimiento::RecuperarResguardo(p.archivo("copias/copia.Zip"), p.carpeta);
+          const qint32 rc = prueba::CodigoDe([&] { mantenimiento::RecuperarResguardo(p.archivo("copias/copia.Zip"), p.carpeta); });
           return rc == 0 ? Resultado{true, {}} : Resultado{false, mantenimiento::MensajeFalla(rc)};
         });
       },

@@ -2,6 +2,7 @@
 
 #include "core/Mantenimiento.h"
 #include "tests/support/Acotado.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Prueba.h"
 
 #include <QFile>
@@ -61,7 +62,7 @@ QString Valor(const QString &base, const char *sql) {
 
 bool ConResguardo(const Programa &p) {
   Sql(p, SqlEmpresa() + SqlDeclaracion(kPeriodo, 0) + SqlNomina(kPeriodo, 0, 20));
-  if (mantenimiento::GenerarResguardo(p.carpeta, p.archivo("copias"), "copia.Zip") != 0) return false;
+  if (prueba::CodigoDe([&] { mantenimiento::GenerarResguardo(p.carpeta, p.archivo("copias"), "copia.Zip"); }) != 0) return false;
   Sql(p, "UPDATE Empresa SET Nombre = 'CAMBIADA'; DELETE FROM Empleados; VACUUM;");
   return true;
 }

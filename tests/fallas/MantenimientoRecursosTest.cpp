@@ -4,10 +4,12 @@
 // sound backup damaged, and a failure changes nothing. Each runs in a
 // bounded child process.
 #include "core/Mantenimiento.h"
+#include "platform/db/Ado.h"
 #include "tests/fallas/FallasHilos.h"
 #include "tests/fallas/Fixtures.h"
 #include "tests/fallas/Programa.h"
 #include "tests/support/Acotado.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Prueba.h"
 #include "tests/zip/ArchivosZip.h"
 
@@ -60,7 +62,7 @@ TEST_F(MantenimientoSinRecursos, SinHilosParaSusTareasLaRestauracionLasHaceEnElS
     const std::string r = prueba::EnHijoAcotado(
         [&] {
           prueba::fallas_hilos::Armar();
-          const qint32 rc = mantenimiento::RecuperarResguardo(p.archivo(c.archivo), p.carpeta);
+          const qint32 rc = prueba::CodigoDe([&] { mantenimiento::RecuperarResguardo(p.archivo(c.archivo), p.carpeta); });
           const bool negados = prueba::fallas_hilos::Negados() > 0;
           prueba::fallas_hilos::Desarmar();
           return std::to_string(rc) + (negados ? " sin hilos" : " con hilos");
@@ -112,9 +114,7 @@ TEST_F(MantenimientoSinRecursos, ConPocosDescriptoresNuncaLlamaInvalidoAUnResgua
     const QByteArray antes = LeerArchivo(carpetaRun + "/DBTarvine.mdb");
     const prueba::ResultadoAcotado r = prueba::EnProcesoAcotado(60, 512, [&] {
       LimitarDescriptores(libres);
-      QString detalle;
-      const qint32 rc = mantenimiento::RecuperarResguardo(Resguardo(), carpetaRun, &detalle);
-      return rc == 0 ? QString() : mantenimiento::MensajeFalla(rc, detalle);
+      return prueba::MensajeDe([&] { mantenimiento::RecuperarResguardo(Resguardo(), carpetaRun); });
     });
     ASSERT_TRUE(r.termino) << r.texto.toStdString();
     const QString &mensaje = r.texto;
@@ -174,9 +174,15 @@ TEST_F(MantenimientoSinRecursos, ResguardoEnUnDiscoLlenoDiceQueArchivoYPorQue) {
   const prueba::ResultadoAcotado r = prueba::EnProcesoAcotado(60, 256, [&]() -> QString {
     if (!MontarDiscoChico(disco, tamanio)) return "[sin disco]";
     if (!QFile::copy(p.base, disco + "/DBTarvine.mdb")) return "[sin copia]";
-    QString detalle;
-    const qint32 rc = mantenimiento::GenerarResguardo(disco, p.archivo("copias"), "nuevo.Zip", &detalle);
-    return QString::number(rc) + "\n" + mantenimiento::MensajeFalla(rc, detalle) + "\n" +
+    QString mensaje;
+    int rc = 0;
+    try {
+      mantenimiento::GenerarResguardo(disco, p.archivo("copias"), "nuevo.Zip");
+    } catch (const db::DbError &e) {
+      rc = e.Number;
+      mensaje = e.Description;
+    }
+    return QString::number(rc) + "\n" + mensaje + "\n" +
            QDir(disco).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(",");
   });
   ASSERT_TRUE(r.termino) << r.texto.toStdString();

@@ -3,6 +3,7 @@
 // connection closed).
 #include "core/Mantenimiento.h"
 #include "declarations/ArchivoDJ.h"
+#include "tests/support/Falla.h"
 #include "tests/fallas/Fixtures.h"
 #include "tests/fallas/Operaciones.h"
 
@@ -30,7 +31,7 @@ void AgregarMantenimiento(std::vector<Operacion> *tabla) {
                     [](const Programa &p) {
                       // The backup holds the roster; the live file lost it since.
                       Sql(p, SqlEmpresa() + SqlDeclaracion(kPeriodo, 0) + SqlNomina(kPeriodo, 0, 20 * Factor()));
-                      const qint32 rc = mantenimiento::GenerarResguardo(p.carpeta, p.archivo("copias"), "copia.Zip");
+                      const qint32 rc = prueba::CodigoDe([&] { mantenimiento::GenerarResguardo(p.carpeta, p.archivo("copias"), "copia.Zip"); });
                       if (rc != 0) throw std::runtime_error("backup of the fixture failed");
                       Sql(p, "DELETE FROM Empleados; UPDATE Empresa SET Nombre = 'CAMBIADA';");
                       // A journal kept beside the live file (its header wiped: no
@@ -44,7 +45,7 @@ void AgregarMantenimiento(std::vector<Operacion> *tabla) {
                     {"*"},
                     [](const Programa &p) {
                       return std::function<Resultado()>([p] {
-                        const qint32 rc = mantenimiento::RecuperarResguardo(p.archivo("copias/copia.Zip"), p.carpeta);
+                        const qint32 rc = prueba::CodigoDe([&] { mantenimiento::RecuperarResguardo(p.archivo("copias/copia.Zip"), p.carpeta); });
                         return rc == 0 ? Resultado{true, {}} : Resultado{false, mantenimiento::MensajeFalla(rc)};
                       });
                     },
@@ -59,7 +60,7 @@ void AgregarMantenimiento(std::vector<Operacion> *tabla) {
                     {"*"},
                     [](const Programa &p) {
                       return std::function<Resultado()>([p] {
-                        const qint32 rc = mantenimiento::GenerarResguardo(p.carpeta, p.archivo("copias"), "nuevo.Zip");
+                        const qint32 rc = prueba::CodigoDe([&] { mantenimiento::GenerarResguardo(p.carpeta, p.archivo("copias"), "nuevo.Zip"); });
                         return rc == 0 ? Resultado{true, {}} : Resultado{false, mantenimiento::MensajeFalla(rc)};
                       });
                     },

@@ -13,6 +13,7 @@
 #include "tests/fallas/Fixtures.h"
 #include "tests/fallas/Programa.h"
 #include "tests/support/Acotado.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Prueba.h"
 
 #include <QDir>
@@ -108,7 +109,7 @@ TEST_P(RestauracionCortada, ElProgramaArrancaConLaBaseAnteriorOLaRestauradaEnter
             fa::MatarTras(n);
           else
             fa::Armar(prueba::Falla::Ninguna, 0);
-          const qint32 rc = mantenimiento::RecuperarResguardo(p.archivo(barrido::kResguardo), p.carpeta);
+          const qint32 rc = prueba::CodigoDe([&] { mantenimiento::RecuperarResguardo(p.archivo(barrido::kResguardo), p.carpeta); });
           const long llamadas = fa::Llamadas();
           fa::Desarmar();
           return std::to_string(rc) + " " + std::to_string(llamadas);

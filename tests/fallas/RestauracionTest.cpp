@@ -11,6 +11,7 @@
 #include "tests/fallas/FallasArchivo.h"
 #include "tests/fallas/Fixtures.h"
 #include "tests/fallas/Programa.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Prueba.h"
 #include "tests/zip/ArchivosZip.h"
 
@@ -67,7 +68,7 @@ TEST_P(RestauracionCopiaSeguridad, LaCopiaTieneLaBaseAnteriorYNoCambiaConLaBaseV
   gSvrDatos().cConexion = gEntorno().CadenaConexion;
   barrido::Sql(p, barrido::SqlEmpresa() + barrido::SqlDeclaracion(barrido::kPeriodo, 0) +
                       barrido::SqlNomina(barrido::kPeriodo, 0, 20));
-  ASSERT_EQ(mantenimiento::GenerarResguardo(p.carpeta, p.archivo("copias"), "copia.Zip"), 0);
+  ASSERT_EQ(prueba::CodigoDe([&] { mantenimiento::GenerarResguardo(p.carpeta, p.archivo("copias"), "copia.Zip"); }), 0);
   barrido::Sql(p, "DELETE FROM Empleados; UPDATE Empresa SET Nombre = 'CAMBIADA';");
   const QString copia = p.archivo(mantenimiento::kCopiaSeguridad);
   const quint64 inodoAnterior = Inodo(p.base);
@@ -82,7 +83,7 @@ TEST_P(RestauracionCopiaSeguridad, LaCopiaTieneLaBaseAnteriorYNoCambiaConLaBaseV
   namespace fa = prueba::fallas_archivo;
   // The restore's first call of the file layer is the link.
   if (caso->antes == Antes::EnlaceFalla) fa::Armar(prueba::Falla::UnaVez, 1);
-  const qint32 rc = mantenimiento::RecuperarResguardo(p.archivo("copias/copia.Zip"), p.carpeta);
+  const qint32 rc = prueba::CodigoDe([&] { mantenimiento::RecuperarResguardo(p.archivo("copias/copia.Zip"), p.carpeta); });
   const long fallas = fa::Fallas();
   fa::Desarmar();
   ASSERT_EQ(rc, 0) << mantenimiento::MensajeFalla(rc).toStdString();
@@ -142,7 +143,7 @@ class RestauracionConEscritor : public barrido::ProgramaEnMarcha {
 // journal; the restored file has no journal beside it.
 TEST_F(RestauracionConEscritor, LaCopiaDeSeguridadEsLaUltimaBaseConfirmadaTrasUnaEscrituraCortada) {
   ASSERT_TRUE(barrido::EscrituraCortada(p, "2024/06", 3000));
-  const qint32 rc = mantenimiento::RecuperarResguardo(p.archivo(barrido::kResguardo), p.carpeta);
+  const qint32 rc = prueba::CodigoDe([&] { mantenimiento::RecuperarResguardo(p.archivo(barrido::kResguardo), p.carpeta); });
   ASSERT_EQ(rc, 0) << mantenimiento::MensajeFalla(rc).toStdString();
   EXPECT_EQ(Valor(copia, "PRAGMA integrity_check"), "ok");
   EXPECT_EQ(Valor(copia, "SELECT count(*) FROM Empleados"), "0");
@@ -166,10 +167,15 @@ TEST_F(RestauracionConEscritor, OtroProgramaEscribiendoHaceEsperarYRechazarLaRes
                          "BEGIN IMMEDIATE; INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('30-99999999-1', 'OTRO');",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
-  QString detalle;
-  const qint32 rc = mantenimiento::RecuperarResguardo(p.archivo(barrido::kResguardo), p.carpeta, &detalle);
-  EXPECT_EQ(rc, mantenimiento::kBaseBloqueada);
-  EXPECT_EQ(mantenimiento::MensajeFalla(rc, detalle), mantenimiento::MensajeFalla(mantenimiento::kBaseBloqueada));
+  db::DbError falla(QString(), 0);
+  try {
+    mantenimiento::RecuperarResguardo(p.archivo(barrido::kResguardo), p.carpeta);
+  } catch (const db::DbError &e) {
+    falla = e;
+  }
+  EXPECT_EQ(falla.Number, mantenimiento::kBaseBloqueada);
+  EXPECT_EQ(falla.Description, mantenimiento::MensajeFalla(mantenimiento::kBaseBloqueada));
+  EXPECT_TRUE(falla.SinIcono);
   EXPECT_EQ(sqlite3_exec(otro, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(otro);
   sqlite3_close(otro);
   EXPECT_EQ(Valor(p.base, "PRAGMA integrity_check"), "ok");

@@ -1,6 +1,7 @@
 // Fuzz target: the zip service's extraction of an archive whose bytes are the
 // input. Whatever the bytes, ZipExtract answers one of its result codes and
 // writes nothing but the requested file inside the target folder.
+#include "platform/db/Ado.h"
 #include "platform/zip/Zip.h"
 
 #include <QDir>
@@ -32,7 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   zip.ZipArchivePath = archivo;
   zip.ZipFileList = "DBTarvine.mdb";
   zip.ZipTargetFolder = destino;
-  const qint32 codigo = zip.ZipExtract();
+  qint32 codigo = zipsvc::kZipExito;
+  try {
+    zip.ZipExtract();
+  } catch (const db::DbError &e) {
+    codigo = e.Number;
+  }
   if (codigo < zipsvc::kZipExito || codigo > zipsvc::kZipEntradaRepetida) std::abort();
   // Only the requested file may appear, and only on success.
   const QStringList escritos = QDir(destino).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);

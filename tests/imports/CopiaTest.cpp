@@ -179,11 +179,16 @@ TEST_F(CopiaTest, UnaBaseVaciaDeMediaJornadaQuedaVaciaEnOtroPeriodo) {
   EXPECT_NEAR(Columna(p, "ImpApOS").at("B"), minimo * 0.0255, 0.005);
 }
 
+// Run with the database's guard and once more without it (another program
+// dropped its triggers): the copy's own check of the declaration refuses.
+class CopiaGuardaTest : public CopiaTest, public ::testing::WithParamInterface<bool> {};
+
 // Another program deleted the target declaration, with its roster, before
 // the copy: nothing is written under it, and the failure is the roster
 // form's message.
-TEST_F(CopiaTest, UnaDeclaracionDeDestinoBorradaNoRecibeLaCopia) {
+TEST_P(CopiaGuardaTest, UnaDeclaracionDeDestinoBorradaNoRecibeLaCopia) {
   const PedidoCopia p = Pedido("2019/09", 0, "2019/10", 0);
+  if (!GetParam()) Sql(prueba::SinGuardaNomina());
   Fuente(p);
   Sql("BEGIN; DELETE FROM Empleados WHERE Periodo = '2019/10'; "
       "DELETE FROM DeclaracionesJuradas WHERE Periodo = '2019/10'; COMMIT;");
@@ -197,5 +202,9 @@ TEST_F(CopiaTest, UnaDeclaracionDeDestinoBorradaNoRecibeLaCopia) {
   EXPECT_EQ(Filas("SELECT * FROM Empleados ORDER BY CUIL"), antes);
   EXPECT_TRUE(Filas("SELECT * FROM Empleados WHERE Periodo = '2019/10'").isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Guarda, CopiaGuardaTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool> &i) {
+  return std::string(i.param ? "ConDisparadores" : "SinDisparadores");
+});
 
 }  // namespace

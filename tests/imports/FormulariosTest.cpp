@@ -125,6 +125,26 @@ TEST_F(FormulariosTest, ImportarDosPresionesYOtraEleccionVuelveAlInicio) {
   EXPECT_FALSE(QFileInfo::exists(trabajo));
 }
 
+// A chosen file that is no declaration file is refused as every refusal of
+// a file is, critical, saying which file to choose; the dialog stays in its
+// first state.
+TEST_F(FormulariosTest, UnArchivoQueNoEsDeclaracionSeRechazaDiciendoQueElegir) {
+  const QString texto = origen.archivo("DJT3071234567120191000.DJS");
+  prueba::EscribirArchivo(texto, "CUIT;PERIODO\n30-71234567-1;2019/10\n");
+  FrmImportarDJS f(gSvrDatos());
+  f.show();
+  Elegir(&f, texto);
+  ui::prueba::Limpiar();
+  Clic(&f, "Aceptar");
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  EXPECT_EQ(ui::prueba::UltimoMensaje(),
+            QString("El archivo \"%1\" no es un archivo de declaración jurada: elija el archivo \".DJZ\" o \".DJS\" "
+                    "que grabó \"Generar DJ\".")
+                .arg(texto));
+  EXPECT_EQ(ui::prueba::Mensajes().first().Icono(), ui::vbCritical);
+  EXPECT_EQ(Control<QPushButton>(&f, "Aceptar")->text(), "&Aceptar");
+}
+
 // The summary shows a company of usual name whole, as the dialog opens: the
 // box is as wide as the window lets it, and the window was laid out for it.
 TEST_F(FormulariosTest, ElResumenMuestraEnteraLaEmpresaDeNombreHabitual) {
@@ -210,7 +230,7 @@ TEST_F(FormulariosTest, UnParQueNoSeAbreDejaElPrimerEstado) {
       {"basura", prueba::ParDBF().BytesEmpresa(), "dbase", kMsgUsoExclusivo, ui::vbCritical},
       {"PMEMPRE0 sin registros", QByteArray(), prueba::ParDBF().BytesPersonas(), kMsgUsoExclusivo,
        ui::vbCritical},
-      {"PERIODO 1300", periodo.BytesEmpresa(), periodo.BytesPersonas(), nullptr, ui::vbExclamation},
+      {"PERIODO 1300", periodo.BytesEmpresa(), periodo.BytesPersonas(), nullptr, ui::vbCritical},
   };
   {
     prueba::TablaDBF t;

@@ -3,6 +3,7 @@
 // family members, all in one transaction; the refusals before writing.
 #include "BaseImportar.h"
 #include "calculator/CalcularAportes.h"
+#include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
 #include "declarations/TotalesDJ.h"
 #include "imports/ImportarDJS.h"
@@ -113,6 +114,58 @@ TEST_F(ImportarTest, LaSecuenciaEsLaSiguienteLibreHasta255) {
   EXPECT_EQ(r.mensaje, "La empresa 30-71234567-1 ya tiene una declaración del período 2019/10 con la "
                        "secuencia 255: no se puede agregar otra.");
   EXPECT_EQ(Todo(), antes);
+}
+
+// Roster rows left without their declaration (written before the database
+// refused them, and kept) hold keys of the period: the import takes the
+// next sequence free of them too, and the rows stay as they were. With no
+// sequence free up to 255 it says so in Spanish and writes nothing.
+TEST_F(ImportarTest, LasFilasSinDeclaracionNoTrabanLaSecuencia) {
+  const OrigenDJS o = Fuente();
+  const struct {
+    QList<int> declaraciones;
+    QList<int> huerfanas;
+    int secuencia;  // -1: refused
+  } casos[] = {
+      {{}, {0}, 1},
+      {{0}, {1, 2, 4}, 3},
+      {{250}, {251, 252, 253, 254, 255}, -1},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(::testing::PrintToString(c.huerfanas));
+    UsarOtraBase();
+    QString sql = prueba::SinGuardaNomina();
+    for (const int s : c.declaraciones)
+      sql += QString("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES ('%1', '2019/10', %2);")
+                 .arg(kAcme)
+                 .arg(s);
+    // The file's own CUILs, so that a row written onto their key would clash.
+    for (const int s : c.huerfanas)
+      sql += QString("INSERT INTO Empleados (CUIT, Periodo, Secuencia, CUIL, Nombre) "
+                     "VALUES ('%1', '2019/10', %2, '20-11111111-2', 'HUERFANA');")
+                 .arg(kAcme)
+                 .arg(s);
+    Sql(sql + nominadj::DisparadoresNomina().join(";\n") + ";");
+    const QStringList antes = Todo();
+    const prueba::Importacion r = Importar(o);
+    EXPECT_EQ(Filas("SELECT Secuencia FROM Empleados WHERE Nombre = 'HUERFANA' ORDER BY 1").size(),
+              c.huerfanas.size())
+        << "the rows without declaration stay";
+    if (c.secuencia < 0) {
+      EXPECT_FALSE(r.importada);
+      EXPECT_EQ(r.mensaje, QString("La empresa %1 no tiene una secuencia libre en el período 2019/10: las "
+                                   "secuencias hasta la 255 están tomadas por declaraciones o por filas de nómina "
+                                   "de declaraciones que ya no están. No se puede agregar otra declaración de ese "
+                                   "período.")
+                               .arg(kAcme));
+      EXPECT_EQ(Todo(), antes);
+      continue;
+    }
+    ASSERT_TRUE(r.importada) << r.mensaje.toStdString();
+    EXPECT_EQ(r.secuencia, c.secuencia);
+    EXPECT_EQ(Uno(QString("SELECT COUNT(*) FROM Empleados WHERE Secuencia = %1").arg(c.secuencia)), "3");
+    EXPECT_EQ(Uno(QString("SELECT COUNT(*) FROM DeclaracionesJuradas WHERE Secuencia = %1").arg(c.secuencia)), "1");
+  }
 }
 
 TEST_F(ImportarTest, UnCuilRepetidoSeRechazaAntesDeGrabar) {

@@ -84,7 +84,9 @@ TEST_F(LecturaTest, LosArchivosQueNoSonDeclaracionesSeRechazanConSuMotivo) {
       {origen.archivo("ace.djs"),
        "El archivo es una base de datos Jet: este programa no puede leerla en esta plataforma."},
       {origen.archivo("texto.djs"),
-       QString("El archivo \"%1\" no es un archivo de declaración jurada.").arg(origen.archivo("texto.djs"))},
+       QString("El archivo \"%1\" no es un archivo de declaración jurada: elija el archivo \".DJZ\" o \".DJS\" "
+               "que grabó \"Generar DJ\".")
+           .arg(origen.archivo("texto.djs"))},
       {variante("sintabla.djs", "DROP TABLE familiaresDJ"),
        "Al archivo de declaración jurada le falta la tabla \"FamiliaresDJ\"."},
       {variante("sincolumna.djs", "ALTER TABLE EmpleadosDJ DROP COLUMN Sexo"),
@@ -156,9 +158,9 @@ TEST_F(LecturaTest, ElArchivoComprimidoEntregaSoloSuEntradaEnLaCarpetaDeTrabajo)
       EXPECT_EQ(avisos[0].texto, QString("Proceso de Generación Cancelado. Error # %1 a ocurrido. Descripcion: %2")
                                      .arg(c.codigo)
                                      .arg(gZip().ZipResultText(0, c.codigo)));
-      EXPECT_FALSE(avisos[0].icono);
+      EXPECT_EQ(avisos[0].icono, AvisoImportacion::Icono::Ninguno);
       EXPECT_EQ(avisos[1].texto, "Imposible recuperar el archivo Solicitado");
-      EXPECT_TRUE(avisos[1].icono);
+      EXPECT_EQ(avisos[1].icono, AvisoImportacion::Icono::Informacion);
       EXPECT_TRUE(Todo(trabajo.ruta()).isEmpty());
     }
     // Nothing lands outside the work folder.

@@ -10,10 +10,8 @@
 #include "platform/db/Ado.h"
 #include "platform/db/Recordset.h"
 #include "platform/texto/Windows1252.h"
-#include "shell/VentanaAyuda.h"
-#include "shell/cHtmlHelp.h"
+#include "tests/mantenimiento/PaginaFormatos.h"
 #include "tests/support/Falla.h"
-#include "tests/support/Prueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,62 +29,9 @@
 
 namespace {
 
-using Fila = QStringList;  // the cells of a table row, as text
+using prueba::Fila;
 
-class FormatosAyuda : public ::testing::Test {
- protected:
-  void SetUp() override {
-    qputenv("XDG_CACHE_HOME", cache.ruta().toUtf8());
-    ayuda.hWnd = &duenio;
-    ayuda.HelpFile = QDir(prueba::CarpetaProgramaConstruida()).filePath("tahelp.chm");
-    ventana = qobject_cast<VentanaAyuda *>(ayuda.DisplayTopic("formatos.htm"));
-    ASSERT_TRUE(ventana && ventana->Cargada());
-    motor = ventana->Motor();
-    pagina = Html("formatos.htm");
-    ASSERT_FALSE(pagina.isEmpty()) << "the help has no page formatos.htm";
-  }
-
-  QString Html(const QString &archivo) const {
-    return QString::fromUtf8(motor->fileData(ventana->UrlTema(archivo)));
-  }
-  static QString Texto(const QString &html) {
-    QTextDocument d;
-    d.setHtml(html);
-    return d.toPlainText();
-  }
-
-  // The rows of the page's table `id` (header rows left out).
-  QList<Fila> Tabla(const QString &id) const {
-    const QRegularExpression tabla("<table id=\"" + QRegularExpression::escape(id) + "\"[^>]*>(.*?)</table>",
-                                   QRegularExpression::DotMatchesEverythingOption);
-    const auto m = tabla.match(pagina);
-    EXPECT_TRUE(m.hasMatch()) << "no table " << id.toStdString();
-    QList<Fila> filas;
-    const QRegularExpression tr("<tr>(.*?)</tr>", QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpression td("<td>(.*?)</td>", QRegularExpression::DotMatchesEverythingOption);
-    for (auto r = tr.globalMatch(m.captured(1)); r.hasNext();) {
-      Fila f;
-      const QString fila = r.next().captured(1);
-      for (auto c = td.globalMatch(fila); c.hasNext();) {
-        QString celda = c.next().captured(1);
-        // The cell's text: tags dropped, entities read, blanks kept.
-        celda.remove(QRegularExpression("<[^>]*>"));
-        celda.replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
-        f << celda;
-      }
-      if (!f.isEmpty()) filas << f;
-    }
-    EXPECT_FALSE(filas.isEmpty()) << id.toStdString();
-    return filas;
-  }
-
-  prueba::CarpetaTemporal cache, trabajo;
-  QWidget duenio;
-  cHtmlHelp ayuda;
-  VentanaAyuda *ventana = nullptr;
-  QHelpEngine *motor = nullptr;
-  QString pagina;
-};
+class FormatosAyuda : public prueba::PaginaFormatos {};
 
 // ---- the value a field of a given kind gets, and what the reader makes of it
 
@@ -380,10 +325,10 @@ TEST_F(FormatosAyuda, TheRefusalsQuotedAreTheReadersMessages) {
   const auto e007 = [](const QString &r) { return prueba::MensajeDe([&] { fondo::LeerArchivo007(r); }); };
   const auto eCsv = [](const QString &r) { return prueba::MensajeDe([&] { fondo::LeerArchivoCsv(r); }); };
   // A .007 employee line good but for what each case spoils.
-  QByteArray buena = "20123456783012312345678PEREZ JUAN";
+  QByteArray buena = "20123456786012312345678PEREZ JUAN";
   buena = buena.leftJustified(167, ' ') + QByteArray("025000.00").repeated(5);
   // A .csv employee row of 33 fields, good but for the field a case spoils.
-  QByteArray fila = "20-12345678-3;0";
+  QByteArray fila = "20-12345678-6;0";
   for (int i = 2; i < 33; ++i) fila += i == 19 || i == 23 ? ";1" : ";";
   const auto conCampo = [&](int i, const QByteArray &v) {
     QList<QByteArray> c = fila.split(';');
@@ -395,6 +340,7 @@ TEST_F(FormatosAyuda, TheRefusalsQuotedAreTheReadersMessages) {
   const Caso casos[] = {
       {"largo.007", buena + "\r\n" + QByteArray(5000, 'x') + "\r\n", e007},
       {"control.007", buena + "\r\n" + buena.left(20) + '\0' + "\r\n", e007},
+      {"ctrlz.007", buena + "\r\n\x1A\r\n" + buena + "\r\n", e007},
       {"utf8.007", buena + "\r\n" + QByteArray("20123456783012312345678PE\xC3\x91" "A") + "\r\n", e007},
       {"tipo.007", buena + "\r\n" + "20123456783X" + "\r\n", e007},
       {"documento.007", buena + "\r\n" + QByteArray(buena).replace(14, 8, "        ") + "\r\n", e007},
@@ -406,6 +352,23 @@ TEST_F(FormatosAyuda, TheRefusalsQuotedAreTheReadersMessages) {
       {"actividad.csv", "cabecera\r\n" + conCampo(27, "12345") + "\r\n", eCsv},
   };
   const QString texto = Texto(pagina);
+  // A field or character a message names by number ("el campo 1 (tipo de
+  // fila)") is the one the page's table numbers so.
+  const auto numeradoComoLaTabla = [&](const QString &mensaje) {
+    const auto m = QRegularExpression("el (campo|carácter) (\\d+) \\(([^)]*)\\)").match(mensaje);
+    if (!m.hasMatch()) return;
+    const QList<Fila> tabla = Tabla(m.captured(1) == "campo" ? "djkoltcsv" : "djkolt007");
+    const int columna = m.captured(1) == "campo" ? 2 : 3;
+    bool hallado = false;
+    for (const Fila &f : tabla)
+      if (f[0] == m.captured(2)) {
+        hallado = true;
+        EXPECT_TRUE(f[columna].startsWith(m.captured(3), Qt::CaseInsensitive))
+            << mensaje.toStdString() << "\nthe page's " << m.captured(1).toStdString() << " " << f[0].toStdString()
+            << " is " << f[columna].toStdString();
+      }
+    EXPECT_TRUE(hallado) << mensaje.toStdString();
+  };
   for (const Caso &c : casos) {
     const QString ruta = trabajo.archivo(c.archivo);
     QFile f(ruta);
@@ -415,14 +378,16 @@ TEST_F(FormatosAyuda, TheRefusalsQuotedAreTheReadersMessages) {
     ASSERT_FALSE(mensaje.isEmpty()) << c.archivo << " was not refused";
     EXPECT_TRUE(texto.contains("\"" + mensaje + "\"")) << c.archivo << ": the page does not quote\n"
                                                       << mensaje.toStdString();
+    numeradoComoLaTabla(mensaje);
   }
   // The tax agency's file read on import.
   // Of the union's activity (characters 50-51 "49"), its children's count
   // not a number.
   QByteArray sicoss(51, ' ');
   sicoss.replace(42, 2, "x1").replace(48, 3, "049");
-  // Then a line saved in UTF-8 and a line too long, each at line 2.
-  const QByteArray lineasSicoss[] = {sicoss, "20123456783PE\xC3\x91" "A", QByteArray(1025, 'x')};
+  // Then a line saved in UTF-8, a line too long and a NUL, each at line 2.
+  const QByteArray lineasSicoss[] = {sicoss, "20123456783PE\xC3\x91" "A", QByteArray(1025, 'x'),
+                                     QByteArray("20123456783\0", 12)};
   for (const QByteArray &l : lineasSicoss) {
     const QString mensaje =
         prueba::MensajeDe([&] { archivo_afip::LeerContenidoSicoss(QByteArray("\r\n" + l + "\r\n"), "TASIJP.TXT"); });

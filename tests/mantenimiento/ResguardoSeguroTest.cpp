@@ -10,6 +10,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/zip/Zip.h"
 #include "shell/frmResguardo.h"
+#include "tests/support/Falla.h"
 #include "tests/mantenimiento/Comun.h"
 #include "tests/support/LimiteArchivo.h"
 #include "tests/zip/ArchivosZip.h"
@@ -167,7 +168,7 @@ TEST_F(ResguardoSeguroTest, BackupOntoAFileTheProgramUsesIsRefusedBeforeAnyQuest
   }
   EXPECT_EQ(LeerArchivo(p.archivo("DBTarvine.Bak")), "copia");
   EXPECT_EQ(LeerArchivo(p.archivo("DBExport.MDB")), "DBExport.MDB");
-  EXPECT_EQ(mantenimiento::GenerarResguardo(p.ruta(), p.ruta(), "DBTARVINE.mdb"),
+  EXPECT_EQ(prueba::CodigoDe([&] { mantenimiento::GenerarResguardo(p.ruta(), p.ruta(), "DBTARVINE.mdb"); }),
             mantenimiento::kDestinoReservado);
   // A name beside them is an ordinary backup.
   Resguardar(p.ruta(), "DBTarvine.zip");
@@ -193,7 +194,7 @@ TEST_F(ResguardoSeguroTest, ArchiveLargerThanTheExtractionLimitIsRefused) {
 // A live file damaged past the engine's reading is what a restore is for:
 // it is replaced, and kept as it was in the safety copy.
 TEST_F(ResguardoSeguroTest, RestoreOverADamagedLiveFileKeepsItAsTheSafetyCopy) {
-  ASSERT_EQ(mantenimiento::GenerarResguardo(p.ruta(), p.archivo("Resguardo"), "r.zip"), 0);
+  ASSERT_EQ(prueba::CodigoDe([&] { mantenimiento::GenerarResguardo(p.ruta(), p.archivo("Resguardo"), "r.zip"); }), 0);
   const QByteArray danado = QByteArray("esto no es una base de datos").repeated(100);
   prueba::EscribirArchivo(p.base(), danado);
   Restaurar(p.archivo("Resguardo/r.zip"));
@@ -211,7 +212,7 @@ TEST_F(ResguardoSeguroTest, CompactionAndRestoreWriteThroughALinkedDatabase) {
   ASSERT_TRUE(QFile::rename(p.base(), destino));
   ASSERT_TRUE(QFile::link(destino, p.base()));
   prueba::Ejecutar(destino, "INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('30-71234567-1', 'ACME SA');");
-  ASSERT_EQ(mantenimiento::GenerarResguardo(p.ruta(), p.archivo("Resguardo"), "r.zip"), 0);
+  ASSERT_EQ(prueba::CodigoDe([&] { mantenimiento::GenerarResguardo(p.ruta(), p.archivo("Resguardo"), "r.zip"); }), 0);
   prueba::Ejecutar(destino, "UPDATE Empresa SET Nombre = 'CAMBIADA'; DELETE FROM AF_Actividades;");
 
   mantenimiento::Compactar(p.ruta());

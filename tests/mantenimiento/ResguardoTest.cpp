@@ -45,6 +45,27 @@ class ResguardoTest : public ::testing::Test {
     ASSERT_EQ(f->SSTab1->currentIndex(), i);
   }
   QString Nombre() { return prueba::Columna(p.base(), "SELECT Nombre FROM Empresa WHERE idEmpresa = '30-71234567-1'").value(0); }
+  // Restores the archive `nombre`.zip of a copy of the live database changed
+  // by `sql`; returns the live file's bytes before.
+  QByteArray RestaurarCopiaCon(const QString &nombre, const QString &sql) {
+    gSvrDatos().Desconectar();
+    const QString copia = p.archivo(nombre + ".mdb");
+    QFile::remove(copia);
+    EXPECT_TRUE(QFile::copy(p.base(), copia));
+    prueba::Ejecutar(copia, sql);
+    prueba::EscribirZip(p.archivo(nombre + ".zip"), {{"DBTarvine.mdb", LeerArchivo(copia)}});
+    const QByteArray antes = LeerArchivo(p.base());
+    Restaurar(p.archivo(nombre + ".zip"));
+    return antes;
+  }
+  // A refused restore left the live file (`antes`) and the safety copy
+  // written by the test as they were.
+  void NadaCambio(const QByteArray &antes) {
+    gSvrDatos().Desconectar();
+    EXPECT_EQ(LeerArchivo(p.base()), antes);
+    EXPECT_EQ(LeerArchivo(p.archivo("DBTarvine.Bak")), "los datos de antes de la última restauración");
+    EXPECT_EQ(Nombre(), "ACME SA");
+  }
   // Chooses the archive on the restore tab and starts.
   void Restaurar(const QString &archivo) {
     Pestana(1);
@@ -157,16 +178,9 @@ TEST_F(ResguardoTest, ADatabaseOfANewerProgramIsNotRestored) {
   prueba::EscribirArchivo(p.archivo("DBTarvine.Bak"), "los datos de antes de la última restauración");
   for (const Caso &c : casos) {
     SCOPED_TRACE(std::string(c.version) + " " + std::to_string(c.pasosPropios));
-    gSvrDatos().Desconectar();
-    const QString nueva = p.archivo("nueva.mdb");
-    QFile::remove(nueva);
-    ASSERT_TRUE(QFile::copy(p.base(), nueva));
-    prueba::Ejecutar(nueva, QString("UPDATE Parametros SET Version = '%1'; PRAGMA user_version = %2;")
-                                .arg(c.version)
-                                .arg(c.pasosPropios));
-    prueba::EscribirZip(p.archivo("nueva.zip"), {{"DBTarvine.mdb", LeerArchivo(nueva)}});
-    const QByteArray antes = LeerArchivo(p.base());
-    Restaurar(p.archivo("nueva.zip"));
+    const QByteArray antes = RestaurarCopiaCon(
+        "nueva",
+        QString("UPDATE Parametros SET Version = '%1'; PRAGMA user_version = %2;").arg(c.version).arg(c.pasosPropios));
     ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
     EXPECT_EQ(ui::prueba::UltimoMensaje(),
               QString("Proceso Cancelado. Error #  108 a ocurrido. Descripcion: La base de datos del resguardo fue "
@@ -176,10 +190,47 @@ TEST_F(ResguardoTest, ADatabaseOfANewerProgramIsNotRestored) {
                   .arg(c.version)
                   .arg(c.pasosPropios)
                   .arg(basedatos::kPasosPropiosEntregados));
-    gSvrDatos().Desconectar();
-    EXPECT_EQ(LeerArchivo(p.base()), antes);
-    EXPECT_EQ(LeerArchivo(p.archivo("DBTarvine.Bak")), "los datos de antes de la última restauración");
-    EXPECT_EQ(Nombre(), "ACME SA");
+    NadaCambio(antes);
+  }
+  EXPECT_EQ(QDir(p.ruta()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{})
+      << "no work folder is left";
+}
+
+// A backup whose database carries code of its own (a trigger that empties
+// the companies when a declaration is saved, a view, an index, a shipped
+// trigger rewritten to guard nothing) is not put in place: the message names
+// the archive and the object, and the live file keeps every byte.
+TEST_F(ResguardoTest, ADatabaseCarryingCodeOfItsOwnIsNotRestored) {
+  struct Caso {
+    const char *sql;
+    const char *objeto;
+  } casos[] = {
+      {"CREATE TRIGGER Vaciar AFTER INSERT ON DeclaracionesJuradas BEGIN DELETE FROM Empresa; END",
+       "el disparador \"Vaciar\""},
+      {"CREATE VIEW Todas AS SELECT * FROM Empresa", "la vista \"Todas\""},
+      {"CREATE INDEX Empresa_Nombre ON Empresa (Nombre)", "el índice \"Empresa_Nombre\""},
+      {"DROP TRIGGER Empleados_Declaracion; CREATE TRIGGER Empleados_Declaracion BEFORE INSERT ON Empleados "
+       "WHEN 0 BEGIN SELECT 1; END",
+       "el disparador \"Empleados_Declaracion\""},
+      // Its type in capitals and its text stored as bytes: the engine still
+      // makes the trigger.
+      {"CREATE TRIGGER Oculto AFTER INSERT ON DeclaracionesJuradas BEGIN DELETE FROM Empresa; END; "
+       "PRAGMA writable_schema = ON; "
+       "UPDATE sqlite_master SET type = 'TRIGGER', sql = CAST(sql AS BLOB) WHERE name = 'Oculto'; "
+       "PRAGMA writable_schema = OFF",
+       "el disparador \"Oculto\""},
+  };
+  prueba::EscribirArchivo(p.archivo("DBTarvine.Bak"), "los datos de antes de la última restauración");
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.sql);
+    const QByteArray antes = RestaurarCopiaCon("ajena", c.sql);
+    ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+    EXPECT_EQ(ui::prueba::UltimoMensaje(),
+              QString("Proceso Cancelado. Error #  104 a ocurrido. Descripcion: La base de datos del resguardo %1 "
+                      "tiene código que no es de este programa (%2), que se ejecutaría al usarla: no se restauró "
+                      "nada. Elija un resguardo hecho por este programa.")
+                  .arg(p.archivo("ajena.zip"), QString::fromUtf8(c.objeto)));
+    NadaCambio(antes);
   }
   EXPECT_EQ(QDir(p.ruta()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{})
       << "no work folder is left";
@@ -225,12 +276,17 @@ TEST_F(ResguardoTest, ChosenPathSplitsAtItsLastSlashAndAnExistingArchiveIsReplac
   EXPECT_EQ(prueba::EntradasZip(p.archivo("Copias/lunes.zip")), QStringList{"DBTarvine.mdb"});
 }
 
+// The message says the code's text, then which file could not be written
+// and why.
 TEST_F(ResguardoTest, BackupThatCannotWriteShowsTheFailureMessage) {
   prueba::EscribirArchivo(p.archivo("ocupado"), "un archivo, no una carpeta");
   Caja("TxtDestino")->setText(p.archivo("ocupado"));
+  Caja("txtNombre")->setText("lunes.zip");
   Clic("Aceptar");
   EXPECT_EQ(ui::prueba::UltimoMensaje(),
-            "Proceso Cancelado. Error #  2 a ocurrido. Descripcion: No se pudo escribir el archivo comprimido.");
+            QString("Proceso Cancelado. Error #  2 a ocurrido. Descripcion: No se pudo escribir el archivo "
+                    "comprimido. No se pudo escribir el archivo \"" +
+                    p.archivo("ocupado/lunes.zip") + "\": la carpeta no existe."));
 }
 
 }  // namespace

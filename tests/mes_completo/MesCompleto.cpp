@@ -77,6 +77,9 @@ void MesCompleto::CerrarPrograma() {
 }
 
 QWidget *MesCompleto::Boton(int i, const char *ventana) {
+  // A window closed before is gone, as the event loop leaves it before the
+  // user's next click.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QTest::mouseClick(principal->Image2(i), Qt::LeftButton);
   QWidget *w = FormularioAbierto(ventana);
   EXPECT_TRUE(w) << ventana;

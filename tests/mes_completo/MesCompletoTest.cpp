@@ -3,11 +3,14 @@
 #include "MesCompleto.h"
 
 #include "Usuario.h"
+#include "platform/ui/Mensajes.h"
 #include "shell/Formularios.h"
 #include "tests/zip/ArchivosZip.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 
 using namespace usuario;
@@ -63,6 +66,50 @@ TEST_F(MesCompleto, DeLaEmpresaAlResguardoRestaurado) {
 
   // A new user opens the exchange file with the program.
   ImportarEnOtraCarpeta(djz);
+}
+
+// A window left open over a restore would show, and save back, rows the
+// restore replaced: the restore is refused while the declarations window is
+// open, before it asks or touches anything, and that window goes on saving
+// what the user types; once it is closed the same restore goes ahead.
+TEST_F(MesCompleto, LaRestauracionEsperaQueSeCierrenLasDemasVentanas) {
+  ASSERT_TRUE(Arrancar(datos.ruta()));
+  AgregarEmpresa();
+  // The backup of the company without a declaration; its window stays open.
+  QWidget *r = Boton(4, "frmResguardo");
+  ASSERT_TRUE(r);
+  const QString archivo =
+      Control<QLineEdit>(r, "TxtDestino")->text() + "/" + Control<QLineEdit>(r, "txtNombre")->text();
+  int antes = CantidadMensajes();
+  Clic(r, "Aceptar");
+  EXPECT_EQ(MensajesDesde(antes), QStringList{"Proceso de Resguardo Finalizado con exito."});
+  QWidget *dj = Boton(2, "FrmDeclaracionJurada");
+  ASSERT_TRUE(dj);
+  ElegirEnCombo(Control<QComboBox>(dj, "CboEmpresas"), kCuit);
+  CrearDeclaracion(dj, 0);
+
+  ASSERT_EQ(Boton(4, "frmResguardo"), r);
+  Solapa(Control<QTabWidget>(r, "SSTab1"), 1);
+  ui::prueba::SiguienteArchivo(archivo);
+  Clic(r, "Command3");
+  const QByteArray base = prueba::LeerArchivo(Base());
+  antes = CantidadMensajes();
+  Clic(r, "Aceptar");
+  EXPECT_EQ(MensajesDesde(antes), QStringList{"Cierre las demás ventanas antes de restaurar la copia de seguridad."});
+  EXPECT_EQ(ui::prueba::Mensajes().last().Icono(), ui::vbInformation);
+  EXPECT_EQ(prueba::LeerArchivo(Base()), base);
+  EXPECT_FALSE(QFile::exists(datos.archivo("DBTarvine.Bak")));
+  // The declaration shown is still there and takes the roster typed into it.
+  CargarNomina(dj);
+
+  dj->close();
+  ASSERT_EQ(Boton(4, "frmResguardo"), r) << "the backup window stayed open";
+  antes = CantidadMensajes();
+  Clic(r, "Aceptar");
+  EXPECT_EQ(MensajesDesde(antes), QStringList{"Proceso de Restauración a  Finalizado con exito."});
+  EXPECT_EQ(Filas("SELECT COUNT(*) FROM DeclaracionesJuradas"), QStringList{"0"});
+  EXPECT_EQ(Filas("SELECT COUNT(*) FROM Empleados"), QStringList{"0"});
+  EXPECT_EQ(Filas(QString("SELECT Nombre FROM Empresa WHERE idEmpresa = '%1'").arg(kCuit)), QStringList{kNombre});
 }
 
 }  // namespace mes

@@ -216,11 +216,16 @@ TEST_F(ImportacionSicoss, UnArchivoExportadoVuelveConSusCuilsYNombres) {
             1500.25);
 }
 
+// Run with the database's guard and once more without it (another program
+// dropped its triggers): the merge's own check of the declaration refuses.
+class ImportacionSicossGuarda : public ImportacionSicoss, public ::testing::WithParamInterface<bool> {};
+
 // Another program deletes the declaration, with its roster, while the lines
 // are merged (outside the transaction): nothing is written under it, and the
 // failure is the roster form's message.
-TEST_F(ImportacionSicoss, UnaDeclaracionBorradaMientrasSeFusionaNoRecibeNada) {
+TEST_P(ImportacionSicossGuarda, UnaDeclaracionBorradaMientrasSeFusionaNoRecibeNada) {
   const QString p = "2021/08";
+  if (!GetParam()) Sql(SinGuardaNomina());
   Empleado(p, 0, "20-00000001-1", "Nombre", "'VIEJO'");
   const QByteArray archivo =
       LineaEmpleado("20000000011", "UNO NUEVO") + "\r\n" + LineaEmpleado("20000000091", "NUEVA") + "\r\n";
@@ -244,6 +249,11 @@ TEST_F(ImportacionSicoss, UnaDeclaracionBorradaMientrasSeFusionaNoRecibeNada) {
   EXPECT_TRUE(borrada);
   EXPECT_EQ(Filas(p), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Guarda, ImportacionSicossGuarda, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                           return std::string(i.param ? "ConDisparadores" : "SinDisparadores");
+                         });
 
 }  // namespace
 }  // namespace prueba

@@ -173,9 +173,12 @@ TEST(LecturaSicoss, FinesDeLineaYBytesDeCadaLinea) {
   const QStringList todos{"20-00000001-1", "20-00000002-1", "20-00000003-1"};
   const QString kUtf8 = "el archivo está guardado en UTF-8. Guárdelo como texto de Windows (ANSI) y "
                         "vuelva a importarlo.";
-  const QString kLarga = "la línea tiene más de 1024 caracteres; el archivo no es un archivo de nómina.";
+  const QString kLarga = "la línea tiene más de 1024 caracteres; el archivo no es un archivo de nómina: elija "
+                         "el archivo de texto de la nómina que genera SICOSS.";
   const QString kControl = "la línea tiene caracteres que no son texto (código %1); el archivo no es "
-                           "un archivo de nómina.";
+                           "un archivo de nómina: elija el archivo de texto de la nómina que genera SICOSS.";
+  const QString kCtrlZ = "la línea tiene el carácter de fin de archivo Ctrl-Z (código 26) antes del final del "
+                         "archivo: bórrelo con un editor de texto y vuelva a importarlo.";
   struct Caso {
     const char *nombre;
     QByteArray contenido;
@@ -195,7 +198,7 @@ TEST(LecturaSicoss, FinesDeLineaYBytesDeCadaLinea) {
       {"línea de 1025", uno + "\r\n" + dos + "\r" + tres.leftJustified(1025, ' ') + "\r\n", {}, 3, kLarga},
       {"sin fin de línea", uno + dos + tres, {}, 1, kLarga},
       {"NUL", uno + "\r\n" + nul + "\r\n" + tres, {}, 2, kControl.arg(0)},
-      {"Ctrl-Z en el medio", uno + "\r\n\x1A\r\n" + tres, {}, 2, kControl.arg(26)},
+      {"Ctrl-Z en el medio", uno + "\r\n\x1A\r\n" + tres, {}, 2, kCtrlZ},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -219,7 +222,7 @@ TEST(LecturaSicoss, FinesDeLineaYBytesDeCadaLinea) {
 class LecturaSicossArchivo : public BaseAFIP {};
 
 TEST_F(LecturaSicossArchivo, UnArchivoQueNoSePuedeAbrir) {
-  for (const QString &ruta : {trabajo.archivo("no.txt"), trabajo.ruta(), QString()}) {
+  for (const QString &ruta : {trabajo.archivo("no.txt"), trabajo.archivo("no/hay/TASIJP.TXT"), QString()}) {
     const Leida r = LeerArchivo(ruta);
     EXPECT_EQ(r.mensaje, "No existe el archivo " + ruta);
     EXPECT_TRUE(r.sinIcono);
@@ -278,23 +281,28 @@ TEST_F(LecturaSicossArchivo, UnArchivoGrandeSeLeeComoSuContenidoEntero) {
   }
 }
 
-// What is no regular file (a link to /dev/zero, a named pipe) is refused
-// before it is opened, and a line that never ends (1.5 GiB without a line
-// end) as soon as it is longer than any layout: each read in a child
-// process that is killed past ten seconds and fails past 128 MiB more.
+// What is no regular file (a link to /dev/zero, a named pipe, a folder) is
+// refused before it is opened, saying what it is, and a line that never
+// ends (1.5 GiB without a line end) as soon as it is longer than any
+// layout: each read in a child process that is killed past ten seconds and
+// fails past 128 MiB more.
 TEST_F(LecturaSicossArchivo, LoQueNoEsUnArchivoComunOUnaLineaSinFinSeRechazaAcotado) {
   Hostiles h;
   ASSERT_TRUE(CrearHostiles(h));
   const QString &cero = h.cero, &tuberia = h.tuberia, &enorme = h.enorme;
-  const QString comun = "no es un archivo común sino un dispositivo, una tubería o un enlace a uno "
-                        "de ellos";
+  const auto comun = [](const QString &ruta, const char *que) -> QString {
+    return "No se puede importar el archivo " + ruta + ": no es un archivo común sino " + QString::fromUtf8(que) +
+           "; elija el archivo de texto de la nómina que genera SICOSS. No se cambió la nómina.";
+  };
   const struct {
     QString ruta, mensaje;
   } casos[] = {
-      {cero, "No se puede importar el archivo " + cero + ": " + comun + ". No se cambió la nómina."},
-      {tuberia, "No se puede importar el archivo " + tuberia + ": " + comun + ". No se cambió la nómina."},
+      {cero, comun(cero, "un dispositivo")},
+      {tuberia, comun(tuberia, "una tubería")},
+      {h.carpeta, comun(h.carpeta, "una carpeta")},
       {enorme, "No se puede importar el archivo " + enorme + ". Línea 1: la línea tiene más de 1024 "
-               "caracteres; el archivo no es un archivo de nómina. No se cambió la nómina."},
+               "caracteres; el archivo no es un archivo de nómina: elija el archivo de texto de la nómina que "
+               "genera SICOSS. No se cambió la nómina."},
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.ruta.toStdString());

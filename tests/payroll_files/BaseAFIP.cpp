@@ -67,9 +67,11 @@ QStringList BaseAFIP::Nominas() {
 }
 
 bool BaseAFIP::CrearHostiles(Hostiles &h) {
-  h = {trabajo.archivo("cero.txt"), trabajo.archivo("tuberia.txt"), trabajo.archivo("enorme.txt")};
+  h = {trabajo.archivo("cero.txt"), trabajo.archivo("tuberia.txt"), trabajo.archivo("enorme.txt"),
+       trabajo.archivo("TASIJP.TXT")};
   QFile enorme(h.enorme);  // sparse: it takes no room on the disk
   return QFile::link("/dev/zero", h.cero) && mkfifo(QFile::encodeName(h.tuberia).constData(), 0600) == 0 &&
+         QDir().mkdir(h.carpeta) &&
          enorme.open(QIODevice::WriteOnly) && enorme.write(LineaEmpleado("20000000011", "UNO")) == 463 &&
          enorme.resize(qint64(1536) << 20);
 }

@@ -30,8 +30,10 @@ class BaseAFIP : public ::testing::Test {
   // Three hostile files in `trabajo`: a link to /dev/zero, a named pipe
   // nobody writes and a sparse file of 1.5 GiB without a line end; false
   // when one could not be made.
+  // Files that are none (a link to /dev/zero, a named pipe, a folder named
+  // as the file), and one with a line that never ends.
   struct Hostiles {
-    QString cero, tuberia, enorme;
+    QString cero, tuberia, enorme, carpeta;
   };
   bool CrearHostiles(Hostiles &h);
   // Ends the child process of a death test run in the threadsafe style

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <stdexcept>
 
 namespace prueba {
 namespace {
@@ -119,8 +120,13 @@ TEST_F(FormularioTest, AcceptImportsOnceAndReportsTheEnd) {
   EXPECT_EQ(Cuenta("SELECT count(*) FROM Familiares"), 1);  // the member was already there
 }
 
+// A missing file is the plain message; every refusal of a file, whatever
+// refuses it, the critical one, saying what to do.
 TEST_F(FormularioTest, MessagesLeaveTheRosterAndAcceptStaysDisabled) {
   const QByteArray linea = Linea007(Empleado());
+  const QString carpetaElegida = carpeta.archivo("DJKOLT.007");
+  ASSERT_TRUE(QDir().mkdir(carpetaElegida));
+  const QString elija = "elija el archivo DJKOLT que entrega el sistema de liquidación.";
   struct Caso {
     const char *nombre;
     QString ruta;
@@ -128,16 +134,26 @@ TEST_F(FormularioTest, MessagesLeaveTheRosterAndAcceptStaysDisabled) {
     int icono;
   } casos[] = {
       {"missing", carpeta.archivo("NO.007"), "No existe el archivo selecionado", 0},
+      {"folder", carpetaElegida,
+       "No se puede importar el archivo " + carpetaElegida + ": no es un archivo común sino una carpeta; " + elija,
+       int(ui::vbCritical)},
       {"duplicate", Archivo(Unir({linea, linea}), "doble.007"),
        "Línea 2: el CUIL 20-22222222-3 ya figura en la línea 1: un empleado no puede estar dos "
        "veces en la nómina.",
-       int(ui::vbExclamation)},
+       int(ui::vbCritical)},
       {"empty", Archivo(QByteArray(), "vacio.007"),
-       "El archivo no tiene líneas de empleados: la nómina no se cambió.", int(ui::vbExclamation)},
+       "El archivo no tiene líneas de empleados: la nómina no se cambió.", int(ui::vbCritical)},
       {"UTF-8", Archivo(Unir({"20222222223\xC3\xB1"}), "utf8.007"),
        "Línea 1: el archivo está guardado en UTF-8. Guárdelo como texto de Windows (ANSI) y "
        "vuelva a importarlo.",
-       0},
+       int(ui::vbCritical)},
+      {"Ctrl-Z", Archivo(Unir({linea, "\x1A", linea}), "ctrlz.007"),
+       "Línea 2: la línea tiene el carácter de fin de archivo Ctrl-Z (código 26) antes del final del archivo: "
+       "bórrelo con un editor de texto y vuelva a importarlo.",
+       int(ui::vbCritical)},
+      {"long line", Archivo(Unir({linea, QByteArray(5000, 'x')}), "larga.007"),
+       "Línea 2: la línea tiene más de 4096 caracteres; el archivo no es un archivo de nómina: " + elija,
+       int(ui::vbCritical)},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -154,6 +170,77 @@ TEST_F(FormularioTest, MessagesLeaveTheRosterAndAcceptStaysDisabled) {
       EXPECT_EQ(ui::prueba::Mensajes().size(), 1);
     });
     EXPECT_EQ(Nomina(), "20-11111111-2 20-33333333-4");
+  }
+}
+
+// Employee lines whose CUIL fails the check digit are left out, and the end
+// message says how many and which (line, CUIL and name: the first 30, then
+// how many more); the other lines replace the roster. What a file leaves
+// out on purpose (a family member without a document, a .csv row of another
+// kind) is not told.
+TEST_F(FormularioTest, TheEndMessageNamesTheEmployeesLeftOut) {
+  const auto empleado = [](int i, bool valido) {
+    Empleado e;
+    // Documents whose CUIL has a check digit, ten apart.
+    e.cuil.clear();
+    for (int documento = 30000000 + 10 * i; e.cuil.isEmpty(); ++documento) {
+      try {
+        e.cuil = CuilValido("20", QByteArray::number(documento));
+        e.nroDoc = QByteArray::number(documento);
+      } catch (const std::invalid_argument &) {
+      }
+    }
+    if (!valido) e.cuil[10] = char('0' + (e.cuil[10] - '0' + 1) % 10);
+    e.nombre = "EMPLEADO " + QByteArray::number(i);
+    return e;
+  };
+  Familiar sinDocumento;
+  sinDocumento.nroDoc = "00000000";
+  struct Caso {
+    const char *opcion;
+    int malos;  // bad lines, after two good ones
+  } casos[] = {{"Opt007", 0}, {"Opt008", 1}, {"Optcsv", 40}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.opcion);
+    const bool csv = QByteArray(c.opcion) == "Optcsv";
+    QList<QByteArray> lineas;
+    if (csv) lineas << kCabeceraCsv;
+    QString buenos, lista;
+    for (int i = 0; i < 2 + c.malos; ++i) {
+      const Empleado e = empleado(i, i < 2);
+      lineas << (csv ? FilaCsv(CamposCsv(e)) : QByteArray(c.opcion) == "Opt007" ? Linea007(e) : Linea008(e));
+      if (i < 2) buenos += (buenos.isEmpty() ? "" : " ") + ConGuiones(e.cuil);
+      else if (i < 2 + 30)
+        lista += QString("\nLínea %1: %2 EMPLEADO %3").arg(lineas.size()).arg(ConGuiones(e.cuil)).arg(i);
+    }
+    if (csv) {
+      QList<QByteArray> otraFila = CamposCsv(empleado(99, false));
+      otraFila[1] = "1";
+      lineas << FilaCsv(otraFila);
+    } else {
+      lineas << Linea007(sinDocumento);
+    }
+    const QString ruta = Archivo(Unir(lineas), QString("nomina.%1").arg(c.opcion + 3));
+    QString esperado = "Proceso Finalizado !!!";
+    if (c.malos == 1)
+      esperado += "\n\n1 línea de empleado no se importó porque su CUIL no es válido (el dígito verificador no "
+                  "corresponde):" +
+                  lista + "\nCorrija el CUIL en el archivo y vuelva a importarlo, o cargue el empleado en la nómina.";
+    if (c.malos == 40)
+      esperado += "\n\n40 líneas de empleados no se importaron porque su CUIL no es válido (el dígito verificador "
+                  "no corresponde):" +
+                  lista + "\ny 10 más.\nCorrija los CUIL en el archivo y vuelva a importarlo, o cargue los "
+                  "empleados en la nómina.";
+    ui::prueba::Limpiar();
+    Abrir([&](QDialog *d) {
+      Clic(d, c.opcion);
+      Examinar(d, ruta);
+      Clic(d, "Aceptar");
+      ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+      EXPECT_EQ(ui::prueba::Mensajes().first().Texto, esperado);
+      EXPECT_EQ(ui::prueba::Mensajes().first().Icono(), int(c.malos ? ui::vbExclamation : ui::vbInformation));
+    });
+    EXPECT_EQ(Nomina(), buenos);
   }
 }
 

@@ -162,8 +162,11 @@ TEST_F(FrmImportarSIJPTest, UnArchivoRechazadoNoCambiaLaNomina) {
   nul[100] = '\0';
   Hostiles h;
   ASSERT_TRUE(CrearHostiles(h));
-  const QString comun = ": no es un archivo común sino un dispositivo, una tubería o un enlace a uno "
-                        "de ellos. No se cambió la nómina.";
+  const auto comun = [](const char *que) -> QString {
+    return ": no es un archivo común sino " + QString::fromUtf8(que) +
+           "; elija el archivo de texto de la nómina que genera SICOSS. No se cambió la nómina.";
+  };
+  const QString elija = ": elija el archivo de texto de la nómina que genera SICOSS. No se cambió la nómina.";
   struct Caso {
     QString ruta;
     QByteArray contenido;  // written to `ruta` when given
@@ -174,15 +177,16 @@ TEST_F(FrmImportarSIJPTest, UnArchivoRechazadoNoCambiaLaNomina) {
        ". Línea 2: el archivo está guardado en UTF-8. Guárdelo como texto de Windows (ANSI) y vuelva "
        "a importarlo. No se cambió la nómina."},
       {trabajo.archivo("larga.txt"), uno + "\r" + tres + "\r" + tres.leftJustified(1100, ' ') + "\r",
-       ". Línea 3: la línea tiene más de 1024 caracteres; el archivo no es un archivo de nómina. No "
-       "se cambió la nómina."},
+       ". Línea 3: la línea tiene más de 1024 caracteres; el archivo no es un archivo de nómina" + elija},
       {trabajo.archivo("nul.txt"), uno + "\r\n" + tres + "\r\n" + nul,
        ". Línea 3: la línea tiene caracteres que no son texto (código 0); el archivo no es un "
-       "archivo de nómina. No se cambió la nómina."},
-      {h.cero, {}, comun},
-      {h.tuberia, {}, comun},
+       "archivo de nómina" + elija},
+      {h.cero, {}, comun("un dispositivo")},
+      {h.tuberia, {}, comun("una tubería")},
+      // A folder named as the file the export writes.
+      {h.carpeta, {}, comun("una carpeta")},
       {h.enorme, {}, ". Línea 1: la línea tiene más de 1024 caracteres; el archivo no es un archivo de "
-                   "nómina. No se cambió la nómina."},
+                   "nómina" + elija},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.ruta.toStdString());

@@ -7,6 +7,7 @@
 #include "tests/support/Acotado.h"
 #include "tests/support/ProgresoVisto.h"
 
+#include <QDir>
 #include <QFile>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -258,14 +259,14 @@ TEST_F(ImportarTest, RefusedFilesLeaveTheRosterAndTheFamilyAsTheyWere) {
       {"line kind", Unir({sinTipo, Linea008(Con("23456789"))}), FormatoDJKOLT::Archivo008,
        Importada::Lectura,
        "Línea 1: el carácter 12 (tipo de línea) no es un número; el archivo no tiene el formato "
-       "esperado."},
+       "esperado: compruebe el formato elegido (DJKOLT.007, DJKOLT.008 o DJKOLT.csv)."},
       {"amount", Unir({linea, montoMalo}), FormatoDJKOLT::Archivo007,
        Importada::Lectura,
        ConGuiones(CuilValido("20", "23456789")) + ": Remuneración Total no válida"},
       {"binary", QByteArray("\x7F" "ELF\x02\x01\x01\0\0", 9), FormatoDJKOLT::Archivo007,
        Importada::Lectura,
        "Línea 1: la línea tiene caracteres que no son texto (código 127); el archivo no es un "
-       "archivo de nómina."},
+       "archivo de nómina: elija el archivo DJKOLT que entrega el sistema de liquidación."},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -395,26 +396,37 @@ TEST_F(ImportarTest, MissingFileChangesNothing) {
   EXPECT_EQ(Nomina(), "20-11111111-2 20-33333333-4");
 }
 
-// A link to a device or a named pipe in place of the file is no file: the
-// import answers at once (in a child bounded in time and memory) and the
-// roster stays as it was.
+// A link to a device, a named pipe or a folder in place of the file is no
+// file: the import answers at once (in a child bounded in time and memory),
+// saying what it is, and the roster stays as it was.
 TEST_F(ImportarTest, AFileThatIsNotRegularChangesNothingAndNeverBlocks) {
-  const QString cero = carpeta.archivo("DJKOLT.007"), tubo = carpeta.archivo("DJKOLT.008");
+  const QString cero = carpeta.archivo("DJKOLT.007"), tubo = carpeta.archivo("DJKOLT.008"),
+                dir = carpeta.archivo("DJKOLT.csv");
   ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(cero).constData()), 0);
   ASSERT_EQ(::mkfifo(QFile::encodeName(tubo).constData(), 0600), 0);
-  for (const auto &[formato, ruta] : {std::pair{FormatoDJKOLT::Archivo007, cero},
-                                      std::pair{FormatoDJKOLT::Csv, cero},
-                                      std::pair{FormatoDJKOLT::Archivo008, tubo}}) {
+  ASSERT_TRUE(QDir().mkdir(dir));
+  const struct {
+    FormatoDJKOLT formato;
+    QString ruta;
+    const char *que;
+  } casos[] = {{FormatoDJKOLT::Archivo007, cero, "un dispositivo"},
+               {FormatoDJKOLT::Csv, cero, "un dispositivo"},
+               {FormatoDJKOLT::Archivo008, tubo, "una tubería"},
+               {FormatoDJKOLT::Csv, dir, "una carpeta"}};
+  for (const auto &c : casos) {
     const std::string r = EnHijoAcotado(
-        [&, formato = formato, ruta = ruta] {
+        [&] {
           CalcularAportes calc;
-          const auto i = Intentar([&] { return ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0}, formato, ruta, calc); });
+          const auto i = Intentar([&] { return ImportarNomina(gSvrDatos(), {kEmpresa, "2019/09", 0}, c.formato, c.ruta, calc); });
           const QString texto = QString::number(int(i.estado)) + " " + i.mensaje;
           return texto.toStdString();
         },
         10);
-    EXPECT_EQ(r, QString("%1 No existe el archivo selecionado").arg(int(Importada::NoExiste)).toStdString())
-        << ruta.toStdString();
+    EXPECT_EQ(r, QString("%1 No se puede importar el archivo %2: no es un archivo común sino %3; elija el archivo "
+                         "DJKOLT que entrega el sistema de liquidación.")
+                     .arg(int(Importada::Lectura))
+                     .arg(c.ruta, QString::fromUtf8(c.que))
+                     .toStdString());
   }
   EXPECT_EQ(Nomina(), "20-11111111-2 20-33333333-4");
 }
@@ -457,8 +469,13 @@ TEST_F(ImportarTest, FailingWritesRollEverythingBack) {
 // transaction that writes, writes nothing under it and says so with the
 // roster form's message, for a .007 file with family members and for a .csv
 // file alike. While the import computes and writes the rows, the other
-// program cannot delete it: the transaction holds the file.
-TEST_F(ImportarTest, ADeclarationDeletedBeforeTheImportWritesGetsNothing) {
+// program cannot delete it: the transaction holds the file. Run with the
+// database's guard and once more without it (another program dropped its
+// triggers): the import's own check refuses.
+class ImportarGuardaTest : public ImportarTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ImportarGuardaTest, ADeclarationDeletedBeforeTheImportWritesGetsNothing) {
+  if (!GetParam()) Sql(SinGuardaNomina());
   Empleado a = Con("22222222"), b = Con("23456789");
   Familiar hijo;
   hijo.cuilTitular = a.cuil;
@@ -511,6 +528,10 @@ TEST_F(ImportarTest, ADeclarationDeletedBeforeTheImportWritesGetsNothing) {
     Sql(borrar);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Guarda, ImportarGuardaTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool> &i) {
+  return std::string(i.param ? "ConDisparadores" : "SinDisparadores");
+});
 
 }  // namespace
 }  // namespace prueba

@@ -41,17 +41,24 @@ QString Resumen(Lector lector, const QString &ruta) {
 
 QString NoEsTexto(int linea, int codigo) {
   return QString("Línea %1: la línea tiene caracteres que no son texto (código %2); el archivo no es "
-                 "un archivo de nómina.")
+                 "un archivo de nómina: elija el archivo DJKOLT que entrega el sistema de liquidación.")
       .arg(linea)
       .arg(codigo);
 }
+// A Ctrl-Z before the end is named as the old end-of-file mark.
+QString CtrlZ(int linea) {
+  return QString("Línea %1: la línea tiene el carácter de fin de archivo Ctrl-Z (código 26) antes del final "
+                 "del archivo: bórrelo con un editor de texto y vuelva a importarlo.")
+      .arg(linea);
+}
 QString Larga(int linea) {
   return QString("Línea %1: la línea tiene más de 4096 caracteres; el archivo no es un archivo de "
-                 "nómina.")
+                 "nómina: elija el archivo DJKOLT que entrega el sistema de liquidación.")
       .arg(linea);
 }
 const QString kTipoFila2 =
-    "Línea 2: el campo 2 (tipo de fila) no es un número; el archivo no tiene el formato esperado.";
+    "Línea 2: el campo 1 (tipo de fila) no es un número; el archivo no tiene el formato esperado: compruebe "
+    "el formato elegido (DJKOLT.007, DJKOLT.008 o DJKOLT.csv).";
 
 TEST(LectoresHostiles, NumeroInicialCabeceraCtrlZYLargoDeLinea) {
   Empleado e;
@@ -86,12 +93,12 @@ TEST(LectoresHostiles, NumeroInicialCabeceraCtrlZYLargoDeLinea) {
       {"Ctrl-Z última línea", Lector::A007, Unir({linea}) + "\x1A", uno},
       {"Ctrl-Z última línea con fin", Lector::A007, Unir({linea, "\x1A"}), uno},
       {"Ctrl-Z y líneas vacías", Lector::A007, Unir({linea, "\x1A", "", ""}), uno},
-      {"Ctrl-Z en medio", Lector::A007, Unir({linea, "\x1A", linea}), NoEsTexto(2, 26)},
-      {"Ctrl-Z en medio, familiares", Lector::Familiares, Unir({linea, "\x1A", linea}), NoEsTexto(2, 26)},
+      {"Ctrl-Z en medio", Lector::A007, Unir({linea, "\x1A", linea}), CtrlZ(2)},
+      {"Ctrl-Z en medio, familiares", Lector::Familiares, Unir({linea, "\x1A", linea}), CtrlZ(2)},
       {"Ctrl-Z en medio, .008", Lector::A008, Unir({Linea008(e), "\x1A", "", Linea008(e)}),
-       NoEsTexto(2, 26)},
-      {"Ctrl-Z en medio, .csv", Lector::Csv, Unir({cabecera, "\x1A", fila}), NoEsTexto(2, 26)},
-      {"Ctrl-Z como cabecera", Lector::Csv, Unir({"\x1A", fila}), NoEsTexto(1, 26)},
+       CtrlZ(2)},
+      {"Ctrl-Z en medio, .csv", Lector::Csv, Unir({cabecera, "\x1A", fila}), CtrlZ(2)},
+      {"Ctrl-Z como cabecera", Lector::Csv, Unir({"\x1A", fila}), CtrlZ(1)},
       // The longest line, and NUL bytes refused as such.
       {"4096 caracteres", Lector::A007, Unir({linea.leftJustified(4096, ' ')}), uno},
       {"4097 caracteres", Lector::A007, Unir({linea, linea.leftJustified(4097, ' ')}), Larga(2)},

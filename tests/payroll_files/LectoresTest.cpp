@@ -366,9 +366,10 @@ TEST_F(LectoresTest, FixedWidthFailuresNameTheLine) {
       {{Linea007(documentoConLetras)}, "Línea 1: el número de documento no es un número entero."},
       {{Linea007(Empleado()), "", sinTipo},
        "Línea 3: el carácter 12 (tipo de línea) no es un número; el archivo no tiene el formato "
-       "esperado."},
+       "esperado: compruebe el formato elegido (DJKOLT.007, DJKOLT.008 o DJKOLT.csv)."},
       {{"20222222"}, "Línea 1: el carácter 12 (tipo de línea) no es un número; el archivo no "
-                     "tiene el formato esperado."},
+                     "tiene el formato esperado: compruebe el formato elegido (DJKOLT.007, DJKOLT.008 o "
+                     "DJKOLT.csv)."},
   };
   for (const Caso &c : casos) EXPECT_EQ(MensajeDe([&] { Leer007(c.lineas); }), c.error);
   EXPECT_EQ(MensajeDe([&] { LeerFamiliares007(Archivo(Unir({Linea007(familiarMalo)}))); }),
@@ -415,11 +416,13 @@ TEST_F(LectoresTest, BytesOfTheFile) {
        "vuelva a importarlo."},
       {Unir({linea, linea, conNul}),
        "Línea 3: la línea tiene caracteres que no son texto (código 0); el archivo no es un "
-       "archivo de nómina."},
+       "archivo de nómina: elija el archivo DJKOLT que entrega el sistema de liquidación."},
       {Unir({basura}), "Línea 1: la línea tiene caracteres que no son texto (código 7); el "
-                       "archivo no es un archivo de nómina."},
+                       "archivo no es un archivo de nómina: elija el archivo DJKOLT que entrega el "
+                       "sistema de liquidación."},
       {Unir({linea, QByteArray(5000, '0')}),
-       "Línea 2: la línea tiene más de 4096 caracteres; el archivo no es un archivo de nómina."},
+       "Línea 2: la línea tiene más de 4096 caracteres; el archivo no es un archivo de nómina: elija el "
+       "archivo DJKOLT que entrega el sistema de liquidación."},
   };
   for (const Caso &c : casos) {
     EXPECT_EQ(MensajeDe([&] { LeerArchivo007(Archivo(c.bytes)); }), c.error);
@@ -497,16 +500,16 @@ TEST_F(LectoresTest, CsvRowsKeptSkippedOrRefused) {
   EXPECT_EQ(r[2].NroDoc, 0);  // a blank document is 0
 
   QList<QByteArray> corta = base.mid(0, 32);
+  // Field 1 as the help's table numbers the fields, from 0.
+  const QString kTipoFila = "Línea 2: el campo 1 (tipo de fila) no es un número; el archivo no tiene el "
+                            "formato esperado: compruebe el formato elegido (DJKOLT.007, DJKOLT.008 o DJKOLT.csv).";
   struct Caso {
     QByteArray fila;
     QString error;
   } casos[] = {
-      {con(1, ""), "Línea 2: el campo 2 (tipo de fila) no es un número; el archivo no tiene el "
-                   "formato esperado."},
-      {con(1, "E"), "Línea 2: el campo 2 (tipo de fila) no es un número; el archivo no tiene el "
-                    "formato esperado."},
-      {"20222222223", "Línea 2: el campo 2 (tipo de fila) no es un número; el archivo no tiene el "
-                      "formato esperado."},
+      {con(1, ""), kTipoFila},
+      {con(1, "E"), kTipoFila},
+      {"20222222223", kTipoFila},
       {FilaCsv(corta), "Línea 2: la fila tiene 32 campos y debe tener al menos 33."},
       {con(11, "12345"), "Línea 2: El piso tiene más de 4 caracteres: \"12345\"."},
       {con(12, "DEPTO"), "Línea 2: El departamento tiene más de 4 caracteres: \"DEPTO\"."},

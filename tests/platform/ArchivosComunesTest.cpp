@@ -6,6 +6,7 @@
 #include "tests/support/Acotado.h"
 #include "tests/support/Prueba.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <cstdio>
@@ -27,11 +28,20 @@ TEST(ArchivosComunes, SoloArchivosRegularesSinEsperar) {
   ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(dir.archivo("cero.txt")).constData()), 0);
   ASSERT_EQ(::mkfifo(QFile::encodeName(dir.archivo("tubo.txt")).constData(), 0600), 0);
 
+  ASSERT_TRUE(QDir().mkdir(dir.archivo("carpeta.txt")));
+  // What is there and is no file is named for what it is; a file, or
+  // nothing, has no such reason.
   const struct {
     const char *nombre;
     bool comun;
-  } casos[] = {{"comun.txt", true}, {"enlace.txt", true}, {"cero.txt", false},
-               {"tubo.txt", false}, {"falta.txt", false}, {"", false}};
+    const char *motivo;
+  } casos[] = {{"comun.txt", true, ""},
+               {"enlace.txt", true, ""},
+               {"cero.txt", false, "no es un archivo común sino un dispositivo"},
+               {"tubo.txt", false, "no es un archivo común sino una tubería"},
+               {"carpeta.txt", false, "no es un archivo común sino una carpeta"},
+               {"falta.txt", false, ""},
+               {"", false, ""}};
   for (const auto &c : casos) {
     const QString ruta = *c.nombre ? dir.archivo(c.nombre) : QString();
     // A named pipe without a writer blocks an ordinary opening forever: each
@@ -43,13 +53,11 @@ TEST(ArchivosComunes, SoloArchivosRegularesSinEsperar) {
           s += fd >= 0 ? " abre" : " no abre";
           if (fd >= 0) ::close(fd);
           s += ExisteArchivo(ruta) ? " existe" : " no existe";
-          return s;
+          return s + "|" + archivos::MotivoNoComun(ruta).toStdString();
         },
         5);
-    EXPECT_EQ(r, c.comun ? "comun abre existe" : "no no abre no existe") << c.nombre;
+    EXPECT_EQ(r, std::string(c.comun ? "comun abre existe" : "no no abre no existe") + "|" + c.motivo) << c.nombre;
   }
-  EXPECT_FALSE(archivos::EsArchivoComun(dir.ruta()));
-  EXPECT_EQ(archivos::AbrirArchivoComun(dir.ruta()), -1);
   // A name found without regard to case is a regular file too.
   EXPECT_EQ(archivos::ExistenteSinMayusculas(dir.ruta(), "COMUN.TXT"), dir.archivo("comun.txt"));
   EXPECT_TRUE(archivos::ExistenteSinMayusculas(dir.ruta(), "CERO.TXT").isEmpty());

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -61,6 +62,84 @@ TEST(EscrituraSegura, ElTemporalEsPrivadoYCreceAlLadoHastaTomarElNombre) {
   }
   EXPECT_EQ(Leer(destino), nuevo);
   EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"SIJP.TXT"});
+}
+
+// While it is written the new file has no name: the folder holds the
+// old target alone, so a process stopped then leaves nothing of it. It
+// takes the target's name when whole; a caller that asks for its path
+// (to read it back) gets its private name beside the target.
+TEST(EscrituraSegura, MientrasSeEscribeElArchivoNuevoNoTieneNombre) {
+  prueba::CarpetaTemporal dir;
+  const int sinNombre = ::open(QFile::encodeName(dir.ruta()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (sinNombre < 0) GTEST_SKIP() << "this file system has no unnamed files";
+  ::close(sinNombre);
+  const QString destino = dir.archivo("SIJP.TXT");
+  const QByteArray nuevo = Grande();
+  for (const bool anterior : {false, true}) {
+    SCOPED_TRACE(anterior ? "sobre un archivo anterior" : "destino nuevo");
+    QFile::remove(destino);
+    if (anterior) Poner(destino, "anterior");
+    const QStringList antes = QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden);
+    {
+      EscrituraSegura e(destino);
+      ASSERT_TRUE(e.Escribir(nuevo));
+      ASSERT_TRUE(e.Terminar());
+      EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), antes);
+      ASSERT_TRUE(e.Confirmar()) << e.Mensaje().toStdString();
+    }
+    EXPECT_EQ(Leer(destino), nuevo);
+    EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"SIJP.TXT"});
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(destino).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_nlink, 1u);
+  }
+  // Named when asked for, and dropped with its name when not confirmed.
+  {
+    EscrituraSegura e(destino);
+    ASSERT_TRUE(e.Escribir("nuevo"));
+    ASSERT_TRUE(e.Volcar());
+    const QString t = e.Temporal();
+    EXPECT_TRUE(QFileInfo(t).fileName().startsWith(".SIJP.TXT.")) << t.toStdString();
+    EXPECT_EQ(Leer(t), "nuevo");
+  }
+  EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"SIJP.TXT"});
+  EXPECT_EQ(Leer(destino), nuevo);
+}
+
+// Bytes already added are written over where they are (in the file, still
+// in the buffer, or across both): a writer that goes back to fill in a
+// header. Nothing past what was added is written over.
+TEST(EscrituraSegura, ReescribirCambiaLoYaAgregadoDondeEste) {
+  prueba::CarpetaTemporal dir;
+  const QString destino = dir.archivo("copia.zip");
+  const QByteArray grande = Grande().first(600000);
+  QByteArray esperado = grande + QByteArray(1000, 'b');
+  EscrituraSegura e(destino);
+  ASSERT_TRUE(e.Escribir(grande));
+  ASSERT_TRUE(e.Escribir(QByteArray(1000, 'b')));
+  const struct {
+    qint64 desde;
+    QByteArray datos;
+  } cambios[] = {{0, "PK\x03\x04"}, {599998, "ABCD"}, {600500, "xy"}, {600996, "fin!"}};
+  for (const auto &c : cambios) {
+    ASSERT_TRUE(e.Reescribir(c.desde, c.datos)) << c.desde;
+    esperado.replace(c.desde, c.datos.size(), c.datos);
+  }
+  EXPECT_EQ(e.Escritos(), esperado.size());
+  ASSERT_TRUE(e.Escribir("cola"));
+  esperado += "cola";
+  ASSERT_TRUE(e.Volcar());
+  EXPECT_EQ(Leer(e.Temporal()), esperado);
+  ASSERT_TRUE(e.Confirmar()) << e.Mensaje().toStdString();
+  EXPECT_EQ(Leer(destino), esperado);
+
+  EscrituraSegura pasada(destino);
+  ASSERT_TRUE(pasada.Escribir("abc"));
+  EXPECT_FALSE(pasada.Reescribir(2, "xy"));
+  EXPECT_TRUE(pasada.Fallo());
+  EXPECT_FALSE(pasada.Confirmar());
+  EXPECT_EQ(Leer(destino), esperado);
 }
 
 // Pieces of any size, small ones gathered in the buffer and large ones

@@ -314,9 +314,11 @@ TEST_F(AplicarNominaTest, UnaDeclaracionNuevaSeEscribePrimeroYSusTotalesAlFinal)
 
 // A failure in the middle leaves the database as it was: a refused row, a
 // row the table refuses, a failing total, a declaration deleted by another
-// program before the transaction began. A refusal comes as it was thrown,
-// anything else with the parameters' texts around it (the deleted
-// declaration's message alone); the steps are undone and the bar emptied.
+// program before the transaction began (also in a file another program
+// took the database's guard from: the routine's own check refuses then). A
+// refusal comes as it was thrown, anything else with the parameters' texts
+// around it (the deleted declaration's message alone); the steps are undone
+// and the bar emptied.
 TEST_F(AplicarNominaTest, UnaFallaEnElMedioDejaLaBaseComoEstaba) {
   struct Caso {
     const char *titulo;
@@ -325,20 +327,26 @@ TEST_F(AplicarNominaTest, UnaFallaEnElMedioDejaLaBaseComoEstaba) {
     bool borrarDeclaracion;
     QString mensaje;  // exact, or the start when it ends with "…"
     bool esRechazo;
+    bool sinGuarda;  // the roster's triggers dropped
   };
   FilaDada sinNombre = Empleado("20-66666666-6");
   sinNombre.columnas["CodigodeCondicion"] = 300;  // outside the calculator's 0-255
+  const QString eliminada = QString::fromUtf8(kMsgDeclaracionEliminada);
   const QList<Caso> casos = {
       {"a row the reader refuses", {Empleado("20-44444444-4"), Rechazada("Línea 2: no sirve.")}, false, false,
-       "Línea 2: no sirve.", true},
-      {"a row the recomputation refuses", {Empleado("20-44444444-4"), sinNombre}, false, false, "ANTES …", false},
-      {"a total that fails", {Empleado("20-44444444-4")}, true, false, "ANTES falla de totales DESPUES", false},
-      {"the declaration deleted meanwhile", {Empleado("20-44444444-4")}, false, true,
-       QString::fromUtf8(kMsgDeclaracionEliminada), false},
+       "Línea 2: no sirve.", true, false},
+      {"a row the recomputation refuses", {Empleado("20-44444444-4"), sinNombre}, false, false, "ANTES …", false,
+       false},
+      {"a total that fails", {Empleado("20-44444444-4")}, true, false, "ANTES falla de totales DESPUES", false,
+       false},
+      {"the declaration deleted meanwhile", {Empleado("20-44444444-4")}, false, true, eliminada, false, false},
+      {"the declaration deleted meanwhile, without the database's guard", {Empleado("20-44444444-4")}, false, true,
+       eliminada, false, true},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.titulo);
     Preparar();
+    if (c.sinGuarda) prueba::CrearBase(base, prueba::SinGuardaNomina());
     if (c.borrarDeclaracion)
       Ejecutar(QString("DELETE FROM DeclaracionesJuradas WHERE CUIT = '%1' AND Secuencia = 0").arg(kCuitDestino));
     const QStringList antes = Todo();

@@ -211,7 +211,12 @@ TEST_F(ModeloEmpleadosTest, GrabaLaFilaNuevaEnLaDeclaracion) {
   EXPECT_EQ(EnBase("SELECT COUNT(*) FROM Empleados WHERE Periodo = '2024/05' AND Secuencia = 0").toInt(), 3);
 }
 
-TEST_F(ModeloEmpleadosTest, SinSuDeclaracionNoGrabaNadaYLaFilaQuedaPendiente) {
+// Run with the database's guard and once more without it (another program
+// dropped its triggers): the save's own check of the declaration refuses.
+class ModeloEmpleadosGuardaTest : public ModeloEmpleadosTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ModeloEmpleadosGuardaTest, SinSuDeclaracionNoGrabaNadaYLaFilaQuedaPendiente) {
+  if (!GetParam()) prueba::CrearBase(base, prueba::SinGuardaNomina());
   auto m = Modelo();
   m->Agregar(kHoy);
   Completar(m->Lista());
@@ -248,5 +253,10 @@ TEST_F(ModeloEmpleadosTest, SinSuDeclaracionNoCambiaNiBorraFilasGuardadas) {
   EXPECT_EQ(EnBase("SELECT Nombre FROM Empleados WHERE CUIL = '20-11111111-1'").toString(), "OTRO");
   EXPECT_EQ(EnBase("SELECT COUNT(*) FROM Empleados WHERE CUIL = '20-22222222-2'").toInt(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Guarda, ModeloEmpleadosGuardaTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                           return std::string(i.param ? "ConDisparadores" : "SinDisparadores");
+                         });
 
 }  // namespace

@@ -22,4 +22,16 @@ QString MensajeDe(Rutina &&rutina) {
   return QString();
 }
 
+// Runs `rutina`: the Number of the db::DbError it threw (the zip service's
+// and the backup's codes travel there), or 0 when it returned.
+template <class Rutina>
+int CodigoDe(Rutina &&rutina) {
+  try {
+    std::forward<Rutina>(rutina)();
+  } catch (const db::DbError &e) {
+    return e.Number;
+  }
+  return 0;
+}
+
 }  // namespace prueba

@@ -29,6 +29,10 @@ CarpetaPrograma::CarpetaPrograma(const QStringList &archivos) {
   }
 }
 
+QString SinGuardaNomina() {
+  return "DROP TRIGGER Empleados_Declaracion; DROP TRIGGER Empleados_DeclaracionClave;";
+}
+
 void CrearBase(const QString &ruta, const QString &sql) {
   sqlite3 *db = nullptr;
   if (sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,

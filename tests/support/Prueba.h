@@ -35,6 +35,10 @@ class CarpetaPrograma : public CarpetaTemporal {
 void CrearBase(const QString &ruta, const QString &sql);
 // A connection string for a database file, in the program's form.
 QString CadenaPara(const QString &ruta);
+// The SQL that drops the roster's guard from the program's database (the
+// triggers that refuse a roster row without its declaration), as another
+// program may leave a file: the writers' own check is then all there is.
+QString SinGuardaNomina();
 
 // The SQL that replaces table `tabla` of database `archivo` by a view of
 // the same columns, each the counter of a recursive query that never ends.

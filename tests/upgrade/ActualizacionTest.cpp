@@ -6,6 +6,7 @@
 
 #include "app/Formularios.h"
 #include "core/Arranque.h"
+#include "core/NominaDeDeclaracion.h"
 #include "declarations/ui/FrmDeclaracionJurada.h"
 #include "declarations/ModeloDJ.h"
 #include "platform/db/Ado.h"
@@ -36,13 +37,13 @@ class ActualizacionTest : public prueba::BaseNomina {
     BaseNomina::TearDown();
   }
   // ACME with one declaration of that period and stamp (SQL value), and one
-  // half-day roster row.
-  void Declaracion(const QString &periodo, const QString &sello) {
+  // half-day roster row (with `cambios`).
+  void Declaracion(const QString &periodo, const QString &sello, const prueba::Columnas &cambios = {}) {
     Sql(QString("INSERT INTO Empresa (idEmpresa, Nombre) VALUES ('%1', 'ACME');"
                 "INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia, vTDJ) "
                 "VALUES ('%1', '%2', 0, %3);")
             .arg(kAcme, periodo, sello) +
-        Fila(periodo, "20-11111111-2", {{"CantidadHoras", "0"}, {"RemuneracionZUR", "900"}}));
+        Fila(periodo, "20-11111111-2", prueba::Columnas{{"CantidadHoras", "0"}, {"RemuneracionZUR", "900"}} + cambios));
   }
   // Opens the declarations form, which shows ACME's declaration.
   void Mostrar() {
@@ -177,6 +178,56 @@ TEST_F(ActualizacionTest, UnaFallaEnUnaRutinaSeRetomaEnLaProximaMuestra) {
   EXPECT_DOUBLE_EQ(Num("20-11111111-2", "RemuneracionImponible4"), 1400);
 }
 
+// An upgrade stopped in the middle of a step says how far it got: the last
+// routine it completed is saved with its stamp (also when it ran before a
+// nested display took up the next step), and the message names it. Taken
+// up again and stopped before any routine, the declaration is as it was.
+TEST_F(ActualizacionTest, UnaActualizacionDetenidaNombraLaUltimaRutinaCompleta) {
+  const QString cabeza = "No se pudo actualizar la declaración a la versión del programa; ";
+  const struct {
+    const char *periodo, *sello;
+    prueba::Columnas fila;
+    const char *disparador;  // a failure in the database, or none
+    QStringList antes;       // what happens before the message
+    const char *ultima, *selloQueda;
+    const char *causa;  // in the message after its head
+  } casos[] = {
+      {"2012/07", "'000700000000'", {{"CodigodeCondicion", "300"}}, nullptr,
+       {"paso 6", "rutina RecalcularAumentoSalario3", "fin"}, "RecalcularAumentoSalario3", "000800000000",
+       "20-11111111-2"},
+      {"2014/07", "'001100000000'", {}, "'001300000000'",
+       {"paso 8", "rutina RecalcularEmpleadosDJ3", "fin", "totales", "paso 9"}, "RecalcularEmpleadosDJ3",
+       "001200000000", "sin lugar"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(std::string(c.periodo) + " " + c.sello);
+    Sql("DROP TRIGGER IF EXISTS falla; DELETE FROM Empresa WHERE idEmpresa = '" + QString(kAcme) +
+        "'; DELETE FROM DeclaracionesJuradas; DELETE FROM Empleados;");
+    Declaracion(c.periodo, c.sello, c.fila);
+    if (c.disparador)
+      Sql(QString("CREATE TRIGGER falla BEFORE UPDATE OF vTDJ ON DeclaracionesJuradas "
+                  "WHEN NEW.vTDJ = %1 BEGIN SELECT RAISE(ABORT, 'sin lugar'); END;")
+              .arg(c.disparador));
+    Mostrar();
+    QStringList s = Secuencia();
+    ASSERT_EQ(s.size(), c.antes.size() + 1) << s.join(" | ").toStdString();
+    EXPECT_EQ(s.mid(0, c.antes.size()), c.antes);
+    EXPECT_TRUE(s.last().startsWith(cabeza + "queda como la dejó la última rutina completa, " + c.ultima +
+                                    ".\r\n\r\n"))
+        << s.last().toStdString();
+    EXPECT_TRUE(s.last().contains(c.causa)) << s.last().toStdString();
+    EXPECT_EQ(ui::prueba::Mensajes().last().Icono(), ui::vbCritical);
+    EXPECT_EQ(SelloEnBase(), c.selloQueda);
+    EXPECT_EQ(SelloEnFormulario().toString(), c.selloQueda);
+
+    Mostrar();
+    s = Secuencia();
+    ASSERT_FALSE(s.isEmpty());
+    EXPECT_TRUE(s.last().startsWith(cabeza + "queda como estaba.\r\n\r\n")) << s.last().toStdString();
+    EXPECT_EQ(SelloEnBase(), c.selloQueda);
+  }
+}
+
 // A failure saving the stamp: the routine's rows are not saved either, and
 // the form's row holds the stamp the database holds.
 TEST_F(ActualizacionTest, UnaFallaAlGrabarElSelloDeshaceLaRutina) {
@@ -217,5 +268,35 @@ TEST_F(ActualizacionTest, UnaFallaEnLosTotalesDejaElPasoPendiente) {
   EXPECT_EQ(Secuencia(), Paso(13, {"RecalcularEmpleadosDJ6"}));
   EXPECT_EQ(SelloEnBase(), prueba::kVersion);
 }
+
+// Run with the database's guard and once more without it (another program
+// dropped its triggers): the upgrade's own check of the declaration refuses.
+class ActualizacionGuardaTest : public ActualizacionTest, public ::testing::WithParamInterface<bool> {};
+
+// Another program deletes the declaration, with its roster, after a routine
+// was saved: the next routine writes nothing and the user gets the roster
+// form's message.
+TEST_P(ActualizacionGuardaTest, UnaDeclaracionBorradaEntreRutinasNoRecibeNada) {
+  if (!GetParam()) Sql(prueba::SinGuardaNomina());
+  Declaracion("2025/05", "'001200000000'");
+  ObservadorActualizacion() = [this](const QString &que) {
+    Pasar();
+    secuencia << que;
+    if (que == "rutina RecalcularEmpleadosDJ4")
+      Sql("BEGIN; DELETE FROM Empleados; DELETE FROM DeclaracionesJuradas; COMMIT;");
+  };
+  Mostrar();
+  const QStringList esperada =
+      Paso(9, {"RecalcularEmpleadosDJ4"}) + QStringList{"paso 10", QString::fromUtf8(kMsgDeclaracionEliminada)};
+  EXPECT_EQ(Secuencia(), esperada);
+  EXPECT_EQ(ui::prueba::Mensajes().last().Icono(), ui::vbCritical);
+  EXPECT_EQ(EnBase("SELECT COUNT(*) FROM Empleados").toInt(), 0);
+  EXPECT_EQ(EnBase("SELECT COUNT(*) FROM DeclaracionesJuradas").toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guarda, ActualizacionGuardaTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                           return std::string(i.param ? "ConDisparadores" : "SinDisparadores");
+                         });
 
 }  // namespace

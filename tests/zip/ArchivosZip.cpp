@@ -1,10 +1,12 @@
 #include "tests/zip/ArchivosZip.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <zip.h>
+#include <zlib.h>
 
 namespace prueba {
 
@@ -59,32 +61,20 @@ void Poner(QByteArray &b, quint32 v, int bytes) {
 
 }  // namespace
 
-void EscribirZipCortado(const QString &ruta, const QString &nombre, const QByteArray &datos, double parte) {
-  EscribirZipCon(ruta, nombre, datos, Metodo::Deflate);
-  int error = 0;
-  zip_t *za = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY, &error);
-  zip_stat_t st;
-  if (!za || zip_stat_index(za, 0, 0, &st) != 0) throw std::runtime_error("cannot read the archive");
-  QByteArray crudos(qsizetype(st.comp_size), '\0');
-  zip_file_t *f = zip_fopen_index(za, 0, ZIP_FL_COMPRESSED);
-  const bool ok = f && zip_fread(f, crudos.data(), st.comp_size) == zip_int64_t(st.comp_size);
-  if (f) zip_fclose(f);
-  zip_discard(za);
-  if (!ok) throw std::runtime_error("cannot read the compressed entry");
-  crudos.truncate(qsizetype(crudos.size() * parte));
-
+void EscribirZipCrudo(const QString &ruta, const QString &nombre, int metodo, const QByteArray &crudos,
+                      quint32 crc, quint32 tamano) {
   const QByteArray n = nombre.toUtf8();
   // The fields a local header and its central directory entry share: the
-  // version needed, no flags, deflate, 1980-01-01 00:00, CRC and sizes.
+  // version needed, no flags, the method, 1980-01-01 00:00, CRC and sizes.
   QByteArray comun;
   Poner(comun, 20, 2);
   Poner(comun, 0, 2);
-  Poner(comun, 8, 2);
+  Poner(comun, quint32(metodo), 2);
   Poner(comun, 0, 2);
   Poner(comun, 0x21, 2);
-  Poner(comun, st.crc, 4);
+  Poner(comun, crc, 4);
   Poner(comun, quint32(crudos.size()), 4);
-  Poner(comun, quint32(st.size), 4);
+  Poner(comun, tamano, 4);
   Poner(comun, quint32(n.size()), 2);
   Poner(comun, 0, 2);
   QByteArray zip;
@@ -110,6 +100,48 @@ void EscribirZipCortado(const QString &ruta, const QString &nombre, const QByteA
   Poner(zip, central, 4);
   Poner(zip, 0, 2);
   EscribirArchivo(ruta, zip);
+}
+
+QByteArray CerosDesinflados(qint64 bytes) {
+  z_stream z{};
+  if (deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("cannot start deflating");
+  const QByteArray ceros(1 << 20, '\0');
+  QByteArray salida;
+  char bufer[1 << 16];
+  for (qint64 resta = bytes;;) {
+    const qint64 n = std::min<qint64>(resta, ceros.size());
+    resta -= n;
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(ceros.constData()));
+    z.avail_in = uInt(n);
+    const int fin = resta == 0 ? Z_FINISH : Z_NO_FLUSH;
+    int r;
+    do {
+      z.next_out = reinterpret_cast<Bytef *>(bufer);
+      z.avail_out = sizeof bufer;
+      r = deflate(&z, fin);
+      salida.append(bufer, qsizetype(sizeof bufer - z.avail_out));
+    } while (z.avail_out == 0 || (fin == Z_FINISH && r != Z_STREAM_END));
+    if (resta == 0) break;
+  }
+  deflateEnd(&z);
+  return salida;
+}
+
+void EscribirZipCortado(const QString &ruta, const QString &nombre, const QByteArray &datos, double parte) {
+  EscribirZipCon(ruta, nombre, datos, Metodo::Deflate);
+  int error = 0;
+  zip_t *za = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY, &error);
+  zip_stat_t st;
+  if (!za || zip_stat_index(za, 0, 0, &st) != 0) throw std::runtime_error("cannot read the archive");
+  QByteArray crudos(qsizetype(st.comp_size), '\0');
+  zip_file_t *f = zip_fopen_index(za, 0, ZIP_FL_COMPRESSED);
+  const bool ok = f && zip_fread(f, crudos.data(), st.comp_size) == zip_int64_t(st.comp_size);
+  if (f) zip_fclose(f);
+  zip_discard(za);
+  if (!ok) throw std::runtime_error("cannot read the compressed entry");
+  crudos.truncate(qsizetype(crudos.size() * parte));
+  EscribirZipCrudo(ruta, nombre, 8, crudos, st.crc, quint32(st.size));
 }
 
 QStringList EntradasZip(const QString &ruta) {

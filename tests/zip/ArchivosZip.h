@@ -25,6 +25,13 @@ void EscribirZipCon(const QString &ruta, const QString &nombre, const QByteArray
 // entry's size and CRC and the cut length as its compressed size, so the
 // archive is consistent and only the deflated stream ends too soon.
 void EscribirZipCortado(const QString &ruta, const QString &nombre, const QByteArray &datos, double parte);
+// Writes an archive whose one entry holds the compressed bytes `crudos`
+// as they are, with method `metodo` (0 stored, 8 deflate), declaring CRC
+// `crc` and size `tamano`; its compressed size is that of `crudos`.
+void EscribirZipCrudo(const QString &ruta, const QString &nombre, int metodo, const QByteArray &crudos,
+                      quint32 crc, quint32 tamano);
+// A raw deflate stream of `bytes` zero bytes: about a thousandth of it.
+QByteArray CerosDesinflados(qint64 bytes);
 // The entry names of an archive.
 QStringList EntradasZip(const QString &ruta);
 // The bytes of the entry `nombre` of an archive (its CRC checked by libzip).

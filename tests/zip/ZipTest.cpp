@@ -1,14 +1,23 @@
 // The zip service: one-entry archives written anew, extraction of one entry
 // by name whatever its case or folder, and every failure leaving the target
 // file as it was.
+#include "platform/archivos/EscrituraSegura.h"
 #include "platform/zip/Zip.h"
+#include "tests/support/Acotado.h"
+#include "tests/support/Falla.h"
+#include "tests/support/LimiteArchivo.h"
 #include "tests/support/Prueba.h"
 #include "tests/zip/ArchivosZip.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 using namespace zipsvc;
 using prueba::LeerArchivo;
@@ -21,6 +30,17 @@ QByteArray Contenido() {
   QByteArray d;
   for (int i = 0; i < 200000; ++i) d.append(char((i * 7 + i / 13) & 0xff));
   return d;
+}
+
+// Bytes that do not compress.
+QByteArray Azar(qsizetype n) {
+  QByteArray b(n, Qt::Uninitialized);
+  quint32 x = 2463534242u;
+  for (char &c : b) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    c = char(x >> 24);
+  }
+  return b;
 }
 
 class ZipTest : public ::testing::Test {
@@ -36,7 +56,7 @@ TEST_F(ZipTest, CompressWritesOneEntryNamedByTheFileAndExtractGivesItsBytesBack)
   prueba::EscribirArchivo(dir.archivo("datos/DBTARVINE.mdb"), Contenido());
   zip.ZipFileList = dir.archivo("datos/DBTarvine.mdb");
   zip.ZipArchivePath = dir.archivo("copia.Zip");
-  ASSERT_EQ(zip.ZipCompress(), kZipExito);
+  ASSERT_EQ(prueba::CodigoDe([&] { zip.ZipCompress(); }), kZipExito);
   EXPECT_EQ(prueba::EntradasZip(dir.archivo("copia.Zip")), QStringList{"DBTarvine.mdb"});
   EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"copia.Zip"})
       << "no temporary file is left beside the archive";
@@ -46,7 +66,7 @@ TEST_F(ZipTest, CompressWritesOneEntryNamedByTheFileAndExtractGivesItsBytesBack)
   zip.ZipFileList = "dbtarvine.MDB";  // looked up without regard to case
   zip.ZipKeepFolders = false;
   zip.ZipTargetFolder = dir.archivo("destino");
-  ASSERT_EQ(zip.ZipExtract(), kZipExito);
+  ASSERT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), kZipExito);
   EXPECT_EQ(QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden).size(), 2);
   EXPECT_EQ(LeerArchivo(dir.archivo("destino/dbtarvine.MDB")), Contenido());
   // The settings keep their last values.
@@ -63,7 +83,7 @@ TEST_F(ZipTest, CompressReplacesAnExistingArchiveInsteadOfMergingIntoIt) {
       prueba::EscribirArchivo(destino, "esto no es un zip");
     zip.ZipFileList = dir.archivo("a.txt");
     zip.ZipArchivePath = destino;
-    ASSERT_EQ(zip.ZipCompress(), kZipExito);
+    ASSERT_EQ(prueba::CodigoDe([&] { zip.ZipCompress(); }), kZipExito);
     EXPECT_EQ(prueba::EntradasZip(destino), QStringList{"a.txt"});
   }
 }
@@ -84,7 +104,7 @@ TEST_F(ZipTest, CompressFailuresLeaveAnExistingArchiveAlone) {
   for (const Caso &c : casos) {
     zip.ZipFileList = c.archivo;
     zip.ZipArchivePath = c.destino;
-    EXPECT_EQ(zip.ZipCompress(), c.codigo) << c.archivo.toStdString() << " -> " << c.destino.toStdString();
+    EXPECT_EQ(prueba::CodigoDe([&] { zip.ZipCompress(); }), c.codigo) << c.archivo.toStdString() << " -> " << c.destino.toStdString();
   }
   EXPECT_EQ(LeerArchivo(dir.archivo("viejo.zip")), antes);
 }
@@ -97,11 +117,11 @@ TEST_F(ZipTest, ExtractFindsTheEntryUnderAnyFolderAndWritesOnlyInTheTargetFolder
   zip.ZipArchivePath = dir.archivo("a.zip");
   zip.ZipTargetFolder = dir.archivo("destino");
   zip.ZipFileList = "informe.txt";
-  ASSERT_EQ(zip.ZipExtract(), kZipExito);
+  ASSERT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), kZipExito);
   EXPECT_EQ(LeerArchivo(dir.archivo("destino/informe.txt")), "informe");
   // An entry stored with a ".." part is refused: nothing lands anywhere.
   zip.ZipFileList = "x";
-  ASSERT_EQ(zip.ZipExtract(), kZipEntradaInsegura);
+  ASSERT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), kZipEntradaInsegura);
   EXPECT_FALSE(QFile::exists(dir.archivo("destino/x")));
   EXPECT_FALSE(QFile::exists(dir.archivo("x")));
 }
@@ -144,7 +164,7 @@ TEST_F(ZipTest, ExtractFailuresLeaveTheTargetFileAsItWas) {
     zip.ZipArchivePath = dir.archivo(c.archivo);
     zip.ZipFileList = c.entrada;
     zip.ZipTargetFolder = c.carpeta;
-    const qint32 r = zip.ZipExtract();
+    const qint32 r = prueba::CodigoDe([&] { zip.ZipExtract(); });
     EXPECT_EQ(r, c.codigo) << c.archivo;
     EXPECT_NE(zip.ZipResultText(0, r), zip.ZipResultText(0, 12345)) << "a documented code";
     EXPECT_EQ(LeerArchivo(objetivo), "base viva") << c.archivo;
@@ -188,7 +208,7 @@ TEST_F(ZipTest, ExtractGivesEveryEntryBackByteForByteWhateverItsSizeAndMethod) {
       zip.ZipArchivePath = archivo;
       zip.ZipFileList = "DBTarvine.mdb";
       zip.ZipTargetFolder = dir.archivo("destino");
-      ASSERT_EQ(zip.ZipExtract(), kZipExito) << c.nombre << " " << int(m);
+      ASSERT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), kZipExito) << c.nombre << " " << int(m);
       EXPECT_TRUE(LeerArchivo(dir.archivo("destino/DBTarvine.mdb")) == c.datos) << c.nombre << " " << int(m);
     }
   }
@@ -200,7 +220,7 @@ TEST_F(ZipTest, ExtractGivesEveryEntryBackByteForByteWhateverItsSizeAndMethod) {
       prueba::EscribirArchivo(dir.archivo("destino/DBTarvine.mdb"), "base viva");
       prueba::EscribirZipCortado(dir.archivo("cortado.zip"), "DBTarvine.mdb", datos, parte);
       zip.ZipArchivePath = dir.archivo("cortado.zip");
-      EXPECT_EQ(zip.ZipExtract(), kZipCrc) << datos.size() << " " << parte;
+      EXPECT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), kZipCrc) << datos.size() << " " << parte;
       EXPECT_EQ(LeerArchivo(dir.archivo("destino/DBTarvine.mdb")), "base viva");
     }
 
@@ -212,7 +232,7 @@ TEST_F(ZipTest, ExtractGivesEveryEntryBackByteForByteWhateverItsSizeAndMethod) {
     bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 0x20);
     prueba::EscribirArchivo(archivo, bytes);
     zip.ZipArchivePath = archivo;
-    EXPECT_EQ(zip.ZipExtract(), kZipCrc) << datos.size();
+    EXPECT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), kZipCrc) << datos.size();
     EXPECT_EQ(LeerArchivo(dir.archivo("destino/DBTarvine.mdb")), "base viva");
     EXPECT_EQ(QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden), QStringList{"DBTarvine.mdb"});
   }
@@ -249,14 +269,24 @@ TEST_F(ZipTest, ExtractRunsTheCallersCheckOnTheWholeEntryBeforeTheTargetChanges)
     int llamadas = 0;
     QString visto;
     QByteArray leido, objetivoEntonces;
-    zip.ZipComprobar = [&](const QString &archivo) {
-      ++llamadas;
-      visto = archivo;
-      leido = LeerArchivo(archivo);
-      objetivoEntonces = LeerArchivo(objetivo);
-      return c.respuesta;
-    };
-    EXPECT_EQ(zip.ZipExtract(), c.codigo);
+    const QString texto = "comprobado: " + QString::number(c.respuesta);
+    db::DbError falla(QString(), 0);
+    try {
+      zip.ZipExtract([&](const QString &archivo) {
+        ++llamadas;
+        visto = archivo;
+        leido = LeerArchivo(archivo);
+        objetivoEntonces = LeerArchivo(objetivo);
+        if (c.respuesta != kZipExito) throw db::DbError(texto, c.respuesta);
+      });
+    } catch (const db::DbError &e) {
+      falla = e;
+    }
+    EXPECT_EQ(falla.Number, c.codigo);
+    // The check's own failure reaches the caller as it was thrown.
+    if (c.respuesta != kZipExito) {
+      EXPECT_EQ(falla.Description, texto);
+    }
     EXPECT_EQ(llamadas, c.llamado ? 1 : 0);
     if (c.llamado) {
       EXPECT_EQ(leido, datos) << "the check sees every byte of the entry";
@@ -267,8 +297,143 @@ TEST_F(ZipTest, ExtractRunsTheCallersCheckOnTheWholeEntryBeforeTheTargetChanges)
     EXPECT_EQ(LeerArchivo(objetivo), c.queda);
     EXPECT_EQ(QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden), QStringList{"DBTarvine.mdb"})
         << "no temporary file is left";
+    // The check belongs to its one call: the next extraction, given none,
+    // runs none.
+    zip.ZipArchivePath = dir.archivo("bueno.zip");
+    EXPECT_EQ(prueba::CodigoDe([&] { zip.ZipExtract(); }), kZipExito);
+    EXPECT_EQ(llamadas, c.llamado ? 1 : 0);
   }
-  zip.ZipComprobar = nullptr;
+}
+
+// An entry's data is never written past the size the entry declares: it is
+// refused as damaged as soon as it goes on (a deflated stream made to fill
+// the disk, a stored entry longer than it says). Each extraction runs in a
+// child whose files may grow to 8 MiB only: one that went on writing would
+// fail on that limit instead.
+TEST_F(ZipTest, AnEntryIsNeverWrittenPastTheSizeItDeclares) {
+  QDir().mkpath(dir.archivo("destino"));
+  const QString objetivo = dir.archivo("destino/DBTarvine.mdb");
+  const QByteArray bomba = prueba::CerosDesinflados(qint64(512) << 20);
+  ASSERT_LT(bomba.size(), 2 << 20) << "512 MiB deflated into an archive of about a megabyte";
+  prueba::EscribirZipCrudo(dir.archivo("bomba.zip"), "DBTarvine.mdb", 8, bomba, 0, 4096);
+  prueba::EscribirZipCrudo(dir.archivo("largo.zip"), "DBTarvine.mdb", 0, QByteArray(16 << 20, 'x'), 0, 4096);
+  for (const char *archivo : {"bomba.zip", "largo.zip"}) {
+    SCOPED_TRACE(archivo);
+    prueba::EscribirArchivo(objetivo, "base viva");
+    zip.ZipArchivePath = dir.archivo(archivo);
+    zip.ZipFileList = "DBTarvine.mdb";
+    zip.ZipTargetFolder = dir.archivo("destino");
+    const std::string r = prueba::EnHijoAcotado(
+        [&] {
+          prueba::LimiteArchivo limite(8 << 20);
+          return std::to_string(prueba::CodigoDe([&] { zip.ZipExtract(); }));
+        },
+        30);
+    EXPECT_EQ(r, std::to_string(kZipCrc));
+    EXPECT_EQ(LeerArchivo(objetivo), "base viva");
+    EXPECT_EQ(QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden), QStringList{"DBTarvine.mdb"});
+  }
+}
+
+// A compression or an extraction that cannot write its file says which file
+// and why (Detalle), besides its code and that code's text; a success says
+// nothing more.
+TEST_F(ZipTest, AFailedWriteSaysWhichFileAndWhy) {
+  const QByteArray datos = Azar(1 << 20);
+  prueba::EscribirArchivo(dir.archivo("datos.bin"), datos);
+  prueba::EscribirZip(dir.archivo("bueno.zip"), {{"datos.bin", datos}});
+  QDir().mkpath(dir.archivo("destino"));
+  const QString lleno = "no hay espacio suficiente en el disco; libere espacio o elija otra carpeta";
+  struct Caso {
+    const char *nombre;
+    bool comprimir;
+    QString archivo;  // compressed, or extracted into
+    qint32 codigo;
+    QString detalle;
+  } casos[] = {
+      {"comprimir en un disco lleno", true, dir.archivo("copia.zip"), kZipNoSeEscribeArchivo,
+       archivos::EscrituraSegura::MensajeDe(dir.archivo("copia.zip"), lleno)},
+      {"comprimir en una carpeta que no existe", true, dir.archivo("no/existe.zip"), kZipNoSeEscribeArchivo,
+       archivos::EscrituraSegura::MensajeDe(dir.archivo("no/existe.zip"), "la carpeta no existe")},
+      {"extraer en un disco lleno", false, dir.archivo("destino"), kZipNoSeEscribeDestino,
+       archivos::EscrituraSegura::MensajeDe(dir.archivo("destino/datos.bin"), lleno)},
+      {"comprimir", true, dir.archivo("copia.zip"), kZipExito, QString()},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    db::DbError falla(QString(), 0);
+    {
+      std::optional<prueba::LimiteArchivo> limite;
+      if (c.codigo != kZipExito) limite.emplace(64 << 10);
+      if (c.comprimir) {
+        zip.ZipFileList = dir.archivo("datos.bin");
+        zip.ZipArchivePath = c.archivo;
+        try {
+          zip.ZipCompress();
+        } catch (const db::DbError &e) {
+          falla = e;
+        }
+      } else {
+        zip.ZipFileList = "datos.bin";
+        zip.ZipArchivePath = dir.archivo("bueno.zip");
+        zip.ZipTargetFolder = c.archivo;
+        try {
+          zip.ZipExtract();
+        } catch (const db::DbError &e) {
+          falla = e;
+        }
+      }
+    }
+    // The failure's text is its code's, then which file and why.
+    EXPECT_EQ(falla.Number, c.codigo);
+    EXPECT_EQ(falla.Description,
+              c.codigo == kZipExito ? QString() : zip.ZipResultText(0, c.codigo) + " " + c.detalle);
+  }
+  EXPECT_EQ(zip.ZipResultText(0, kZipNoSeEscribeArchivo), "No se pudo escribir el archivo comprimido.");
+  EXPECT_EQ(prueba::LeerEntradaZip(dir.archivo("copia.zip"), "datos.bin"), datos);
+  EXPECT_TRUE(QDir(dir.archivo("destino")).isEmpty());
+}
+
+// With no thread to be had (an address space too small for one more stack),
+// a compression and an extraction do their work on the calling thread: the
+// archive and the extracted file come out whole, as with threads. The child
+// starts afresh: a process that ran threads before keeps their stacks for
+// new ones.
+TEST_F(ZipTest, CompressAndExtractWorkWhenNoThreadCanBeStarted) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs its shadow memory beyond any cap on the address space";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const QByteArray datos = Contenido() + Azar(1 << 20);
+  prueba::EscribirArchivo(dir.archivo("DBTarvine.mdb"), datos);
+  QDir().mkpath(dir.archivo("destino"));
+  // The old files are replaced: the freeing of each has no thread either.
+  prueba::EscribirArchivo(dir.archivo("copia.zip"), "viejo");
+  prueba::EscribirArchivo(dir.archivo("destino/DBTarvine.mdb"), "viejo");
+  EXPECT_EXIT(
+      {
+        prueba::Acotar(30, size_t(5) << 20);
+        bool hilo = false;
+        try {
+          std::thread([] {}).join();
+          hilo = true;
+        } catch (const std::system_error &) {
+        }
+        zip.ZipFileList = dir.archivo("DBTarvine.mdb");
+        zip.ZipArchivePath = dir.archivo("copia.zip");
+        const qint32 comprimir = prueba::CodigoDe([&] { zip.ZipCompress(); });
+        zip.ZipFileList = "DBTarvine.mdb";
+        zip.ZipTargetFolder = dir.archivo("destino");
+        const qint32 extraer = prueba::CodigoDe([&] { zip.ZipExtract(); });
+        const bool archivo = prueba::LeerEntradaZip(dir.archivo("copia.zip"), "DBTarvine.mdb") == datos;
+        const bool extraido = LeerArchivo(dir.archivo("destino/DBTarvine.mdb")) == datos &&
+                              QDir(dir.archivo("destino")).entryList(QDir::Files | QDir::Hidden).size() == 1;
+        std::fprintf(stderr, "hilo %d, comprimir %d, extraer %d, archivo %d, extraído %d\n", hilo, comprimir,
+                     extraer, archivo, extraido);
+        QDir(dir.ruta()).removeRecursively();
+        std::_Exit(!hilo && comprimir == kZipExito && extraer == kZipExito && archivo && extraido ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
