@@ -57,16 +57,26 @@ QString CarpetaReal(const QString &carpeta) {
 // The cause of a failed system call, as the safe write says it.
 QString Causa(int error) { return archivos::EscrituraSegura::TextoError(error); }
 
+// Why the work folder could not be made in `carpeta` (errno was cleared
+// before, so `error` is the system's cause when it gave one).
+QString FallaTrabajo(const QString &carpeta, const QTemporaryDir &trabajo, int error) {
+  return "No se pudo crear una carpeta de trabajo en \"" + carpeta + "\": " +
+         (error ? Causa(error) : trabajo.errorString()) + "; no se escribió nada.";
+}
+
 // The consistent copy of the live database into `copia`: 0, kBaseBloqueada
-// or `codigoFalla`.
-qint32 CopiarBase(const QString &base, const QString &copia, qint32 codigoFalla) {
+// or `codigoFalla`, with the failure's text (the file and the cause) in
+// `causa`.
+qint32 CopiarBase(const QString &base, const QString &copia, qint32 codigoFalla, QString *causa) {
   try {
     // The archived copy is checked; the safety copy is the live file as it
     // is, whatever its state, for the user to fall back on.
     db::CopiaConsistente(base, copia, codigoFalla == kCopiaNoIntegra);
     return zipsvc::kZipExito;
   } catch (const db::DbError &e) {
-    return db::EsBloqueo(e) ? kBaseBloqueada : codigoFalla;
+    if (db::EsBloqueo(e)) return kBaseBloqueada;
+    *causa = e.Description;
+    return codigoFalla;
   }
 }
 
@@ -153,10 +163,18 @@ bool QuitarDiarios(const QString &base, QString *detalle) {
 
 // The checks of a restored file from the archive `archivo`: 0,
 // kBaseRestauradaInvalida, kBaseMasNueva (with the message that names its
-// versions in `detalle`) or kBaseAjena (with the message that names the code
-// of its own it carries, when that is why, in `detalle`).
+// versions in `detalle`), kBaseAjena (with the message that names the code
+// of its own it carries, when that is why, in `detalle`), or kFallaReemplazo
+// when the file could not be read (with the cause in `detalle`: a sound
+// backup is not called damaged for want of a descriptor).
 qint32 ComprobarRestaurada(const QString &restaurada, const QString &archivo, QString *detalle) {
-  if (!db::PasaControlRapido(restaurada)) return kBaseRestauradaInvalida;
+  try {
+    if (db::ControlRapidoDelArchivo(restaurada) != "ok") return kBaseRestauradaInvalida;
+  } catch (const db::DbError &e) {
+    *detalle = "No se pudo comprobar la base de datos del resguardo \"" + archivo + "\". " + e.Description +
+               " No se cambió nada.";
+    return kFallaReemplazo;
+  }
   // A newer program's file first: its schema may well differ from any this
   // program knows.
   *detalle = basedatos::MasNuevaQueElPrograma(restaurada, "La base de datos del resguardo");
@@ -234,10 +252,14 @@ namespace {
 // `detalle`.
 qint32 Generar(const QString &carpetaDatos, const QString &destino, const QString &nombre, QString *detalle) {
   if (!ArchivoReservado(carpetaDatos, destino, nombre).isEmpty()) return kDestinoReservado;
+  errno = 0;
   QTemporaryDir trabajo(QDir(carpetaDatos).filePath(QString(kTrabajoResguardo) + "XXXXXX"));
-  if (!trabajo.isValid()) return kCopiaNoIntegra;
+  if (!trabajo.isValid()) {
+    *detalle = FallaTrabajo(carpetaDatos, trabajo, errno);
+    return kCopiaNoIntegra;
+  }
   const QString copia = trabajo.filePath(kNombreBase);
-  const qint32 r = CopiarBase(ArchivoEnCarpeta(carpetaDatos, kNombreBase), copia, kCopiaNoIntegra);
+  const qint32 r = CopiarBase(ArchivoEnCarpeta(carpetaDatos, kNombreBase), copia, kCopiaNoIntegra, detalle);
   if (r != zipsvc::kZipExito) return r;
   if (!destino.isEmpty()) QDir().mkpath(destino);
   zipsvc::ServicioZip &zip = gZip();
@@ -261,8 +283,12 @@ qint32 Recuperar(const QString &archivo, const QString &carpetaDatos, QString *d
   const QString carpetaDestino = QFileInfo(destino).absolutePath();
   // The work folder lies beside the file that is replaced (same disk, so
   // the final rename replaces it in one step).
+  errno = 0;
   QTemporaryDir trabajo(QDir(carpetaDestino).filePath(QString(kTrabajoRestaurar) + "XXXXXX"));
-  if (!trabajo.isValid()) return zipsvc::kZipNoSeEscribeDestino;
+  if (!trabajo.isValid()) {
+    *detalle = FallaTrabajo(carpetaDestino, trabajo, errno);
+    return zipsvc::kZipNoSeEscribeDestino;
+  }
 
   // The write lock on the live file is held from before the safety copy
   // until the restored file took its place: the copy is the last committed
@@ -283,9 +309,10 @@ qint32 Recuperar(const QString &archivo, const QString &carpetaDatos, QString *d
   const bool enlazada = hayBase && cerrojo && !abiertaAqui && DiarioConEscritura(destino).isEmpty() &&
                         archivos::Enlazar(destino, trabajo.filePath(kAnteriorEnlazada));
   const QString tomada = trabajo.filePath(enlazada ? kAnteriorEnlazada : kCopiaSeguridad);
+  QString causaCopia;
   auto tomarCopia = [&]() -> qint32 {
     if (!hayBase || enlazada) return zipsvc::kZipExito;
-    const qint32 r = CopiarBase(base, tomada, kFallaCopiaSeguridad);
+    const qint32 r = CopiarBase(base, tomada, kFallaCopiaSeguridad, &causaCopia);
     // A live file the engine cannot read (the very reason to restore) is
     // kept as it is.
     if (r == kFallaCopiaSeguridad && !cerrojo && archivos::CopiarSeguro(base, tomada)) return qint32(zipsvc::kZipExito);
@@ -300,17 +327,23 @@ qint32 Recuperar(const QString &archivo, const QString &carpetaDatos, QString *d
   } catch (const std::system_error &) {
     rc = tomarCopia();
   }
+  auto copiaTomada = [&] {
+    if (enCurso.valid()) rc = enCurso.get();
+    return rc;
+  };
 
   zipsvc::ServicioZip &zip = gZip();
   zip.ZipFileList = kNombreBase;
   zip.ZipKeepFolders = false;
   zip.ZipTargetFolder = trabajo.path();
   zip.ZipArchivePath = archivo;
-  // The restored file is checked while it goes to disk; it takes its name
-  // in the work folder only once it passed and is on disk.
+  // The restored file is checked while it goes to disk, once the safety
+  // copy is taken (a failed copy ends the extraction with its code); it
+  // takes its name in the work folder only once it passed and is on disk.
   qint32 r = zipsvc::kZipExito;
   try {
-    zip.ZipExtract([detalle, &archivo](const QString &extraida) {
+    zip.ZipExtract([&](const QString &extraida) {
+      if (const qint32 c = copiaTomada(); c != zipsvc::kZipExito) throw db::DbError(causaCopia, c);
       if (const qint32 c = ComprobarRestaurada(extraida, archivo, detalle); c != zipsvc::kZipExito)
         throw db::DbError(*detalle, c);
     });
@@ -318,9 +351,12 @@ qint32 Recuperar(const QString &archivo, const QString &carpetaDatos, QString *d
     r = e.Number;
     *detalle = e.Description;
   }
-  if (enCurso.valid()) rc = enCurso.get();
-  if (r != zipsvc::kZipExito) return r;
-  if (rc != zipsvc::kZipExito) return rc;
+  copiaTomada();
+  if (r != zipsvc::kZipExito && r != rc) return r;
+  if (rc != zipsvc::kZipExito) {
+    *detalle = causaCopia;
+    return rc;
+  }
 
   // Whatever lies beside the live file under the engine's journal names
   // belongs to the old file, never to the restored one, and goes before the

@@ -80,8 +80,9 @@ QString ArchivoEnCarpeta(const QString &carpeta, const QString &nombre);
 // that is a file the program uses is refused (kDestinoReservado) before
 // anything is written. A failure throws db::DbError: its Number is the zip
 // service's code or a CodigoRestauracion, its Description the whole message
-// (MensajeFalla: the code's text, or what more there is to say: the file
-// that could not be written and why), shown without an icon (SinIcono).
+// (MensajeFalla: the code's text, or what more there is to say: the work
+// folder, the copy or the archive that could not be written and why, a
+// full disk among the causes), shown without an icon (SinIcono).
 void GenerarResguardo(const QString &carpetaDatos, const QString &destino, const QString &nombre);
 
 // Puts the database file of `carpetaDatos` back from the archive: the
@@ -116,13 +117,16 @@ void GenerarResguardo(const QString &carpetaDatos, const QString &destino, const
 //
 // A failure throws db::DbError as GenerarResguardo's does: its Number is a
 // zip service code or a CodigoRestauracion, its Description MensajeFalla
-// with the code's text or what more there is to say: with kBaseMasNueva the archived file's versions and this
-// program's; with kFallaReemplazo a live file that could not be opened, a
+// with the code's text or what more there is to say: with kBaseMasNueva
+// the archived file's versions and this program's; with kFallaReemplazo a
+// live file that could not be opened, a restored file that could not be
+// read for want of descriptors or memory (never called damaged then), a
 // journal that could not be removed or a rename that failed; with
-// kFallaCopiaSeguridad a journal holding a write that could not be undone;
-// with kBaseAjena for code the file carries, the message naming it; each
-// names the file and the cause; a zip service failure that could not
-// write says which file and why.
+// kFallaCopiaSeguridad a safety copy that could not be written or a journal
+// holding a write that could not be undone; with kZipNoSeEscribeDestino a
+// work folder that could not be made; with kBaseAjena for code the file
+// carries, the message naming it; each names the file and the cause; a zip
+// service failure that could not write says which file and why.
 void RecuperarResguardo(const QString &archivo, const QString &carpetaDatos);
 
 // The description of a backup or restore result.

@@ -116,6 +116,11 @@ QString EscrituraSegura::TextoError(int e) {
     case EROFS: return QStringLiteral("el disco es de sólo lectura");
     case EISDIR: return QStringLiteral("el nombre es el de una carpeta");
     case EIO: return QStringLiteral("falló la lectura o escritura del disco");
+    case EMFILE:
+    case ENFILE:
+      return QStringLiteral("hay demasiados archivos abiertos (el sistema no da más al programa); cierre otros "
+                            "programas o vuelva a abrir éste y vuelva a intentar");
+    case ENOMEM: return QStringLiteral("no hay memoria suficiente; cierre otros programas y vuelva a intentar");
     default: return QStringLiteral("error del sistema número %1 (%2)").arg(e).arg(QString::fromLocal8Bit(std::strerror(e)));
   }
 }

@@ -104,7 +104,8 @@ class EscrituraSegura {
   qint64 Escritos() const { return escritos_ + bufer_.size(); }
 
   // The cause of a failed system call with error `e`, in Spanish (a full
-  // disk or a size limit said as such).
+  // disk or a size limit said as such, and so the lack of descriptors or
+  // memory).
   static QString TextoError(int e);
 
   // Removes the temporary files that writers of `destino` left beside it

@@ -3,6 +3,7 @@
 #include "Ado.h"
 #include "Conexion.h"
 #include "Intercalacion.h"
+#include "platform/archivos/EscrituraSegura.h"
 #include "platform/archivos/Trabajo.h"
 
 #include <QElapsedTimer>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sqlite3.h>
@@ -52,12 +52,13 @@ struct Borrar {
                 rc);
 }
 
+bool EsDiscoLleno(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
 [[noreturn]] void FallaArchivo(const char *que, const QString &accion, const QString &archivo,
                                int error) {
-  const int rc = error == ENOSPC || error == EDQUOT ? SQLITE_FULL : SQLITE_IOERR;
-  const QString motivo = rc == SQLITE_FULL ? "el disco está lleno" : QString::fromLocal8Bit(std::strerror(error));
+  const int rc = EsDiscoLleno(error) ? SQLITE_FULL : SQLITE_IOERR;
   throw DbError(QString::fromUtf8(que) + ": " + accion + " '" + archivo + "'; la base no cambió. (" +
-                    motivo + ")",
+                    archivos::EscrituraSegura::TextoError(error) + ")",
                 rc);
 }
 
@@ -67,6 +68,9 @@ constexpr const char *kCopiar = "No se pudo tomar una copia íntegra de la base 
 void Abrir(const char *que, const QString &ruta, int flags, Base *b) {
   RegistrarIntercalacionGlobal();
   const int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &b->db, flags, nullptr);
+  // A file not opened for want of a descriptor or of memory says so.
+  const int error = b->db ? sqlite3_system_errno(b->db) : 0;
+  if ((rc & 0xff) == SQLITE_CANTOPEN && error) FallaArchivo(que, "no se puede abrir", ruta, error);
   if (rc != SQLITE_OK) FallaMotor(que, rc, ruta, b->db);
   sqlite3_extended_result_codes(b->db, 1);
   sqlite3_busy_timeout(b->db, EsperaBloqueo());
@@ -167,18 +171,42 @@ void CopiarPaginas(const QString &archivo, const QString &copia) {
          espera.elapsed() < EsperaBloqueo())
     sqlite3_sleep(25);
   sqlite3_backup_finish(b);
-  if (rc != SQLITE_DONE) FallaMotor(kCopiar, rc, archivo, nullptr);
+  if (rc == SQLITE_DONE) return;
+  // A write the copy's disk refused (full, or past a size limit) names the
+  // copy and says so.
+  const int error = sqlite3_system_errno(destino.db);
+  if ((rc & 0xff) == SQLITE_FULL || ((rc & 0xff) == SQLITE_IOERR && EsDiscoLleno(error)))
+    FallaArchivo(kCopiar, "no se puede escribir la copia", copia, EsDiscoLleno(error) ? error : ENOSPC);
+  FallaMotor(kCopiar, rc, archivo, nullptr);
 }
 
 }  // namespace
 
-bool PasaControlRapido(const QString &archivo) {
+QString ControlRapidoDelArchivo(const QString &archivo) {
   Base b;
-  if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &b.db, SQLITE_OPEN_READONLY, nullptr) !=
-      SQLITE_OK)
+  int rc = sqlite3_open_v2(QFile::encodeName(archivo).constData(), &b.db, SQLITE_OPEN_READONLY, nullptr);
+  QString resultado;
+  if (rc == SQLITE_OK) resultado = ResultadoControlRapido(b.db, &rc);
+  if (rc == SQLITE_ROW) return resultado;
+  const QString motor = b.db ? QString::fromUtf8(sqlite3_errmsg(b.db)) : QString::fromUtf8(sqlite3_errstr(rc));
+  // What the engine found in the file itself is the check's answer: a
+  // file cut short, damaged or no database at all.
+  const int primario = rc & 0xff;
+  if (rc == SQLITE_IOERR_SHORT_READ || (primario != SQLITE_CANTOPEN && primario != SQLITE_NOMEM &&
+                                        primario != SQLITE_IOERR))
+    return motor;
+  const int error = b.db ? sqlite3_system_errno(b.db) : 0;
+  throw DbError("No se pudo leer el archivo \"" + archivo + "\": " +
+                    (error ? archivos::EscrituraSegura::TextoError(error) : MensajeMotor(rc, archivo, motor)) + ".",
+                rc);
+}
+
+bool PasaControlRapido(const QString &archivo) {
+  try {
+    return ControlRapidoDelArchivo(archivo) == "ok";
+  } catch (const DbError &) {
     return false;
-  int rc = SQLITE_OK;
-  return ResultadoControlRapido(b.db, &rc) == "ok";
+  }
 }
 
 void CopiaConsistente(const QString &archivo, const QString &copia, bool controlar) {

@@ -16,8 +16,14 @@ namespace db {
 // DbError is thrown with the engine's code and a Spanish message.
 void CopiaConsistente(const QString &archivo, const QString &copia, bool controlar = true);
 
-// Whether the file opens as a database and passes the engine's quick
-// check (read-only: nothing is written).
+// The engine's quick check of the file, read-only (nothing is written):
+// "ok", or what it found wrong (a file that is no database or is damaged
+// says so here). When the check cannot run for a reason that is not the
+// file's (no descriptor or memory to be had, a failing disk) nothing is
+// known of the file: DbError is thrown with the engine's code and
+//   No se pudo leer el archivo "<archivo>": <cause>.
+QString ControlRapidoDelArchivo(const QString &archivo);
+// Whether the file passes that check (false also when it cannot run).
 bool PasaControlRapido(const QString &archivo);
 
 // Compacts `archivo`: removes an old `trabajo`, writes the compact copy

@@ -119,6 +119,24 @@ TEST_F(ResguardoSeguroTest, BackupUnderAForeignWriterIsSoundOrRefused) {
             QStringList{"Resguardo"});
 }
 
+// A backup whose copy the disk refuses (a file size limit, which holds for
+// every user, stands for a full disk): the message names the copy and says
+// the disk has no room, and nothing is left.
+TEST_F(ResguardoSeguroTest, BackupOnAFullDiskNamesTheFileAndTheCause) {
+  {
+    const prueba::LimiteArchivo limite(rlim_t(QFileInfo(p.base()).size() / 2));
+    ASSERT_TRUE(limite.Puesto());
+    Resguardar(p.archivo("Resguardo"), "copia.zip");
+  }
+  ASSERT_EQ(ui::prueba::Mensajes().size(), 1);
+  const QString mensaje = ui::prueba::UltimoMensaje();
+  EXPECT_TRUE(mensaje.startsWith(mantenimiento::MensajeFalla(mantenimiento::kCopiaNoIntegra, "No se pudo tomar ")))
+      << mensaje.toStdString();
+  EXPECT_TRUE(mensaje.contains("'" + p.ruta() + "/.resguardo")) << mensaje.toStdString();
+  EXPECT_TRUE(mensaje.contains("no hay espacio suficiente en el disco")) << mensaje.toStdString();
+  EXPECT_EQ(QDir(p.ruta()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
 // A destination that is a file the program uses (by name in the data
 // folder in any letter case, or by a link) is refused before the question
 // of an existing archive, and nothing is written.
