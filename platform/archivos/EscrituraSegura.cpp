@@ -188,6 +188,9 @@ bool EscrituraSegura::Abrir() {
     if (fd >= 0) {
       fd_ = fd;
       sinNombre_ = true;
+      // Held as a named one is: once it takes a private name (for a reader
+      // or a writer by name), no clean-up of another instance removes it.
+      TomarCerrojo(fd);
       bufer_.reserve(kTramo + (kTramo >> 2));
       return true;
     }
