@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -59,9 +58,9 @@ QString Causa(int error) { return archivos::EscrituraSegura::TextoError(error); 
 
 // Why the work folder could not be made in `carpeta` (errno was cleared
 // before, so `error` is the system's cause when it gave one).
-QString FallaTrabajo(const QString &carpeta, const QTemporaryDir &trabajo, int error) {
-  return "No se pudo crear una carpeta de trabajo en \"" + carpeta + "\": " +
-         (error ? Causa(error) : trabajo.errorString()) + "; no se escribió nada.";
+QString FallaTrabajo(const QString &carpeta, const archivos::CarpetaDeTrabajo &trabajo) {
+  return "No se pudo crear una carpeta de trabajo en \"" + carpeta + "\": " + trabajo.Causa() +
+         "; no se escribió nada.";
 }
 
 // The consistent copy of the live database into `copia`: 0, kBaseBloqueada
@@ -252,13 +251,13 @@ namespace {
 // `detalle`.
 qint32 Generar(const QString &carpetaDatos, const QString &destino, const QString &nombre, QString *detalle) {
   if (!ArchivoReservado(carpetaDatos, destino, nombre).isEmpty()) return kDestinoReservado;
-  errno = 0;
-  QTemporaryDir trabajo(QDir(carpetaDatos).filePath(QString(kTrabajoResguardo) + "XXXXXX"));
-  if (!trabajo.isValid()) {
-    *detalle = FallaTrabajo(carpetaDatos, trabajo, errno);
+  // Held while it works: no other instance's start clears it meanwhile.
+  archivos::CarpetaDeTrabajo trabajo(carpetaDatos, kTrabajoResguardo);
+  if (!trabajo.Valida()) {
+    *detalle = FallaTrabajo(carpetaDatos, trabajo);
     return kCopiaNoIntegra;
   }
-  const QString copia = trabajo.filePath(kNombreBase);
+  const QString copia = trabajo.archivo(kNombreBase);
   const qint32 r = CopiarBase(ArchivoEnCarpeta(carpetaDatos, kNombreBase), copia, kCopiaNoIntegra, detalle);
   if (r != zipsvc::kZipExito) return r;
   if (!destino.isEmpty()) QDir().mkpath(destino);
@@ -283,10 +282,9 @@ qint32 Recuperar(const QString &archivo, const QString &carpetaDatos, QString *d
   const QString carpetaDestino = QFileInfo(destino).absolutePath();
   // The work folder lies beside the file that is replaced (same disk, so
   // the final rename replaces it in one step).
-  errno = 0;
-  QTemporaryDir trabajo(QDir(carpetaDestino).filePath(QString(kTrabajoRestaurar) + "XXXXXX"));
-  if (!trabajo.isValid()) {
-    *detalle = FallaTrabajo(carpetaDestino, trabajo, errno);
+  archivos::CarpetaDeTrabajo trabajo(carpetaDestino, kTrabajoRestaurar);
+  if (!trabajo.Valida()) {
+    *detalle = FallaTrabajo(carpetaDestino, trabajo);
     return zipsvc::kZipNoSeEscribeDestino;
   }
 
@@ -307,8 +305,8 @@ qint32 Recuperar(const QString &archivo, const QString &carpetaDatos, QString *d
   // write, and the lock keeps other programs out), it is the live file
   // itself under a second name; else a copy.
   const bool enlazada = hayBase && cerrojo && !abiertaAqui && DiarioConEscritura(destino).isEmpty() &&
-                        archivos::Enlazar(destino, trabajo.filePath(kAnteriorEnlazada));
-  const QString tomada = trabajo.filePath(enlazada ? kAnteriorEnlazada : kCopiaSeguridad);
+                        archivos::Enlazar(destino, trabajo.archivo(kAnteriorEnlazada));
+  const QString tomada = trabajo.archivo(enlazada ? kAnteriorEnlazada : kCopiaSeguridad);
   QString causaCopia;
   auto tomarCopia = [&]() -> qint32 {
     if (!hayBase || enlazada) return zipsvc::kZipExito;
@@ -335,7 +333,7 @@ qint32 Recuperar(const QString &archivo, const QString &carpetaDatos, QString *d
   zipsvc::ServicioZip &zip = gZip();
   zip.ZipFileList = kNombreBase;
   zip.ZipKeepFolders = false;
-  zip.ZipTargetFolder = trabajo.path();
+  zip.ZipTargetFolder = trabajo.ruta();
   zip.ZipArchivePath = archivo;
   // The restored file is checked while it goes to disk, once the safety
   // copy is taken (a failed copy ends the extraction with its code); it
@@ -363,7 +361,7 @@ qint32 Recuperar(const QString &archivo, const QString &carpetaDatos, QString *d
   // rename: a stop at any point leaves the old file alone or the restored
   // one alone, never the restored file with the old one's journal.
   if (!QuitarDiarios(destino, detalle)) return kFallaReemplazo;
-  const QString restaurada = trabajo.filePath(kNombreBase);
+  const QString restaurada = trabajo.archivo(kNombreBase);
   auto reemplazar = [&] {
     if (Renombrar(restaurada, destino)) return true;
     *detalle = "No se pudo reemplazar la base de datos \"" + destino + "\" por la restaurada: " + Causa(errno) +
@@ -379,7 +377,7 @@ qint32 Recuperar(const QString &archivo, const QString &carpetaDatos, QString *d
       // The old file goes back in place; if it cannot, the work folder
       // stays: it holds the only copy of the old file, which the next
       // start-up makes the safety copy (LimpiarArchivosDeTrabajo).
-      if (!Renombrar(tomada, destino)) trabajo.setAutoRemove(false);
+      if (!Renombrar(tomada, destino)) trabajo.Conservar();
       archivos::SincronizarArchivo(carpetaDestino);
       return kFallaCopiaSeguridad;
     }

@@ -82,8 +82,17 @@ CarpetaDeTrabajo::CarpetaDeTrabajo(const QString &carpeta, const QString &prefij
 }
 
 CarpetaDeTrabajo::~CarpetaDeTrabajo() {
-  if (!ruta_.isEmpty()) QDir(ruta_).removeRecursively();
+  // The lock goes first: its descriptor may be the one the removal needs
+  // to read the folder (a process short of descriptors). A clean-up that
+  // takes it meanwhile only removes what this removes.
   if (cerrojo_ >= 0) ::close(cerrojo_);
+  if (!ruta_.isEmpty()) QDir(ruta_).removeRecursively();
+}
+
+void CarpetaDeTrabajo::Conservar() {
+  ruta_.clear();
+  if (cerrojo_ >= 0) ::close(cerrojo_);
+  cerrojo_ = -1;
 }
 
 QString CarpetaDeTrabajo::archivo(const QString &nombre) const { return QDir(ruta_).filePath(nombre); }

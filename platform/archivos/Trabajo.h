@@ -29,6 +29,9 @@ class CarpetaDeTrabajo {
   QString archivo(const QString &nombre) const;
   // Why it could not be made, in Spanish; empty when it was.
   const QString &Causa() const { return causa_; }
+  // Keeps the folder for the next start, which finds it let go: it is not
+  // removed when the object ends, and its lock goes now.
+  void Conservar();
 
  private:
   QString ruta_;
