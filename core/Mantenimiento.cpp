@@ -4,6 +4,7 @@
 #include "core/CarpetaDatos.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/archivos/EscrituraSegura.h"
+#include "platform/archivos/Pendientes.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Compactacion.h"
 #include "platform/db/Conexion.h"
@@ -414,6 +415,9 @@ void Compactar(const QString &carpetaDatos) {
 
 void LimpiarArchivosDeTrabajo(const QString &carpetaDatos) {
   const QString base = ArchivoEnCarpeta(carpetaDatos, kNombreBase);
+  // The safe write's files under a private name, wherever they are, of a
+  // process that stopped while they had it.
+  archivos::LimpiarPendientes(carpetaDatos);
   QStringList carpetas = {CarpetaReal(carpetaDatos)};
   const QString carpetaBase = QFileInfo(Real(base)).absolutePath();
   if (!carpetas.contains(carpetaBase)) carpetas << carpetaBase;
