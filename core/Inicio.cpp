@@ -9,6 +9,7 @@
 #include "SvrDatos.h"
 #include "VerificaCR.h"
 #include "Version.h"
+#include "platform/archivos/Pendientes.h"
 #include "platform/db/Conexion.h"
 #include "platform/settings/RegistroConfig.h"
 #include "platform/valores/Fechas.h"
@@ -172,6 +173,9 @@ FinInicio Main(const QString &carpetaPrograma, const VentanasInicio &ventanas) {
 
     // The upkeep's work files left by a run that was killed or failed.
     mantenimiento::LimpiarArchivosDeTrabajo(carpetaPrograma);
+    // From now on, the safe write records its private names in the data
+    // folder, for the next start to clear when this run is stopped.
+    archivos::AnotarPendientesEn(carpetaPrograma);
 
     // 5. The connection test: without the database nothing else runs; nor
     // with a database that is not the program's, which is left untouched.

@@ -6,6 +6,7 @@
 #include "platform/archivos/Archivos.h"
 #include "platform/archivos/EscrituraSegura.h"
 #include "platform/archivos/Trabajo.h"
+#include "platform/archivos/Pendientes.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Compactacion.h"
 #include "platform/db/Conexion.h"
@@ -450,6 +451,9 @@ void Compactar(const QString &carpetaDatos) {
 
 void LimpiarArchivosDeTrabajo(const QString &carpetaDatos) {
   const QString base = ArchivoEnCarpeta(carpetaDatos, kNombreBase);
+  // The safe write's files under a private name, wherever they are, of a
+  // process that stopped while they had it.
+  archivos::LimpiarPendientes(carpetaDatos);
   const QString propia = CarpetaReal(carpetaDatos);
   QStringList carpetas = {propia};
   const QString carpetaBase = QFileInfo(Real(base)).absolutePath();

@@ -155,7 +155,9 @@ void Compactar(const QString &carpetaDatos);
 // this user's folders, never a link, whose owner is gone. A restore stopped
 // between putting the restored file in place and naming the old one
 // "DBTarvine.Bak" left the old file only in its work folder: it is made
-// "DBTarvine.Bak" then, as the restore would have.
+// "DBTarvine.Bak" then, as the restore would have. The files the records of
+// processes now gone list (archivos::LimpiarPendientes: a file the safe
+// write named privately, in any folder) go too.
 void LimpiarArchivosDeTrabajo(const QString &carpetaDatos);
 
 }  // namespace mantenimiento

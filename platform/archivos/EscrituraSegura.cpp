@@ -2,6 +2,7 @@
 
 #include "platform/archivos/Archivos.h"
 #include "platform/archivos/Trabajo.h"
+#include "platform/archivos/Pendientes.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,21 @@ int Nombrar(int fd, const QString &ruta) {
                   AT_SYMLINK_FOLLOW) == 0
              ? 0
              : errno;
+}
+
+// A private name for the file written to `destino`: a dot, the target's
+// name, a dot and six random letters or digits.
+QString NombrePrivado(const QString &destino) {
+  static constexpr char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const QFileInfo info(destino);
+  QString sufijo;
+  for (int i = 0; i < 6; ++i) sufijo += QChar(kLetras[QRandomGenerator::global()->bounded(62)]);
+  return info.absoluteDir().filePath("." + info.fileName() + "." + sufijo);
+}
+
+// The private name's removal; the record lets it go once it is gone.
+void QuitarNombrePrivado(const QString &ruta) {
+  if (::unlink(QFile::encodeName(ruta).constData()) == 0 || errno == ENOENT) pendientes::Soltar(ruta);
 }
 
 }  // namespace
@@ -168,7 +184,7 @@ void EscrituraSegura::Quitar() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   sinNombre_ = false;
-  if (!temporal_.isEmpty()) ::unlink(QFile::encodeName(temporal_).constData());
+  if (!temporal_.isEmpty()) QuitarNombrePrivado(temporal_);
   temporal_.clear();
   SoltarCerrojo();
   bufer_ = QByteArray();
@@ -202,29 +218,39 @@ bool EscrituraSegura::Abrir() {
 }
 
 bool EscrituraSegura::AbrirConNombre() {
-  const QFileInfo destino(destino_);
-  QByteArray plantilla = QFile::encodeName(destino.absoluteDir().filePath("." + destino.fileName() + ".XXXXXX"));
-  // mkostemp creates the file new, with permissions for the user only.
-  const int fd = ::mkostemp(plantilla.data(), O_CLOEXEC);
-  if (fd < 0) return Fallar(TextoError(errno));
-  fd_ = fd;
-  temporal_ = QFile::decodeName(plantilla);
-  // Held until it takes its name or goes; where the file system has no
-  // locks, it is merely not held.
-  TomarCerrojo(fd);
-  bufer_.reserve(kTramo + (kTramo >> 2));
-  return true;
+  for (int intento = 0; intento < 100; ++intento) {
+    // The name is recorded before the file has it; created new, with
+    // permissions for the user only.
+    const QString ruta = NombrePrivado(destino_);
+    const QString sinAnotar = pendientes::Anotar(ruta);
+    if (!sinAnotar.isEmpty()) return Fallar(sinAnotar);
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      const int e = errno;
+      pendientes::Soltar(ruta);
+      if (e == EEXIST) continue;
+      return Fallar(TextoError(e));
+    }
+    fd_ = fd;
+    temporal_ = ruta;
+    // Held until it takes its name or goes; where the file system has no
+    // locks, it is merely not held.
+    TomarCerrojo(fd);
+    bufer_.reserve(kTramo + (kTramo >> 2));
+    return true;
+  }
+  return Fallar(TextoError(EEXIST));
 }
 
 bool EscrituraSegura::DarNombrePrivado() {
   if (!sinNombre_) return true;
-  const QFileInfo destino(destino_);
-  static constexpr char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   for (int intento = 0; intento < 100; ++intento) {
-    QString sufijo;
-    for (int i = 0; i < 6; ++i) sufijo += QChar(kLetras[QRandomGenerator::global()->bounded(62)]);
-    const QString ruta = destino.absoluteDir().filePath("." + destino.fileName() + "." + sufijo);
+    // The name is recorded before the file has it.
+    const QString ruta = NombrePrivado(destino_);
+    const QString sinAnotar = pendientes::Anotar(ruta);
+    if (!sinAnotar.isEmpty()) return Fallar(sinAnotar);
     const int e = Nombrar(fd_, ruta);
+    if (e != 0) pendientes::Soltar(ruta);
     if (e == EEXIST) continue;
     if (e != 0) return Fallar("no se pudo dar su nombre al archivo (" + TextoError(e) + ")");
     temporal_ = ruta;
@@ -382,6 +408,7 @@ bool EscrituraSegura::Confirmar() {
   }
   if (::rename(QFile::encodeName(temporal_).constData(), QFile::encodeName(destino_).constData()) != 0)
     return Fallar("no se pudo dar su nombre al archivo (" + TextoError(errno) + ")");
+  pendientes::Soltar(temporal_);
   temporal_.clear();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

@@ -7,13 +7,15 @@
 // that name, else by a private name (a dot, the target's name and random
 // letters) given to it just before one rename replaces the old file; the
 // folder is then forced to disk. Until then the target is as it was; on any
-// failure it stays so and the temporary file is gone. A stop between that
-// private name's link and the rename (two consecutive calls) is the one
-// moment that leaves the new file, whole, under its private name beside the
-// old target. On a file system without unnamed files (or without /proc to
-// name them through) the temporary file has its private name from the
-// start, as it has when a caller asks for its path (Temporal,
-// CederTemporal).
+// failure it stays so and the temporary file is gone. On a file system
+// without unnamed files (or without /proc to name them through) the
+// temporary file has its private name from the start, as it has when a
+// caller asks for its path (Temporal, CederTemporal). A private name is
+// written to the process's record of them (Pendientes.h) before the file
+// has it, and taken off once it is gone: a process stopped while a file has
+// one (between that link and the rename, say) leaves it listed, and the
+// next start removes it, wherever it is. When the record cannot be written
+// the writing fails, saying so.
 //
 // The bytes gather in a buffer that is written whole by the system's own
 // write, unbuffered below it: a write the disk refuses (full, over a size

@@ -1,13 +1,14 @@
 // The file layer's guards that a failing call does not show: the safe write
 // sends the new file to disk before it gives it a name; a file swapped for
 // a named pipe or a device between the look and the open is refused; and a
-// backup stopped at any of its calls leaves in the backup folder nothing but
-// the old archive or the new one.
+// backup stopped at any of its calls leaves in the backup folder, once the
+// next start cleared it, nothing but the old archive or the new one.
 #include "core/Entorno.h"
 #include "core/Mantenimiento.h"
 #include "core/SvrDatos.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/archivos/EscrituraSegura.h"
+#include "platform/archivos/Pendientes.h"
 #include "platform/db/Compactacion.h"
 #include "platform/zip/Zip.h"
 #include "tests/fallas/FallasArchivo.h"
@@ -142,11 +143,12 @@ QStringList Contenido(const QString &carpeta) {
 class ResguardoCortado : public barrido::ProgramaEnMarcha {};
 
 // A backup killed at each of its calls (every write, sync, rename and link
-// of the process, the database's copy included) leaves in the backup folder
-// the old archive or the new one, whole, and nothing else; the data folder's
-// work files go at the next start. Over an old archive, the one call between
-// the new archive's private name and its rename over the old one leaves it
-// under that private name too.
+// of the process, the database's copy and the record of private names
+// included) leaves in the backup folder, after the next start's clean-up,
+// the old archive or the new one, whole, and nothing else; the data
+// folder's work files go too. Over an old archive, a stop between the new
+// archive's private name and its rename over the old one leaves it whole
+// under that private name until then.
 TEST_F(ResguardoCortado, CadaCorteDejaElArchivoAnteriorOElNuevoYNadaMas) {
   prueba::CarpetaPrograma carpeta({"DBTarvine.mdb"});
   const barrido::Programa p{carpeta.ruta(), carpeta.archivo("DBTarvine.mdb")};
@@ -171,11 +173,14 @@ TEST_F(ResguardoCortado, CadaCorteDejaElArchivoAnteriorOElNuevoYNadaMas) {
       if (conAnterior) PonerArchivo(archivo, anterior);
     };
     preparar();
+    // As the program runs after its start: the private names are recorded.
+    archivos::AnotarPendientesEn(p.carpeta);
     fa::Armar(prueba::Falla::Ninguna, 0);
     const qint32 rc = prueba::CodigoDe([&] { mantenimiento::GenerarResguardo(p.carpeta, copias, "nuevo.Zip"); });
     const long llamadas = fa::Llamadas();
     const std::vector<fa::Llamada> traza = fa::Traza();
     fa::Desarmar();
+    archivos::AnotarPendientesEn(QString());
     ASSERT_EQ(rc, 0) << mantenimiento::MensajeFalla(rc).toStdString();
     ASSERT_EQ(ResguardoEntero(archivo), QString());
     ASSERT_EQ(Contenido(copias), QStringList{"nuevo.Zip"});
@@ -188,11 +193,13 @@ TEST_F(ResguardoCortado, CadaCorteDejaElArchivoAnteriorOElNuevoYNadaMas) {
     for (long i = 1; i <= llamadas; ++i)
       if (traza[size_t(i - 1)].tipo == fa::Llamada::Nombre) renombre = i;
 
+    bool privadoVisto = false;
     for (long n = 1; n <= llamadas; ++n) {
       SCOPED_TRACE("cortado en la llamada " + std::to_string(n));
       preparar();
       const std::string r = prueba::EnHijoAcotado(
           [&] {
+            archivos::AnotarPendientesEn(p.carpeta);
             fa::ArmarMuerte(n);
             const qint32 codigo = prueba::CodigoDe([&] { mantenimiento::GenerarResguardo(p.carpeta, copias, "nuevo.Zip"); });
             fa::Desarmar();
@@ -202,18 +209,22 @@ TEST_F(ResguardoCortado, CadaCorteDejaElArchivoAnteriorOElNuevoYNadaMas) {
       EXPECT_EQ(r, "[señal 9]");
       QStringList queda = Contenido(copias);
       if (conAnterior && n == renombre && queda.size() == 2 && queda.first().startsWith(".nuevo.Zip.")) {
-        EXPECT_EQ(ResguardoEntero(QDir(copias).filePath(queda.takeFirst())), QString());
+        privadoVisto = true;
+        EXPECT_EQ(ResguardoEntero(QDir(copias).filePath(queda.first())), QString());
         EXPECT_EQ(LeerTodo(archivo), anterior);
       }
+      mantenimiento::LimpiarArchivosDeTrabajo(p.carpeta);
+      queda = Contenido(copias);
       if (conAnterior || !queda.isEmpty()) {
-        EXPECT_EQ(queda, QStringList{"nuevo.Zip"});
+        EXPECT_EQ(queda, QStringList{"nuevo.Zip"}) << "the next start clears the new archive's private name";
         if (LeerTodo(archivo) != anterior) {
           EXPECT_EQ(ResguardoEntero(archivo), QString());
         }
       }
-      mantenimiento::LimpiarArchivosDeTrabajo(p.carpeta);
       EXPECT_EQ(Contenido(p.carpeta), datosAntes) << "the next start clears the data folder's work files";
     }
+    // The stop that leaves the private name is among those tried.
+    EXPECT_EQ(privadoVisto, conAnterior);
   }
 }
 

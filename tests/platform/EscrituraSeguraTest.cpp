@@ -2,12 +2,15 @@
 // until then, and on any failure, the target keeps what it had and no
 // temporary file stays beside it.
 #include "platform/archivos/EscrituraSegura.h"
+#include "platform/archivos/Pendientes.h"
+#include "tests/support/Acotado.h"
 #include "tests/support/LimiteArchivo.h"
 #include "tests/support/Prueba.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -309,6 +312,60 @@ TEST(EscrituraSegura, CarpetaSinPermiso) {
   EXPECT_EQ(e.Causa(), "no tiene permiso para escribir en la carpeta");
   QFile::setPermissions(dir.ruta(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(Leer(destino), "anterior");
+}
+
+QStringList Todo(const QString &carpeta) {
+  return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A file under a private name outlives a process killed while it had it;
+// the next start's clean-up removes it through the dead process's record,
+// and leaves alone what a live writer has in flight, a record's entry that
+// is not a private name, and a link shaped like one.
+TEST(EscrituraSegura, ElNombrePrivadoDeUnProcesoTerminadoSeQuitaAlLimpiar) {
+  prueba::CarpetaTemporal datos, usuario;
+  const QString destino = usuario.archivo("copia.zip");
+  Poner(destino, "anterior");
+  const std::string r = prueba::EnHijoAcotado(
+      [&] {
+        archivos::AnotarPendientesEn(datos.ruta());
+        EscrituraSegura e(destino);
+        if (!e.Escribir("nuevo") || e.Temporal().isEmpty()) return e.Mensaje().toStdString();
+        ::raise(SIGKILL);
+        return std::string("sigue vivo");
+      },
+      30);
+  ASSERT_EQ(r, "[señal 9]");
+  QStringList queda = Todo(usuario.ruta());
+  ASSERT_EQ(queda.size(), 2) << queda.join(", ").toStdString();
+  EXPECT_TRUE(queda.first().startsWith(".copia.zip.")) << "the killed writer left its private name";
+
+  // A live writer of this process, and a record planted with entries that
+  // are not the safe write's files.
+  archivos::AnotarPendientesEn(datos.ruta());
+  const QString vivo = usuario.archivo("vivo.txt");
+  Poner(vivo, "anterior");
+  EscrituraSegura enCurso(vivo);
+  ASSERT_TRUE(enCurso.Escribir("en curso"));
+  const QString privadoVivo = enCurso.Temporal();
+  ASSERT_FALSE(privadoVivo.isEmpty());
+  const QString ajeno = usuario.archivo("ajeno.txt");
+  const QString enlace = usuario.archivo(".ajeno.txt.AbCdEf");
+  Poner(ajeno, "del usuario");
+  ASSERT_EQ(::symlink(QFile::encodeName(ajeno).constData(), QFile::encodeName(enlace).constData()), 0);
+  Poner(datos.archivo(".pendientes-abcdef"), QFile::encodeName(ajeno) + '\0' + QFile::encodeName(enlace) + '\0');
+
+  archivos::LimpiarPendientes(datos.ruta());
+  EXPECT_EQ(Leer(destino), "anterior");
+  EXPECT_EQ(Todo(usuario.ruta()),
+            (QStringList{".ajeno.txt.AbCdEf", QFileInfo(privadoVivo).fileName(), "ajeno.txt", "copia.zip", "vivo.txt"}));
+  EXPECT_EQ(Leer(ajeno), "del usuario");
+  ASSERT_TRUE(enCurso.Confirmar()) << enCurso.Mensaje().toStdString();
+  EXPECT_EQ(Leer(vivo), "en curso");
+  // Only the live writer's record stays; it goes with the folder given up.
+  EXPECT_EQ(Todo(datos.ruta()).size(), 1);
+  archivos::AnotarPendientesEn(QString());
+  EXPECT_EQ(Todo(datos.ruta()), QStringList());
 }
 
 }  // namespace
