@@ -30,10 +30,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 using namespace servicioweb;
 using prueba::PedidoHttp;
@@ -85,12 +89,17 @@ class ServicioWebTest : public ::testing::Test {
     RegistroConfig::FijarCarpeta(QString());
   }
   void Configurar(const QString &base) {
+    Direcciones(base.isEmpty() ? QString() : base + "/tarvinews/service.asmx",
+                base.isEmpty() ? QString() : base + "/version/tarvinews/service.asmx");
+  }
+  // The endpoint and the version-check page as given.
+  void Direcciones(const QString &servicio, const QString &paginaVersion) {
     auto grabar = [](const char *n, const QString &v) {
       gRegistroConfig().GrabarValorRegistro(HKEY_LOCAL_MACHINE, "software\\Drakmor\\DJK001", n, v);
     };
-    grabar(kOpcionServicio, base.isEmpty() ? QString() : base + "/tarvinews/service.asmx");
+    grabar(kOpcionServicio, servicio);
     grabar(kOpcionEspacioServicio, kEspacio);
-    grabar(kOpcionPaginaVersion, base.isEmpty() ? QString() : base + "/version/tarvinews/service.asmx");
+    grabar(kOpcionPaginaVersion, paginaVersion);
     grabar(kOpcionSitioWeb, "www.prueba.invalid");
   }
   QStringList Intereses() {
@@ -165,6 +174,54 @@ TEST_F(ServicioWebTest, SinDireccionNoSePreguntaNada) {
   ActualizarIntereses();
   ASSERT_TRUE(Terminaron());
   EXPECT_TRUE(s.Pedidos().isEmpty());
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+}
+
+// Only http and https addresses are asked. An endpoint that is anything else
+// is no service, as a missing one: no check starts; and a request to such an
+// address ends at once with no answer and opens nothing (a file address
+// naming a named pipe would hold the window thread on the pipe's open).
+TEST_F(ServicioWebTest, SoloSePreguntaADireccionesHttpOHttps) {
+  prueba::ServidorPrueba s([](const PedidoHttp &) { return RespuestaHttp{200, Respuesta("VersionActual", "000900000000")}; });
+  const QString tuberia = config.archivo("tuberia");
+  const QByteArray ruta = QFile::encodeName(tuberia);
+  ASSERT_EQ(::mkfifo(ruta.constData(), 0600), 0);
+  // A watch on the pipe: its open for writing returns once someone opens the
+  // pipe to read, and lets that reader go. The test's own reader ends it.
+  std::atomic<bool> terminar{false};
+  bool abierta = false;
+  std::thread vigia([&] {
+    while (!terminar) {
+      const int fd = ::open(ruta.constData(), O_WRONLY | O_CLOEXEC);
+      if (!terminar) abierta = true;
+      if (fd >= 0) ::close(fd);
+    }
+  });
+  const QStringList antes = Intereses();
+  const QStringList direcciones = {
+      "file://" + tuberia,
+      "ftp" + s.Base().mid(4) + "/tarvinews/service.asmx",
+      "data:text/xml;base64," + QString::fromLatin1(Respuesta("VersionActual", "000900000000").toBase64()),
+  };
+  for (const QString &d : direcciones) {
+    SCOPED_TRACE(d.toStdString());
+    Direcciones(d, d);
+    VerificarActualizacion(false);
+    EXPECT_FALSE(ConsultasEnCurso()) << "no check started";
+    ActualizarIntereses();
+    ASSERT_TRUE(Terminaron());
+    EXPECT_FALSE(ExisteServicio(d, 0.5));
+    EXPECT_EQ(LlamarServicioTexto(d, "a", "<x/>"), QString());
+    EXPECT_EQ(reloj.Ahora(), 0) << "each request ended at once";
+    EXPECT_EQ(reloj.Pendientes(), 0);
+  }
+  terminar = true;
+  const int lector = ::open(ruta.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  vigia.join();
+  ::close(lector);
+  EXPECT_FALSE(abierta) << "the pipe was opened";
+  EXPECT_TRUE(s.Pedidos().isEmpty());
+  EXPECT_EQ(Intereses(), antes);
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
 }
 
