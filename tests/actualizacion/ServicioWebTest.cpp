@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -82,6 +84,9 @@ class ServicioWebTest : public ::testing::Test {
     gEntorno().Version = "000300080005";
   }
   void TearDown() override {
+    // A request a failed test left under way does not reach the next test.
+    CancelarConsulta();
+    EXPECT_TRUE(Terminaron());
     FijarEsperaPost(30000);
     FijarEsperaAlcance(10000);
     FijarEsperaDelMenu(nullptr);
@@ -322,6 +327,46 @@ TEST_F(ServicioWebTest, SinRespuestaAlPedidoSeRindeAlPlazo) {
   reloj.Avanzar(1);
   ASSERT_TRUE(Terminaron());
   EXPECT_EQ(s.Pedidos().size(), 4);
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+}
+
+// The POST's wait is one deadline for the whole answer, counted from the
+// request's start: an answer that drips a byte every second, each taken by
+// the program, is still cut when the wait is over.
+TEST_F(ServicioWebTest, UnaRespuestaQueGoteaSeCortaAlPlazoDelPedido) {
+  prueba::ServidorPrueba s([](const PedidoHttp &p) {
+    RespuestaHttp r;
+    if (p.metodo == "POST") r.forma = RespuestaHttp::Cuerpo::AlPedido;
+    return r;
+  });
+  Configurar(s.Base());
+  constexpr int kSegundos = 5;
+  FijarEsperaPost(kSegundos * 1000);
+  VerificarActualizacion(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.Pedidos().size() == 2; }, 5000));
+  // The program's reply to the POST; a handler connected after the program's
+  // own reading counts the times the program took what came.
+  QPointer<QNetworkReply> post;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (QNetworkReply *r : qApp->findChildren<QNetworkReply *>())
+          if (r->operation() == QNetworkAccessManager::PostOperation) post = r;
+        return !post.isNull();
+      },
+      5000));
+  int leidas = 0;
+  QObject::connect(post, &QNetworkReply::readyRead, post, [&] { ++leidas; });
+  for (int segundo = 1; segundo <= kSegundos; ++segundo) {
+    SCOPED_TRACE(segundo);
+    Procesar();
+    ASSERT_TRUE(ConsultasEnCurso()) << "cut before the deadline";
+    ASSERT_EQ(s.Gotear(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return leidas >= segundo; }, 5000)) << "the program took the byte";
+    reloj.Avanzar(1000);
+  }
+  ASSERT_TRUE(Terminaron(5000)) << "cut at the deadline, however recently a byte came";
+  EXPECT_EQ(reloj.Pendientes(), 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return s.Cortadas() == 1; }, 5000));
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
 }
 
