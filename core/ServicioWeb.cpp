@@ -52,7 +52,12 @@ class Intercambio : public QObject {
     Todos().append(this);
     red_ = new QNetworkAccessManager(this);
     r_ = cuerpoPost ? red_->post(pedido, *cuerpoPost) : red_->head(pedido);
+    // The reply passes its read buffer size on to the network thread only
+    // once its request has started, which it does from the event loop: set
+    // only now, it would be lost, and an answer would pile up in memory, as
+    // fast as it comes, while this thread is busy.
     r_->setReadBufferSize(kBloque);
+    QMetaObject::invokeMethod(r_, [r = r_] { r->setReadBufferSize(kBloque); }, Qt::QueuedConnection);
     // A HEAD's length is the page's, which it does not send.
     if (cuerpoPost) connect(r_, &QNetworkReply::metaDataChanged, this, [this] {
       if (r_->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kTopeRespuesta) Cortar(&excedido_);

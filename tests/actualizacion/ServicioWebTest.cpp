@@ -29,6 +29,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -442,6 +443,34 @@ TEST_F(ServicioWebTest, UnaRespuestaSinFinSeAbandonaAlTope) {
   EXPECT_EQ(LlamarServicioTexto(s.Base() + "/tarvinews/service.asmx", "a", "<x/>"), QString());
   setrlimit(RLIMIT_AS, &previo);
   EXPECT_EQ(Intereses(), antes);
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+}
+
+// While the window thread is busy (an upgrade at start, a long import), an
+// answer that pours in does not pile up in the program: the network thread
+// takes one block and waits, so what the server gets out is bounded by the
+// sockets' buffers; the answer is then abandoned at the cap as ever.
+TEST_F(ServicioWebTest, MientrasLaVentanaEstaOcupadaLaRespuestaNoSeAcumula) {
+  prueba::ServidorPrueba s([](const PedidoHttp &p) {
+    RespuestaHttp r;
+    if (p.metodo == "POST") r.forma = RespuestaHttp::Cuerpo::SinFin;
+    return r;
+  });
+  Configurar(s.Base());
+  FijarEsperaPost(20000);
+  VerificarActualizacion(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.Pedidos().size() == 2; }, 5000));
+  // Busy for two seconds from the request's start, no events: an answer
+  // taken as fast as it comes passes 256 MB well before that here.
+  constexpr qint64 kMucho = qint64(256) << 20;
+  const qint64 antes = s.BytesEnviados();
+  QElapsedTimer ocupado;
+  ocupado.start();
+  while (ocupado.elapsed() < 2000 && s.BytesEnviados() - antes < kMucho) QThread::msleep(5);
+  EXPECT_LT(s.BytesEnviados() - antes, 64 << 20) << "the answer went on coming in while the window thread was busy";
+  ASSERT_TRUE(Terminaron(20000)) << "abandoned at the cap";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return s.Cortadas() == 1; }, 5000));
+  EXPECT_EQ(reloj.Pendientes(), 0);
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
 }
 
