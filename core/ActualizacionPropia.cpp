@@ -11,11 +11,13 @@ namespace actualizacion {
 namespace {
 
 // Declares `tabla`'s `columna` COLLATE ES, its type kept. A table without
-// that column is left alone.
+// that column is left alone. The new declaration is made a QString inside the
+// lambda: a concatenation returned as it is would still refer to the lambda's
+// temporary copy when read.
 void IntercalacionCastellana(SvrDatos &svr, const QString &tabla, const QString &columna) {
   static const QRegularExpression intercalacion("\\s+COLLATE\\s+\\w+$", QRegularExpression::CaseInsensitiveOption);
   RedeclararColumna(svr, tabla, columna,
-                    [](const QString &d) { return QString(d).remove(intercalacion) + " COLLATE ES"; });
+                    [](const QString &d) -> QString { return QString(d).remove(intercalacion) + " COLLATE ES"; });
 }
 
 // The names and descriptions users see in sorted lookup lists compare by the

@@ -38,6 +38,14 @@ QString LeerOpcion(const QString &nombre) {
   return v;
 }
 
+QUrl DireccionWeb(const QString &texto) {
+  const QUrl url(texto.trimmed(), QUrl::StrictMode);
+  if (!url.isValid() || url.host().isEmpty()) return {};
+  const QString esquema = url.scheme().toLower();
+  if (esquema != "http" && esquema != "https") return {};
+  return url;
+}
+
 QString ArchivoBaseDatos(const QString &carpeta) {
   static const QString nombre = "DBTarvine.mdb";
   const QDir dir(carpeta);

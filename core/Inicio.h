@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <QtGlobal>
 #include <functional>
 
@@ -43,6 +44,10 @@ inline constexpr const char *kOpcionPaginaVersion = "PaginaVersionServicioWeb";
 inline constexpr const char *kOpcionSitioWeb = "SitioWeb";
 // The value of a setting under the program's key, or an empty text.
 QString LeerOpcion(const QString &nombre);
+// An address of the settings (spaces around it aside) when it is an http or
+// https address with a host; an empty (invalid) address for anything else: a
+// file, a pipe, inline data or another protocol is never opened from there.
+QUrl DireccionWeb(const QString &texto);
 
 // The program's database file in a program folder ("DBTarvine.mdb", found
 // whatever its letter case).

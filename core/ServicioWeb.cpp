@@ -52,7 +52,12 @@ class Intercambio : public QObject {
     Todos().append(this);
     red_ = new QNetworkAccessManager(this);
     r_ = cuerpoPost ? red_->post(pedido, *cuerpoPost) : red_->head(pedido);
+    // The reply passes its read buffer size on to the network thread only
+    // once its request has started, which it does from the event loop: set
+    // only now, it would be lost, and an answer would pile up in memory, as
+    // fast as it comes, while this thread is busy.
     r_->setReadBufferSize(kBloque);
+    QMetaObject::invokeMethod(r_, [r = r_] { r->setReadBufferSize(kBloque); }, Qt::QueuedConnection);
     // A HEAD's length is the page's, which it does not send.
     if (cuerpoPost) connect(r_, &QNetworkReply::metaDataChanged, this, [this] {
       if (r_->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kTopeRespuesta) Cortar(&excedido_);
@@ -107,12 +112,13 @@ class Intercambio : public QObject {
   Fin fin_;
 };
 
-// Starts an exchange; an address that is not one ends it at once, without
-// an answer (through the event loop, as every other end).
+// Starts an exchange; an address that is not an http or https one ends it at
+// once, without an answer and with nothing opened (a file's or a pipe's open
+// would hold the thread), through the event loop as every other end.
 void Iniciar(const QString &direccion, const QByteArray *cuerpoPost, const QByteArray &accion, qint64 plazo,
              Fin fin) {
-  const QUrl url(direccion);
-  if (!url.isValid() || url.scheme().isEmpty()) {
+  const QUrl url = DireccionWeb(direccion);
+  if (url.isEmpty()) {
     QTimer::singleShot(0, QCoreApplication::instance(), [fin = std::move(fin)] { fin(Respuesta{}); });
     return;
   }
@@ -205,8 +211,10 @@ int EsperaAlcance() { return gEsperaAlcance; }
 // ---- the interfaces -----------------------------------------------------------------
 
 Configuracion LeerConfiguracion() {
-  return {LeerOpcion(kOpcionServicio), LeerOpcion(kOpcionEspacioServicio), LeerOpcion(kOpcionPaginaVersion),
-          LeerOpcion(kOpcionSitioWeb)};
+  // An endpoint that is not a web address is no service, as a missing one.
+  const QString servicio = LeerOpcion(kOpcionServicio);
+  return {DireccionWeb(servicio).isEmpty() ? QString() : servicio.trimmed(), LeerOpcion(kOpcionEspacioServicio),
+          LeerOpcion(kOpcionPaginaVersion), LeerOpcion(kOpcionSitioWeb)};
 }
 
 void FijarEsperaDelMenu(EsperaDelMenu espera) { gEsperaDelMenu = std::move(espera); }

@@ -16,7 +16,9 @@
 //
 // Settings (under the program's key, see core/Inicio.h): the endpoint, the
 // namespace, the page of the version check and the program's web site. An
-// empty endpoint means no service: nothing is asked.
+// empty endpoint, or one that is not an http or https address, means no
+// service: nothing is asked. Nothing but an http or https address is ever
+// requested.
 #pragma once
 
 #include "platform/db/Recordset.h"
@@ -32,7 +34,7 @@ inline constexpr const char *kTituloActualizado = "SISTEMA TARVINE";
 inline constexpr const char *kMsgActualizado = "El sistema se encuentra actualizado";
 
 struct Configuracion {
-  QString servicio;       // endpoint of both requests
+  QString servicio;       // endpoint of both requests; empty when not a web address
   QString espacio;        // the service namespace
   QString paginaVersion;  // page of the version check
   QString sitioWeb;       // named in the update notice

@@ -4,14 +4,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-QUrl DireccionSitioWeb(const QString &texto) {
-  const QUrl url(texto.trimmed(), QUrl::StrictMode);
-  if (!url.isValid() || url.host().isEmpty()) return {};
-  const QString esquema = url.scheme().toLower();
-  if (esquema != "http" && esquema != "https") return {};
-  return url;
-}
-
 QStringList CalculadorasConocidas() {
   return {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "qalculate-qt",
           "xcalc"};

@@ -7,10 +7,6 @@
 #include <QUrl>
 #include <functional>
 
-// The web site's address as an http or https address with a host; an empty
-// (invalid) address for anything else.
-QUrl DireccionSitioWeb(const QString &texto);
-
 // The calculator program: the first of the desktop calculators found in the
 // search path, or an empty text.
 QString BuscarCalculadora();

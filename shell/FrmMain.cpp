@@ -271,7 +271,7 @@ void FrmMain::Image2_Click(int indice) {
 
 void FrmMain::AbrirSitioWeb() {
   const QString texto = LeerOpcion(kOpcionSitioWeb);
-  const QUrl url = DireccionSitioWeb(texto);
+  const QUrl url = DireccionWeb(texto);
   if (url.isEmpty()) {
     ui::MsgBox("La dirección del sitio web del programa no está configurada o no es una "
                "dirección http o https.",

@@ -25,15 +25,22 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 using namespace servicioweb;
 using prueba::PedidoHttp;
@@ -78,6 +85,9 @@ class ServicioWebTest : public ::testing::Test {
     gEntorno().Version = "000300080005";
   }
   void TearDown() override {
+    // A request a failed test left under way does not reach the next test.
+    CancelarConsulta();
+    EXPECT_TRUE(Terminaron());
     FijarEsperaPost(30000);
     FijarEsperaAlcance(10000);
     FijarEsperaDelMenu(nullptr);
@@ -85,12 +95,17 @@ class ServicioWebTest : public ::testing::Test {
     RegistroConfig::FijarCarpeta(QString());
   }
   void Configurar(const QString &base) {
+    Direcciones(base.isEmpty() ? QString() : base + "/tarvinews/service.asmx",
+                base.isEmpty() ? QString() : base + "/version/tarvinews/service.asmx");
+  }
+  // The endpoint and the version-check page as given.
+  void Direcciones(const QString &servicio, const QString &paginaVersion) {
     auto grabar = [](const char *n, const QString &v) {
       gRegistroConfig().GrabarValorRegistro(HKEY_LOCAL_MACHINE, "software\\Drakmor\\DJK001", n, v);
     };
-    grabar(kOpcionServicio, base.isEmpty() ? QString() : base + "/tarvinews/service.asmx");
+    grabar(kOpcionServicio, servicio);
     grabar(kOpcionEspacioServicio, kEspacio);
-    grabar(kOpcionPaginaVersion, base.isEmpty() ? QString() : base + "/version/tarvinews/service.asmx");
+    grabar(kOpcionPaginaVersion, paginaVersion);
     grabar(kOpcionSitioWeb, "www.prueba.invalid");
   }
   QStringList Intereses() {
@@ -165,6 +180,54 @@ TEST_F(ServicioWebTest, SinDireccionNoSePreguntaNada) {
   ActualizarIntereses();
   ASSERT_TRUE(Terminaron());
   EXPECT_TRUE(s.Pedidos().isEmpty());
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+}
+
+// Only http and https addresses are asked. An endpoint that is anything else
+// is no service, as a missing one: no check starts; and a request to such an
+// address ends at once with no answer and opens nothing (a file address
+// naming a named pipe would hold the window thread on the pipe's open).
+TEST_F(ServicioWebTest, SoloSePreguntaADireccionesHttpOHttps) {
+  prueba::ServidorPrueba s([](const PedidoHttp &) { return RespuestaHttp{200, Respuesta("VersionActual", "000900000000")}; });
+  const QString tuberia = config.archivo("tuberia");
+  const QByteArray ruta = QFile::encodeName(tuberia);
+  ASSERT_EQ(::mkfifo(ruta.constData(), 0600), 0);
+  // A watch on the pipe: its open for writing returns once someone opens the
+  // pipe to read, and lets that reader go. The test's own reader ends it.
+  std::atomic<bool> terminar{false};
+  bool abierta = false;
+  std::thread vigia([&] {
+    while (!terminar) {
+      const int fd = ::open(ruta.constData(), O_WRONLY | O_CLOEXEC);
+      if (!terminar) abierta = true;
+      if (fd >= 0) ::close(fd);
+    }
+  });
+  const QStringList antes = Intereses();
+  const QStringList direcciones = {
+      "file://" + tuberia,
+      "ftp" + s.Base().mid(4) + "/tarvinews/service.asmx",
+      "data:text/xml;base64," + QString::fromLatin1(Respuesta("VersionActual", "000900000000").toBase64()),
+  };
+  for (const QString &d : direcciones) {
+    SCOPED_TRACE(d.toStdString());
+    Direcciones(d, d);
+    VerificarActualizacion(false);
+    EXPECT_FALSE(ConsultasEnCurso()) << "no check started";
+    ActualizarIntereses();
+    ASSERT_TRUE(Terminaron());
+    EXPECT_FALSE(ExisteServicio(d, 0.5));
+    EXPECT_EQ(LlamarServicioTexto(d, "a", "<x/>"), QString());
+    EXPECT_EQ(reloj.Ahora(), 0) << "each request ended at once";
+    EXPECT_EQ(reloj.Pendientes(), 0);
+  }
+  terminar = true;
+  const int lector = ::open(ruta.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  vigia.join();
+  ::close(lector);
+  EXPECT_FALSE(abierta) << "the pipe was opened";
+  EXPECT_TRUE(s.Pedidos().isEmpty());
+  EXPECT_EQ(Intereses(), antes);
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
 }
 
@@ -268,6 +331,46 @@ TEST_F(ServicioWebTest, SinRespuestaAlPedidoSeRindeAlPlazo) {
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
 }
 
+// The POST's wait is one deadline for the whole answer, counted from the
+// request's start: an answer that drips a byte every second, each taken by
+// the program, is still cut when the wait is over.
+TEST_F(ServicioWebTest, UnaRespuestaQueGoteaSeCortaAlPlazoDelPedido) {
+  prueba::ServidorPrueba s([](const PedidoHttp &p) {
+    RespuestaHttp r;
+    if (p.metodo == "POST") r.forma = RespuestaHttp::Cuerpo::AlPedido;
+    return r;
+  });
+  Configurar(s.Base());
+  constexpr int kSegundos = 5;
+  FijarEsperaPost(kSegundos * 1000);
+  VerificarActualizacion(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.Pedidos().size() == 2; }, 5000));
+  // The program's reply to the POST; a handler connected after the program's
+  // own reading counts the times the program took what came.
+  QPointer<QNetworkReply> post;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (QNetworkReply *r : qApp->findChildren<QNetworkReply *>())
+          if (r->operation() == QNetworkAccessManager::PostOperation) post = r;
+        return !post.isNull();
+      },
+      5000));
+  int leidas = 0;
+  QObject::connect(post, &QNetworkReply::readyRead, post, [&] { ++leidas; });
+  for (int segundo = 1; segundo <= kSegundos; ++segundo) {
+    SCOPED_TRACE(segundo);
+    Procesar();
+    ASSERT_TRUE(ConsultasEnCurso()) << "cut before the deadline";
+    ASSERT_EQ(s.Gotear(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return leidas >= segundo; }, 5000)) << "the program took the byte";
+    reloj.Avanzar(1000);
+  }
+  ASSERT_TRUE(Terminaron(5000)) << "cut at the deadline, however recently a byte came";
+  EXPECT_EQ(reloj.Pendientes(), 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return s.Cortadas() == 1; }, 5000));
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+}
+
 TEST_F(ServicioWebTest, ElItemDelMenuSeApagaMientrasEsperaYCerrarLaVentanaAbortaElPedido) {
   prueba::ServidorPrueba s([](const PedidoHttp &) {
     RespuestaHttp r;
@@ -340,6 +443,34 @@ TEST_F(ServicioWebTest, UnaRespuestaSinFinSeAbandonaAlTope) {
   EXPECT_EQ(LlamarServicioTexto(s.Base() + "/tarvinews/service.asmx", "a", "<x/>"), QString());
   setrlimit(RLIMIT_AS, &previo);
   EXPECT_EQ(Intereses(), antes);
+  EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
+}
+
+// While the window thread is busy (an upgrade at start, a long import), an
+// answer that pours in does not pile up in the program: the network thread
+// takes one block and waits, so what the server gets out is bounded by the
+// sockets' buffers; the answer is then abandoned at the cap as ever.
+TEST_F(ServicioWebTest, MientrasLaVentanaEstaOcupadaLaRespuestaNoSeAcumula) {
+  prueba::ServidorPrueba s([](const PedidoHttp &p) {
+    RespuestaHttp r;
+    if (p.metodo == "POST") r.forma = RespuestaHttp::Cuerpo::SinFin;
+    return r;
+  });
+  Configurar(s.Base());
+  FijarEsperaPost(20000);
+  VerificarActualizacion(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.Pedidos().size() == 2; }, 5000));
+  // Busy for two seconds from the request's start, no events: an answer
+  // taken as fast as it comes passes 256 MB well before that here.
+  constexpr qint64 kMucho = qint64(256) << 20;
+  const qint64 antes = s.BytesEnviados();
+  QElapsedTimer ocupado;
+  ocupado.start();
+  while (ocupado.elapsed() < 2000 && s.BytesEnviados() - antes < kMucho) QThread::msleep(5);
+  EXPECT_LT(s.BytesEnviados() - antes, 64 << 20) << "the answer went on coming in while the window thread was busy";
+  ASSERT_TRUE(Terminaron(20000)) << "abandoned at the cap";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return s.Cortadas() == 1; }, 5000));
+  EXPECT_EQ(reloj.Pendientes(), 0);
   EXPECT_TRUE(ui::prueba::Mensajes().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -25,6 +26,7 @@ struct ServidorPrueba::Impl {
   QList<PedidoHttp> pedidos;
   qint64 enviados = 0;
   int cortadas = 0;
+  QList<QPointer<QTcpSocket>> aPedido;  // the answers that drip at Gotear()
 
   void Escribir(QTcpSocket *s, const QByteArray &datos) {
     const qint64 n = s->write(datos);
@@ -43,6 +45,8 @@ struct ServidorPrueba::Impl {
       auto *reloj = new QTimer(s);
       QObject::connect(reloj, &QTimer::timeout, s, [this, s] { Escribir(s, "<"); });
       reloj->start(50);
+    } else if (forma == RespuestaHttp::Cuerpo::AlPedido) {
+      aPedido.append(s);
     } else if (forma == RespuestaHttp::Cuerpo::SinFin) {
       const QByteArray bloque(64 * 1024, 'x');
       auto llenar = [this, s, bloque] {
@@ -83,7 +87,7 @@ struct ServidorPrueba::Impl {
     using Cuerpo = RespuestaHttp::Cuerpo;
     if (r.forma != Cuerpo::Entero && p.metodo != "HEAD") {
       QByteArray cabecera = "HTTP/1.1 " + QByteArray::number(r.estado) + " X\r\nContent-Type: text/xml; charset=utf-8\r\n";
-      if (r.forma == Cuerpo::Goteo) cabecera += "Content-Length: 1048576\r\n";
+      if (r.forma == Cuerpo::Goteo || r.forma == Cuerpo::AlPedido) cabecera += "Content-Length: 1048576\r\n";
       if (r.forma == Cuerpo::Anunciado) cabecera += "Content-Length: 1073741824\r\n";
       Escribir(s, cabecera + "Connection: close\r\n\r\n");
       SinFin(s, r.forma);
@@ -140,6 +144,22 @@ qint64 ServidorPrueba::BytesEnviados() const {
 int ServidorPrueba::Cortadas() const {
   QMutexLocker l(&d_->mutex);
   return d_->cortadas;
+}
+
+int ServidorPrueba::Gotear() {
+  int n = 0;
+  QMetaObject::invokeMethod(
+      &d_->contexto,
+      [this, &n] {
+        for (const QPointer<QTcpSocket> &s : std::as_const(d_->aPedido)) {
+          if (!s || s->state() != QAbstractSocket::ConnectedState) continue;
+          d_->Escribir(s, "<");
+          s->flush();
+          ++n;
+        }
+      },
+      Qt::BlockingQueuedConnection);
+  return n;
 }
 
 quint16 ServidorPrueba::PuertoCerrado() {

@@ -2,8 +2,9 @@
 // it answers each request with what the test's handler returns, records the
 // requests, counts the bytes it sent and the connections the client cut, and
 // stops with the object. Besides whole answers it can keep silent, drip an
-// answer that never ends, pour one as fast as the client takes it, or
-// announce a length it never sends.
+// answer that never ends (by itself, or a byte each time the test says),
+// pour one as fast as the client takes it, or announce a length it never
+// sends.
 #pragma once
 
 #include <QByteArray>
@@ -28,6 +29,7 @@ struct RespuestaHttp {
   enum class Cuerpo {
     Entero,  // `cuerpo`, with its length
     Goteo,   // one byte every 50 ms, without end, under a length of 1 MB
+    AlPedido,  // one byte at each Gotear(), under a length of 1 MB
     SinFin,  // without a length, as fast as the client reads, without end
     Anunciado  // a length of 1 GB, then nothing
   } forma = Cuerpo::Entero;
@@ -44,6 +46,9 @@ class ServidorPrueba {
   qint64 BytesEnviados() const;
   // The connections the client closed before the server did.
   int Cortadas() const;
+  // Sends one byte on every answer dripping at the test's word that the
+  // client still reads; how many got it.
+  int Gotear();
 
   // A local port with nothing listening.
   static quint16 PuertoCerrado();

@@ -18,6 +18,23 @@ namespace {
 constexpr int kSinMemoria = 90;
 constexpr int kExcepcion = 91;
 
+// Built with AddressSanitizer, a freed block stays mapped in the sanitizer's
+// quarantine (256 MB by default) before its memory is reused or given back:
+// the cap leaves that much more room, so that it bounds what the work holds
+// as it does without the sanitizer (whose shadow memory is already mapped
+// when the cap is taken, and so counted in the space held).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kCuarentena = size_t(256) << 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t kCuarentena = size_t(256) << 20;
+#else
+constexpr size_t kCuarentena = 0;
+#endif
+#else
+constexpr size_t kCuarentena = 0;
+#endif
+
 // The process's address space in bytes, as the kernel counts it for
 // RLIMIT_AS.
 size_t EspacioActual() {
@@ -41,7 +58,7 @@ void EscribirTodo(int fd, const std::string &s) {
 }  // namespace
 
 void Acotar(int segundos, size_t memoria) {
-  const rlim_t limite = EspacioActual() + memoria;
+  const rlim_t limite = EspacioActual() + memoria + kCuarentena;
   const struct rlimit r{limite, limite};
   ::setrlimit(RLIMIT_AS, &r);
   ::alarm(unsigned(segundos));

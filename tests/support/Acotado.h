@@ -17,7 +17,9 @@ namespace prueba {
 
 // Bounds the calling process, a child run for hostile work: it may take at
 // most `memoria` bytes of address space more than it holds now (an
-// allocation past that fails), and past `segundos` it is killed (SIGALRM).
+// allocation past that fails; built with AddressSanitizer, the sanitizer's
+// quarantine is added to it and it stops the process), and past `segundos`
+// it is killed (SIGALRM).
 void Acotar(int segundos, size_t memoria);
 
 // Runs `trabajo` in a child process whose address space may grow by at most
