@@ -199,6 +199,8 @@ QString Anotar(const QString &ruta) {
   int e = AbrirRegistro(r);
   if (e == 0 && !EscribirEntradas(r.fd, Entrada(ruta))) e = errno;
   if (e == 0 && ::fdatasync(r.fd) != 0) e = errno;
+  // A data folder that is gone has no start to clear it: nothing to note.
+  if (e == ENOENT && !QFileInfo(r.carpeta).exists()) return QString();
   if (e != 0)
     return QStringLiteral("no se pudo anotar el archivo de trabajo en la carpeta de datos \"%1\" (%2)")
         .arg(QDir::toNativeSeparators(r.carpeta), EscrituraSegura::TextoError(e));

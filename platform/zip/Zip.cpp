@@ -480,7 +480,9 @@ qint32 ServicioZip::Extraer(const Comprobacion &comprobar, QString *detalle) {
     // The caller's check reads the file while it goes to disk; a refusal
     // leaves once the disk's work is done, and the file is dropped.
     if (!salida.Volcar()) return fallaEscritura();
+    // Naming the file for the check may fail: that is the writing's failure.
     const QString temporal = salida.Temporal();
+    if (temporal.isEmpty()) return fallaEscritura();
     std::future<bool> aDisco;
     try {
       aDisco = std::async(std::launch::async, [&salida] { return salida.Terminar(); });
