@@ -124,11 +124,12 @@ Tiempos Formulario(const char *periodo, int vuelta) {
   Tiempos r;
   QElapsedTimer t;
   t.start();
-  FrmEmpleados f(gSvrDatos());
-  f.ExportaAFIP = true;
-  f.cCuit = kCuit;
-  f.cNombre = "EMPRESA EJEMPLO";
-  f.cPeriodo = periodo;
+  ContextoDJ ctx;
+  ctx.ExportaAFIP = true;
+  ctx.cCuit = kCuit;
+  ctx.cNombre = "EMPRESA EJEMPLO";
+  ctx.cPeriodo = periodo;
+  FrmEmpleados f(gSvrDatos(), ctx);
   f.Cargar();
   f.show();
   QApplication::processEvents();

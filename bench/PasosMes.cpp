@@ -189,11 +189,12 @@ bool Mes::Nomina(std::vector<std::pair<Medida, Medida>> &r) {
   long filas = 0;
   bool ok = Medir([&] { return NominaCruda(Archivo("DBTarvine.mdb"), &filas); }, &b) && filas == filas_;
   ok = ok && Medir([&] {
-    FrmEmpleados f(gSvrDatos());
-    f.ExportaAFIP = true;
-    f.cCuit = kCuitSintetico;
-    f.cNombre = "ACME SA";
-    f.cPeriodo = kPeriodo;
+    ContextoDJ ctx;
+    ctx.ExportaAFIP = true;
+    ctx.cCuit = kCuitSintetico;
+    ctx.cNombre = "ACME SA";
+    ctx.cPeriodo = kPeriodo;
+    FrmEmpleados f(gSvrDatos(), ctx);
     f.Cargar();
     f.show();
     QApplication::processEvents();

@@ -98,8 +98,14 @@ bool EmpleadosTest::Abrir(const Declaracion &d, const std::function<void()> &pru
     }
     cerrado = !f->isVisible();
   });
-  MostrarFrmEmpleados(gSvrDatos(), declaraciones, d.exportaAFIP, d.sistemaUnico, d.cuit, d.nombre,
-                      d.periodo, d.secuencia, [&] { despuesDeCerrar = cerrado; });
+  ContextoDJ ctx;
+  ctx.cCuit = d.cuit;
+  ctx.cNombre = d.nombre;
+  ctx.cPeriodo = d.periodo;
+  ctx.nSecuencia = d.secuencia;
+  ctx.ExportaAFIP = d.exportaAFIP;
+  ctx.SistemaUnico = d.sistemaUnico;
+  MostrarFrmEmpleados(gSvrDatos(), declaraciones, ctx, [&] { despuesDeCerrar = cerrado; });
   f = nullptr;
   return despuesDeCerrar;
 }
