@@ -124,12 +124,8 @@ Tiempos Formulario(const char *periodo, int vuelta) {
   Tiempos r;
   QElapsedTimer t;
   t.start();
-  ContextoDJ ctx;
-  ctx.ExportaAFIP = true;
-  ctx.cCuit = kCuit;
-  ctx.cNombre = "EMPRESA EJEMPLO";
-  ctx.cPeriodo = periodo;
-  FrmEmpleados f(gSvrDatos(), ctx);
+  // The company exports to the tax agency: the form reads its lists too.
+  FrmEmpleados f(gSvrDatos(), ContextoDJ{kCuit, "EMPRESA EJEMPLO", periodo, 0, true, false, {}});
   f.Cargar();
   f.show();
   QApplication::processEvents();

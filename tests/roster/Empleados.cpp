@@ -98,13 +98,7 @@ bool EmpleadosTest::Abrir(const Declaracion &d, const std::function<void()> &pru
     }
     cerrado = !f->isVisible();
   });
-  ContextoDJ ctx;
-  ctx.cCuit = d.cuit;
-  ctx.cNombre = d.nombre;
-  ctx.cPeriodo = d.periodo;
-  ctx.nSecuencia = d.secuencia;
-  ctx.ExportaAFIP = d.exportaAFIP;
-  ctx.SistemaUnico = d.sistemaUnico;
+  const ContextoDJ ctx{d.cuit, d.nombre, d.periodo, d.secuencia, d.exportaAFIP, d.sistemaUnico, {}};
   MostrarFrmEmpleados(gSvrDatos(), declaraciones, ctx, [&] { despuesDeCerrar = cerrado; });
   f = nullptr;
   return despuesDeCerrar;
