@@ -50,14 +50,9 @@ void RegistrarFormularios() {
   RegistrarFormulario(ventanas::frmConsDjCuil,
                       [](QWidget *owner) { return CrearfrmConsDjCuil(gSvrDatos(), owner); });
   RegistrarFormulariosMantenimiento(gSvrDatos());
-  // The declarations form's hand-offs; the roster opens through its own
-  // entry point.
+  // The declarations form's hand-offs.
   RegistrarTraspasosDJ();
-  RegistrarDestinoDJ(ventanas::FrmEmpleados, [](QWidget *owner, const ContextoDJ &c,
-                                                const std::function<void()> &alCerrar) {
-    MostrarFrmEmpleados(gSvrDatos(), owner, c.ExportaAFIP, c.SistemaUnico, c.cCuit, c.cNombre,
-                        c.cPeriodo, c.nSecuencia, alCerrar);
-  });
+  RegistrarDestinoDJ(ventanas::FrmEmpleados, ConServidor(MostrarFrmEmpleados));
   RegistrarFrmImportarDJXXX(gSvrDatos());
   // The tax agency's roster file: its export and the payroll import.
   RegistrarDestinoDJ(ventanas::FrmExportaAFIP, ConServidor(MostrarFrmExportaAFIP));
