@@ -227,7 +227,7 @@ FinInicio Main(const QString &carpetaPrograma, const VentanasInicio &ventanas) {
     // 6. The settings values.
     RegistroConfig &reg = gRegistroConfig();
     const QString clave = ClaveRegistroPrograma();
-    reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, clave, "Version", numeros::CompletarCeros(e.Version.toDouble(), 12));
+    reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, clave, "Version", numeros::CompletarCeros(e.Version, 12));
     reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, clave, "Path", "1");
     gComprimir = LeerBandera(clave, "Comprimir", "1");
     gAutoBack = LeerBandera(clave, "AutoBack", "0");
