@@ -21,7 +21,7 @@
 #include "shell/Formularios.h"
 #include "shell/FrmMain.h"
 #include "shell/Lanzador.h"
-#include "shell/Mantenimiento.h"
+#include "maintenance/ui/Mantenimiento.h"
 #include "shell/Principal.h"
 #include "upgrade/ActualizacionDJ.h"
 #include "vouchers/ui/FrmGenerarBoletas.h"

@@ -3,7 +3,7 @@
 #include "Actualizacion.h"
 #include "Arranque.h"
 #include "BaseDelPrograma.h"
-#include "Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "Entorno.h"
 #include "Library.h"
 #include "SvrDatos.h"

@@ -5,7 +5,7 @@
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
 #include "shell/FrmMain.h"
-#include "shell/Mantenimiento.h"
+#include "maintenance/ui/Mantenimiento.h"
 #include "shell/VentanaAyuda.h"
 #include "tests/support/Prueba.h"
 

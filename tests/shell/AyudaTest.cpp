@@ -5,7 +5,7 @@
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
-#include "shell/Mantenimiento.h"
+#include "maintenance/ui/Mantenimiento.h"
 #include "shell/FrmMain.h"
 #include "shell/VentanaAyuda.h"
 #include "shell/cHtmlHelp.h"

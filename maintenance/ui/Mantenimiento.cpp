@@ -1,17 +1,17 @@
-#include "shell/Mantenimiento.h"
+#include "maintenance/ui/Mantenimiento.h"
 
 #include "core/Arranque.h"
 #include "core/Entorno.h"
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "core/SvrDatos.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/Mensajes.h"
 #include "shell/Formularios.h"
-#include "shell/FrmDepurar.h"
+#include "maintenance/ui/FrmDepurar.h"
 #include "shell/FrmMain.h"
 #include "shell/cHtmlHelp.h"
 #include "shell/frmAbout.h"
-#include "shell/frmResguardo.h"
+#include "maintenance/ui/frmResguardo.h"
 
 #include <QApplication>
 
