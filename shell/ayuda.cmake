@@ -1,6 +1,7 @@
-# The about box and the help window, and the help file built from the pages
-# under ayuda/.
+# The about box and the help window with their hooks, and the help file
+# built from the pages under ayuda/.
 add_library(ddjj_ayuda_ventanas STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/Ayuda.h ${CMAKE_CURRENT_LIST_DIR}/Ayuda.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frmAbout.h ${CMAKE_CURRENT_LIST_DIR}/frmAbout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cHtmlHelp.h ${CMAKE_CURRENT_LIST_DIR}/cHtmlHelp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VentanaAyuda.h ${CMAKE_CURRENT_LIST_DIR}/VentanaAyuda.cpp
