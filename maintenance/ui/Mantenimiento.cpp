@@ -20,7 +20,9 @@ void RegistrarFormulariosMantenimiento(SvrDatos &svr) {
 }
 
 void ConectarGanchosMantenimiento(SvrDatos &svr) {
-  Ganchos().Mantenimiento = [&svr] { MantenimientoSistema(svr); };
+  GanchosPrograma &g = Ganchos();
+  g.LimpiarArchivosDeTrabajo = mantenimiento::LimpiarArchivosDeTrabajo;
+  g.Mantenimiento = [&svr] { MantenimientoSistema(svr); };
 }
 
 void MantenimientoSistema(SvrDatos &svr) {
