@@ -1,7 +1,7 @@
 #include "ArchivoDJ.h"
 
 #include "core/Library.h"
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "core/Transaccion.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/archivos/EscrituraSegura.h"

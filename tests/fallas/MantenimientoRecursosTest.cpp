@@ -3,7 +3,7 @@
 // works or says why in Spanish, naming the file; none aborts, none calls a
 // sound backup damaged, and a failure changes nothing. Each runs in a
 // bounded child process.
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "platform/db/Ado.h"
 #include "tests/fallas/FallasHilos.h"
 #include "tests/fallas/Fixtures.h"
