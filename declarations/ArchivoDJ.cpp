@@ -1,7 +1,7 @@
 #include "ArchivoDJ.h"
 
+#include "core/CarpetaDatos.h"
 #include "core/Library.h"
-#include "maintenance/Mantenimiento.h"
 #include "core/Transaccion.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/archivos/EscrituraSegura.h"
@@ -272,7 +272,7 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
   // A private folder for this run only, removed with everything in it (by
   // the next start when the program is killed meanwhile).
   const QString temporal = DirectorioTemporal();
-  archivos::CarpetaDeTrabajo trabajo(temporal, mantenimiento::kTrabajoArchivoDJ);
+  archivos::CarpetaDeTrabajo trabajo(temporal, datos::kTrabajoArchivoDJ);
   if (!trabajo.Valida())
     throw db::DbError(MsgTrabajo("no se pudo crear la carpeta de trabajo en " +
                                  QDir::toNativeSeparators(temporal) + " (" + trabajo.Causa() + ")."));

@@ -1,7 +1,7 @@
 #include "imports/ReconocerDJS.h"
 
+#include "core/CarpetaDatos.h"
 #include "core/Library.h"
-#include "maintenance/Mantenimiento.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"
@@ -74,7 +74,7 @@ Reconocimiento NombrarYLeer(const QString &extraido, const CarpetaTrabajoDJ &tra
 }  // namespace
 
 CarpetaTrabajoDJ::CarpetaTrabajoDJ(const QString &carpetaPrograma)
-    : carpeta_(carpetaPrograma), dir_(carpetaPrograma, mantenimiento::kTrabajoImportar) {}
+    : carpeta_(carpetaPrograma), dir_(carpetaPrograma, datos::kTrabajoImportar) {}
 
 QString CarpetaTrabajoDJ::Falla() const {
   return QString("No se pudo crear la carpeta de trabajo en \"%1\": %2.")

@@ -477,10 +477,10 @@ void LimpiarArchivosDeTrabajo(const QString &carpetaDatos) {
              RenovarCopiaSeguridad(anterior, ArchivoEnCarpeta(carpetaDatos, kCopiaSeguridad));
     });
   }
-  archivos::BorrarCarpetasAbandonadas(propia, kTrabajoImportar);
+  archivos::BorrarCarpetasAbandonadas(propia, datos::kTrabajoImportar);
   for (const QString &nombre : datos::ArchivosDelUsuario() + datos::ArchivosEntregados() + QStringList{kCopiaSeguridad})
     archivos::EscrituraSegura::BorrarAbandonados(ArchivoEnCarpeta(propia, nombre));
-  archivos::BorrarCarpetasAbandonadas(DirectorioTemporal(), kTrabajoArchivoDJ);
+  archivos::BorrarCarpetasAbandonadas(DirectorioTemporal(), datos::kTrabajoArchivoDJ);
 }
 
 }  // namespace mantenimiento
