@@ -93,13 +93,30 @@ bool Compresor::Comprimir(const char *datos, size_t largo) {
 
 // ---- the file ----------------------------------------------------------------------
 
+namespace {
+
+// Runs the step `paso` of the safe write: false when it failed (the failure
+// kept in the safe write, which Error() and Mensaje() then say). The
+// painting goes on without an exception passing through it.
+template <typename Paso>
+bool PasoDelArchivo(Paso &&paso) {
+  try {
+    paso();
+    return true;
+  } catch (const db::DbError &) {
+    return false;
+  }
+}
+
+}  // namespace
+
 bool Archivo::Abrir(const QString &ruta) {
   archivo_ = std::make_unique<archivos::EscrituraSegura>(ruta);
   entradas_ = std::make_unique<QTemporaryFile>();
   siguiente_ = kReservados;
   ruta_ = archivo_->Destino();
   causa_.clear();
-  if (archivo_->Abrir() && !entradas_->open()) Fallar(QStringLiteral("no se pudo crear un archivo temporal"));
+  if (PasoDelArchivo([this] { archivo_->Abrir(); }) && !entradas_->open()) Fallar(QStringLiteral("no se pudo crear un archivo temporal"));
   if (Error()) Cancelar();
   return !Error();
 }
@@ -109,12 +126,13 @@ void Archivo::Fallar(const QString &causa) {
 }
 
 QString Archivo::Mensaje() const {
-  if (causa_.isEmpty()) return archivo_ ? archivo_->Mensaje() : QString();
+  if (causa_.isEmpty())
+    return archivo_ && archivo_->Fallo() ? archivos::EscrituraSegura::MensajeDe(ruta_, archivo_->Causa()) : QString();
   return archivos::EscrituraSegura::MensajeDe(ruta_, causa_);
 }
 
 void Archivo::Escribir(std::string_view s) {
-  if (!Error()) archivo_->Escribir(QByteArrayView(s.data(), qsizetype(s.size())));
+  if (!Error()) PasoDelArchivo([&] { archivo_->Escribir(QByteArrayView(s.data(), qsizetype(s.size()))); });
 }
 void Archivo::Escribir(const QByteArray &d) { Escribir(std::string_view(d.constData(), size_t(d.size()))); }
 
@@ -177,7 +195,7 @@ bool Archivo::Terminar() {
   Escribir(s);
   entradas_.reset();
   compresor_.Soltar();
-  if (Error() || !archivo_->Confirmar()) Cancelar();
+  if (Error() || !PasoDelArchivo([this] { archivo_->Confirmar(); })) Cancelar();
   return !Error();
 }
 

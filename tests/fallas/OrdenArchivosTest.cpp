@@ -66,8 +66,13 @@ TEST(OrdenEscrituraSegura, ElArchivoNuevoVaAlDiscoAntesDeTomarElNombre) {
     bool ok = false;
     {
       archivos::EscrituraSegura e(destino);
-      ok = c.porNombre ? PonerArchivo(e.CederTemporal(), datos) : e.Escribir(datos);
-      ok = ok && e.Confirmar();
+      if (c.porNombre) {
+        ok = PonerArchivo(e.CederTemporal(), datos);
+      } else {
+        e.Escribir(datos);
+        ok = true;
+      }
+      if (ok) e.Confirmar();
     }
     const std::vector<fa::Llamada> traza = fa::Traza();
     fa::Desarmar();
