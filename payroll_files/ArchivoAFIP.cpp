@@ -349,7 +349,8 @@ ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, con
   try {
     salida.Confirmar();
   } catch (const db::DbError &e) {
-    throw db::DbError(e.Description + QStringLiteral(" El archivo anterior, si lo había, quedó como estaba."), e.Number);
+    throw db::DbError(e.Description + QStringLiteral(" El archivo anterior, si lo había, quedó como estaba."),
+                      e.Number);
   }
   return r;
 }

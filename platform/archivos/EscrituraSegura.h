@@ -93,6 +93,20 @@ class EscrituraSegura {
   // there when Confirmar runs is what takes the target's name.
   QString CederTemporal();
 
+  // For a caller that may not let an exception through (a function a C
+  // library calls, a paint engine): runs `paso`, steps of this writer, and
+  // says whether they went through. A failure stays kept here (Fallo,
+  // Causa) and is thrown again by the next step.
+  template <typename Paso>
+  bool Intentar(Paso &&paso) {
+    try {
+      paso();
+      return true;
+    } catch (const db::DbError &) {
+      return false;
+    }
+  }
+
   // Whether a step failed (the failure kept).
   bool Fallo() const { return !causa_.isEmpty(); }
   // The one shape of a failure to write `destino` for `causa`:

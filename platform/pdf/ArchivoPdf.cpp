@@ -93,30 +93,14 @@ bool Compresor::Comprimir(const char *datos, size_t largo) {
 
 // ---- the file ----------------------------------------------------------------------
 
-namespace {
-
-// Runs the step `paso` of the safe write: false when it failed (the failure
-// kept in the safe write, which Error() and Mensaje() then say). The
-// painting goes on without an exception passing through it.
-template <typename Paso>
-bool PasoDelArchivo(Paso &&paso) {
-  try {
-    paso();
-    return true;
-  } catch (const db::DbError &) {
-    return false;
-  }
-}
-
-}  // namespace
-
 bool Archivo::Abrir(const QString &ruta) {
   archivo_ = std::make_unique<archivos::EscrituraSegura>(ruta);
   entradas_ = std::make_unique<QTemporaryFile>();
   siguiente_ = kReservados;
   ruta_ = archivo_->Destino();
   causa_.clear();
-  if (PasoDelArchivo([this] { archivo_->Abrir(); }) && !entradas_->open()) Fallar(QStringLiteral("no se pudo crear un archivo temporal"));
+  if (archivo_->Intentar([this] { archivo_->Abrir(); }) && !entradas_->open())
+    Fallar(QStringLiteral("no se pudo crear un archivo temporal"));
   if (Error()) Cancelar();
   return !Error();
 }
@@ -132,7 +116,7 @@ QString Archivo::Mensaje() const {
 }
 
 void Archivo::Escribir(std::string_view s) {
-  if (!Error()) PasoDelArchivo([&] { archivo_->Escribir(QByteArrayView(s.data(), qsizetype(s.size()))); });
+  if (!Error()) archivo_->Intentar([&] { archivo_->Escribir(QByteArrayView(s.data(), qsizetype(s.size()))); });
 }
 void Archivo::Escribir(const QByteArray &d) { Escribir(std::string_view(d.constData(), size_t(d.size()))); }
 
@@ -195,7 +179,7 @@ bool Archivo::Terminar() {
   Escribir(s);
   entradas_.reset();
   compresor_.Soltar();
-  if (Error() || !PasoDelArchivo([this] { archivo_->Confirmar(); })) Cancelar();
+  if (Error() || !archivo_->Intentar([this] { archivo_->Confirmar(); })) Cancelar();
   return !Error();
 }
 

@@ -150,18 +150,6 @@ class LectorEntrada {
 // The writing side of an extraction, on a thread of its own: stretches the
 // reading thread filled are summed (CRC-32) and written through the safe
 // write in order, while the reading thread fills the next ones.
-// Runs the step `paso` of a safe write: false when it failed (the failure
-// is kept in the safe write, which names the file and the cause).
-template <typename Paso>
-bool Escrito(Paso &&paso) {
-  try {
-    paso();
-    return true;
-  } catch (const db::DbError &) {
-    return false;
-  }
-}
-
 class EscrituraEnParalelo {
  public:
   static constexpr int kTramos = 4;
@@ -241,7 +229,7 @@ class EscrituraEnParalelo {
 
   bool EscribirTramo(const char *p, qint64 n) {
     if (sumar_) crc_ = crc32_gzip_refl(crc_, reinterpret_cast<const unsigned char *>(p), uint64_t(n));
-    const bool ok = Escrito([&] { salida_.Escribir(QByteArrayView(p, n)); });
+    const bool ok = salida_.Intentar([&] { salida_.Escribir(QByteArrayView(p, n)); });
     if (!ok && enLinea_) fallo_ = true;
     return ok;
   }
@@ -297,7 +285,7 @@ class ArchivoNuevo {
       case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, datos, largo);
       case ZIP_SOURCE_BEGIN_WRITE:
         posicion_ = 0;
-        return Escrito([this] { salida_.Abrir(); }) ? 0 : Fallar(ZIP_ER_OPEN, 0);
+        return salida_.Intentar([this] { salida_.Abrir(); }) ? 0 : Fallar(ZIP_ER_OPEN, 0);
       case ZIP_SOURCE_COMMIT_WRITE: return 0;
       case ZIP_SOURCE_ROLLBACK_WRITE: salida_.Descartar(); return 0;
       case ZIP_SOURCE_TELL_WRITE: return posicion_;
@@ -317,7 +305,7 @@ class ArchivoNuevo {
     // What falls over bytes already written replaces them; the rest is
     // added at the end.
     const qint64 encima = std::clamp(salida_.Escritos() - posicion_, qint64(0), n);
-    const bool escrito = Escrito([&] {
+    const bool escrito = salida_.Intentar([&] {
       if (encima > 0) salida_.Reescribir(posicion_, QByteArrayView(p, encima));
       if (encima < n) salida_.Escribir(QByteArrayView(p + encima, n - encima));
     });
@@ -367,7 +355,7 @@ qint32 ServicioZip::Comprimir(QString *detalle) {
     *detalle = archivos::EscrituraSegura::MensajeDe(destino, escritura.Fallo() ? escritura.Causa() : causa);
     return kZipNoSeEscribeArchivo;
   };
-  if (!Escrito([&] { escritura.Abrir(); })) return fallaEscritura(QString());
+  if (!escritura.Intentar([&] { escritura.Abrir(); })) return fallaEscritura(QString());
   ArchivoNuevo nuevo(escritura);
   zip_error_t error;
   zip_error_init(&error);
@@ -405,7 +393,7 @@ qint32 ServicioZip::Comprimir(QString *detalle) {
     if (lectura && !escritura.Fallo() && !QFile(origen).open(QIODevice::ReadOnly)) return kZipArchivoNoEncontrado;
     return fallaEscritura(causa);
   }
-  if (!Escrito([&] { escritura.Confirmar(); })) return fallaEscritura(QString());
+  if (!escritura.Intentar([&] { escritura.Confirmar(); })) return fallaEscritura(QString());
   return kZipExito;
 }
 
@@ -461,7 +449,7 @@ qint32 ServicioZip::Extraer(const Comprobacion &comprobar, QString *detalle) {
     *detalle = archivos::EscrituraSegura::MensajeDe(salida.Destino(), salida.Causa());
     return kZipNoSeEscribeDestino;
   };
-  if (!Escrito([&] { salida.Abrir(); })) return fallaEscritura();
+  if (!salida.Intentar([&] { salida.Abrir(); })) return fallaEscritura();
   LectorEntrada lector(zf, crudo, crudo && st.comp_method == ZIP_CM_DEFLATE);
   EscrituraEnParalelo escritura(salida, lector.SumarCrc());
   zip_uint64_t total = 0;
@@ -495,7 +483,7 @@ qint32 ServicioZip::Extraer(const Comprobacion &comprobar, QString *detalle) {
     // leaves once the disk's work is done, and the file is dropped.
     // Naming the file for the check may fail: that is the writing's failure.
     QString temporal;
-    if (!Escrito([&] {
+    if (!salida.Intentar([&] {
           salida.Volcar();
           temporal = salida.Temporal();
         }))
@@ -512,9 +500,9 @@ qint32 ServicioZip::Extraer(const Comprobacion &comprobar, QString *detalle) {
       if (aDisco.valid()) aDisco.wait();
       throw;
     }
-    if (!Escrito([&] { aDisco.valid() ? aDisco.get() : salida.Terminar(); })) return fallaEscritura();
+    if (!salida.Intentar([&] { aDisco.valid() ? aDisco.get() : salida.Terminar(); })) return fallaEscritura();
   }
-  return Escrito([&] { salida.Confirmar(); }) ? kZipExito : fallaEscritura();
+  return salida.Intentar([&] { salida.Confirmar(); }) ? kZipExito : fallaEscritura();
 }
 
 namespace {
