@@ -215,8 +215,11 @@ void ProbarDestino(const QString &destino, const QString &trabajo, archivos::Esc
   // stopped is ours to remove.
   const QString parte = salida.Destino() + ".part";
   if (QFileInfo(parte).isFile()) QFile::remove(parte);
-  if (!salida.Abrir())
-    throw db::DbError(MsgDestino(destino, "no se puede escribir en la carpeta (" + salida.Causa() + ")."));
+  try {
+    salida.Abrir();
+  } catch (const archivos::FallaArchivo &f) {
+    throw db::DbError(MsgDestino(destino, "no se puede escribir en la carpeta (" + f.Causa + ")."));
+  }
 }
 
 // Delivers through the safe write `salida` (its temporary file holding the
@@ -235,17 +238,16 @@ void Entregar(archivos::EscrituraSegura &salida, const QString &origen, const QS
       const qint64 n = entrada.read(bufer.data(), bufer.size());
       if (n < 0) throw db::DbError(MsgDestino(destino, "no se puede leer el archivo generado."));
       if (n == 0) break;
-      if (!salida.Escribir(QByteArrayView(bufer.constData(), n))) throw db::DbError(salida.Mensaje());
+      salida.Escribir(QByteArrayView(bufer.constData(), n));
     }
   }
   // The disk takes the file while it is read back; Confirmar forces it to
   // disk before the rename.
-  if (!salida.Adelantar()) throw db::DbError(salida.Mensaje());
+  salida.Adelantar();
   const QString temporal = salida.Temporal();
-  if (temporal.isEmpty()) throw db::DbError(salida.Mensaje());
   const QString motivo = leer(temporal);
   if (!motivo.isEmpty()) throw db::DbError(MsgDestino(destino, motivo));
-  if (!salida.Confirmar()) throw db::DbError(salida.Mensaje());
+  salida.Confirmar();
 }
 
 }  // namespace
@@ -285,7 +287,6 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
   // work folder to be zipped, else straight into the delivery's temporary
   // file.
   const QString archivoDJS = p.comprimir ? trabajo.archivo(djs) : salida.CederTemporal();
-  if (archivoDJS.isEmpty()) throw db::DbError(salida.Mensaje());
   // The engine writes the compact copy under a rollback journal beside it:
   // after a failed write that journal would be left in the destination
   // folder, beside the temporary file the safe write removes.

@@ -54,8 +54,11 @@ Reconocimiento CopiarYLeer(const QString &origen, const CarpetaTrabajoDJ &trabaj
   const QString diario = db::externo::DiarioAlLado(origen);
   if (!diario.isEmpty()) return Aviso(db::externo::MensajeDiario(elegido, diario), Icono::Critico);
   QFile::remove(copia);
-  if (!archivos::CopiarSeguro(origen, copia))
+  try {
+    archivos::CopiarSeguro(origen, copia);
+  } catch (const db::DbError &) {
     return Aviso(QString("No se pudo copiar \"%1\" a la carpeta de trabajo.").arg(QDir::toNativeSeparators(origen)));
+  }
   return Leer(copia, elegido);
 }
 
