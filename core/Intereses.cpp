@@ -5,6 +5,7 @@
 #include "XmlRecordset.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"
+#include "platform/valores/Fechas.h"
 
 #include <QDate>
 #include <QLocale>
@@ -57,7 +58,7 @@ bool Fecha(const QString &texto, QString *fecha) {
   if (!m.hasMatch()) return false;
   const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
   if (!d.isValid()) return false;
-  *fecha = d.toString("yyyy-MM-dd");
+  *fecha = fechas::EscribirGuardada(d);
   return true;
 }
 
