@@ -2,6 +2,8 @@
 
 #include "platform/db/Ado.h"
 
+#include <algorithm>
+
 namespace fechas {
 
 namespace {
@@ -9,35 +11,17 @@ const QString kDiaMesAnio = QString::fromLatin1(kPatronDiaMesAnio);
 const QString kGuardada = QStringLiteral("yyyy-MM-dd");
 const QString kAnioMesDia = QStringLiteral("yyyyMMdd");
 const QString kHora = QStringLiteral("HH:mm:ss");
-
-// The digits of s[desde, desde + largo) as a number; false when one is no
-// ASCII digit.
-bool Cifras(const QString &s, int desde, int largo, int *r) {
-  int x = 0;
-  for (int i = desde; i < desde + largo; ++i) {
-    const QChar c = s[i];
-    if (c < '0' || c > '9') return false;
-    x = x * 10 + (c.unicode() - '0');
-  }
-  *r = x;
-  return true;
-}
 }  // namespace
 
 QDate LeerGuardada(const QString &texto) { return QDate::fromString(texto.left(10), kGuardada); }
 
 QDateTime LeerMomento(const QString &texto) {
   const QString s = texto.trimmed();
-  // The stored forms first, read by hand: "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss".
-  int a, m, d, hh = 0, mm = 0, ss = 0;
-  if ((s.size() == 10 || (s.size() == 19 && (s[10] == ' ' || s[10] == 'T') && s[13] == ':' &&
-                          s[16] == ':' && Cifras(s, 11, 2, &hh) && Cifras(s, 14, 2, &mm) &&
-                          Cifras(s, 17, 2, &ss))) &&
-      s[4] == '-' && s[7] == '-' && Cifras(s, 0, 4, &a) && Cifras(s, 5, 2, &m) && Cifras(s, 8, 2, &d)) {
-    const QDate fecha(a, m, d);
-    const QTime hora(hh, mm, ss);
-    if (fecha.isValid() && hora.isValid()) return QDateTime(fecha, hora, Qt::UTC);
-  }
+  // The stored forms first, by their digits.
+  QDate fecha;
+  QTime hora;
+  if (LeerGuardadaPorCifras(reinterpret_cast<const char16_t *>(s.utf16()), s.size(), &fecha, &hora))
+    return QDateTime(fecha, hora, Qt::UTC);
   static const QString kFormas[] = {
       kGuardada + ' ' + kHora, kGuardada + QStringLiteral("THH:mm:ss"), kGuardada,
       kDiaMesAnio + ' ' + kHora, kDiaMesAnio, QStringLiteral("d/M/yyyy")};
@@ -94,6 +78,17 @@ QString EscribirGuardada(const QDate &fecha) { return fecha.toString(Qt::ISODate
 QString EscribirGuardada(const QDateTime &momento) {
   if (momento.time() == QTime(0, 0)) return EscribirGuardada(momento.date());
   return momento.toString(kGuardada + ' ' + kHora);
+}
+
+bool EscribirGuardadaPorCifras(const QDate &fecha, char (&t)[10]) {
+  int a, m, d;
+  fecha.getDate(&a, &m, &d);
+  if (a < 1 || a > 9999) return false;
+  const char cifras[10] = {char('0' + a / 1000), char('0' + a / 100 % 10), char('0' + a / 10 % 10),
+                           char('0' + a % 10),   '-', char('0' + m / 10), char('0' + m % 10), '-',
+                           char('0' + d / 10),   char('0' + d % 10)};
+  std::copy(cifras, cifras + 10, t);
+  return true;
 }
 
 QString EscribirDiaMesAnio(const QDate &fecha) { return fecha.toString(kDiaMesAnio); }

@@ -31,6 +31,35 @@ inline constexpr const char *kPatronDiaMesAnio = "dd/MM/yyyy";
 // time after them is ignored); a null date when they are no such date.
 QDate LeerGuardada(const QString &texto);
 
+// A stored date text read by its digits, cheap enough for every cell of a
+// table: exactly "yyyy-MM-dd", or that and " HH:mm:ss" ("T" in place of the
+// blank), in bytes or UTF-16 code units; false for any other text or for no
+// real date or time. A date alone is at midnight.
+template <class Car>
+bool LeerGuardadaPorCifras(const Car *p, qsizetype n, QDate *fecha, QTime *hora) {
+  const auto cifras = [p](int desde, int largo, int *r) {
+    int x = 0;
+    for (int i = desde; i < desde + largo; ++i) {
+      if (p[i] < Car('0') || p[i] > Car('9')) return false;
+      x = x * 10 + int(p[i] - Car('0'));
+    }
+    *r = x;
+    return true;
+  };
+  int a, m, d, hh = 0, mm = 0, ss = 0;
+  if (n != 10 && !(n == 19 && (p[10] == Car(' ') || p[10] == Car('T')) && p[13] == Car(':') &&
+                   p[16] == Car(':') && cifras(11, 2, &hh) && cifras(14, 2, &mm) && cifras(17, 2, &ss)))
+    return false;
+  if (p[4] != Car('-') || p[7] != Car('-') || !cifras(0, 4, &a) || !cifras(5, 2, &m) || !cifras(8, 2, &d))
+    return false;
+  const QDate f(a, m, d);
+  const QTime h(hh, mm, ss);
+  if (!f.isValid() || !h.isValid()) return false;
+  *fecha = f;
+  *hora = h;
+  return true;
+}
+
 // A text as a date and time, as the data layer converts a text for a date
 // field: "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss" (also with "T" between them),
 // "dd/MM/yyyy" with or without " HH:mm:ss", or "d/M/yyyy"; blanks around it
@@ -68,6 +97,11 @@ QString EscribirGuardada(const QDate &fecha);
 // A date and time the same way: "yyyy-MM-dd HH:mm:ss", or the date alone
 // when the time is midnight; an empty text for an invalid one.
 QString EscribirGuardada(const QDateTime &momento);
+
+// The ten characters "yyyy-MM-dd" of a date, written by its digits into
+// `t` as EscribirGuardada writes them; false, and `t` untouched, for a
+// year outside 1-9999.
+bool EscribirGuardadaPorCifras(const QDate &fecha, char (&t)[10]);
 
 // The date as the user sees it: "dd/MM/yyyy"; an empty text for a null
 // date.
