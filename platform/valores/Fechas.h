@@ -92,7 +92,7 @@ QDate ComoFecha(const QVariant &valor);
 // ---- Writing
 
 // The date as the database stores it and SQL statements write it:
-// "yyyy-MM-dd"; an empty text for a null date or a year outside 0-9999.
+// "yyyy-MM-dd"; an empty text for a null date or a year outside 1-9999.
 QString EscribirGuardada(const QDate &fecha);
 // A date and time the same way: "yyyy-MM-dd HH:mm:ss", or the date alone
 // when the time is midnight; an empty text for an invalid one.

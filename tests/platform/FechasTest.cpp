@@ -154,6 +154,18 @@ TEST(Fechas, FormasDeEscritura) {
        "D:20240306023000Z"},
   };
   for (const auto &c : casos) EXPECT_EQ(c.escrita, c.esperada);
+
+  // The row store's writer by digits writes the same ten characters, and
+  // leaves to the other every date that has no such text.
+  for (const QDate &f : {QDate(1, 1, 1), QDate(999, 12, 31), d, QDate(9999, 12, 31)}) {
+    char t[10];
+    ASSERT_TRUE(fechas::EscribirGuardadaPorCifras(f, t)) << f.toString().toStdString();
+    EXPECT_EQ(QString::fromLatin1(t, 10), fechas::EscribirGuardada(f));
+  }
+  for (const QDate &f : {QDate(10000, 1, 1), QDate(-1, 12, 31), QDate()}) {
+    char t[10];
+    EXPECT_FALSE(fechas::EscribirGuardadaPorCifras(f, t)) << f.toString().toStdString();
+  }
 }
 
 // A text for a date field: the stored forms (read by hand) and the others
