@@ -1,7 +1,7 @@
 #include "ArchivoDJ.h"
 
 #include "core/Library.h"
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "core/Transaccion.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/archivos/EscrituraSegura.h"
@@ -140,7 +140,7 @@ qint64 Llenar(const QString &copia, const PedidoArchivoDJ &p, const QString &com
   // The compact copy is what is delivered: it is synced, read back and
   // checked there, so the work copy itself is never synced.
   const QStringList n = cx.Textos("SELECT COUNT(*) FROM EmpleadosDJ");
-  *enArchivo = n.isEmpty() ? -1 : n.first().toLongLong();
+  *enArchivo = n.isEmpty() ? -1 : numeros::EnteroOCero(n.first());
   try {
     cx.Execute("VACUUM INTO ?1", {compacto});
   } catch (const db::DbError &e) {
@@ -165,7 +165,7 @@ QString LeerDJS(const QString &archivo, qint64 empleados) {
     const QString r = filas.isEmpty() ? QString() : filas.first();
     if (r != "ok") return "el archivo grabado está dañado (" + r + ").";
     const QStringList n = cx.Textos("SELECT COUNT(*) FROM EmpleadosDJ");
-    if (n.isEmpty() || n.first().toLongLong() != empleados)
+    if (n.isEmpty() || numeros::EnteroOCero(n.first()) != empleados)
       return "el archivo grabado no tiene todos los empleados de la nómina.";
   } catch (const db::DbError &e) {
     return "el archivo grabado no se puede leer (" + e.Description + ").";
