@@ -1,8 +1,8 @@
 #include "CalcularAportes.h"
 
 #include "Periodos.h"
+#include "platform/valores/Marca.h"
 
-#include <QMetaType>
 #include <QStringView>
 #include <cmath>
 #include <stdexcept>
@@ -22,44 +22,6 @@ bool ActividadGremial(QStringView a) noexcept { return a == u"47" || a == u"49" 
 // The upper end of the last fund window is no period (month 99): it holds
 // every text that sorts up to "9999/99", compared whole as every bound is.
 bool HastaElUltimoTexto(QStringView p) noexcept { return p.compare(u"9999/99") <= 0; }
-
-// Whether the self-employed mark is set: a flag or a number other than 0.
-// Empty and Null are not set; a text counts when it reads as a number other
-// than 0 or as "True"/"Verdadero".
-bool Marcado(const QVariant &v) {
-  switch (v.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
-      return false;
-    case QMetaType::Bool:
-      return *static_cast<const bool *>(v.constData());
-    case QMetaType::Double:
-      return *static_cast<const double *>(v.constData()) != 0;
-    case QMetaType::QString: {
-      const QStringView t = QStringView(*static_cast<const QString *>(v.constData())).trimmed();
-      bool ok = false;
-      const double d = t.toDouble(&ok);
-      if (ok) return d != 0;
-      return t.compare(u"true", Qt::CaseInsensitive) == 0 ||
-             t.compare(u"verdadero", Qt::CaseInsensitive) == 0;
-    }
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-      return v.toLongLong() != 0;
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-    case QMetaType::UChar:
-      return v.toULongLong() != 0;
-    default:
-      return v.toDouble() != 0;
-  }
-}
 
 // An amount is assigned only when it fits in a double; otherwise the
 // computation stops with the overflow error and the property keeps its value.
@@ -180,7 +142,7 @@ void CalcularAportes::Calcular() {
   }
 
   // Health-insurance fund.
-  if (Marcado(I_Monotributo) || QStringView(I_CodOS) != kObraSocialPropia || !gremial ||
+  if (valores::Marcado(I_Monotributo) || QStringView(I_CodOS) != kObraSocialPropia || !gremial ||
       I_Condicion == 2) {
     O_Imp1273 = 0;
     O_ImpApOS = 0;

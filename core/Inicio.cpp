@@ -119,7 +119,7 @@ bool ExisteTabla(const QString &tabla) {
 
 // A day/month/year text as the database stores dates ("yyyy-MM-dd").
 static QString FechaGuardada(const char *dma) {
-  return fechas::LeerDiaMesAnioExacto(QString::fromLatin1(dma)).toString("yyyy-MM-dd");
+  return fechas::EscribirGuardada(fechas::LeerDiaMesAnioExacto(QString::fromLatin1(dma)));
 }
 
 bool CrearTablaInteres(const QString &sentencia) {
@@ -163,7 +163,7 @@ FinInicio Main(const QString &carpetaPrograma, const VentanasInicio &ventanas) {
   // 2. The short-date format.
   {
     VerificaCR formato;
-    if (!formato.LocalePush("dd/MM/yyyy"))
+    if (!formato.LocalePush(fechas::kPatronDiaMesAnio))
       ui::MsgBox(kMsgFormatoFecha, ui::vbExclamation | ui::vbOKOnly);
 
     // 3. The settings object.

@@ -5,6 +5,7 @@
 #include "XmlRecordset.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"
+#include "platform/valores/Fechas.h"
 #include "platform/valores/Numeros.h"
 
 #include <QDate>
@@ -58,7 +59,7 @@ bool Fecha(const QString &texto, QString *fecha) {
   const QDate d(numeros::EnteroOCero(m.captured(1)), numeros::EnteroOCero(m.captured(2)),
                 numeros::EnteroOCero(m.captured(3)));
   if (!d.isValid()) return false;
-  *fecha = d.toString("yyyy-MM-dd");
+  *fecha = fechas::EscribirGuardada(d);
   return true;
 }
 

@@ -110,8 +110,7 @@ QString ValidarFecha(const QVariant &valor) {
   const QString t = valor.toString();
   const QDate d = fechas::LeerDiaMesAnio(t);
   if (!d.isValid()) return kFechaVacia;
-  const QString anio = QString::number(d.year()).rightJustified(4, '0');
-  if (anio > "1900" && anio < "3000") return t;
+  if (d.year() > 1900 && d.year() < 3000) return t;
   return kFechaVacia;
 }
 

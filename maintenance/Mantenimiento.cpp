@@ -11,6 +11,7 @@
 #include "platform/db/Ado.h"
 #include "platform/db/Compactacion.h"
 #include "platform/db/Conexion.h"
+#include "platform/valores/Fechas.h"
 #include "platform/zip/Zip.h"
 
 #include <QDir>
@@ -208,7 +209,7 @@ void FijarReloj(std::function<QDateTime()> reloj) { Reloj() = std::move(reloj); 
 QDateTime Ahora() { return Reloj() ? Reloj()() : QDateTime::currentDateTime(); }
 
 QString NombreResguardoPorOmision(const QDateTime &momento) {
-  return "DT" + momento.toString("yyyyMMdd") + "_" + momento.toString("ss") + ".Zip";
+  return "DT" + fechas::SelloDeArchivo(momento) + ".Zip";
 }
 
 QPair<QString, QString> PartirRuta(const QString &ruta) {

@@ -3,6 +3,7 @@
 
 #include "platform/ui/DrakmorFecha.h"
 #include "platform/ui/DrakmorText.h"
+#include "platform/valores/Marca.h"
 #include "platform/valores/TextoDeValor.h"
 
 #include <QCheckBox>
@@ -17,19 +18,6 @@ using valores::TextoDeValor;
 namespace {
 
 constexpr const char *kDataField = "DataField";
-
-bool EsVerdadero(const QVariant &v) {
-  if (SinValor(v)) return false;
-  if (v.metaType().id() == QMetaType::QString) {
-    const QString s = v.toString().trimmed();
-    bool ok = false;
-    const double d = s.toDouble(&ok);
-    if (ok) return d != 0;
-    return s.compare("true", Qt::CaseInsensitive) == 0 ||
-           s.compare("verdadero", Qt::CaseInsensitive) == 0;
-  }
-  return v.toBool();
-}
 
 }  // namespace
 
@@ -84,7 +72,7 @@ void ControlDatos::Mostrar() {
     const QVariant v = Valor(Campo(w));
     if (auto *t = qobject_cast<DrakmorText *>(w)) t->setText(TextoDeValor(v));
     else if (auto *d = qobject_cast<DrakmorFecha *>(w)) d->setValor(v);
-    else if (auto *c = qobject_cast<QCheckBox *>(w)) c->setChecked(EsVerdadero(v));
+    else if (auto *c = qobject_cast<QCheckBox *>(w)) c->setChecked(valores::Marcado(v));
     else if (auto *c = qobject_cast<QComboBox *>(w)) c->setCurrentIndex(SinValor(v) ? 0 : v.toInt());
     mostrados_.insert(w, Estado(w));
   }

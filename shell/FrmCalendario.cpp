@@ -1,6 +1,7 @@
 #include "FrmCalendario.h"
 
 #include "platform/ui/Ventanas.h"
+#include "platform/valores/Fechas.h"
 
 #include <QCalendarWidget>
 #include <QDate>
@@ -34,7 +35,7 @@ FrmCalendario::FrmCalendario(QWidget *owner)
   // Load: 300 twips from the top and 1000 from the left of the screen, the
   // time taken once, the month view on today.
   move(Pixeles(1000), Pixeles(300));
-  Label1->setText(" Hora : " + QTime::currentTime().toString("HH:mm:ss"));
+  Label1->setText(" Hora : " + fechas::EscribirHora(QTime::currentTime()));
   MonthView1->setSelectedDate(QDate::currentDate());
   MonthView1->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
   adjustSize();

@@ -49,8 +49,8 @@ QString DigitoSecuencia(const QVariant &v) {
 // program's empty date.
 QString Fecha(const QVariant &v) {
   QDate d = fechas::ComoFecha(v);
-  if (!d.isValid()) d = fechas::LeerDiaMesAnioExacto(QString::fromLatin1(kFechaVacia));
-  return d.toString("ddMMyyyy");
+  if (!d.isValid()) d = fechas::FechaVacia();
+  return fechas::EscribirDiaMesAnioCompacto(d);
 }
 
 double Centavos(const QVariant &v) { return numeros::RedondearACentavos(numeros::ANumero(v)); }

@@ -3,6 +3,7 @@
 #include "Conexion.h"
 #include "Intercalacion.h"
 #include "RecordsetInterno.h"
+#include "platform/valores/Fechas.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -189,28 +190,11 @@ void Guardar(Celda &c, const QVariant &v) {
   }
 }
 
-// Reads two or four digits; false when a character is not a digit.
-static bool Digitos(const char *p, int n, int *r) {
-  int x = 0;
-  for (int i = 0; i < n; ++i) {
-    if (p[i] < '0' || p[i] > '9') return false;
-    x = x * 10 + (p[i] - '0');
-  }
-  *r = x;
-  return true;
-}
-
 bool LeerFecha(Celda &c, const char *p, qsizetype n) {
-  int a, m, d, hh = 0, mm = 0, ss = 0;
-  if (n != 10 && !(n == 19 && (p[10] == ' ' || p[10] == 'T') && p[13] == ':' && p[16] == ':' &&
-                   Digitos(p + 11, 2, &hh) && Digitos(p + 14, 2, &mm) && Digitos(p + 17, 2, &ss)))
-    return false;
-  if (p[4] != '-' || p[7] != '-' || !Digitos(p, 4, &a) || !Digitos(p + 5, 2, &m) || !Digitos(p + 8, 2, &d))
-    return false;
-  const QDate fecha(a, m, d);
-  const QTime hora(hh, mm, ss);
-  if (!fecha.isValid() || !hora.isValid()) return false;
-  if (hh == 0 && mm == 0 && ss == 0) c.PonerEntero(Celda::Fecha, fecha.toJulianDay());
+  QDate fecha;
+  QTime hora;
+  if (!fechas::LeerGuardadaPorCifras(p, n, &fecha, &hora)) return false;
+  if (hora == QTime(0, 0)) c.PonerEntero(Celda::Fecha, fecha.toJulianDay());
   else c.PonerEntero(Celda::FechaHora, fecha.toJulianDay() * kMsDia + hora.msecsSinceStartOfDay());
   return true;
 }
@@ -408,15 +392,11 @@ void EnlazarCelda(const Conexion &cx, sqlite3_stmt *st, int idx, const Celda &c)
       rc = sqlite3_bind_text(st, idx, c.datos(), int(c.largo()), SQLITE_STATIC);
       break;
     case Celda::Fecha: {
-      int a, m, d;
-      QDate::fromJulianDay(c.entero()).getDate(&a, &m, &d);
-      if (a < 1 || a > 9999) {
+      char t[10];
+      if (!fechas::EscribirGuardadaPorCifras(QDate::fromJulianDay(c.entero()), t)) {
         EnlazarValor(cx, st, idx, Valor(c));
         return;
       }
-      char t[10] = {char('0' + a / 1000), char('0' + a / 100 % 10), char('0' + a / 10 % 10),
-                    char('0' + a % 10), '-', char('0' + m / 10), char('0' + m % 10), '-',
-                    char('0' + d / 10), char('0' + d % 10)};
       rc = sqlite3_bind_text(st, idx, t, 10, SQLITE_TRANSIENT);
       break;
     }

@@ -2,6 +2,8 @@
 #include "RecordsetInterno.h"
 #include "platform/valores/Numeros.h"
 
+#include "platform/valores/Fechas.h"
+
 #include <QDate>
 
 namespace db {
@@ -107,9 +109,7 @@ class Lector {
       if (fin < 0) Error();
       const QString s = t_.mid(i_ + 1, fin - i_ - 1).trimmed();
       i_ = fin + 1;
-      // Dates between '#' are month/day/year, or ISO.
-      QDate d = QDate::fromString(s, "M/d/yyyy");
-      if (!d.isValid()) d = QDate::fromString(s, Qt::ISODate);
+      const QDate d = fechas::LeerDeFiltro(s);
       if (!d.isValid()) Error();
       return d;
     }

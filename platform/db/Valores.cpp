@@ -3,6 +3,7 @@
 #include "RecordsetInterno.h"
 
 #include "Intercalacion.h"
+#include "platform/valores/Fechas.h"
 #include "platform/valores/Numeros.h"
 
 #include <QDate>
@@ -13,10 +14,8 @@ namespace db {
 
 
 QString FechaATexto(const QVariant &v) {
-  if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
-  const QDateTime dt = v.toDateTime();
-  if (dt.time() == QTime(0, 0)) return dt.date().toString(Qt::ISODate);
-  return dt.toString("yyyy-MM-dd HH:mm:ss");
+  if (v.metaType().id() == QMetaType::QDate) return fechas::EscribirGuardada(v.toDate());
+  return fechas::EscribirGuardada(v.toDateTime());
 }
 
 double AjustarReal(double d, int tipo) {
@@ -72,31 +71,8 @@ static QDateTime ADateTime(const QVariant &v, bool *ok) {
       return QDateTime(dt.date(), dt.time(), Qt::UTC);
     }
     case QMetaType::QString: {
-      const QString s = v.toString().trimmed();
-      // The stored forms first, read by hand: "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss".
-      auto num = [&s](int desde, int largo, int *r) {
-        int x = 0;
-        for (int i = desde; i < desde + largo; ++i) {
-          const QChar c = s[i];
-          if (c < '0' || c > '9') return false;
-          x = x * 10 + (c.unicode() - '0');
-        }
-        *r = x;
-        return true;
-      };
-      int a, m, d, hh = 0, mm = 0, ss = 0;
-      if ((s.size() == 10 || (s.size() == 19 && (s[10] == ' ' || s[10] == 'T') && s[13] == ':' &&
-                              s[16] == ':' && num(11, 2, &hh) && num(14, 2, &mm) && num(17, 2, &ss))) &&
-          s[4] == '-' && s[7] == '-' && num(0, 4, &a) && num(5, 2, &m) && num(8, 2, &d)) {
-        const QDate fecha(a, m, d);
-        const QTime hora(hh, mm, ss);
-        if (fecha.isValid() && hora.isValid()) return QDateTime(fecha, hora, Qt::UTC);
-      }
-      for (const char *f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd",
-                            "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy", "d/M/yyyy"}) {
-        QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(f));
-        if (dt.isValid()) return QDateTime(dt.date(), dt.time(), Qt::UTC);
-      }
+      const QDateTime dt = fechas::LeerMomento(v.toString());
+      if (dt.isValid()) return dt;
       break;
     }
     default:

@@ -2,6 +2,7 @@
 
 #include "platform/archivos/Archivos.h"
 #include "platform/dbf/Decodificador.h"
+#include "platform/valores/Fechas.h"
 #include "platform/valores/Numeros.h"
 
 #include <QDate>
@@ -132,7 +133,7 @@ QVariant Convertir(const Campo &c, const QByteArray &t) {
       return numeros::LeerNumeroPunto(texto, &d) ? QVariant(d) : QVariant();
     }
     case 'D': {
-      const QDate fecha = t.size() == 8 ? QDate::fromString(QString::fromLatin1(t), "yyyyMMdd") : QDate();
+      const QDate fecha = fechas::LeerAnioMesDia(QString::fromLatin1(t));
       return fecha.isValid() ? QVariant(fecha) : QVariant();
     }
     case 'L':

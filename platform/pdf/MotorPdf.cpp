@@ -1,5 +1,7 @@
 #include "platform/pdf/MotorPdf.h"
 
+#include "platform/valores/Fechas.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QPixmap>
@@ -239,9 +241,9 @@ void MotorPdf::TerminarDocumento() {
   TextoUtf16(s, creador);
   s += " /Title ";
   TextoUtf16(s, titulo);
-  s += " /CreationDate (D:";
-  s += QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
-  s += "Z) >>\nendobj\n";
+  s += " /CreationDate (";
+  s += fechas::EscribirFechaPdf(QDateTime::currentDateTimeUtc()).toStdString();
+  s += ") >>\nendobj\n";
   archivo_.Escribir(s);
 
   archivo_.Objeto(kCatalogo);

@@ -5,16 +5,10 @@
 #include <QDateTime>
 
 namespace {
-const QString kFormato = QStringLiteral("dd/MM/yyyy");
-
-QDate Leer(const QString &texto) {
-  const QString t = texto.trimmed();
-  if (t.size() != 10) return {};
-  return QDate::fromString(t, kFormato);
-}
+QDate Leer(const QString &texto) { return fechas::LeerDiaMesAnioExacto(QStringView(texto).trimmed()); }
 
 // Whether the box holds the date: a valid one that is not the empty date.
-bool EsFecha(const QDate &d) { return d.isValid() && d != QDate(1901, 1, 1); }
+bool EsFecha(const QDate &d) { return d.isValid() && d != fechas::FechaVacia(); }
 }  // namespace
 
 DrakmorFecha::DrakmorFecha(QWidget *parent) : CampoDrakmor(parent) {

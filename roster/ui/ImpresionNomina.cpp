@@ -4,6 +4,7 @@
 #include "platform/ui/PunteroEspera.h"
 #include "core/Entorno.h"
 #include "platform/ui/Mensajes.h"
+#include "platform/valores/Marca.h"
 #include "shell/FrmListados.h"
 #include "shell/FrmViewer.h"
 
@@ -30,13 +31,7 @@ QString TituloNomina(const QString &empresa, const QString &periodo, const QStri
   return t;
 }
 
-bool MarcaIncompleta(const QVariant &valor) {
-  if (db::SinValor(valor)) return false;
-  if (valor.typeId() == QMetaType::Bool) return valor.toBool();
-  bool ok = false;
-  const double n = valor.toDouble(&ok);
-  return ok ? n != 0 : valor.toBool();
-}
+bool MarcaIncompleta(const QVariant &valor) { return valores::Marcado(valor); }
 
 db::Recordset FilasListado(const db::Recordset &nomina, Listado listado) {
   db::Recordset copia;

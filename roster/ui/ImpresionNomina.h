@@ -39,7 +39,8 @@ QString TituloNomina(const QString &empresa, const QString &periodo, const QStri
                      Listado listado);
 
 // Whether a row's ControlImportacionAFIP marks it imported with incomplete
-// data: any non-zero value (true, -1, 1); Null or empty does not.
+// data: the value read as a flag (valores::Marcado): any non-zero value
+// (true, -1, 1); Null or empty does not.
 bool MarcaIncompleta(const QVariant &valor);
 
 // The rows a listing prints: a new in-memory copy of the visible rows of the

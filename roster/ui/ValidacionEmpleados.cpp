@@ -103,10 +103,9 @@ bool VentanaAcuerdo(const QString &periodo) {
 }
 
 Fecha CompararFecha(const QString &texto, const QDate &limite) {
-  const QDate d = fechas::LeerDiaMesAnioExacto(texto);
-  const QString fecha = d.isValid() ? d.toString("yyyyMMdd") : QStringLiteral("19010101");
-  const QString minima = limite.toString("yyyyMMdd");
-  if (fecha <= minima) return Fecha::FueraDeIntervalo;
+  QDate fecha = fechas::LeerDiaMesAnioExacto(texto);
+  if (!fecha.isValid()) fecha = fechas::FechaVacia();
+  if (fecha <= limite) return Fecha::FueraDeIntervalo;
   return texto == QLatin1String(kFechaVacia) ? Fecha::Vacia : Fecha::Aceptada;
 }
 

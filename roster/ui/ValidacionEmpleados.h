@@ -63,7 +63,8 @@ inline constexpr const char *kMensajeAcuerdo =
 // tab 3 (field 52) too.
 inline constexpr double kBaseSinAdicional = 240;
 
-// A date field's value against its lower limit, both as "yyyymmdd" texts.
+// A date field's value against its lower limit; a text that is no date
+// counts as the empty date.
 enum class Fecha { Aceptada, Vacia, FueraDeIntervalo };
 // `texto`: the field's text, "01/01/1901" when empty.
 Fecha CompararFecha(const QString &texto, const QDate &limite);

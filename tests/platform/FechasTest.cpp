@@ -130,3 +130,82 @@ TEST(Fechas, EscribirDiaMesAnio) {
   EXPECT_EQ(fechas::EscribirDiaMesAnio(momento, false), "05/03/2024 07:08");
   EXPECT_EQ(fechas::EscribirDiaMesAnio(QDateTime()), "");
 }
+
+// Each compact or outside form writes its own bytes: the database's text,
+// the payment code's eight digits, the hour label, the file name stamp and
+// the PDF's creation date (always in UTC).
+TEST(Fechas, FormasDeEscritura) {
+  const QDate d(2024, 3, 5);
+  const QDateTime momento(d, QTime(7, 8, 9));
+  const struct {
+    QString escrita, esperada;
+  } casos[] = {
+      {fechas::EscribirGuardada(d), "2024-03-05"},
+      {fechas::EscribirGuardada(QDate()), ""},
+      {fechas::EscribirGuardada(QDate(10000, 1, 1)), ""},          // no stored text has five digits
+      {fechas::EscribirGuardada(QDateTime(d, QTime(0, 0))), "2024-03-05"},
+      {fechas::EscribirGuardada(momento), "2024-03-05 07:08:09"},
+      {fechas::EscribirGuardada(QDateTime()), ""},
+      {fechas::EscribirDiaMesAnioCompacto(d), "05032024"},
+      {fechas::EscribirHora(QTime(7, 8, 9)), "07:08:09"},
+      {fechas::SelloDeArchivo(momento), "20240305_09"},
+      {fechas::EscribirFechaPdf(QDateTime(d, QTime(7, 8, 9), Qt::UTC)), "D:20240305070809Z"},
+      {fechas::EscribirFechaPdf(QDateTime(d, QTime(23, 30), Qt::OffsetFromUTC, -3 * 3600)),
+       "D:20240306023000Z"},
+  };
+  for (const auto &c : casos) EXPECT_EQ(c.escrita, c.esperada);
+
+  // The row store's writer by digits writes the same ten characters, and
+  // leaves to the other every date that has no such text.
+  for (const QDate &f : {QDate(1, 1, 1), QDate(999, 12, 31), d, QDate(9999, 12, 31)}) {
+    char t[10];
+    ASSERT_TRUE(fechas::EscribirGuardadaPorCifras(f, t)) << f.toString().toStdString();
+    EXPECT_EQ(QString::fromLatin1(t, 10), fechas::EscribirGuardada(f));
+  }
+  for (const QDate &f : {QDate(10000, 1, 1), QDate(-1, 12, 31), QDate()}) {
+    char t[10];
+    EXPECT_FALSE(fechas::EscribirGuardadaPorCifras(f, t)) << f.toString().toStdString();
+  }
+}
+
+// A text for a date field: the stored forms (read by hand) and the others
+// give the same UTC moment; anything else is no moment.
+TEST(Fechas, LeerMomento) {
+  const QDate d(2024, 3, 5);
+  const struct {
+    const char *texto;
+    QDateTime momento;
+  } casos[] = {
+      {"2024-03-05", QDateTime(d, QTime(0, 0), Qt::UTC)},
+      {" 2024-03-05 17:45:09 ", QDateTime(d, QTime(17, 45, 9), Qt::UTC)},
+      {"2024-03-05T17:45:09", QDateTime(d, QTime(17, 45, 9), Qt::UTC)},
+      {"05/03/2024 17:45:09", QDateTime(d, QTime(17, 45, 9), Qt::UTC)},
+      {"05/03/2024", QDateTime(d, QTime(0, 0), Qt::UTC)},
+      {"5/3/2024", QDateTime(d, QTime(0, 0), Qt::UTC)},
+      {"2024-02-30", QDateTime()},
+      {"2024-03-05 24:00:00", QDateTime()},
+      {"2024-03-05 17:45", QDateTime()},
+      {"20240305", QDateTime()},
+      {"", QDateTime()},
+  };
+  for (const auto &c : casos) {
+    const QDateTime leido = fechas::LeerMomento(c.texto);
+    EXPECT_EQ(leido, c.momento) << c.texto;
+    if (leido.isValid()) {
+      EXPECT_EQ(leido.timeSpec(), Qt::UTC) << c.texto;
+    }
+  }
+}
+
+// The compact dBASE date and a filter's date, whose month comes first.
+TEST(Fechas, LeerAnioMesDiaYDeFiltro) {
+  const QDate d(2024, 3, 5);
+  EXPECT_EQ(fechas::LeerAnioMesDia(u"20240305"), d);
+  for (const char16_t *no : {u"00000000", u"2024030", u"202403050", u"2024 305", u"20240230", u""})
+    EXPECT_EQ(fechas::LeerAnioMesDia(no), QDate()) << QString::fromUtf16(no).toStdString();
+  EXPECT_EQ(fechas::LeerDeFiltro("3/5/2024"), d);
+  EXPECT_EQ(fechas::LeerDeFiltro("03/05/2024"), d);
+  EXPECT_EQ(fechas::LeerDeFiltro("2024-03-05"), d);
+  EXPECT_EQ(fechas::LeerDeFiltro("13/05/2024"), QDate());
+  EXPECT_EQ(fechas::LeerDeFiltro("05-03-2024"), QDate());
+}

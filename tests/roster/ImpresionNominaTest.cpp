@@ -185,6 +185,15 @@ TEST(ReglasImpresionNomina, RespuestasYMarcas) {
     EXPECT_FALSE(nomina::MarcaIncompleta(no)) << no.toString().toStdString();
 }
 
+// A text in the mark reads as every flag of the program does: only a number
+// other than 0 or "true"/"verdadero" marks the row, never blanks or a word.
+TEST(ReglasImpresionNomina, MarcaDeTexto) {
+  for (const char *si : {"1", " -1 ", "Verdadero", "TRUE"})
+    EXPECT_TRUE(nomina::MarcaIncompleta(QString(si))) << si;
+  for (const char *no : {"0", "", "  ", "x", "falso", "false"})
+    EXPECT_FALSE(nomina::MarcaIncompleta(QString(no))) << no;
+}
+
 // A company whose name has an apostrophe: the title prints whole, as typed.
 TEST_F(ImpresionNominaTest, ApostrofeEnElTituloDelPdf) {
   const QString titulo =
