@@ -11,17 +11,18 @@
 #include "declarations/ui/TraspasosDJ.h"
 #include "imports/ui/FrmCopiarDJ.h"
 #include "imports/ui/FrmImportarDJS.h"
+#include "maintenance/ui/Mantenimiento.h"
 #include "payroll_files/ui/FrmExportaAFIP.h"
 #include "payroll_files/ui/FrmImportarSIJP.h"
 #include "payroll_files/ui/FrmImportarDJXXX.h"
 #include "roster/ui/FrmEmpleados.h"
 #include "roster/ui/FrmEmpresa.h"
 #include "roster/ui/frmConsDjCuil.h"
+#include "shell/Ayuda.h"
 #include "shell/EsperaVersion.h"
 #include "shell/Formularios.h"
 #include "shell/FrmMain.h"
 #include "shell/Lanzador.h"
-#include "shell/Mantenimiento.h"
 #include "shell/Principal.h"
 #include "upgrade/ActualizacionDJ.h"
 #include "vouchers/ui/FrmGenerarBoletas.h"
@@ -50,14 +51,10 @@ void RegistrarFormularios() {
   RegistrarFormulario(ventanas::frmConsDjCuil,
                       [](QWidget *owner) { return CrearfrmConsDjCuil(gSvrDatos(), owner); });
   RegistrarFormulariosMantenimiento(gSvrDatos());
-  // The declarations form's hand-offs; the roster opens through its own
-  // entry point.
+  RegistrarFormulariosAyuda(gSvrDatos());
+  // The declarations form's hand-offs.
   RegistrarTraspasosDJ();
-  RegistrarDestinoDJ(ventanas::FrmEmpleados, [](QWidget *owner, const ContextoDJ &c,
-                                                const std::function<void()> &alCerrar) {
-    MostrarFrmEmpleados(gSvrDatos(), owner, c.ExportaAFIP, c.SistemaUnico, c.cCuit, c.cNombre,
-                        c.cPeriodo, c.nSecuencia, alCerrar);
-  });
+  RegistrarDestinoDJ(ventanas::FrmEmpleados, ConServidor(MostrarFrmEmpleados));
   RegistrarFrmImportarDJXXX(gSvrDatos());
   // The tax agency's roster file: its export and the payroll import.
   RegistrarDestinoDJ(ventanas::FrmExportaAFIP, ConServidor(MostrarFrmExportaAFIP));
@@ -70,6 +67,7 @@ void ConectarGanchos() {
   InstalarAvisoCambioRegional(AvisarCambioRegionalVentanas);
   // The compaction and the help.
   ConectarGanchosMantenimiento(gSvrDatos());
+  ConectarGanchosAyuda();
   // The upgrade chain and the web-service client.
   Ganchos().ActualizarBaseDatos = actualizacion::ActualizarBaseDatos;
   Ganchos().VerificarActualizacion = servicioweb::VerificarActualizacion;

@@ -124,11 +124,8 @@ Tiempos Formulario(const char *periodo, int vuelta) {
   Tiempos r;
   QElapsedTimer t;
   t.start();
-  FrmEmpleados f(gSvrDatos());
-  f.ExportaAFIP = true;
-  f.cCuit = kCuit;
-  f.cNombre = "EMPRESA EJEMPLO";
-  f.cPeriodo = periodo;
+  // The company exports to the tax agency: the form reads its lists too.
+  FrmEmpleados f(gSvrDatos(), ContextoDJ{kCuit, "EMPRESA EJEMPLO", periodo, 0, true, false, {}});
   f.Cargar();
   f.show();
   QApplication::processEvents();

@@ -7,7 +7,7 @@
 //   bench_mantenimiento [shipped DBTarvine.mdb]
 #include "bench/Declaracion.h"
 #include "bench/Tamano.h"
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Intercalacion.h"
 

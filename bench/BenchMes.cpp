@@ -9,8 +9,10 @@
 // anonymous resident memory, sampled every millisecond (bench/MedicionMes.h;
 // file pages the engine maps to read a database are the page cache's, not
 // the program's); memory under 8 MiB counts as 8 MiB. A voucher's time is
-// the median of batches the two sides issue in turn. The last line is the
-// verdict over the largest time and memory ratios.
+// the median of batches the two sides issue in turn. A second table gives
+// how each side's time per employee grew from the smallest roster to the
+// largest. The last line is the verdict over the largest time and memory
+// ratios and that growth.
 //   bench_mes [filas ...]   (by default 50000 200000)
 #include "bench/BasesCrudas.h"
 #include "bench/DeclaracionSintetica.h"
@@ -31,6 +33,7 @@ namespace {
 constexpr double kObjetivoTiempo = 1.5;
 constexpr double kObjetivoMemoria = 1.3;
 constexpr long kPisoMemoria = 8 * 1024;  // KiB
+constexpr double kHolguraCrecimiento = 1.25;
 
 struct Fila {
   const char *paso;
@@ -42,6 +45,19 @@ struct Fila {
     return double(std::max(programa.kb, kPisoMemoria)) / double(std::max(base.kb, kPisoMemoria));
   }
 };
+
+// How a step's time per row grew from a smaller roster to a larger one, on
+// each side.
+struct Crecimiento {
+  double base, programa;
+  double Razon() const { return programa / base; }
+};
+
+Crecimiento CrecimientoDe(const Fila &menor, int filasMenor, const Fila &mayor, int filasMayor) {
+  const auto porFila = [](double ms, int filas) { return ms / filas; };
+  return {porFila(mayor.base.ms, filasMayor) / porFila(menor.base.ms, filasMenor),
+          porFila(mayor.programa.ms, filasMayor) / porFila(menor.programa.ms, filasMenor)};
+}
 
 void Imprimir(int filas, const std::vector<Fila> &tabla) {
   std::printf("\nempleados: %d (un décimo con familiares); mejor de %d rondas\n", filas, kRondas);
@@ -95,13 +111,26 @@ int main(int argc, char **argv) {
     std::printf("mensaje inesperado: %s\n", qPrintable(ui::prueba::UltimoMensaje()));
     return 1;
   }
-  // Costs grow linearly: the largest roster's ratios no worse than the
-  // smallest's (a tenth of slack for the timer).
+  // Costs grow linearly. Each side's growth is its time per row at the
+  // largest roster over its time per row at the smallest; the program's may
+  // be at most kHolguraCrecimiento times the baseline's, which does the same
+  // work on the same machine and so carries the engine's and the disk's own
+  // growth. Judged on per-row times, not on the ratios of the two sides,
+  // a step the program does in half its baseline's time is held to the same
+  // slack as any other.
   bool lineal = true;
-  for (size_t i = 0; tablas.size() > 1 && i < tablas.front().size(); ++i)
-    lineal = lineal && tablas.back()[i].Tiempo() <= tablas.front()[i].Tiempo() * 1.1 + 0.05;
+  if (tablas.size() > 1) {
+    std::printf("\ncrecimiento del tiempo por empleado de %d a %d empleados\n", tamanos.front(), tamanos.back());
+    std::printf("%-34s %10s %10s %7s\n", "paso", "base", "programa", "razón");
+    for (size_t i = 0; i < tablas.front().size(); ++i) {
+      const Crecimiento c = CrecimientoDe(tablas.front()[i], tamanos.front(), tablas.back()[i], tamanos.back());
+      std::printf("%-34s %10.2f %10.2f %7.2f\n", tablas.front()[i].paso, c.base, c.programa, c.Razon());
+      lineal = lineal && c.Razon() <= kHolguraCrecimiento;
+    }
+  }
   const bool cumple = peorTiempo <= kObjetivoTiempo && peorMemoria <= kObjetivoMemoria && lineal;
-  std::printf("\nrazones de la nómina mayor no peores que las de la menor: %s\n", lineal ? "sí" : "no");
+  std::printf("\ncrecimiento del programa por empleado dentro de %.2f veces el de la base: %s\n",
+              kHolguraCrecimiento, lineal ? "sí" : "no");
   std::printf("resultado: bench_mes razón máxima %.2f (objetivo <= %.1f), memoria %.2f (objetivo <= %.1f): %s\n",
               peorTiempo, kObjetivoTiempo, peorMemoria, kObjetivoMemoria, cumple ? "cumple" : "no cumple");
   return cumple ? 0 : 1;

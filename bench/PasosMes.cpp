@@ -189,11 +189,8 @@ bool Mes::Nomina(std::vector<std::pair<Medida, Medida>> &r) {
   long filas = 0;
   bool ok = Medir([&] { return NominaCruda(Archivo("DBTarvine.mdb"), &filas); }, &b) && filas == filas_;
   ok = ok && Medir([&] {
-    FrmEmpleados f(gSvrDatos());
-    f.ExportaAFIP = true;
-    f.cCuit = kCuitSintetico;
-    f.cNombre = "ACME SA";
-    f.cPeriodo = kPeriodo;
+    // The company exports to the tax agency: the form reads its lists too.
+    FrmEmpleados f(gSvrDatos(), ContextoDJ{kCuitSintetico, "ACME SA", kPeriodo, 0, true, false, {}});
     f.Cargar();
     f.show();
     QApplication::processEvents();

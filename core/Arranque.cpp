@@ -5,6 +5,10 @@ GanchosPrograma &Ganchos() {
   return g;
 }
 
+void LlamarLimpiarArchivosDeTrabajo(const QString &carpetaDatos) {
+  if (Ganchos().LimpiarArchivosDeTrabajo) Ganchos().LimpiarArchivosDeTrabajo(carpetaDatos);
+}
+
 void LlamarVerificarActualizacion(bool silencioso) {
   if (Ganchos().VerificarActualizacion) Ganchos().VerificarActualizacion(silencioso);
 }

@@ -9,6 +9,9 @@
 #include <functional>
 
 struct GanchosPrograma {
+  // Removes from the data folder the work files that a run stopped midway
+  // left there; start-up calls it before it opens the database.
+  std::function<void(const QString &carpetaDatos)> LimpiarArchivosDeTrabajo;
   // Starts the update check of the web service and returns (the answer is
   // handled when it comes); `silencioso` true at start-up (nothing shown
   // unless a newer version exists), false from the menu.
@@ -32,6 +35,7 @@ struct GanchosPrograma {
 GanchosPrograma &Ganchos();
 
 // Callers use these: each runs its hook when set.
+void LlamarLimpiarArchivosDeTrabajo(const QString &carpetaDatos);
 void LlamarVerificarActualizacion(bool silencioso);
 bool LlamarActualizarBaseDatos();
 void LlamarActualizarIntereses();

@@ -5,6 +5,7 @@
 #include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/PorFilas.h"
+#include "platform/valores/Numeros.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,7 +176,7 @@ bool PasoPosterior(const QString &version) {
   if (v.size() != 6) return false;
   for (const QChar c : v)
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-  return v.toInt() > QString::fromLatin1(kPasoEntregado).toInt();
+  return numeros::EnteroOCero(v) > numeros::EnteroOCero(QString::fromLatin1(kPasoEntregado));
 }
 
 QString MensajeMasNueva(const QString &sujeto, const QString &version, int pasosPropios, int pasosConocidos) {
@@ -203,7 +204,7 @@ QString MasNuevaQueElPrograma(const QString &archivo, const QString &sujeto) {
     return QString();
   }
   if (version.isEmpty() || cuenta.isEmpty()) return QString();
-  return MensajeMasNueva(sujeto, version.first(), cuenta.first().toInt());
+  return MensajeMasNueva(sujeto, version.first(), numeros::EnteroOCero(cuenta.first()));
 }
 
 const QList<ObjetoEsquema> &ObjetosEntregados() {

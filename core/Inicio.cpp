@@ -3,7 +3,6 @@
 #include "Actualizacion.h"
 #include "Arranque.h"
 #include "BaseDelPrograma.h"
-#include "Mantenimiento.h"
 #include "Entorno.h"
 #include "Library.h"
 #include "SvrDatos.h"
@@ -180,7 +179,7 @@ FinInicio Main(const QString &carpetaPrograma, const VentanasInicio &ventanas) {
     e.CadenaConexion = CadenaConexionPrograma(carpetaPrograma, e.ClaveUsuarioBaseDatos);
 
     // The upkeep's work files left by a run that was killed or failed.
-    mantenimiento::LimpiarArchivosDeTrabajo(carpetaPrograma);
+    LlamarLimpiarArchivosDeTrabajo(carpetaPrograma);
     // From now on, the safe write records its private names in the data
     // folder, for the next start to clear when this run is stopped.
     archivos::AnotarPendientesEn(carpetaPrograma);
@@ -227,7 +226,7 @@ FinInicio Main(const QString &carpetaPrograma, const VentanasInicio &ventanas) {
     // 6. The settings values.
     RegistroConfig &reg = gRegistroConfig();
     const QString clave = ClaveRegistroPrograma();
-    reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, clave, "Version", numeros::CompletarCeros(e.Version.toDouble(), 12));
+    reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, clave, "Version", numeros::CompletarCeros(e.Version, 12));
     reg.GrabarValorRegistro(HKEY_LOCAL_MACHINE, clave, "Path", "1");
     gComprimir = LeerBandera(clave, "Comprimir", "1");
     gAutoBack = LeerBandera(clave, "AutoBack", "0");

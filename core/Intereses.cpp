@@ -5,9 +5,9 @@
 #include "XmlRecordset.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"
+#include "platform/valores/Numeros.h"
 
 #include <QDate>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QCoreApplication>
 #include <QTimer>
@@ -55,7 +55,8 @@ bool Fecha(const QString &texto, QString *fecha) {
   static const QRegularExpression forma("^([0-9]{4})-([0-9]{2})-([0-9]{2})");
   const auto m = forma.match(texto.trimmed());
   if (!m.hasMatch()) return false;
-  const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+  const QDate d(numeros::EnteroOCero(m.captured(1)), numeros::EnteroOCero(m.captured(2)),
+                numeros::EnteroOCero(m.captured(3)));
   if (!d.isValid()) return false;
   *fecha = d.toString("yyyy-MM-dd");
   return true;
@@ -64,20 +65,16 @@ bool Fecha(const QString &texto, QString *fecha) {
 bool Tasa(const QString &texto, double *valor) {
   static const QRegularExpression forma("^[0-9]+(\\.[0-9]+)?$");
   const QString t = texto.trimmed();
-  if (!forma.match(t).hasMatch()) return false;
-  bool ok = false;
-  *valor = QLocale::c().toDouble(t, &ok);
-  return ok && std::isfinite(*valor) && *valor >= 0;
+  return forma.match(t).hasMatch() && numeros::LeerNumeroPunto(t, valor) && *valor >= 0;
 }
 
 bool LeerFila(const db::Recordset &rs, FilaInteres *f) {
   if (rs.FieldCount() < 5) return false;
   static const QRegularExpression entero("^-?[0-9]{1,10}$");
   const QString id = rs.Value(0).toString().trimmed();
-  bool ok = entero.match(id).hasMatch();
-  const qint64 n = id.toLongLong();
-  ok = ok && n >= INT32_MIN && n <= INT32_MAX;
-  f->id = qint32(n);
+  qint32 n = 0;
+  const bool ok = entero.match(id).hasMatch() && numeros::LeerEntero(id, &n);
+  f->id = n;
   return ok && Fecha(rs.Value(1).toString(), &f->desde) && Fecha(rs.Value(2).toString(), &f->hasta) &&
          f->desde <= f->hasta && Tasa(rs.Value(3).toString(), &f->mensual) &&
          Tasa(rs.Value(4).toString(), &f->diario);

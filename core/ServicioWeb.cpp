@@ -6,6 +6,7 @@
 #include "XmlRecordset.h"
 #include "platform/reloj/Reloj.h"
 #include "platform/mensajes/Mensajes.h"
+#include "platform/valores/Numeros.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -168,7 +169,7 @@ struct Verificacion {
 };
 std::unique_ptr<Verificacion> gVerificacion;
 
-QString Numero(const QString &cuatro) { return ' ' + QString::number(cuatro.toInt()); }
+QString Numero(const QString &cuatro) { return ' ' + QString::number(numeros::EnteroOCero(cuatro)); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "SvrDatos.h"
 
+#include "platform/valores/Numeros.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -108,7 +110,7 @@ qint32 ResultadoExacto(const QString &origen, const QVariant &v) {
       break;
     }
     case QMetaType::QString:
-      x = v.toString().trimmed().toLongLong(&ok);
+      ok = numeros::LeerEntero(v.toString(), &x);
       break;
     default:
       x = v.toLongLong(&ok);

@@ -1,7 +1,7 @@
 #include "ArchivoDJ.h"
 
 #include "core/Library.h"
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "core/Transaccion.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/archivos/EscrituraSegura.h"
@@ -141,7 +141,7 @@ qint64 Llenar(const QString &copia, const PedidoArchivoDJ &p, const QString &com
   // The compact copy is what is delivered: it is synced, read back and
   // checked there, so the work copy itself is never synced.
   const QStringList n = cx.Textos("SELECT COUNT(*) FROM EmpleadosDJ");
-  *enArchivo = n.isEmpty() ? -1 : n.first().toLongLong();
+  *enArchivo = n.isEmpty() ? -1 : numeros::EnteroOCero(n.first());
   try {
     cx.Execute("VACUUM INTO ?1", {compacto});
   } catch (const db::DbError &e) {
@@ -175,7 +175,7 @@ void ComprobarDJS(const QString &archivo, qint64 empleados, const QString &desti
     integridad = filas.isEmpty() ? QString() : filas.first();
     if (integridad == "ok") {
       const QStringList n = cx.Textos("SELECT COUNT(*) FROM EmpleadosDJ");
-      if (!n.isEmpty()) enArchivo = n.first().toLongLong();
+      if (!n.isEmpty()) enArchivo = numeros::EnteroOCero(n.first());
     }
   } catch (const db::DbError &e) {
     RechazarEntrega(destino, "el archivo grabado no se puede leer (" + e.Description + ").");

@@ -77,9 +77,9 @@ ResumenDJ ArmarResumen(const QVariantMap &fila, const SumasResumen &sumas) {
     // cent), added, in the plain text of a sum.
     const QVariant a57 = v("AporteArt57"), a58 = v("AporteArt58"), a55 = v("AporteArt55");
     if (!db::SinValor(a57) && !db::SinValor(a58) && !db::SinValor(a55))
-      r.datos[20] = numeros::Texto(numeros::Redondear(a57.toDouble(), 2) +
-                                   numeros::Redondear(a58.toDouble(), 2) +
-                                   numeros::Redondear(a55.toDouble(), 2));
+      r.datos[20] = numeros::Texto(numeros::RedondearACentavos(a57.toDouble()) +
+                                   numeros::RedondearACentavos(a58.toDouble()) +
+                                   numeros::RedondearACentavos(a55.toDouble()));
 
     if (En(VentanaDJ::LineaExtraordinaria, periodo)) {
       r.extraordinaria.visible = true;

@@ -5,6 +5,7 @@
 #include "core/SvrDatos.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Recordset.h"
+#include "platform/valores/Numeros.h"
 
 #include <QVariantList>
 
@@ -24,7 +25,7 @@ double Suma(SvrDatos &svr, const QString &sql, const QVariantList &args) {
 
 // The sequence as the engine compares it: the text of its number.
 QVariant Secuencia(const QString &secuencia) {
-  return QVariant::fromValue(static_cast<qint16>(secuencia.trimmed().toInt()));
+  return QVariant::fromValue(static_cast<qint16>(numeros::EnteroOCero(secuencia)));
 }
 
 // Null when either side is Null, as the engine adds.

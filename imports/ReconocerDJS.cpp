@@ -1,7 +1,7 @@
 #include "imports/ReconocerDJS.h"
 
 #include "core/Library.h"
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"

@@ -24,15 +24,8 @@ bool SoloDigitos(QStringView campo) {
 }
 
 std::optional<qint32> NumeroEntero(QStringView campo) {
-  const QStringView t = campo.trimmed();
-  if (t.startsWith('+') || t.startsWith('-')) {
-    if (!SoloDigitos(t.mid(1))) return std::nullopt;
-  } else if (!SoloDigitos(t)) {
-    return std::nullopt;
-  }
-  bool ok = false;
-  const qint32 n = t.toInt(&ok);
-  if (!ok) return std::nullopt;
+  qint32 n = 0;
+  if (!numeros::LeerEntero(campo, &n)) return std::nullopt;
   return n;
 }
 

@@ -257,7 +257,7 @@ aplicacion::Filas::Paso FamiliaresDeArchivo::Siguiente(db::Recordset &n, emplead
   if (!Releer(lector_, ruta_, abierto_, leidas_, revision_, fila_)) return Fin;
   const FilaFamiliarDJKOLT &f = fila_;
   const QVariant valores[] = {f.Cuiltitu, f.TipoDoc,          f.NroDoc,  f.Parent,           f.Nombre,
-                              f.Sexo,     f.Estacivil.toInt(), f.Fec_Nac, f.Nacional.toInt(), f.FecAlta};
+                              f.Sexo,     numeros::EnteroOCero(f.Estacivil), f.Fec_Nac, numeros::EnteroOCero(f.Nacional), f.FecAlta};
   for (int i = 0; i < indices_.size(); ++i) n.SetValue(indices_[i], valores[i]);
   return Lista;
 }

@@ -2,6 +2,7 @@
 
 #include "Conversiones.h"
 #include "LineasArchivo.h"
+#include "platform/valores/Numeros.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -213,7 +214,7 @@ FilaNominaDJKOLT EmpleadoCsv(const QStringList &c, int n) {
     throw ErrorLectura(EnLinea(n, QStringLiteral("el código de actividad tiene más de 4 "
                                                  "dígitos: \"%1\".")
                                       .arg(c[27])));
-  f.CodActiv = CodigoActividad(actividad.toInt());
+  f.CodActiv = CodigoActividad(numeros::EnteroOCero(actividad));
   f.TipoContra = Hasta(c, 22, 3, n, QStringLiteral("El tipo de contratación"));
   f.Cod_Os = c[25].left(6);
   f.Adherentes = Inicial(c[20], n, QStringLiteral("La cantidad de adherentes"));

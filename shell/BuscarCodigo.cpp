@@ -1,6 +1,7 @@
 #include "BuscarCodigo.h"
 
 #include "Visualite.h"
+#include "platform/valores/Numeros.h"
 
 using namespace db;
 
@@ -13,9 +14,8 @@ CodigoBuscado BuscarCodigo(const QString &codigo, Recordset tabla, const QString
     bool buscar = true;
     QVariant valor = codigo;
     if (!claveEsTexto) {
-      bool esNumero = false;
-      const double n = codigo.trimmed().toDouble(&esNumero);
-      buscar = esNumero;
+      double n = 0;
+      buscar = numeros::LeerNumeroPunto(codigo, &n);
       valor = n;
     }
     if (buscar) {

@@ -41,7 +41,7 @@ QString Mes(const QString &periodo) {
 
 // The last digit of the sequence number (10, 11 and 12 give 0, 1 and 2).
 QString DigitoSecuencia(const QVariant &v) {
-  const QString t = QString::number(db::SinValor(v) ? 0LL : std::llround(numeros::ANumero(v)));
+  const QString t = QString::number(db::SinValor(v) ? 0LL : numeros::EnteroMasCercano(numeros::ANumero(v)));
   return t.right(1);
 }
 
@@ -53,7 +53,7 @@ QString Fecha(const QVariant &v) {
   return d.toString("ddMMyyyy");
 }
 
-double Centavos(const QVariant &v) { return numeros::Redondear(numeros::ANumero(v), 2); }
+double Centavos(const QVariant &v) { return numeros::RedondearACentavos(numeros::ANumero(v)); }
 
 // The union layout's common head: prefix, amount, CUIT and "9".
 QString CabezaGremio(const QVariant &importe, const QVariant &cuit) {
@@ -122,7 +122,7 @@ QString FormatoImporte(const QVariant &importe, int ancho) {
 }
 
 QString FormatoEntero(const QVariant &valor, int ancho) {
-  const long long n = db::SinValor(valor) ? 0 : std::llround(numeros::ANumero(valor));
+  const long long n = db::SinValor(valor) ? 0 : numeros::EnteroMasCercano(numeros::ANumero(valor));
   const QString digitos = QStringLiteral("%1").arg(n < 0 ? -n : n, ancho, 10, QLatin1Char('0'));
   return n < 0 ? QLatin1Char('-') + digitos : digitos;
 }

@@ -40,13 +40,13 @@ QVariant Campo(const db::Recordset &r, const char *nombre) {
 
 // An amount fits a field of `digitos` digits of cents.
 bool EntraImporte(double importe, int digitos) {
-  const double centavos = std::round(numeros::Redondear(importe, 2) * 100.0);
+  const double centavos = std::round(numeros::RedondearACentavos(importe) * 100.0);
   return centavos >= 0 && centavos < std::pow(10.0, digitos);
 }
 bool EntraImporte(const QVariant &v, int digitos) { return EntraImporte(numeros::ANumero(v), digitos); }
 
 bool EntraEntero(const QVariant &v, long long minimo, long long maximo) {
-  const long long n = db::SinValor(v) ? 0 : std::llround(numeros::ANumero(v));
+  const long long n = db::SinValor(v) ? 0 : numeros::EnteroMasCercano(numeros::ANumero(v));
   return n >= minimo && n <= maximo;
 }
 
@@ -146,7 +146,7 @@ Extras ExtrasDeAportes(const db::Recordset &decla, const SumasNomina &sumas, con
   }
 
   if (HayDecreto665(periodo)) {
-    const double deposito = numeros::Redondear(kTasaDecreto665 * sumas.RemuneracionImponible5(), 2);
+    const double deposito = numeros::RedondearACentavos(kTasaDecreto665 * sumas.RemuneracionImponible5());
     if (deposito <= 0) x.Mensajes.append(kEspecialCero);
     else agregar("E6", deposito);
   }

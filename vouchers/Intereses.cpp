@@ -56,7 +56,7 @@ double Fase(const QList<TasaInteres> &tasas, const QDate &inicio, const QDate &f
     d.tasa = t.PorcentajeDia;
     d.Dias = ContarDias360(desde, hasta);
     d.Tipo = tipo;
-    d.Importe = numeros::Redondear(base * (t.PorcentajeDia * d.Dias) / 100, 2);
+    d.Importe = numeros::RedondearACentavos(base * (t.PorcentajeDia * d.Dias) / 100);
     d.Interes = numeros::ImporteMiles(d.Importe);
     detalle.append(d);
     total += d.Importe;

@@ -111,7 +111,7 @@ bool EspecialEnBoleta(const QString &periodo) {
 
 double TotalAportes(const QString &periodo, const QVariant &art57, const QVariant &art58,
                     const QVariant &art55, const QVariant &especial) {
-  auto centavos = [](const QVariant &v) { return numeros::Redondear(numeros::ANumero(v), 2); };
+  auto centavos = [](const QVariant &v) { return numeros::RedondearACentavos(numeros::ANumero(v)); };
   double total = centavos(art57) + centavos(art58) + centavos(art55);
   if (EspecialEnBoleta(periodo)) total += centavos(especial);
   return total;

@@ -33,8 +33,7 @@ ContextoDJ Contexto(ModeloDJ &m) {
   c.cCuit = m.Cuit();
   c.cNombre = m.Nombre();
   c.cPeriodo = m.Periodo();
-  c.nSecuencia = quint8(m.Secuencia());
-  c.nSec = m.Secuencia();
+  c.nSecuencia = m.Secuencia();
   c.ExportaAFIP = m.ExportaAFIP();
   c.SistemaUnico = m.PagaAsignaciones();
   return c;

@@ -9,7 +9,6 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Validacion.h"
 #include "platform/ui/Ventanas.h"
-#include "shell/ContextoDJ.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -39,8 +38,9 @@ QString Celda(const QTableWidget *g, int fila, int columna) {
 
 }  // namespace
 
-FrmCopiarDJ::FrmCopiarDJ(SvrDatos &svr, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), svr_(svr) {
+FrmCopiarDJ::FrmCopiarDJ(SvrDatos &svr, const ContextoDJ &ctx, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), svr_(svr),
+      ctx_(ctx) {
   setObjectName("FrmCopiarDJ");
   setWindowTitle(QString::fromUtf8("Copiar  Declaración Jurada"));
 
@@ -105,9 +105,9 @@ FrmCopiarDJ::~FrmCopiarDJ() = default;
 
 void FrmCopiarDJ::Cargar() {
   calc_ = std::make_unique<CalcularAportes>();
-  LbEmpresa->setText(cCuit + " " + cNombre);
-  lbPeriodo->setText(cPeriodo);
-  lbSecuencia->setText(QString::number(nSecuencia));
+  LbEmpresa->setText(ctx_.cCuit + " " + ctx_.cNombre);
+  lbPeriodo->setText(ctx_.cPeriodo);
+  lbSecuencia->setText(QString::number(ctx_.nSecuencia));
   LbDjCopiar->clear();
   CargarGrillaDeclaraciones();
   resize(Pixeles(7000), Pixeles(4500));
@@ -118,13 +118,13 @@ void FrmCopiarDJ::CargarGrillaDeclaraciones() {
   MSH1->setColumnWidth(0, Pixeles(900));
   MSH1->setColumnWidth(1, Pixeles(450));
   MSH1->setRowCount(0);
-  if (rsDecla.State() != db::adStateOpen) return;
-  db::Recordset d = rsDecla.Clone();
+  if (ctx_.rsDecla.State() != db::adStateOpen) return;
+  db::Recordset d = ctx_.rsDecla.Clone();
   for (d.MoveFirst(); !d.Eof(); d.MoveNext()) {
     const QString periodo = d.Value("Periodo").toString();
     const int secuencia = d.Value("Secuencia").toInt();
     // The target itself is never offered.
-    if (periodo == cPeriodo && secuencia == nSecuencia) continue;
+    if (periodo == ctx_.cPeriodo && secuencia == ctx_.nSecuencia) continue;
     const int fila = MSH1->rowCount();
     MSH1->insertRow(fila);
     MSH1->setItem(fila, 0, new QTableWidgetItem(periodo));
@@ -144,11 +144,11 @@ void FrmCopiarDJ::Aceptar_Click() {
   const int fila = MSH1->currentRow();
   if (fila < 0) return;
   PedidoCopia p;
-  p.cuit = cCuit;
+  p.cuit = ctx_.cCuit;
   p.periodoFuente = Celda(MSH1, fila, 0);
   p.secuenciaFuente = Celda(MSH1, fila, 1).toInt();
-  p.periodoDestino = cPeriodo;
-  p.secuenciaDestino = nSecuencia;
+  p.periodoDestino = ctx_.cPeriodo;
+  p.secuenciaDestino = quint8(ctx_.nSecuencia);
   ui::BarraProgreso avance(Pbar);
   ResultadoCopia r;
   try {
@@ -177,12 +177,7 @@ void FrmCopiarDJ::Cancelar_Click() {
 
 void MostrarFrmCopiarDJ(SvrDatos &svr, QWidget *owner, const ContextoDJ &ctx,
                         const std::function<void()> &alCerrar) {
-  auto f = std::make_unique<FrmCopiarDJ>(svr, owner);
-  f->cCuit = ctx.cCuit;
-  f->cNombre = ctx.cNombre;
-  f->cPeriodo = ctx.cPeriodo;
-  f->nSecuencia = ctx.nSecuencia;
-  f->rsDecla = ctx.rsDecla;
+  auto f = std::make_unique<FrmCopiarDJ>(svr, ctx, owner);
   f->Cargar();
   ui::EjecutarModal(f.get());
   f.reset();

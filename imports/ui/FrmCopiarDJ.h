@@ -3,7 +3,7 @@
 // declaration. Modal; the rules are in CopiaDJ.h.
 #pragma once
 
-#include "platform/db/Recordset.h"
+#include "shell/ContextoDJ.h"
 
 #include <QDialog>
 #include <functional>
@@ -15,19 +15,14 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class SvrDatos;
-struct ContextoDJ;
 
 class FrmCopiarDJ : public QDialog {
   Q_OBJECT
  public:
-  // The roster is copied through `svr`.
-  explicit FrmCopiarDJ(SvrDatos &svr, QWidget *owner = nullptr);
+  // The roster of the declaration of `ctx` is replaced through `svr`; the
+  // sources offered are the other rows of its rsDecla.
+  FrmCopiarDJ(SvrDatos &svr, const ContextoDJ &ctx, QWidget *owner = nullptr);
   ~FrmCopiarDJ() override;
-
-  // Set by the opener before Cargar.
-  QString cCuit, cNombre, cPeriodo;
-  quint8 nSecuencia = 0;
-  db::Recordset rsDecla;
 
   QLabel *LbEmpresa = nullptr, *lbPeriodo = nullptr, *lbSecuencia = nullptr, *LbDjCopiar = nullptr;
   QLabel *Label2 = nullptr;
@@ -46,6 +41,7 @@ class FrmCopiarDJ : public QDialog {
  private:
   void CargarGrillaDeclaraciones();
   SvrDatos &svr_;
+  const ContextoDJ ctx_;
   std::unique_ptr<CalcularAportes> calc_;
 };
 

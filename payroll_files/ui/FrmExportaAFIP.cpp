@@ -22,7 +22,8 @@
 
 using archivo_afip::Rotulo;
 
-FrmExportaAFIP::FrmExportaAFIP(SvrDatos &svr, QWidget *parent) : QDialog(parent), svr_(svr) {
+FrmExportaAFIP::FrmExportaAFIP(SvrDatos &svr, const ContextoDJ &ctx, QWidget *parent)
+    : QDialog(parent), svr_(svr), ctx_(ctx) {
   setObjectName("FrmExportaAFIP");
   setWindowTitle(" Exportar Archivo TASIJP.TXT");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -84,8 +85,8 @@ FrmExportaAFIP::FrmExportaAFIP(SvrDatos &svr, QWidget *parent) : QDialog(parent)
 }
 
 void FrmExportaAFIP::Cargar() {
-  LbEmpresa->setText(cCuit + " " + cNombre);
-  LbPeriodo->setText(cPeriodo + "-" + QString::number(nSecuencia));
+  LbEmpresa->setText(ctx_.cCuit + " " + ctx_.cNombre);
+  LbPeriodo->setText(ctx_.cPeriodo + "-" + QString::number(ctx_.nSecuencia));
   LbRegistros->clear();
   // The user's home folder: the program's own folder is its data folder,
   // with the live database, no place for a file to hand in.
@@ -111,7 +112,8 @@ void FrmExportaAFIP::Aceptar_Click() {
   ui::BarraProgreso avance(Pbar, LbRegistros);
   try {
     PunteroEspera espera(this);
-    archivo_afip::ExportarArchivoAFIP(svr_, cCuit, cPeriodo, nSecuencia, ruta, &avance);
+    archivo_afip::ExportarArchivoAFIP(svr_, ctx_.cCuit, ctx_.cPeriodo, quint8(ctx_.nSecuencia), ruta,
+                                      &avance);
   } catch (const db::DbError &e) {
     // Nothing written: the old file, if any, stays.
     avance.Valor(0);
@@ -125,11 +127,7 @@ void FrmExportaAFIP::Aceptar_Click() {
 void MostrarFrmExportaAFIP(SvrDatos &svr, QWidget *owner, const ContextoDJ &ctx,
                            const std::function<void()> &alCerrar) {
   {
-    FrmExportaAFIP f(svr, owner);
-    f.cCuit = ctx.cCuit;
-    f.cNombre = ctx.cNombre;
-    f.cPeriodo = ctx.cPeriodo;
-    f.nSecuencia = ctx.nSecuencia;
+    FrmExportaAFIP f(svr, ctx, owner);
     f.Cargar();
     ui::EjecutarModal(&f);
   }

@@ -1,8 +1,8 @@
 // The export of the tax agency's roster file for one declaration: the user
 // picks the target ("TASIJP.TXT" in the home folder by default) and presses
 // "&Aceptar" as often as wanted; each press writes the whole file again.
-// Opened modally by the declarations form, which sets the four values
-// before it is shown; nothing comes back.
+// Opened modally by the declarations form on the declaration it hands over;
+// nothing comes back.
 #pragma once
 
 #include "shell/ContextoDJ.h"
@@ -19,15 +19,10 @@ class QPushButton;
 class FrmExportaAFIP : public QDialog {
   Q_OBJECT
  public:
-  // The roster is read through `svr`.
-  explicit FrmExportaAFIP(SvrDatos &svr, QWidget *parent = nullptr);
+  // The roster of the declaration of `ctx` is read through `svr`.
+  FrmExportaAFIP(SvrDatos &svr, const ContextoDJ &ctx, QWidget *parent = nullptr);
 
-  QString cCuit;
-  QString cNombre;
-  QString cPeriodo;
-  quint8 nSecuencia = 0;
-
-  // Form load: the labels from the four values, the default target.
+  // Form load: the labels from the declaration, the default target.
   void Cargar();
 
   QLabel *LbOrigen = nullptr;
@@ -47,6 +42,7 @@ class FrmExportaAFIP : public QDialog {
   void Aceptar_Click();
 
   SvrDatos &svr_;
+  const ContextoDJ ctx_;
 };
 
 // Opens the export over `svr` for the declaration of `ctx` modally (owner

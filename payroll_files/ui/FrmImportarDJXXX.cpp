@@ -40,8 +40,7 @@ QString Extension(const QRadioButton *o007, const QRadioButton *o008) {
 }  // namespace
 
 FrmImportarDJXXX::FrmImportarDJXXX(SvrDatos &svr, const ContextoDJ &ctx, QWidget *parent)
-    : QDialog(parent), cCuit(ctx.cCuit), cNombre(ctx.cNombre), cPeriodo(ctx.cPeriodo),
-      nSec(ctx.nSec), svr_(svr) {
+    : QDialog(parent), svr_(svr), ctx_(ctx) {
   setObjectName("FrmImportarDJXXX");
   setWindowTitle("Importación de Archivos DJKOLT.XXX");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -74,8 +73,8 @@ FrmImportarDJXXX::FrmImportarDJXXX(SvrDatos &svr, const ContextoDJ &ctx, QWidget
   setFixedWidth(Pixeles(8400));
 
   // Loading: the declaration in the labels, the first format's default path.
-  LbEmpresa->setText(cCuit + " " + cNombre);
-  LbPeriodo->setText(cPeriodo + "-" + QString::number(nSec));
+  LbEmpresa->setText(ctx_.cCuit + " " + ctx_.cNombre);
+  LbPeriodo->setText(ctx_.cPeriodo + "-" + QString::number(ctx_.nSecuencia));
   LbRegistros->clear();
   Opt007->setChecked(true);
   LbOrigen->setText(RutaPredeterminada("007"));
@@ -178,7 +177,8 @@ void FrmImportarDJXXX::Aceptar_Click() {
   int estilo = ui::vbInformation;
   try {
     const fondo::ResultadoImportacion r = fondo::ImportarNomina(
-        svr_, {cCuit, cPeriodo, nSec}, formato, QDir::fromNativeSeparators(LbOrigen->text()), calculadora_, &progreso);
+        svr_, {ctx_.cCuit, ctx_.cPeriodo, ctx_.nSecuencia}, formato,
+        QDir::fromNativeSeparators(LbOrigen->text()), calculadora_, &progreso);
     mensaje = fondo::MensajeFinal(r);
     // Employees left out are a warning to read, not the plain end.
     if (r.omitidas.cuantas > 0) estilo = ui::vbExclamation;

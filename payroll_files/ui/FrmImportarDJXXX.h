@@ -20,14 +20,8 @@ class QRadioButton;
 class FrmImportarDJXXX : public QDialog {
   Q_OBJECT
  public:
-  // The import writes the roster through `svr`.
+  // The import writes the roster of the declaration of `ctx` through `svr`.
   FrmImportarDJXXX(SvrDatos &svr, const ContextoDJ &ctx, QWidget *parent = nullptr);
-
-  // The declaration, as the opener hands it.
-  QString cCuit;
-  QString cNombre;
-  QString cPeriodo;
-  qint16 nSec = 0;
 
   QLabel *LbEmpresa = nullptr;
   QLabel *LbPeriodo = nullptr;
@@ -57,6 +51,7 @@ class FrmImportarDJXXX : public QDialog {
   void Aceptar_Click();
 
   SvrDatos &svr_;
+  const ContextoDJ ctx_;
   // One calculator for every row of the import.
   CalcularAportes calculadora_;
 };

@@ -23,7 +23,8 @@
 
 using archivo_afip::Rotulo;
 
-FrmImportarSIJP::FrmImportarSIJP(SvrDatos &svr, QWidget *parent) : QDialog(parent), svr_(svr) {
+FrmImportarSIJP::FrmImportarSIJP(SvrDatos &svr, const ContextoDJ &ctx, QWidget *parent)
+    : QDialog(parent), svr_(svr), ctx_(ctx) {
   setObjectName("FrmImportarSIJP");
   setWindowTitle("Importacion Archivo SICOS.");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -83,8 +84,8 @@ FrmImportarSIJP::FrmImportarSIJP(SvrDatos &svr, QWidget *parent) : QDialog(paren
 }
 
 void FrmImportarSIJP::Cargar() {
-  LbEmpresa->setText(cCuit + " " + cNombre);
-  lbPeriodo->setText(cPeriodo + "-" + QString::number(nSec));
+  LbEmpresa->setText(ctx_.cCuit + " " + ctx_.cNombre);
+  lbPeriodo->setText(ctx_.cPeriodo + "-" + QString::number(ctx_.nSecuencia));
   LbOrigen->setText(QDir::toNativeSeparators(QDir::homePath()));
 }
 
@@ -125,7 +126,8 @@ void FrmImportarSIJP::ImportarSicoss() {
   ui::BarraProgreso avance(Pbar);
   try {
     PunteroEspera espera(this);
-    archivo_afip::ImportarSicoss(svr_, cCuit, cPeriodo, nSec, nomina, calc_, &avance);
+    archivo_afip::ImportarSicoss(svr_, ctx_.cCuit, ctx_.cPeriodo, ctx_.nSecuencia, nomina, calc_,
+                                 &avance);
   } catch (const std::exception &e) {
     // A row that cannot be computed or a batch that cannot be written: the
     // transaction is rolled back.
@@ -139,11 +141,7 @@ void FrmImportarSIJP::ImportarSicoss() {
 void MostrarFrmImportarSIJP(SvrDatos &svr, QWidget *owner, const ContextoDJ &ctx,
                             const std::function<void()> &alCerrar) {
   {
-    FrmImportarSIJP f(svr, owner);
-    f.cCuit = ctx.cCuit;
-    f.cNombre = ctx.cNombre;
-    f.cPeriodo = ctx.cPeriodo;
-    f.nSec = ctx.nSec;
+    FrmImportarSIJP f(svr, ctx, owner);
     f.Cargar();
     ui::EjecutarModal(&f);
   }

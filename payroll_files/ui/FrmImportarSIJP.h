@@ -21,15 +21,10 @@ class QPushButton;
 class FrmImportarSIJP : public QDialog {
   Q_OBJECT
  public:
-  // The import writes the roster through `svr`.
-  explicit FrmImportarSIJP(SvrDatos &svr, QWidget *parent = nullptr);
+  // The import writes the roster of the declaration of `ctx` through `svr`.
+  FrmImportarSIJP(SvrDatos &svr, const ContextoDJ &ctx, QWidget *parent = nullptr);
 
-  QString cCuit;
-  QString cNombre;
-  QString cPeriodo;
-  qint16 nSec = 0;
-
-  // Form load: the labels from the four values; the file starts as the
+  // Form load: the labels from the declaration; the file starts as the
   // user's home folder until one is chosen.
   void Cargar();
 
@@ -49,6 +44,7 @@ class FrmImportarSIJP : public QDialog {
   void ImportarSicoss();
 
   SvrDatos &svr_;
+  const ContextoDJ ctx_;
   CalcularAportes calc_;
   // A file was chosen: until then the label shows the starting folder,
   // which names no file.

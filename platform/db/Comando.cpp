@@ -4,6 +4,7 @@
 
 #include "Autorizador.h"
 #include "RecordsetInterno.h"
+#include "platform/valores/Numeros.h"
 
 #include <QRegularExpression>
 #include <optional>
@@ -18,7 +19,7 @@ int TipoPorNombre(const QString &decl, int *tamanio) {
   static const QRegularExpression re(R"(^\s*([A-Za-z ]+?)\s*(?:\(\s*(\d+)\s*(?:,\s*\d+\s*)?\))?\s*$)");
   const auto m = re.match(decl);
   const QString nombre = (m.hasMatch() ? m.captured(1) : decl).trimmed().toUpper();
-  if (tamanio) *tamanio = m.hasMatch() && !m.captured(2).isEmpty() ? m.captured(2).toInt() : 0;
+  if (tamanio) *tamanio = m.hasMatch() && !m.captured(2).isEmpty() ? numeros::EnteroOCero(m.captured(2)) : 0;
   if (nombre.isEmpty()) return adVariant;
   if (nombre == "TEXT" || nombre == "VARCHAR" || nombre == "CHAR" || nombre == "NVARCHAR" ||
       nombre == "STRING" || nombre == "CHARACTER")

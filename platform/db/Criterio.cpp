@@ -1,5 +1,6 @@
 // Reading the textual form of filter and find criteria.
 #include "RecordsetInterno.h"
+#include "platform/valores/Numeros.h"
 
 #include <QDate>
 
@@ -118,9 +119,8 @@ class Lector {
     const int ini = i_;
     if (i_ < t_.size() && (t_[i_] == '-' || t_[i_] == '+')) ++i_;
     while (i_ < t_.size() && (t_[i_].isDigit() || t_[i_] == '.')) ++i_;
-    bool ok = false;
-    const double d = t_.mid(ini, i_ - ini).toDouble(&ok);
-    if (!ok) Error();
+    double d = 0;
+    if (!numeros::LeerNumeroPunto(QStringView(t_).mid(ini, i_ - ini), &d)) Error();
     if (d == double(qint64(d)) && !t_.mid(ini, i_ - ini).contains('.')) return qint64(d);
     return d;
   }

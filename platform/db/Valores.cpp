@@ -20,7 +20,7 @@ QString FechaATexto(const QVariant &v) {
 }
 
 double AjustarReal(double d, int tipo) {
-  if (tipo == adCurrency) return std::round(d * 10000.0) / 10000.0;
+  if (tipo == adCurrency) return numeros::RedondearMoneda(d);
   if (tipo == adSingle) return double(float(d));
   return d;
 }
@@ -53,12 +53,8 @@ static double ANumero(const QVariant &v, bool *ok) {
   if (v.metaType().id() == QMetaType::Bool) return v.toBool() ? -1.0 : 0.0;
   if (EsNumerico(v)) return v.toDouble();
   if (v.metaType().id() == QMetaType::QString) {
-    QString s = v.toString().trimmed();
-    double d = s.toDouble(ok);
-    if (!*ok) {
-      s.replace(',', '.');
-      d = s.toDouble(ok);
-    }
+    double d = 0;
+    *ok = numeros::LeerNumero(v.toString(), &d);
     return d;
   }
   *ok = false;

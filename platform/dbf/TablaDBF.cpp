@@ -3,6 +3,7 @@
 #include "platform/archivos/Archivos.h"
 #include "platform/db/Ado.h"
 #include "platform/dbf/Decodificador.h"
+#include "platform/valores/Numeros.h"
 
 #include <QDate>
 #include <QDir>
@@ -118,16 +119,13 @@ bool EsNulo(char tipo, const QByteArray &t) {
 // The value of a number, date or logical text that is not empty; an
 // invalid QVariant when it does not read as one.
 QVariant Convertir(const Campo &c, const QByteArray &t) {
-  bool ok = false;
   switch (c.tipo) {
     case 'N': case 'F': {
-      if (c.decimales == 0 && !t.contains('.')) {
-        const qlonglong n = t.toLongLong(&ok);
-        if (ok) return n;
-      }
-      // QByteArray reads numbers in the C locale, whatever the process's is.
-      const double d = t.toDouble(&ok);
-      return ok && std::isfinite(d) ? QVariant(d) : QVariant();
+      const QString texto = QString::fromLatin1(t);
+      qint64 n = 0;
+      if (c.decimales == 0 && !t.contains('.') && numeros::LeerEntero(texto, &n)) return n;
+      double d = 0;
+      return numeros::LeerNumeroPunto(texto, &d) ? QVariant(d) : QVariant();
     }
     case 'D': {
       const QDate fecha = t.size() == 8 ? QDate::fromString(QString::fromLatin1(t), "yyyyMMdd") : QDate();

@@ -38,10 +38,13 @@ QString Formatear(const QVariant &valor, Formato formato) {
       return valor.toString();
     }
     case Formato::Entero: {
+      // A text is printed rounded only when it is wholly a number.
       bool ok = false;
-      const double d = valor.toDouble(&ok);
+      double d = 0;
+      if (valor.metaType().id() == QMetaType::QString) ok = numeros::LeerNumeroPunto(valor.toString(), &d);
+      else d = valor.toDouble(&ok);
       if (!ok) return valor.toString();
-      return QString::number(qint64(numeros::Redondear(d, 0)));
+      return QString::number(qint64(numeros::RedondearAEntero(d)));
     }
     case Formato::Importe: return numeros::ImporteMiles(numeros::ANumero(valor));
     case Formato::Fecha: {

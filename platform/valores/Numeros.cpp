@@ -157,30 +157,18 @@ QString Texto(double valor) {
   return s;
 }
 
-double Redondear(double valor, int decimales) {
+// `valor` rounded to `decimales` places, halves away from zero, on its
+// 15-digit value.
+static double Redondear(double valor, int decimales) {
   bool neg;
   const double a = Redondeado(valor, decimales, &neg).toDouble();
   return neg ? -a : a;
 }
 
-double RedondearPar(double valor, int decimales) {
-  // Exact halves (at 15 significant digits) go to the even neighbour.
-  bool neg;
-  const QString arriba = Redondeado(valor, decimales, &neg);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(valor));
-  const double a15 = std::strtod(buf, nullptr);
-  const double escala = std::pow(10.0, decimales);
-  const double x = a15 * escala;
-  const double piso = std::floor(x);
-  double r;
-  if (std::fabs(x - piso - 0.5) < 1e-9 * std::max(1.0, x)) {
-    r = (std::fmod(piso, 2.0) == 0.0 ? piso : piso + 1.0) / escala;
-  } else {
-    r = arriba.toDouble();
-  }
-  return (std::signbit(valor) && r != 0.0) ? -r : r;
-}
+double RedondearACentavos(double importe) { return Redondear(importe, 2); }
+double RedondearAEntero(double valor) { return Redondear(valor, 0); }
+long long EnteroMasCercano(double valor) { return std::llround(valor); }
+double RedondearMoneda(double valor) { return std::round(valor * 10000.0) / 10000.0; }
 
 double ANumero(const QVariant &valor) {
   if (db::SinValor(valor)) return 0.0;
@@ -208,12 +196,39 @@ QString NumeroConPunto(const QVariant &valor) {
   return t;
 }
 
-bool LeerNumero(QStringView texto, double *valor) {
-  const QStringView t = texto.trimmed();
+// The readers trim the text themselves and then let Qt's C-locale
+// conversions read it: those take ASCII digits only, no thousands separator
+// and never the process's locale, and fail on overflow.
+bool LeerEntero(QStringView texto, qint64 *valor) {
   bool ok = false;
-  *valor = t.toDouble(&ok);
-  if (!ok && t.contains(u',')) *valor = t.toString().replace(u',', u'.').toDouble(&ok);
+  const qint64 n = texto.trimmed().toLongLong(&ok);
+  if (ok) *valor = n;
   return ok;
+}
+
+bool LeerEntero(QStringView texto, int *valor) {
+  bool ok = false;
+  const int n = texto.trimmed().toInt(&ok);
+  if (ok) *valor = n;
+  return ok;
+}
+
+int EnteroOCero(QStringView texto) {
+  int n = 0;
+  return LeerEntero(texto, &n) ? n : 0;
+}
+
+bool LeerNumeroPunto(QStringView texto, double *valor) {
+  bool ok = false;
+  const double d = texto.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(d)) return false;
+  *valor = d;
+  return true;
+}
+
+bool LeerNumero(QStringView texto, double *valor) {
+  if (LeerNumeroPunto(texto, valor)) return true;
+  return texto.contains(u',') && LeerNumeroPunto(texto.toString().replace(u',', u'.'), valor);
 }
 
 static bool LeeComoNumero(const QVariant &v, double *d) {
@@ -230,7 +245,7 @@ static bool LeeComoNumero(const QVariant &v, double *d) {
   return ok;
 }
 
-// A number read from a text must be finite ("inf" and "nan" are no numbers).
+// A number of any kind must be finite here (a stored infinity counts as 0).
 static bool LeeComoNumeroFinito(const QVariant &v, double *d) {
   return LeeComoNumero(v, d) && std::isfinite(*d);
 }

@@ -1,6 +1,7 @@
 // How the program reads and writes numbers: the one place where amounts are
-// turned into texts for the screen, for reports and for outside files, and
-// texts back into numbers.
+// turned into texts for the screen, for reports and for outside files, where
+// texts (typed, stored or read from a file) are turned back into numbers, and
+// where amounts are rounded.
 //
 // Amounts are doubles. Before rounding to cents a value is taken at 15
 // significant digits (the precision a double reliably holds), so that 2.675
@@ -21,9 +22,30 @@ namespace numeros {
 double Val(QStringView texto);
 double Val(const QString &texto);
 
-// The whole text (blanks around it ignored) as a number, with a decimal
-// point or a decimal comma ("12.5", "12,5"): false when the text is not
-// entirely one number ("12abc", "1.234,5", "").
+// ---- A whole text as a number ----------------------------------------------
+// One rule for the readers below, whatever the process's locale:
+// - blanks around the number (spaces, tabs, line ends, no-break spaces) are
+//   ignored; an empty or blank text is no number;
+// - an optional sign, then ASCII digits; no thousands separators ("1,234"
+//   and "1 234" are no numbers) and nothing after the number ("12abc");
+// - the decimal separator is a point; only LeerNumero also takes a comma;
+// - a number beyond the range of what is asked for (an int past
+//   2147483647, a double past 1.8e308) is no number: it never wraps nor
+//   saturates; "inf" and "nan" are no numbers.
+// On false the output is left as it was.
+
+// A whole number: "12", " -7 ", "+007"; not "1.0", "1e3".
+bool LeerEntero(QStringView texto, int *valor);
+bool LeerEntero(QStringView texto, qint64 *valor);
+// The whole number of the text, or 0 when it is none.
+int EnteroOCero(QStringView texto);
+
+// A number with a decimal point and an optional exponent: "12.5", ".5",
+// "1e3"; not "12,5".
+bool LeerNumeroPunto(QStringView texto, double *valor);
+
+// A number with a decimal point or a decimal comma ("12.5", "12,5"); not
+// "1.234,5".
 bool LeerNumero(QStringView texto, double *valor);
 
 // The leading number of a text in an outside file: as Val, but reading
@@ -60,10 +82,19 @@ QString NumeroConPunto(const QVariant &valor);
 // nothing is cut.
 QString CompletarCeros(const QVariant &valor, qint16 ancho);
 
-// Rounds to `decimales` places, halves away from zero (on the 15-digit value).
-double Redondear(double valor, int decimales);
-// Rounds to `decimales` places, halves to even (the run time's Round).
-double RedondearPar(double valor, int decimales);
+// ---- Rounding, one helper per kind -------------------------------------------
+// An amount to whole cents, halves away from zero on its 15-digit value
+// (2.675 gives 2.68), as Importe shows it: what a voucher deposits, the
+// interest of each stretch, the sums of a declaration's summary.
+double RedondearACentavos(double importe);
+// A value to a whole number, halves away from zero on its 15-digit value
+// (2.5 gives 3, 2.4999999999999996 gives 3): a report's whole-number column.
+double RedondearAEntero(double valor);
+// A value to the nearest whole number, halves away from zero on its binary
+// value (2.4999999999999996 gives 2): the whole fields of a payment code.
+long long EnteroMasCercano(double valor);
+// A value of a currency column to the four decimals the column keeps.
+double RedondearMoneda(double valor);
 
 // A value (number, text, Null) as a number: Null and Empty are 0, texts are
 // read with Val.

@@ -103,7 +103,8 @@ bool ChequeosEmpleado::ChequearCampo(int Index, bool &Cancel) {
     case kCuil:
       // Only a new employee's CUIL is tested; a saved row keeps its own.
       if (f_.modo() == FormularioRegistro::Agregando)
-        Cancel = !ValidarCuil(f_.Servidor(), t->Text(), f_.cCuit, f_.cPeriodo, qint16(f_.nSecuencia));
+        Cancel = !ValidarCuil(f_.Servidor(), t->Text(), f_.ctx_.cCuit, f_.ctx_.cPeriodo,
+                              f_.ctx_.nSecuencia);
       return true;
 
     default:
@@ -121,13 +122,13 @@ bool ChequeosEmpleado::ChequearBases(int Index, bool &Cancel) {
   if (Index == kRemuneracion4) {
     Copiar(kRemuneracion4, kBaseObraSocial);
   } else {
-    if (BaseOSComoZUR(f_.cPeriodo)) {
+    if (BaseOSComoZUR(f_.ctx_.cPeriodo)) {
       Copiar(kBaseObraSocial, kRemuneracionZUR);
       if (f_.HayFilaActual()) f_.Lista().SetValue("RemuneracionZUR", f_.ValorBase(kBaseObraSocial));
     }
     // In the agreement's months the union base may not be below it; the
     // field's mark stays as it was.
-    if (VentanaAcuerdo(f_.cPeriodo) && f_.ValorBase(kDecreto) > 0 &&
+    if (VentanaAcuerdo(f_.ctx_.cPeriodo) && f_.ValorBase(kDecreto) > 0 &&
         f_.ValorBase(kRemuneracionZUR) < f_.ValorBase(kDecreto)) {
       ui::MsgBox(kMensajeAcuerdo, ui::vbCritical);
       Cancel = true;

@@ -28,8 +28,8 @@ namespace {
 constexpr int kSolapaFamilia = 2;
 }  // namespace
 
-FrmEmpleados::FrmEmpleados(SvrDatos &svr, QWidget *owner)
-    : FormularioRegistro(svr, owner), modelo_(svr) {
+FrmEmpleados::FrmEmpleados(SvrDatos &svr, const ContextoDJ &ctx, QWidget *owner)
+    : FormularioRegistro(svr, owner), ctx_(ctx), modelo_(svr) {
   setObjectName("FrmEmpleados");
   setWindowTitle("Actualizar Nómina de Empleados");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -71,7 +71,7 @@ FrmEmpleados::FrmEmpleados(SvrDatos &svr, QWidget *owner)
 }
 
 void FrmEmpleados::Cargar() {
-  modelo_.Declaracion = {cCuit, cPeriodo, nSecuencia, ExportaAFIP};
+  modelo_.Declaracion = {ctx_.cCuit, ctx_.cPeriodo, quint8(ctx_.nSecuencia), ctx_.ExportaAFIP};
   Form_Load();
 }
 
@@ -80,7 +80,7 @@ void FrmEmpleados::Cargar() {
 
 void FrmEmpleados::AbrirTablasAuxiliares() {
   modelo_.AbrirAuxiliares();
-  if (ExportaAFIP)
+  if (ctx_.ExportaAFIP)
     combosAF_.Cargar([this](const QString &nombre) { return TablaAuxiliar(nombre); });
 }
 
@@ -94,13 +94,13 @@ Recordset FrmEmpleados::LeerLista() {
   // and Borrar off) and nothing blank can reach the database.
   Recordset rs = modelo_.Leer();
 
-  LbEmpresa->setText(cCuit + " " + cNombre);
-  lbPeriodo->setText(cPeriodo);
-  lbSecuencia->setText(QString::number(nSecuencia));
+  LbEmpresa->setText(ctx_.cCuit + " " + ctx_.cNombre);
+  lbPeriodo->setText(ctx_.cPeriodo);
+  lbSecuencia->setText(QString::number(ctx_.nSecuencia));
   // Hidden tabs keep their numbers.
-  SSTab1->setTabVisible(3, ExportaAFIP);
-  SSTab1->setTabVisible(2, !SistemaUnico);
-  acuerdoEspecial_ = AcuerdoEspecial(cCuit, cPeriodo);
+  SSTab1->setTabVisible(3, ctx_.ExportaAFIP);
+  SSTab1->setTabVisible(2, !ctx_.SistemaUnico);
+  acuerdoEspecial_ = AcuerdoEspecial(ctx_.cCuit, ctx_.cPeriodo);
   chkKorvel->setVisible(acuerdoEspecial_);
   lbkorvel->setVisible(acuerdoEspecial_);
   AplicarDisenoPeriodo();
@@ -109,7 +109,7 @@ Recordset FrmEmpleados::LeerLista() {
 }
 
 void FrmEmpleados::AplicarDisenoPeriodo() {
-  const DisenoPeriodo d = DisenoDelPeriodo(cPeriodo);
+  const DisenoPeriodo d = DisenoDelPeriodo(ctx_.cPeriodo);
   txtCampos.value(campos::kRemuneracionZUR)->setVisible(d.zurVisible);
   Label2.value(34)->setVisible(d.zurVisible);
   Label2.value(1)->setText(d.rotuloBaseOS);
@@ -118,7 +118,7 @@ void FrmEmpleados::AplicarDisenoPeriodo() {
   txtCampos.value(campos::kDecreto)->setVisible(d.campo34);
   txtCampos.value(campos::kAumentoSalario)->setVisible(d.campo9);
   lbDecreto14->setBuddy(txtCampos.value(d.campo9 ? campos::kAumentoSalario : campos::kDecreto));
-  const RotulosTasas r = RotulosDelPeriodo(cPeriodo);
+  const RotulosTasas r = RotulosDelPeriodo(ctx_.cPeriodo);
   aportes_.PonerRotulos(r);
 }
 
@@ -133,7 +133,7 @@ QString FrmEmpleados::ColumnaBuscador(int) const { return "Nombre"; }
 
 void FrmEmpleados::AlMostrarRegistro() {
   const bool hay = HayFilaActual();
-  if (ExportaAFIP) combosAF_.Mostrar(Lista(), hay, nuevoEnCurso_);
+  if (ctx_.ExportaAFIP) combosAF_.Mostrar(Lista(), hay, nuevoEnCurso_);
   MostrarAportes();
   if (acuerdoEspecial_) {
     const QVariant marca = hay ? Lista().Value("idSituacionRevistaSSS") : Null();
@@ -144,7 +144,7 @@ void FrmEmpleados::AlMostrarRegistro() {
 }
 
 void FrmEmpleados::AlGuardarCampos() {
-  if (ExportaAFIP) combosAF_.Guardar(Lista());
+  if (ctx_.ExportaAFIP) combosAF_.Guardar(Lista());
   if (acuerdoEspecial_)
     Lista().SetValue("idSituacionRevistaSSS", chkKorvel->isChecked() ? kMarcaEmpleadorEspecial : 0);
   if (limpiarMarca_) Lista().SetValue("ControlImportacionAFIP", false);
@@ -321,16 +321,9 @@ void FrmEmpleados::Imprimir_Click() {
 
 // ---------------------------------------------------------------------------
 
-void MostrarFrmEmpleados(SvrDatos &svr, QWidget *owner, bool ExportaAFIP, bool SistemaUnico,
-                         const QString &cCuit, const QString &cNombre, const QString &cPeriodo,
-                         quint8 nSecuencia, const std::function<void()> &alCerrar) {
-  std::unique_ptr<FrmEmpleados> f = std::make_unique<FrmEmpleados>(svr, owner);
-  f->ExportaAFIP = ExportaAFIP;
-  f->SistemaUnico = SistemaUnico;
-  f->cCuit = cCuit;
-  f->cNombre = cNombre;
-  f->cPeriodo = cPeriodo;
-  f->nSecuencia = nSecuencia;
+void MostrarFrmEmpleados(SvrDatos &svr, QWidget *owner, const ContextoDJ &ctx,
+                         const std::function<void()> &alCerrar) {
+  std::unique_ptr<FrmEmpleados> f = std::make_unique<FrmEmpleados>(svr, ctx, owner);
   try {
     f->Cargar();
   } catch (const std::exception &e) {

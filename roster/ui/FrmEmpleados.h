@@ -5,8 +5,9 @@
 // family members (FamiliaresEmpleado.h, a part the form composes), 3 the tax
 // agency's data of the row.
 //
-// The declarations form opens it with MostrarFrmEmpleados: it sets the six
-// public values, the form reads its lookups and the roster, and after the
+// The declarations form opens it with MostrarFrmEmpleados on the declaration
+// it hands over (a ContextoDJ: the company's CUIT, name and flags, the period
+// and the sequence); the form reads its lookups and the roster, and after the
 // form has closed the declarations form recomputes its totals from the
 // stored rows. Nothing is handed back.
 //
@@ -28,6 +29,7 @@
 #include "shell/FormularioRegistro.h"
 #include "roster/ModeloEmpleados.h"
 #include "roster/ReglasEmpleados.h"
+#include "shell/ContextoDJ.h"
 
 #include <QMap>
 #include <functional>
@@ -43,16 +45,9 @@ class FrmEmpleados : public FormularioRegistro {
   friend class ChequeosEmpleado;
 
  public:
-  // The hand-off, set by the opener before Cargar.
-  bool ExportaAFIP = false;
-  bool SistemaUnico = false;
-  QString cCuit;
-  QString cNombre;
-  QString cPeriodo;
-  quint8 nSecuencia = 0;
-
-  // Builds the controls; nothing is read until Cargar, through `svr`.
-  explicit FrmEmpleados(SvrDatos &svr, QWidget *owner = nullptr);
+  // Builds the controls for the declaration of `ctx`; nothing is read until
+  // Cargar, through `svr`.
+  FrmEmpleados(SvrDatos &svr, const ContextoDJ &ctx, QWidget *owner = nullptr);
 
   // Opens the lookups and the roster and shows the first row, browsing. An
   // error reaches the caller.
@@ -143,6 +138,7 @@ class FrmEmpleados : public FormularioRegistro {
   // The shown employee's CUIL: empty with no employee shown.
   QString CuilTitular() const;
 
+  const ContextoDJ ctx_;
   bool acuerdoEspecial_ = false;
   bool limpiarMarca_ = false;
   bool nuevoEnCurso_ = false;  // the new row's defaults are being shown
@@ -157,6 +153,5 @@ class FrmEmpleados : public FormularioRegistro {
 // on the data server `svr`, with `owner` as owner, shows it modal and, once
 // it has closed, runs `alCerrar`. An error of the load is shown (its
 // description) and nothing runs.
-void MostrarFrmEmpleados(SvrDatos &svr, QWidget *owner, bool ExportaAFIP, bool SistemaUnico,
-                         const QString &cCuit, const QString &cNombre, const QString &cPeriodo,
-                         quint8 nSecuencia, const std::function<void()> &alCerrar);
+void MostrarFrmEmpleados(SvrDatos &svr, QWidget *owner, const ContextoDJ &ctx,
+                         const std::function<void()> &alCerrar);

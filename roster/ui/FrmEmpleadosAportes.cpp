@@ -48,8 +48,8 @@ void FrmEmpleados::CalcularAportesEmpleado() {
   // to the fields, which the save stores.
   modelo_.Calcular(c);
   const CalcularAportes &calc = modelo_.Calculadora();
-  if (AumentoCalculado(cPeriodo)) PonerNumero(kAumentoSalario, calc.IO_Aumento);
-  if (DecretoCalculado(cPeriodo)) PonerNumero(kDecreto, calc.IO_Decreto);
+  if (AumentoCalculado(ctx_.cPeriodo)) PonerNumero(kAumentoSalario, calc.IO_Aumento);
+  if (DecretoCalculado(ctx_.cPeriodo)) PonerNumero(kDecreto, calc.IO_Decreto);
   PonerNumero(kAdicionalObraSocial, calc.IO_ImpAdicional);
   txtCampos.value(kObraSocial)->setText(calc.I_CodOS);
   MostrarAportes();
@@ -67,7 +67,7 @@ void FrmEmpleados::SumarRemuneracionesAFIP() {
     partes << ValorBase(i);
   const SumaAFIP r = SumarPartesAFIP(partes, ValorBase(kNoRemunerativo),
                                      cboCampos.value(kCantidadHoras)->currentIndex() == 0,
-                                     ValorMostrado(kRemuneracion4), cPeriodo);
+                                     ValorMostrado(kRemuneracion4), ctx_.cPeriodo);
   Recordset &l = Lista();
   l.SetValue("RemuneracionTotal", r.T);
   l.SetValue("AF_RemuneracionImponibleAportes", r.S);
@@ -91,9 +91,9 @@ void FrmEmpleados::cboCampos_Click(int Index) {
   // Only a change made while the row is added or modified counts.
   if (Index != kCantidadHoras || modo_ == Consultando) return;
   const bool jornadaCompleta = cboCampos.value(kCantidadHoras)->currentIndex() != 0;
-  if (ExtraordinarioPorJornada(cPeriodo))
+  if (ExtraordinarioPorJornada(ctx_.cPeriodo))
     PonerNumero(kAumentoSalario,
-                modelo_.Calculadora().SacaImporteExtraordinario2008(cPeriodo, jornadaCompleta));
-  if (BaseMinimaPorJornada(cPeriodo) && ValorMostrado(kBaseObraSocial) < 1)
-    PonerNumero(kBaseObraSocial, SacaRemuneracionMinima(cPeriodo));
+                modelo_.Calculadora().SacaImporteExtraordinario2008(ctx_.cPeriodo, jornadaCompleta));
+  if (BaseMinimaPorJornada(ctx_.cPeriodo) && ValorMostrado(kBaseObraSocial) < 1)
+    PonerNumero(kBaseObraSocial, SacaRemuneracionMinima(ctx_.cPeriodo));
 }

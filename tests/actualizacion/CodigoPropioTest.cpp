@@ -7,7 +7,7 @@
 #include "core/Actualizacion.h"
 #include "core/BaseDelPrograma.h"
 #include "core/Inicio.h"
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "platform/db/Conexion.h"
 #include "platform/ui/Mensajes.h"
 #include "tests/support/Falla.h"

@@ -2,7 +2,7 @@
 // exactly, so the check of a file cannot drift from what the program ships.
 #include "core/BaseDelPrograma.h"
 #include "core/NominaDeDeclaracion.h"
-#include "tests/mantenimiento/Comun.h"
+#include "tests/maintenance/Comun.h"
 
 #include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"

@@ -8,6 +8,7 @@
 #include "core/NominaDeDeclaracion.h"
 #include "core/SvrDatos.h"
 #include "core/VerificaCR.h"
+#include "maintenance/ui/Mantenimiento.h"
 #include "platform/db/Conexion.h"
 #include "platform/settings/RegistroConfig.h"
 #include "platform/ui/Mensajes.h"
@@ -203,8 +204,10 @@ TEST_F(InicioTest, BaseQueNoEsDelProgramaTerminaSinEscribirNada) {
 }
 
 // The upkeep's work folders and files left by a killed run go at the next
-// start; the database's own journal stays for the engine.
+// start, once the upkeep's hooks are connected as the program connects them;
+// the database's own journal stays for the engine.
 TEST_F(InicioTest, ArranqueBorraLosArchivosDeTrabajoDeUnaCorridaInterrumpida) {
+  ConectarGanchosMantenimiento(gSvrDatos());
   QDir(programa.ruta()).mkpath(".restaurarQwE123/sub");
   Escribir(programa.archivo(".restaurarQwE123/DBTarvine.mdb"), "a medias");
   Escribir(programa.archivo("TempMante.mdb"), "a medias");
@@ -442,6 +445,10 @@ TEST_F(InicioTest, LosGanchosVanEnSuLugar) {
   Sql("INSERT INTO DeclaracionesJuradas (CUIT, Periodo, Secuencia) VALUES (NULL, '2024/02', 0)");
   if (HayTabla("Interes")) Sql("DROP TABLE Interes");
   QStringList orden;
+  Ganchos().LimpiarArchivosDeTrabajo = [&](const QString &carpeta) {
+    orden << "trabajo";
+    EXPECT_EQ(carpeta, programa.ruta());
+  };
   Ganchos().VerificarActualizacion = [&](bool silencioso) {
     orden << QString("version %1").arg(silencioso);
     // Before the cleanup: the header without key is still there.
@@ -459,7 +466,7 @@ TEST_F(InicioTest, LosGanchosVanEnSuLugar) {
     EXPECT_TRUE(HayTabla("Interes"));
   };
   ASSERT_EQ(Main(programa.ruta(), [&] { orden << "ventanas"; }), FinInicio::Listo);
-  EXPECT_EQ(orden, QStringList({"version 1", "esquema", "intereses", "ventanas"}));
+  EXPECT_EQ(orden, QStringList({"trabajo", "version 1", "esquema", "intereses", "ventanas"}));
 }
 
 TEST_F(InicioTest, UnPasoDeEsquemaFallidoTermina) {

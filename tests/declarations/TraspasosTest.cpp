@@ -356,7 +356,6 @@ TEST_F(TraspasosTest, CadaBotonAbreSuFormularioConLaDeclaracionMostrada) {
     EXPECT_EQ(a.ctx.cNombre, "ACME SA");
     EXPECT_EQ(a.ctx.cPeriodo, "2019/10");
     EXPECT_EQ(a.ctx.nSecuencia, 1);
-    EXPECT_EQ(a.ctx.nSec, 1);
     EXPECT_TRUE(a.ctx.ExportaAFIP);
     EXPECT_TRUE(a.ctx.SistemaUnico);
     if (QString(c.forma) == "FrmCopiarDJ") { EXPECT_EQ(a.ctx.rsDecla.RecordCount(), 2); }
@@ -420,14 +419,14 @@ TEST_F(TraspasosTest, ElLanzadorDelProgramaAbreElFormularioDeCadaBoton) {
   Empresa(kAcme);
   QString visto;
   ui::prueba::SiguienteDialogo([&](QDialog *d) {
-    auto *e = qobject_cast<FrmEmpleados *>(d);
-    ASSERT_TRUE(e);
-    visto = e->cCuit + " " + e->cPeriodo + "-" + QString::number(e->nSecuencia);
+    ASSERT_TRUE(qobject_cast<FrmEmpleados *>(d));
+    visto = d->findChild<QLabel *>("LbEmpresa")->text() + " " + d->findChild<QLabel *>("lbPeriodo")->text() +
+            "-" + d->findChild<QLabel *>("lbSecuencia")->text();
     EXPECT_EQ(d->parentWidget(), f.get());
     d->close();
   });
   Clic("CmNomina");
-  EXPECT_EQ(visto, QString(kAcme) + " 2019/10-1");
+  EXPECT_EQ(visto, QString(kAcme) + " ACME SA 2019/10-1");
   EXPECT_TRUE(Recalculada());
 
   // The roster copy, without owner, gets the shown declaration.

@@ -2,7 +2,7 @@
 // writes outside the engine through it (the backup archive, the exchange
 // file as a database and as a zip, the tax agency's payroll file), each
 // write, sync and rename failing in turn.
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "core/SvrDatos.h"
 #include "declarations/ArchivoDJ.h"
 #include "payroll_files/ArchivoAFIP.h"

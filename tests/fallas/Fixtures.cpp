@@ -1,6 +1,6 @@
 #include "tests/fallas/Fixtures.h"
 
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "tests/support/Acotado.h"
 #include "tests/support/Falla.h"
 #include "tests/support/Prueba.h"

@@ -3,7 +3,7 @@
 // works or says why in Spanish, naming the file; none aborts, none calls a
 // sound backup damaged, and a failure changes nothing. Each runs in a
 // bounded child process.
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "platform/db/Ado.h"
 #include "tests/fallas/FallasHilos.h"
 #include "tests/fallas/Fixtures.h"
@@ -102,6 +102,10 @@ void LimitarDescriptores(int libres) {
 // is the restored file's check, which names the backup and the lack of
 // descriptors.
 TEST_F(MantenimientoSinRecursos, ConPocosDescriptoresNuncaLlamaInvalidoAUnResguardoSano) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers check an object's type through a pipe of their own, which a process out of "
+                  "descriptors cannot open: every check would fail";
+#endif
   QTemporaryDir trabajo(barrido::CarpetaRapida() + "/pocos-descriptores-XXXXXX");
   ASSERT_TRUE(trabajo.isValid());
   const QString carpetaRun = trabajo.filePath("programa");

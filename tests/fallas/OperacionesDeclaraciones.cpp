@@ -1,6 +1,6 @@
 // Rows of the sweep on declarations: through the declarations form's model
 // (ModeloDJ) as the form drives it, the vouchers' register and the purge.
-#include "core/Depuracion.h"
+#include "maintenance/Depuracion.h"
 #include "core/SvrDatos.h"
 #include "declarations/ModeloDJ.h"
 #include "platform/db/Ado.h"

@@ -1,7 +1,7 @@
 // Rows of the sweep that replace the database file: the compaction and the
 // restore of a backup, as the upkeep windows call them (the data server's
 // connection closed).
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "declarations/ArchivoDJ.h"
 #include "tests/support/Falla.h"
 #include "tests/fallas/Fixtures.h"

@@ -4,7 +4,7 @@
 // backup stopped at any of its calls leaves in the backup folder, once the
 // next start cleared it, nothing but the old archive or the new one.
 #include "core/Entorno.h"
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "core/SvrDatos.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/archivos/EscrituraSegura.h"

@@ -6,7 +6,7 @@
 // journal beside the live file; or the live file is gone and only that
 // journal is left, which the next file of that name would take for its own.
 #include "core/BaseDelPrograma.h"
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"
 #include "tests/fallas/FallasArchivo.h"

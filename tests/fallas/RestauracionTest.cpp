@@ -5,7 +5,7 @@
 // writes to the live file never reach it. And the restore beside another
 // writer: one killed half-way, one still writing.
 #include "core/Entorno.h"
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "core/SvrDatos.h"
 #include "platform/db/Ado.h"
 #include "tests/fallas/FallasArchivo.h"

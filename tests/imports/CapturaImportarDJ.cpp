@@ -79,14 +79,14 @@ int main(int argc, char **argv) {
     dbf->show();
   }
 
-  auto *copiar = new FrmCopiarDJ(gSvrDatos());
-  copiar->cCuit = "30-71234567-1";
-  copiar->cNombre = "DISTRIBUIDORA DEL OESTE S.A.";
-  copiar->cPeriodo = "2021/08";
-  copiar->nSecuencia = 0;
-  copiar->rsDecla = gSvrDatos().ObtenerRecordset(
+  ContextoDJ ctx;
+  ctx.cCuit = "30-71234567-1";
+  ctx.cNombre = "DISTRIBUIDORA DEL OESTE S.A.";
+  ctx.cPeriodo = "2021/08";
+  ctx.rsDecla = gSvrDatos().ObtenerRecordset(
       "SELECT * FROM DeclaracionesJuradas WHERE CUIT = '30-71234567-1' ORDER BY Periodo, Secuencia", false,
       db::adCmdText);
+  auto *copiar = new FrmCopiarDJ(gSvrDatos(), ctx);
   copiar->Cargar();
 
   importar->show();

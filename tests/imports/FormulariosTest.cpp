@@ -280,14 +280,15 @@ TEST_F(FormulariosTest, CopiarEligeEnLaGrillaYCopia) {
       Empleado(kAcme, "2019/09", 0, "A", "Nombre, CodigodeSituacion", "'ANA', 1") +
       Empleado(kAcme, "2019/09", 0, "B", "Nombre, CodigodeSituacion", "'BETO', 7") +
       Empleado(kAcme, "2019/10", 1, "Z", "Nombre, CodigodeSituacion", "'VIEJO', 1"));
-  FrmCopiarDJ f(gSvrDatos());
-  f.cCuit = kAcme;
-  f.cNombre = "ACME SA";
-  f.cPeriodo = "2019/10";
-  f.nSecuencia = 1;
-  f.rsDecla = gSvrDatos().ObtenerRecordset(
+  ContextoDJ ctx;
+  ctx.cCuit = kAcme;
+  ctx.cNombre = "ACME SA";
+  ctx.cPeriodo = "2019/10";
+  ctx.nSecuencia = 1;
+  ctx.rsDecla = gSvrDatos().ObtenerRecordset(
       QString("SELECT * FROM DeclaracionesJuradas WHERE CUIT = '%1' ORDER BY Periodo, Secuencia").arg(kAcme), false,
       db::adCmdText);
+  FrmCopiarDJ f(gSvrDatos(), ctx);
   f.Cargar();
   f.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));

@@ -2,7 +2,7 @@
 // with the archive's entry half extracted, the declaration writer's folder
 // in the temporary folder, a shipped file half laid by the safe write) go
 // at the next start; those of another instance still at work stay.
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "imports/ReconocerDJS.h"
 #include "platform/archivos/EscrituraSegura.h"
 #include "platform/archivos/Trabajo.h"

@@ -20,21 +20,17 @@ int main(int argc, char **argv) {
     return 2;
   }
   CargarIdiomaEspanol(app);
-  FrmExportaAFIP exportar(gSvrDatos());
-  exportar.cCuit = "30-71234567-1";
-  exportar.cNombre = "PEÑA SRL";
-  exportar.cPeriodo = "2024/05";
-  exportar.nSecuencia = 0;
+  ContextoDJ ctx;
+  ctx.cCuit = "30-71234567-1";
+  ctx.cNombre = "PEÑA SRL";
+  ctx.cPeriodo = "2024/05";
+  FrmExportaAFIP exportar(gSvrDatos(), ctx);
   exportar.Cargar();
   exportar.LbOrigen->setText("/home/contador/TASIJP.TXT");
   exportar.LbRegistros->setText("128");
   exportar.Pbar->setRange(0, 129);
   exportar.Pbar->setValue(86);
-  FrmImportarSIJP importar(gSvrDatos());
-  importar.cCuit = "30-71234567-1";
-  importar.cNombre = "PEÑA SRL";
-  importar.cPeriodo = "2024/05";
-  importar.nSec = 0;
+  FrmImportarSIJP importar(gSvrDatos(), ctx);
   importar.Cargar();
   importar.LbOrigen->setText("/home/contador/SICOSS/NOMINA_202405.txt");
   int rc = 0;

@@ -38,7 +38,6 @@ class FormularioTest : public BaseImportacion {
     ctx.cCuit = kEmpresa;
     ctx.cNombre = "ACME SA";
     ctx.cPeriodo = "2019/09";
-    ctx.nSec = 0;
     bool abierto = false, cerrado = false;
     ui::prueba::SiguienteDialogo([&](QDialog *d) {
       abierto = true;

@@ -20,11 +20,12 @@ class FrmExportaAFIPTest : public BaseAFIP {
  protected:
   void SetUp() override {
     BaseAFIP::SetUp();
-    f = std::make_unique<FrmExportaAFIP>(gSvrDatos());
-    f->cCuit = kEmpresa;
-    f->cNombre = "PEÑA SRL";
-    f->cPeriodo = "2019/10";
-    f->nSecuencia = 1;
+    ContextoDJ ctx;
+    ctx.cCuit = kEmpresa;
+    ctx.cNombre = "PEÑA SRL";
+    ctx.cPeriodo = "2019/10";
+    ctx.nSecuencia = 1;
+    f = std::make_unique<FrmExportaAFIP>(gSvrDatos(), ctx);
     f->Cargar();
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));

@@ -19,11 +19,11 @@ class FrmImportarSIJPTest : public BaseAFIP {
  protected:
   void SetUp() override {
     BaseAFIP::SetUp();
-    f = std::make_unique<FrmImportarSIJP>(gSvrDatos());
-    f->cCuit = kEmpresa;
-    f->cNombre = "PEÑA SRL";
-    f->cPeriodo = "2019/10";
-    f->nSec = 0;
+    ContextoDJ ctx;
+    ctx.cCuit = kEmpresa;
+    ctx.cNombre = "PEÑA SRL";
+    ctx.cPeriodo = "2019/10";
+    f = std::make_unique<FrmImportarSIJP>(gSvrDatos(), ctx);
     f->Cargar();
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));

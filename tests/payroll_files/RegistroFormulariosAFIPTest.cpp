@@ -24,7 +24,6 @@ TEST_F(RegistroFormulariosAFIP, ElLanzadorAbreLosFormularios) {
   ctx.cNombre = "PEÑA SRL";
   ctx.cPeriodo = "2019/10";
   ctx.nSecuencia = 2;
-  ctx.nSec = 2;
   struct Caso {
     const char *forma, *periodo;
   } casos[] = {{"FrmExportaAFIP", "LbPeriodo"}, {"FrmImportarSIJP", "lbPeriodo"}};

@@ -132,6 +132,45 @@ TEST_F(Celdas, CadaTipoVaYVuelveSinCambios) {
   EXPECT_EQ(Leer("SELECT * FROM Tipos WHERE Texto = 'cambiado'").RecordCount(), id);
 }
 
+// A text put into a numeric field is read by the one rule of numbers (a
+// decimal point or comma, blanks around): a text that is no finite number is
+// a type mismatch, never a value made up from "nan" or "inf".
+TEST_F(Celdas, UnTextoEnUnCampoNumericoSeLeeComoNumero) {
+  struct Caso {
+    const char *campo, *texto;
+    QVariant valor;  // invalid: refused
+  };
+  const Caso casos[] = {
+      {"Corto", " 12 ", QVariant::fromValue<qint16>(12)},
+      {"Largo", "12,5", 12},  // halves to even, as the engine stores whole numbers
+      {"Grande", "-7", qlonglong(-7)},
+      {"Doble", "12,5", 12.5},
+      {"Doble", "1.5e3", 1500.0},
+      {"Moneda", "0,123456", 0.1235},
+      {"Marca", "2", true},
+      {"Corto", "nan", QVariant()},
+      {"Grande", "nan", QVariant()},
+      {"Grande", "inf", QVariant()},
+      {"Byte", "-inf", QVariant()},
+      {"Doble", "inf", QVariant()},
+      {"Moneda", "1e999", QVariant()},
+      {"Marca", "nan", QVariant()},
+      {"Doble", "1.234,5", QVariant()},
+      {"Largo", "12abc", QVariant()},
+  };
+  Recordset rs = Leer("SELECT * FROM Tipos");
+  for (const Caso &c : casos) {
+    rs.AddNew();
+    if (c.valor.isValid()) {
+      rs.SetValue(c.campo, QString(c.texto));
+      EXPECT_EQ(Describir(rs.Value(c.campo)), Describir(c.valor)) << c.campo << " " << c.texto;
+    } else {
+      EXPECT_THROW(rs.SetValue(c.campo, QString(c.texto)), DbError) << c.campo << " " << c.texto;
+    }
+    rs.CancelUpdate();
+  }
+}
+
 TEST_F(Celdas, LosOriginalesSonLosDeCadaCampoCambiado) {
   // Cancel: only the fields of the cancelled edit go back.
   Recordset rs = Leer("SELECT * FROM T ORDER BY Id");

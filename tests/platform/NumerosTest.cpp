@@ -65,8 +65,14 @@ TEST(Numeros, BajoUnaComaDecimalLosNumerosSeLeenYEscribenIgual) {
   EXPECT_EQ(Importe(2.675), "2,68");
   EXPECT_EQ(ImportePunto(1234.5), "1234.50");
   EXPECT_EQ(Texto(146.34), "146,34");
-  EXPECT_EQ(RedondearPar(2.5, 0), 2);
-  EXPECT_EQ(Redondear(0.125, 2), 0.13);
+  EXPECT_EQ(RedondearAEntero(2.5), 3);
+  EXPECT_EQ(RedondearACentavos(0.125), 0.13);
+  double v = 0;
+  EXPECT_TRUE(LeerNumeroPunto(u"1234.56", &v));
+  EXPECT_EQ(v, 1234.56);
+  EXPECT_FALSE(LeerNumeroPunto(u"1234,56", &v));
+  EXPECT_TRUE(LeerNumero(u"1234,56", &v));
+  EXPECT_EQ(v, 1234.56);
 }
 
 TEST(Numeros, ImportesConDosDecimales) {
@@ -96,12 +102,6 @@ TEST(Numeros, TextoYRedondeo) {
   EXPECT_EQ(Texto(10), "10");
   EXPECT_EQ(Texto(0.1 + 0.2), "0,3");
   EXPECT_EQ(Texto(-2.5), "-2,5");
-  EXPECT_EQ(Redondear(2.675, 2), 2.68);
-  EXPECT_EQ(Redondear(-2.5, 0), -3);
-  EXPECT_EQ(RedondearPar(2.5, 0), 2);
-  EXPECT_EQ(RedondearPar(3.5, 0), 4);
-  EXPECT_EQ(RedondearPar(2.345, 2), 2.34);
-  EXPECT_EQ(RedondearPar(2.346, 2), 2.35);
   EXPECT_EQ(ANumero(QVariant()), 0);
   EXPECT_EQ(ANumero(QVariant::fromValue(nullptr)), 0);
   EXPECT_EQ(ANumero(QString("12,5")), 12);
@@ -161,5 +161,90 @@ TEST(Numeros, LeerNumeroTomaElTextoEntero) {
     if (c.numero) {
       EXPECT_DOUBLE_EQ(v, c.valor) << c.texto;
     }
+  }
+}
+
+// Each kind of rounding, one table: cents and whole numbers of a report on
+// the 15-digit value, the payment code's whole fields on the binary value,
+// a currency column at four decimals.
+TEST(Numeros, CadaRedondeoPorSuClase) {
+  struct Caso {
+    double valor, centavos, entero;
+    long long cercano;
+    double moneda;
+  };
+  const Caso casos[] = {
+      {2.675, 2.68, 3, 3, 2.675},                       // 2.67499999... in binary
+      {1.005, 1.01, 1, 1, 1.005},
+      {-2.5, -2.5, -3, -3, -2.5},                       // halves away from zero
+      {0.125, 0.13, 0, 0, 0.125},
+      {2.4999999999999996, 2.5, 3, 2, 2.5},             // 15 digits against the binary value
+      {-0.004, 0, 0, 0, -0.004},
+      {999.995, 1000, 1000, 1000, 999.995},
+      {1.23456789, 1.23, 1, 1, 1.2346},
+      {0.1 + 0.2, 0.3, 0, 0, 0.3},
+  };
+  for (const Caso &c : casos) {
+    EXPECT_EQ(RedondearACentavos(c.valor), c.centavos) << c.valor;
+    EXPECT_EQ(RedondearAEntero(c.valor), c.entero) << c.valor;
+    EXPECT_EQ(EnteroMasCercano(c.valor), c.cercano) << c.valor;
+    EXPECT_EQ(RedondearMoneda(c.valor), c.moneda) << c.valor;
+  }
+  // Cents never come back as a negative zero ("-0,00").
+  EXPECT_FALSE(std::signbit(RedondearACentavos(-0.004)));
+}
+
+// Every reader of a whole text keeps one rule for blanks, signs, separators
+// and overflow: one table, the text against each reader.
+TEST(Numeros, LosLectoresDeUnTextoEnteroSiguenUnaRegla) {
+  constexpr double kNo = -12345;  // what a reader that says no leaves behind
+  struct Caso {
+    const char16_t *texto;
+    double entero;         // LeerEntero into an int, kNo when refused
+    double largo;          // LeerEntero into a qint64
+    double punto;          // LeerNumeroPunto
+    double comaOPunto;     // LeerNumero
+  };
+  const Caso casos[] = {
+      {u"12", 12, 12, 12, 12},
+      {u" \t-7 \r\n", -7, -7, -7, -7},                   // blanks around
+      {u"\u00a012\u00a0", 12, 12, 12, 12},               // no-break spaces too
+      {u"+007", 7, 7, 7, 7},
+      {u"", kNo, kNo, kNo, kNo},
+      {u"   ", kNo, kNo, kNo, kNo},
+      {u"12abc", kNo, kNo, kNo, kNo},
+      {u"1 2", kNo, kNo, kNo, kNo},
+      {u"--1", kNo, kNo, kNo, kNo},
+      {u"12.5", kNo, kNo, 12.5, 12.5},
+      {u"12,5", kNo, kNo, kNo, 12.5},                       // a comma only where asked for
+      {u"1,234", kNo, kNo, kNo, 1.234},                     // never a thousands separator
+      {u"1.234,5", kNo, kNo, kNo, kNo},
+      {u"1e3", kNo, kNo, 1000, 1000},
+      {u".5", kNo, kNo, 0.5, 0.5},
+      {u"\u0661\u0662", kNo, kNo, kNo, kNo},              // ASCII digits only
+      {u"\uff11\uff12", kNo, kNo, kNo, kNo},
+      {u"2147483647", 2147483647, 2147483647, 2147483647, 2147483647},
+      {u"2147483648", kNo, 2147483648.0, 2147483648.0, 2147483648.0},  // overflow never wraps
+      {u"-2147483649", kNo, -2147483649.0, -2147483649.0, -2147483649.0},
+      {u"9223372036854775808", kNo, kNo, 9223372036854775808.0, 9223372036854775808.0},
+      {u"1e999", kNo, kNo, kNo, kNo},                       // nor becomes infinite
+      {u"inf", kNo, kNo, kNo, kNo},
+      {u"-inf", kNo, kNo, kNo, kNo},
+      {u"nan", kNo, kNo, kNo, kNo},
+  };
+  for (const Caso &c : casos) {
+    const QString t = QString::fromUtf16(c.texto);
+    int entero = int(kNo);
+    qint64 largo = qint64(kNo);
+    double punto = kNo, comaOPunto = kNo;
+    EXPECT_EQ(LeerEntero(t, &entero), c.entero != kNo) << t.toStdString();
+    EXPECT_EQ(entero, c.entero) << t.toStdString();
+    EXPECT_EQ(EnteroOCero(t), c.entero == kNo ? 0 : c.entero) << t.toStdString();
+    EXPECT_EQ(LeerEntero(t, &largo), c.largo != kNo) << t.toStdString();
+    EXPECT_EQ(double(largo), c.largo) << t.toStdString();
+    EXPECT_EQ(LeerNumeroPunto(t, &punto), c.punto != kNo) << t.toStdString();
+    EXPECT_EQ(punto, c.punto) << t.toStdString();
+    EXPECT_EQ(LeerNumero(t, &comaOPunto), c.comaOPunto != kNo) << t.toStdString();
+    EXPECT_EQ(comaOPunto, c.comaOPunto) << t.toStdString();
   }
 }

@@ -80,6 +80,28 @@ db::Recordset FilaAncha() {
 
 // One row of the widest values: every listing prints each of them whole,
 // and no value ends in an ellipsis.
+
+// A whole-number column rounds a number, and a text only when it is wholly
+// one; any other text ("12,5", "nan") is printed as it stands, never as a
+// number made up from it.
+TEST(ValoresEnteros, LaColumnaEnteraRedondeaSoloNumeros) {
+  const QList<QPair<QVariant, QString>> casos = {
+      {2.5, "3"},
+      {-2.5, "-3"},
+      {2.4999999999999996, "3"},  // rounded on its 15-digit value
+      {qlonglong(30469135605LL), "30469135605"},
+      {QString("12"), "12"},
+      {QString(" 7.5 "), "8"},
+      {QString("12,5"), "12,5"},
+      {QString("12abc"), "12abc"},
+      {QString("nan"), "nan"},
+      {QString("inf"), "inf"},
+      {QString("1e999"), "1e999"},
+      {db::Null(), ""},
+  };
+  for (const auto &[valor, texto] : casos)
+    EXPECT_EQ(Formatear(valor, Formato::Entero), texto) << valor.toString().toStdString();
+}
 TEST(ValoresEnteros, CadaListadoImprimeLosValoresCompletos) {
   struct Caso {
     QString archivo;

@@ -67,11 +67,12 @@ int main(int argc, char **argv) {
       " ('20-28765432-7', 'DU', 52333555, 'SOSA TOMAS', 2, '2012-04-09', 'M', 1, 1, '2015-08-01')",
       db::adCmdText);
 
-  FrmEmpleados f(gSvrDatos());
-  f.ExportaAFIP = true;
-  f.cCuit = "30-10000001-2";
-  f.cNombre = "EMPRESA EJEMPLO";
-  f.cPeriodo = "2024/05";
+  ContextoDJ ctx;
+  ctx.ExportaAFIP = true;
+  ctx.cCuit = "30-10000001-2";
+  ctx.cNombre = "EMPRESA EJEMPLO";
+  ctx.cPeriodo = "2024/05";
+  FrmEmpleados f(gSvrDatos(), ctx);
   f.Cargar();
   f.show();
   const QDir salida(QString::fromLocal8Bit(argv[2]));

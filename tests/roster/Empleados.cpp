@@ -98,8 +98,8 @@ bool EmpleadosTest::Abrir(const Declaracion &d, const std::function<void()> &pru
     }
     cerrado = !f->isVisible();
   });
-  MostrarFrmEmpleados(gSvrDatos(), declaraciones, d.exportaAFIP, d.sistemaUnico, d.cuit, d.nombre,
-                      d.periodo, d.secuencia, [&] { despuesDeCerrar = cerrado; });
+  const ContextoDJ ctx{d.cuit, d.nombre, d.periodo, d.secuencia, d.exportaAFIP, d.sistemaUnico, {}};
+  MostrarFrmEmpleados(gSvrDatos(), declaraciones, ctx, [&] { despuesDeCerrar = cerrado; });
   f = nullptr;
   return despuesDeCerrar;
 }

@@ -364,8 +364,12 @@ TEST_F(EmpleadosTest, ErrorAlAbrirSeMuestraYNoCorreElAviso) {
   gSvrDatos().Desconectar();
   gSvrDatos().cConexion = CadenaPara(config.archivo("no-existe.mdb"));
   bool corrio = false;
-  MostrarFrmEmpleados(gSvrDatos(), FormularioAbierto("FrmDeclaracionJurada"), true, false, kAcme,
-                      "ACME SA", "2024/05", 0, [&] { corrio = true; });
+  ContextoDJ ctx;
+  ctx.ExportaAFIP = true;
+  ctx.cCuit = kAcme;
+  ctx.cNombre = "ACME SA";
+  ctx.cPeriodo = "2024/05";
+  MostrarFrmEmpleados(gSvrDatos(), FormularioAbierto("FrmDeclaracionJurada"), ctx, [&] { corrio = true; });
   EXPECT_FALSE(corrio);
   ASSERT_EQ(Textos().size(), 1);
   EXPECT_FALSE(Textos().front().isEmpty());

@@ -60,7 +60,7 @@ BoletaArmada ArmarBoleta(Impresora rutina, db::Recordset &registro, const DatosF
   // The code was built from the amount rounded to the cent; the report
   // prints the same amount.
   if (d.RedondeaDeposito && !db::SinValor(fila.Value("Deposito")))
-    fila.SetValue("Deposito", numeros::Redondear(fila.Value("Deposito").toDouble(), 2));
+    fila.SetValue("Deposito", numeros::RedondearACentavos(fila.Value("Deposito").toDouble()));
   fila.Update();
 
   b.Reporte = rpt::AbrirReporte(carpeta + QLatin1Char('\\') + QString::fromLatin1(d.Archivo));

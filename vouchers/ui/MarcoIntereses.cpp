@@ -78,7 +78,7 @@ bool MarcoIntereses::PeriodoValido() const {
 
 QDate MarcoIntereses::VencimientoDelPeriodo() const {
   if (!PeriodoValido()) return QDate();
-  return intereses::Vencimiento(anio_->Text().toInt(), mes_->Text().toInt());
+  return intereses::Vencimiento(numeros::EnteroOCero(anio_->Text()), numeros::EnteroOCero(mes_->Text()));
 }
 
 void MarcoIntereses::CalcularIntereses() {

@@ -1,15 +1,14 @@
-// The upkeep and help commands of the main window's menu, plugged into the
-// program's hooks: the compaction ("&Mantenimiento") and the help file's
-// contents, search and topics, shown in the main window's help window.
+// The upkeep commands of the main window's menu, plugged into the program's
+// hooks: the backup and purge windows, and the compaction ("&Mantenimiento");
+// and start-up's clearing of the work files a stopped run left.
 #pragma once
 
-class QWidget;
 class SvrDatos;
 
-// Registers the backup, purge and about windows, which work through `svr`.
+// Registers the backup and purge windows; the backup works through `svr`.
 void RegistrarFormulariosMantenimiento(SvrDatos &svr);
 // Sets the hooks Mantenimiento (closing and reopening `svr` around the
-// compaction), AyudaContenido, AyudaBusqueda and AyudaTema.
+// compaction) and LimpiarArchivosDeTrabajo.
 void ConectarGanchosMantenimiento(SvrDatos &svr);
 
 // "&Mantenimiento": asks, then compacts the database file of the data folder

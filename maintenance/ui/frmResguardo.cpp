@@ -1,7 +1,7 @@
-#include "shell/frmResguardo.h"
+#include "maintenance/ui/frmResguardo.h"
 
 #include "core/Entorno.h"
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
 #include "shell/Formularios.h"

@@ -5,8 +5,8 @@
 #include "core/Arranque.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
-#include "shell/Mantenimiento.h"
-#include "tests/mantenimiento/Comun.h"
+#include "maintenance/ui/Mantenimiento.h"
+#include "tests/maintenance/Comun.h"
 #include "tests/zip/ArchivosZip.h"
 
 #include <QFile>

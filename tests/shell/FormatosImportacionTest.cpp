@@ -14,8 +14,8 @@
 #include "payroll_files/ui/FrmImportarDJXXX.h"
 #include "platform/texto/Windows1252.h"
 #include "platform/valores/Periodo.h"
-#include "tests/mantenimiento/Comun.h"
-#include "tests/mantenimiento/PaginaFormatos.h"
+#include "tests/maintenance/Comun.h"
+#include "tests/shell/PaginaFormatos.h"
 
 #include <QDir>
 #include <QFile>

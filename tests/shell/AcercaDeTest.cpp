@@ -6,7 +6,7 @@
 #include "platform/settings/RegistroConfig.h"
 #include "platform/ui/Mensajes.h"
 #include "shell/frmAbout.h"
-#include "tests/mantenimiento/Comun.h"
+#include "tests/maintenance/Comun.h"
 #include "tests/support/Lectura.h"
 
 #include <QDir>

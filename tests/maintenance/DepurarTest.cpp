@@ -1,10 +1,10 @@
 // The purge window driven as a user drives it: what goes and what stays on
 // two companies, the periods it refuses, and a delete that fails midway.
-#include "core/Depuracion.h"
+#include "maintenance/Depuracion.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
-#include "shell/FrmDepurar.h"
-#include "tests/mantenimiento/Comun.h"
+#include "maintenance/ui/FrmDepurar.h"
+#include "tests/maintenance/Comun.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
+#include "shell/Ayuda.h"
 #include "shell/FrmMain.h"
-#include "shell/Mantenimiento.h"
 #include "shell/VentanaAyuda.h"
 #include "tests/support/Prueba.h"
 
@@ -40,7 +40,7 @@ TEST(AyudaVentana, EnCastellanoYCentradaSobreLaVentanaPrincipal) {
   prueba::CarpetaPrograma datos({"DBTarvine.mdb", "tahelp.chm"});
   gEntorno().path = datos.ruta();
   ui::prueba::Limpiar();
-  ConectarGanchosMantenimiento(gSvrDatos());
+  ConectarGanchosAyuda();
   {
     FrmMain principal;
     principal.resize(800, 600);

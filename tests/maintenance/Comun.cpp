@@ -1,4 +1,4 @@
-#include "tests/mantenimiento/Comun.h"
+#include "tests/maintenance/Comun.h"
 
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"

@@ -2,11 +2,11 @@
 // the restores that fail without touching the live file, the default name,
 // the chooser's path and an archive that is already there.
 #include "core/BaseDelPrograma.h"
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
-#include "shell/frmResguardo.h"
-#include "tests/mantenimiento/Comun.h"
+#include "maintenance/ui/frmResguardo.h"
+#include "tests/maintenance/Comun.h"
 #include "tests/zip/ArchivosZip.h"
 
 #include <QDir>

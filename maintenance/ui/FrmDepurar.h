@@ -1,5 +1,5 @@
 // The purge window: deletes the declarations, roster rows and family
-// members of the periods before the one typed (core/Depuracion.h).
+// members of the periods before the one typed (maintenance/Depuracion.h).
 #pragma once
 
 #include <QDialog>

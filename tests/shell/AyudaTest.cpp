@@ -5,7 +5,7 @@
 #include "core/Entorno.h"
 #include "core/SvrDatos.h"
 #include "platform/ui/Mensajes.h"
-#include "shell/Mantenimiento.h"
+#include "shell/Ayuda.h"
 #include "shell/FrmMain.h"
 #include "shell/VentanaAyuda.h"
 #include "shell/cHtmlHelp.h"
@@ -123,7 +123,7 @@ TEST_F(AyudaTest, MissingFileOrTopicIsSaidInTheWindow) {
 TEST_F(AyudaTest, MainWindowMenuOpensItsOneHelpWindowOnTheNewsAndTheSearch) {
   prueba::CarpetaPrograma datos({"DBTarvine.mdb", "tahelp.chm"});
   gEntorno().path = datos.ruta();
-  ConectarGanchosMantenimiento(gSvrDatos());
+  ConectarGanchosAyuda();
   {
     FrmMain principal;
     principal.show();

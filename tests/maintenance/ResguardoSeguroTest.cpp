@@ -3,15 +3,15 @@
 // uses, an archive that would fill the disk, a database reached through a
 // link, a compaction failing on a full disk and the work files of a killed
 // run. Every outcome is read from the files through fresh connections.
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 #include "core/SvrDatos.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/db/Conexion.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/zip/Zip.h"
-#include "shell/frmResguardo.h"
+#include "maintenance/ui/frmResguardo.h"
 #include "tests/support/Falla.h"
-#include "tests/mantenimiento/Comun.h"
+#include "tests/maintenance/Comun.h"
 #include "tests/support/LimiteArchivo.h"
 #include "tests/zip/ArchivosZip.h"
 

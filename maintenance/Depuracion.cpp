@@ -1,4 +1,4 @@
-#include "core/Depuracion.h"
+#include "maintenance/Depuracion.h"
 
 #include "core/SvrDatos.h"
 #include "core/Transaccion.h"

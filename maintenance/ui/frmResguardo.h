@@ -1,5 +1,5 @@
 // The backup and restore window: zips the database file into a backup
-// archive, or puts it back from one. The rules are in core/Mantenimiento.h.
+// archive, or puts it back from one. The rules are in maintenance/Mantenimiento.h.
 #pragma once
 
 #include <QDialog>

@@ -10,7 +10,7 @@
 #include "platform/db/Ado.h"
 #include "platform/db/Recordset.h"
 #include "platform/texto/Windows1252.h"
-#include "tests/mantenimiento/PaginaFormatos.h"
+#include "tests/shell/PaginaFormatos.h"
 #include "tests/support/Falla.h"
 
 #include <QDir>

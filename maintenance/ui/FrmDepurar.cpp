@@ -1,6 +1,6 @@
-#include "shell/FrmDepurar.h"
+#include "maintenance/ui/FrmDepurar.h"
 
-#include "core/Depuracion.h"
+#include "maintenance/Depuracion.h"
 #include "platform/ui/DrakmorText.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Validacion.h"

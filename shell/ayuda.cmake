@@ -1,15 +1,13 @@
-# The upkeep windows (backup and restore, purge), the about box and the help
-# window, and the help file built from the pages under ayuda/.
-add_library(ddjj_mantenimiento STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/frmResguardo.h ${CMAKE_CURRENT_LIST_DIR}/frmResguardo.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FrmDepurar.h ${CMAKE_CURRENT_LIST_DIR}/FrmDepurar.cpp
+# The about box and the help window with their hooks, and the help file
+# built from the pages under ayuda/.
+add_library(ddjj_ayuda_ventanas STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/Ayuda.h ${CMAKE_CURRENT_LIST_DIR}/Ayuda.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frmAbout.h ${CMAKE_CURRENT_LIST_DIR}/frmAbout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cHtmlHelp.h ${CMAKE_CURRENT_LIST_DIR}/cHtmlHelp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VentanaAyuda.h ${CMAKE_CURRENT_LIST_DIR}/VentanaAyuda.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Mantenimiento.h ${CMAKE_CURRENT_LIST_DIR}/Mantenimiento.cpp
 )
-target_include_directories(ddjj_mantenimiento PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(ddjj_mantenimiento PUBLIC ddjj_shell ddjj_controles ddjj_core ddjj_platform_ui ddjj_report
+target_include_directories(ddjj_ayuda_ventanas PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(ddjj_ayuda_ventanas PUBLIC ddjj_shell ddjj_core ddjj_platform_ui ddjj_report
   Qt6::Widgets Qt6::Help)
 
 # "tahelp.chm": a Qt help file (not a Windows one) compiled by qhelpgenerator.

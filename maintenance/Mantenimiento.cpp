@@ -1,4 +1,4 @@
-#include "core/Mantenimiento.h"
+#include "maintenance/Mantenimiento.h"
 
 #include "core/BaseDelPrograma.h"
 #include "core/CarpetaDatos.h"
