@@ -33,9 +33,7 @@ bool MismoContenido(const QString &a, const QString &b) {
 // so that `destino` is either the old file or the whole new one. A failure
 // names the file and why (a full or read-only disk, a permission refused).
 void Copiar(const QString &origen, const QString &destino) {
-  QString falla;
-  if (!archivos::CopiarSeguro(origen, destino, &falla))
-    throw db::DbError(falla);
+  archivos::CopiarSeguro(origen, destino);
   QFile::setPermissions(destino, kSoloUsuario);
 }
 

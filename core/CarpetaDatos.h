@@ -19,6 +19,14 @@
 
 namespace datos {
 
+// The work folders that parts of the program make (each name is the prefix
+// of a folder made with archivos::CarpetaDeTrabajo), which the start-up
+// clears when the run that made them died: the import of a declaration
+// file's, in the data folder, and the writing of one's, in the temporary
+// folder (DirectorioTemporal).
+inline constexpr const char *kTrabajoImportar = "ImportarDJ-";
+inline constexpr const char *kTrabajoArchivoDJ = "TarvineDJ-";
+
 // The shipped files the user works in: laid once, never replaced.
 QStringList ArchivosDelUsuario();
 // The shipped files that are only read: refreshed when they change.

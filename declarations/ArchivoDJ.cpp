@@ -1,7 +1,7 @@
 #include "ArchivoDJ.h"
 
+#include "core/CarpetaDatos.h"
 #include "core/Library.h"
-#include "maintenance/Mantenimiento.h"
 #include "core/Transaccion.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/archivos/EscrituraSegura.h"
@@ -223,8 +223,11 @@ void ProbarDestino(const QString &destino, const QString &trabajo, archivos::Esc
   // stopped is ours to remove.
   const QString parte = salida.Destino() + ".part";
   if (QFileInfo(parte).isFile()) QFile::remove(parte);
-  if (!salida.Abrir())
-    throw db::DbError(MsgDestino(destino, "no se puede escribir en la carpeta (" + salida.Causa() + ")."));
+  try {
+    salida.Abrir();
+  } catch (const archivos::FallaArchivo &f) {
+    throw db::DbError(MsgDestino(destino, "no se puede escribir en la carpeta (" + f.Causa + ")."));
+  }
 }
 
 // Delivers through the safe write `salida` (its temporary file holding the
@@ -244,16 +247,15 @@ void Entregar(archivos::EscrituraSegura &salida, const QString &origen, const QS
       const qint64 n = entrada.read(bufer.data(), bufer.size());
       if (n < 0) throw db::DbError(MsgDestino(destino, "no se puede leer el archivo generado."));
       if (n == 0) break;
-      if (!salida.Escribir(QByteArrayView(bufer.constData(), n))) throw db::DbError(salida.Mensaje());
+      salida.Escribir(QByteArrayView(bufer.constData(), n));
     }
   }
   // The disk takes the file while it is read back; Confirmar forces it to
   // disk before the rename.
-  if (!salida.Adelantar()) throw db::DbError(salida.Mensaje());
+  salida.Adelantar();
   const QString temporal = salida.Temporal();
-  if (temporal.isEmpty()) throw db::DbError(salida.Mensaje());
   comprobar(temporal);
-  if (!salida.Confirmar()) throw db::DbError(salida.Mensaje());
+  salida.Confirmar();
 }
 
 }  // namespace
@@ -280,7 +282,7 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
   // A private folder for this run only, removed with everything in it (by
   // the next start when the program is killed meanwhile).
   const QString temporal = DirectorioTemporal();
-  archivos::CarpetaDeTrabajo trabajo(temporal, mantenimiento::kTrabajoArchivoDJ);
+  archivos::CarpetaDeTrabajo trabajo(temporal, datos::kTrabajoArchivoDJ);
   if (!trabajo.Valida())
     throw db::DbError(MsgTrabajo("no se pudo crear la carpeta de trabajo en " +
                                  QDir::toNativeSeparators(temporal) + " (" + trabajo.Causa() + ")."));
@@ -293,7 +295,6 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
   // work folder to be zipped, else straight into the delivery's temporary
   // file.
   const QString archivoDJS = p.comprimir ? trabajo.archivo(djs) : salida.CederTemporal();
-  if (archivoDJS.isEmpty()) throw db::DbError(salida.Mensaje());
   // The engine writes the compact copy under a rollback journal beside it:
   // after a failed write that journal would be left in the destination
   // folder, beside the temporary file the safe write removes.

@@ -1,7 +1,7 @@
 #include "imports/ReconocerDJS.h"
 
+#include "core/CarpetaDatos.h"
 #include "core/Library.h"
-#include "maintenance/Mantenimiento.h"
 #include "platform/archivos/Archivos.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Conexion.h"
@@ -54,8 +54,11 @@ Reconocimiento CopiarYLeer(const QString &origen, const CarpetaTrabajoDJ &trabaj
   const QString diario = db::externo::DiarioAlLado(origen);
   if (!diario.isEmpty()) return Aviso(db::externo::MensajeDiario(elegido, diario), Icono::Critico);
   QFile::remove(copia);
-  if (!archivos::CopiarSeguro(origen, copia))
+  try {
+    archivos::CopiarSeguro(origen, copia);
+  } catch (const db::DbError &) {
     return Aviso(QString("No se pudo copiar \"%1\" a la carpeta de trabajo.").arg(QDir::toNativeSeparators(origen)));
+  }
   return Leer(copia, elegido);
 }
 
@@ -74,7 +77,7 @@ Reconocimiento NombrarYLeer(const QString &extraido, const CarpetaTrabajoDJ &tra
 }  // namespace
 
 CarpetaTrabajoDJ::CarpetaTrabajoDJ(const QString &carpetaPrograma)
-    : carpeta_(carpetaPrograma), dir_(carpetaPrograma, mantenimiento::kTrabajoImportar) {}
+    : carpeta_(carpetaPrograma), dir_(carpetaPrograma, datos::kTrabajoImportar) {}
 
 QString CarpetaTrabajoDJ::Falla() const {
   return QString("No se pudo crear la carpeta de trabajo en \"%1\": %2.")

@@ -7,6 +7,7 @@
 #include "platform/archivos/EscrituraSegura.h"
 #include "platform/archivos/Trabajo.h"
 #include "platform/archivos/Pendientes.h"
+#include "platform/archivos/Reemplazo.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Compactacion.h"
 #include "platform/db/Conexion.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <future>
 #include <memory>
@@ -78,10 +78,6 @@ qint32 CopiarBase(const QString &base, const QString &copia, qint32 codigoFalla,
     *causa = e.Description;
     return codigoFalla;
   }
-}
-
-bool Renombrar(const QString &desde, const QString &hasta) {
-  return std::rename(QFile::encodeName(desde).constData(), QFile::encodeName(hasta).constData()) == 0;
 }
 
 // The journal beside the database `base` that may hold a write: a
@@ -187,15 +183,22 @@ qint32 ComprobarRestaurada(const QString &restaurada, const QString &archivo, QS
   return detalle->isEmpty() ? qint32(zipsvc::kZipExito) : qint32(kBaseAjena);
 }
 
-// Puts the safety copy taken into the work folder in place of "DBTarvine.Bak".
+// Puts the safety copy taken into the work folder in place of
+// "DBTarvine.Bak" (the old one, a whole database, is freed after the
+// restore ended); false when it cannot.
 bool RenovarCopiaSeguridad(const QString &tomada, const QString &copia) {
-  {
-    // The old safety copy, a whole database, is freed after the restore ended.
-    const archivos::LiberacionDiferida anterior(copia);
-    if (Renombrar(tomada, copia)) return true;
+  try {
+    archivos::Reemplazar(tomada, copia);
+    return true;
+  } catch (const db::DbError &) {
   }
   // The database's target lies on another disk than the data folder.
-  return archivos::CopiarSeguro(tomada, copia);
+  try {
+    archivos::CopiarSeguro(tomada, copia);
+    return true;
+  } catch (const db::DbError &) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -314,7 +317,13 @@ qint32 Recuperar(const QString &archivo, const QString &carpetaDatos, QString *d
     const qint32 r = CopiarBase(base, tomada, kFallaCopiaSeguridad, &causaCopia);
     // A live file the engine cannot read (the very reason to restore) is
     // kept as it is.
-    if (r == kFallaCopiaSeguridad && !cerrojo && archivos::CopiarSeguro(base, tomada)) return qint32(zipsvc::kZipExito);
+    if (r == kFallaCopiaSeguridad && !cerrojo) {
+      try {
+        archivos::CopiarSeguro(base, tomada);
+        return qint32(zipsvc::kZipExito);
+      } catch (const db::DbError &) {
+      }
+    }
     return r;
   };
   // On a thread of its own; on this one, before the extraction, when none
@@ -362,12 +371,19 @@ qint32 Recuperar(const QString &archivo, const QString &carpetaDatos, QString *d
   // rename: a stop at any point leaves the old file alone or the restored
   // one alone, never the restored file with the old one's journal.
   if (!QuitarDiarios(destino, detalle)) return kFallaReemplazo;
+  // Each file takes its name through the one replacement (the name's
+  // folder then goes to disk; the file replaced, unless the lock holds it,
+  // is freed after the restore ended).
   const QString restaurada = trabajo.archivo(kNombreBase);
   auto reemplazar = [&] {
-    if (Renombrar(restaurada, destino)) return true;
-    *detalle = "No se pudo reemplazar la base de datos \"" + destino + "\" por la restaurada: " + Causa(errno) +
-               "; no se cambió nada.";
-    return false;
+    try {
+      archivos::Reemplazar(restaurada, destino);
+      return true;
+    } catch (const archivos::FallaArchivo &f) {
+      *detalle = "No se pudo reemplazar la base de datos \"" + destino + "\" por la restaurada: " + f.Causa +
+                 "; no se cambió nada.";
+      return false;
+    }
   };
   if (enlazada) {
     // The restored file takes the live file's place first: the old one is
@@ -378,19 +394,18 @@ qint32 Recuperar(const QString &archivo, const QString &carpetaDatos, QString *d
       // The old file goes back in place; if it cannot, the work folder
       // stays: it holds the only copy of the old file, which the next
       // start-up makes the safety copy (LimpiarArchivosDeTrabajo).
-      if (!Renombrar(tomada, destino)) trabajo.Conservar();
-      archivos::SincronizarArchivo(carpetaDestino);
+      try {
+        archivos::Reemplazar(tomada, destino);
+      } catch (const db::DbError &) {
+        trabajo.Conservar();
+      }
       return kFallaCopiaSeguridad;
     }
   } else {
     if (hayBase && !RenovarCopiaSeguridad(tomada, copia)) return kFallaCopiaSeguridad;
-    // Held only when the lock does not hold the file already.
-    const archivos::LiberacionDiferida anterior(destino);
     if (!reemplazar()) return kFallaReemplazo;
   }
   SoltarCerrojo(std::move(cerrojo));
-  archivos::SincronizarArchivo(carpetaDestino);
-  if (CarpetaReal(carpetaDatos) != carpetaDestino) archivos::SincronizarArchivo(carpetaDatos);
   return zipsvc::kZipExito;
 }
 
@@ -477,10 +492,10 @@ void LimpiarArchivosDeTrabajo(const QString &carpetaDatos) {
              RenovarCopiaSeguridad(anterior, ArchivoEnCarpeta(carpetaDatos, kCopiaSeguridad));
     });
   }
-  archivos::BorrarCarpetasAbandonadas(propia, kTrabajoImportar);
+  archivos::BorrarCarpetasAbandonadas(propia, datos::kTrabajoImportar);
   for (const QString &nombre : datos::ArchivosDelUsuario() + datos::ArchivosEntregados() + QStringList{kCopiaSeguridad})
     archivos::EscrituraSegura::BorrarAbandonados(ArchivoEnCarpeta(propia, nombre));
-  archivos::BorrarCarpetasAbandonadas(DirectorioTemporal(), kTrabajoArchivoDJ);
+  archivos::BorrarCarpetasAbandonadas(DirectorioTemporal(), datos::kTrabajoArchivoDJ);
 }
 
 }  // namespace mantenimiento

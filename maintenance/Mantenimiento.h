@@ -17,13 +17,6 @@ inline constexpr const char *kCopiaSeguridad = "DBTarvine.Bak";
 inline constexpr const char *kTrabajoCompactar = "TempMante.mdb";
 inline constexpr const char *kCarpetaResguardo = "Resguardo";
 
-// The work folders that other parts of the program make (each name is the
-// prefix of a folder made with archivos::CarpetaDeTrabajo): the import of a
-// declaration file's, in the data folder, and the writing of one's, in the
-// temporary folder (DirectorioTemporal).
-inline constexpr const char *kTrabajoImportar = "ImportarDJ-";
-inline constexpr const char *kTrabajoArchivoDJ = "TarvineDJ-";
-
 // Results of a backup or restore of our own, beside the zip service's codes:
 //   101  the safety copy "DBTarvine.Bak" could not be written
 //   102  the archive's file is not an SQLite database, or is damaged

@@ -332,17 +332,26 @@ ResultadoExportacion ExportarArchivoAFIP(SvrDatos &svr, const QString &cuit, con
       if (fuera.isEmpty()) salida.Descartar();
       const QString quien = Empleado(rs);
       for (const QString &f : l.fuera) fuera.append(quien + ": " + f);
-    } else if (fuera.isEmpty()) {
-      salida.Escribir(l.bytes);
-      salida.Escribir("\r\n");
+    } else if (fuera.isEmpty() && !salida.Fallo()) {
+      // A write the disk refuses is kept by the safe write and said at the
+      // end, once every line was checked.
+      try {
+        salida.Escribir(l.bytes);
+        salida.Escribir("\r\n");
+      } catch (const db::DbError &) {
+      }
     }
     ++r.filas;
     pasada.Avanzar();
   }
   if (r.filas == 0) SinEmpleados();
   if (!fuera.isEmpty()) NoCaben(fuera, ruta);
-  if (!salida.Confirmar())
-    throw db::DbError(salida.Mensaje() + QStringLiteral(" El archivo anterior, si lo había, quedó como estaba."));
+  try {
+    salida.Confirmar();
+  } catch (const db::DbError &e) {
+    throw db::DbError(e.Description + QStringLiteral(" El archivo anterior, si lo había, quedó como estaba."),
+                      e.Number);
+  }
   return r;
 }
 

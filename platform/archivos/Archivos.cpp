@@ -63,9 +63,9 @@ bool SincronizarArchivo(const QString &ruta) {
 
 namespace {
 
-// The message for the file `origen` that cannot be read: with the system
-// error `e`, or as no regular file when `e` is 0.
-QString MensajeLectura(const QString &origen, int e) {
+// The failure to read the file `origen`: with the system error `e`, or as
+// no regular file when `e` is 0.
+[[noreturn]] void FallaLectura(const QString &origen, int e) {
   QString causa;
   switch (e) {
     case 0: causa = QStringLiteral("no es un archivo común"); break;
@@ -75,39 +75,35 @@ QString MensajeLectura(const QString &origen, int e) {
     case EIO: causa = QStringLiteral("falló la lectura del disco"); break;
     default: causa = EscrituraSegura::TextoError(e);
   }
-  return QStringLiteral("No se pudo leer el archivo \"%1\": %2.").arg(QDir::toNativeSeparators(origen), causa);
+  throw FallaArchivo(
+      QStringLiteral("No se pudo leer el archivo \"%1\": %2.").arg(QDir::toNativeSeparators(origen), causa), causa, e);
 }
+
+// The descriptor of a file being copied, closed on every way out.
+struct Descriptor {
+  int fd;
+  ~Descriptor() { ::close(fd); }
+};
 
 }  // namespace
 
-bool CopiarSeguro(const QString &origen, const QString &destino, QString *falla) {
-  auto fallar = [falla](const QString &mensaje) {
-    if (falla) *falla = mensaje;
-    return false;
-  };
+void CopiarSeguro(const QString &origen, const QString &destino) {
   const int fd = AbrirArchivoComun(origen);
   if (fd < 0) {
     const int e = errno;
-    return fallar(MensajeLectura(origen, QFileInfo::exists(origen) && !EsArchivoComun(origen) ? 0 : e));
+    FallaLectura(origen, QFileInfo::exists(origen) && !EsArchivoComun(origen) ? 0 : e);
   }
+  const Descriptor entrada{fd};
   EscrituraSegura salida(destino);
   QByteArray bufer(1 << 20, Qt::Uninitialized);
   for (;;) {
     const ssize_t n = ::read(fd, bufer.data(), size_t(bufer.size()));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int e = errno;
-      ::close(fd);
-      return fallar(MensajeLectura(origen, e));
-    }
+    if (n < 0) FallaLectura(origen, errno);
     if (n == 0) break;
-    if (!salida.Escribir(QByteArrayView(bufer.constData(), n))) {
-      ::close(fd);
-      return fallar(salida.Mensaje());
-    }
+    salida.Escribir(QByteArrayView(bufer.constData(), n));
   }
-  ::close(fd);
-  return salida.Confirmar() || fallar(salida.Mensaje());
+  salida.Confirmar();
 }
 
 bool Enlazar(const QString &origen, const QString &enlace) {

@@ -2,6 +2,8 @@
 // of outside files, which must be regular files.
 #pragma once
 
+#include "platform/archivos/FallaArchivo.h"
+
 #include <QString>
 
 namespace archivos {
@@ -34,10 +36,11 @@ bool SincronizarArchivo(const QString &ruta);
 
 // Copies the regular file `origen` to `destino` through the safe write
 // (EscrituraSegura.h): `destino` is either the old file or the whole copy,
-// never a part of it. On a failure, `falla` (when given) receives the
-// message that names the file and the cause: the safe write's for
-// `destino`, or "No se pudo leer el archivo "<origen>": <cause>.".
-bool CopiarSeguro(const QString &origen, const QString &destino, QString *falla = nullptr);
+// never a part of it. A failure throws FallaArchivo (a db::DbError,
+// FallaArchivo.h) whose message names the file and the cause: the safe
+// write's for `destino`, or
+//   No se pudo leer el archivo "<origen>": <cause>.
+void CopiarSeguro(const QString &origen, const QString &destino);
 
 // Gives the file `origen` the second name `enlace` (a hard link: one file,
 // two names); false when it cannot (another disk, a file system without

@@ -3,6 +3,7 @@
 #include "platform/archivos/Archivos.h"
 #include "platform/archivos/Trabajo.h"
 #include "platform/archivos/Pendientes.h"
+#include "platform/archivos/Reemplazo.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,11 +25,9 @@ namespace archivos {
 
 namespace {
 
-QString Carpeta(const QString &ruta) { return QFileInfo(ruta).absolutePath(); }
-
-// Forces the file or folder `ruta` to disk; 0 or the errno of the failure.
-int Sincronizar(const QString &ruta, bool carpeta) {
-  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC | (carpeta ? O_DIRECTORY : 0));
+// Forces the file `ruta` to disk; 0 or the errno of the failure.
+int Sincronizar(const QString &ruta) {
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
   const int r = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
@@ -151,12 +150,17 @@ QString EscrituraSegura::MensajeDe(const QString &destino, const QString &causa)
   return QStringLiteral("No se pudo escribir el archivo \"%1\": %2.").arg(QDir::toNativeSeparators(destino), causa);
 }
 
-QString EscrituraSegura::Mensaje() const { return causa_.isEmpty() ? QString() : MensajeDe(destino_, causa_); }
+void EscrituraSegura::Seguir() const {
+  if (Fallo()) throw FallaArchivo(MensajeDe(destino_, causa_), causa_, error_);
+}
 
-bool EscrituraSegura::Fallar(const QString &causa) {
-  if (causa_.isEmpty()) causa_ = causa;
+void EscrituraSegura::Fallar(const QString &causa, int error) {
+  if (causa_.isEmpty()) {
+    causa_ = causa;
+    error_ = error;
+  }
   Quitar();
-  return false;
+  throw FallaArchivo(MensajeDe(destino_, causa_), causa_, error_);
 }
 
 int EscrituraSegura::CerrarConservandoCerrojo() {
@@ -190,11 +194,12 @@ void EscrituraSegura::Quitar() {
   bufer_ = QByteArray();
 }
 
-bool EscrituraSegura::Abrir() {
-  if (Fallo() || confirmado_) return false;
-  if (Abierto()) return true;
+void EscrituraSegura::Abrir() {
+  Seguir();
+  if (confirmado_) Fallar(TextoError(EINVAL), EINVAL);
+  if (Abierto()) return;
   const QFileInfo destino(destino_);
-  if (destino.isDir()) return Fallar(TextoError(EISDIR));
+  if (destino.isDir()) Fallar(TextoError(EISDIR), EISDIR);
 #ifdef O_TMPFILE
   if (SinNombrePosible()) {
     // A file without a name in the target's folder: nothing of it stays
@@ -208,28 +213,28 @@ bool EscrituraSegura::Abrir() {
       // or a writer by name), no clean-up of another instance removes it.
       TomarCerrojo(fd);
       bufer_.reserve(kTramo + (kTramo >> 2));
-      return true;
+      return;
     }
     // A file system without unnamed files: a named one, whose failure (a
     // missing folder, no rights) is the one said.
   }
 #endif
-  return AbrirConNombre();
+  AbrirConNombre();
 }
 
-bool EscrituraSegura::AbrirConNombre() {
+void EscrituraSegura::AbrirConNombre() {
   for (int intento = 0; intento < 100; ++intento) {
     // The name is recorded before the file has it; created new, with
     // permissions for the user only.
     const QString ruta = NombrePrivado(destino_);
     const QString sinAnotar = pendientes::Anotar(ruta);
-    if (!sinAnotar.isEmpty()) return Fallar(sinAnotar);
+    if (!sinAnotar.isEmpty()) Fallar(sinAnotar, 0);
     const int fd = ::open(QFile::encodeName(ruta).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) {
       const int e = errno;
       pendientes::Soltar(ruta);
       if (e == EEXIST) continue;
-      return Fallar(TextoError(e));
+      Fallar(TextoError(e), e);
     }
     fd_ = fd;
     temporal_ = ruta;
@@ -237,47 +242,55 @@ bool EscrituraSegura::AbrirConNombre() {
     // locks, it is merely not held.
     TomarCerrojo(fd);
     bufer_.reserve(kTramo + (kTramo >> 2));
-    return true;
+    return;
   }
-  return Fallar(TextoError(EEXIST));
+  Fallar(TextoError(EEXIST), EEXIST);
 }
 
-bool EscrituraSegura::DarNombrePrivado() {
-  if (!sinNombre_) return true;
+void EscrituraSegura::DarNombrePrivado() {
+  if (!sinNombre_) return;
   for (int intento = 0; intento < 100; ++intento) {
     // The name is recorded before the file has it.
     const QString ruta = NombrePrivado(destino_);
     const QString sinAnotar = pendientes::Anotar(ruta);
-    if (!sinAnotar.isEmpty()) return Fallar(sinAnotar);
+    if (!sinAnotar.isEmpty()) Fallar(sinAnotar, 0);
     const int e = Nombrar(fd_, ruta);
     if (e != 0) pendientes::Soltar(ruta);
     if (e == EEXIST) continue;
-    if (e != 0) return Fallar("no se pudo dar su nombre al archivo (" + TextoError(e) + ")");
+    if (e != 0) Fallar("no se pudo dar su nombre al archivo (" + TextoError(e) + ")", e);
     temporal_ = ruta;
     sinNombre_ = false;
-    return true;
+    return;
   }
-  return Fallar("no se pudo dar su nombre al archivo (" + TextoError(EEXIST) + ")");
+  Fallar("no se pudo dar su nombre al archivo (" + TextoError(EEXIST) + ")", EEXIST);
 }
 
 QString EscrituraSegura::Temporal() {
-  if (sinNombre_ && !DarNombrePrivado()) return QString();
+  Seguir();
+  DarNombrePrivado();
   return temporal_;
 }
 
-bool EscrituraSegura::Escribir(QByteArrayView datos) {
-  if (Fallo() || terminado_ || cedido_) return false;
-  if (!Abierto() && !Abrir()) return false;
+void EscrituraSegura::Escribir(QByteArrayView datos) {
+  Seguir();
+  // Nothing is added once the file was finished or handed to a writer by
+  // name.
+  if (terminado_ || cedido_) Fallar(TextoError(EINVAL), EINVAL);
+  if (!Abierto()) Abrir();
   // A stretch as large as the buffer goes to the file as it is, without a
   // copy, after what the buffer holds.
-  if (datos.size() >= kTramo) return Vaciar() && EscribirTodo(datos.data(), datos.size());
+  if (datos.size() >= kTramo) {
+    Vaciar();
+    EscribirTodo(datos.data(), datos.size());
+    return;
+  }
   bufer_.append(datos);
-  return bufer_.size() < kTramo || Vaciar();
+  if (bufer_.size() >= kTramo) Vaciar();
 }
 
-bool EscrituraSegura::Reescribir(qint64 desde, QByteArrayView datos) {
-  if (Fallo() || terminado_ || cedido_) return false;
-  if (desde < 0 || desde + datos.size() > Escritos()) return Fallar(TextoError(EINVAL));
+void EscrituraSegura::Reescribir(qint64 desde, QByteArrayView datos) {
+  Seguir();
+  if (terminado_ || cedido_ || desde < 0 || desde + datos.size() > Escritos()) Fallar(TextoError(EINVAL), EINVAL);
   // The part already in the file is written over in place; the rest is
   // still in the buffer.
   const char *p = datos.data();
@@ -285,26 +298,33 @@ bool EscrituraSegura::Reescribir(qint64 desde, QByteArrayView datos) {
   while (resta > 0 && desde < escritos_) {
     const ssize_t n = ::pwrite(fd_, p, size_t(std::min(resta, escritos_ - desde)), off_t(desde));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Fallar(TextoError(n < 0 ? errno : ENOSPC));
+    if (n <= 0) {
+      const int e = n < 0 ? errno : ENOSPC;
+      Fallar(TextoError(e), e);
+    }
     p += n;
     resta -= n;
     desde += n;
   }
   if (resta > 0) std::memcpy(bufer_.data() + (desde - escritos_), p, size_t(resta));
-  return true;
 }
 
-bool EscrituraSegura::Volcar() {
-  if (Fallo() || terminado_ || cedido_) return false;
-  if (!Abierto() && !Abrir()) return false;
-  return Vaciar();
+void EscrituraSegura::Volcar() {
+  Seguir();
+  if (terminado_ || cedido_) Fallar(TextoError(EINVAL), EINVAL);
+  if (!Abierto()) Abrir();
+  Vaciar();
 }
 
-bool EscrituraSegura::Adelantar() {
-  if (Fallo() || terminado_) return false;
-  if (!Abierto() && !Abrir()) return false;
+void EscrituraSegura::Adelantar() {
+  Seguir();
+  if (terminado_) Fallar(TextoError(EINVAL), EINVAL);
+  if (!Abierto()) Abrir();
   // Through the descriptor, the disk thread takes what is written.
-  if (fd_ >= 0) return Vaciar();
+  if (fd_ >= 0) {
+    Vaciar();
+    return;
+  }
 #ifdef __linux__
   // Written by name: the whole file. A file missing here is Terminar's to
   // report.
@@ -314,28 +334,29 @@ bool EscrituraSegura::Adelantar() {
     ::close(fd);
   }
 #endif
-  return true;
 }
 
-bool EscrituraSegura::Vaciar() {
-  if (!EscribirTodo(bufer_.constData(), bufer_.size())) return false;
+void EscrituraSegura::Vaciar() {
+  EscribirTodo(bufer_.constData(), bufer_.size());
   // Emptied but kept at its room (clear() would free it and the next
   // stretch would grow it again from nothing).
   bufer_.resize(0);
-  return true;
 }
 
-bool EscrituraSegura::EscribirTodo(const char *p, qsizetype resta) {
+void EscrituraSegura::EscribirTodo(const char *p, qsizetype resta) {
   const qint64 desde = escritos_;
   while (resta > 0) {
     const ssize_t n = ::write(fd_, p, size_t(resta));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Fallar(TextoError(n < 0 ? errno : ENOSPC));
+    if (n <= 0) {
+      const int e = n < 0 ? errno : ENOSPC;
+      Fallar(TextoError(e), e);
+    }
     p += n;
     resta -= n;
     escritos_ += n;
   }
-  if (escritos_ == desde) return true;
+  if (escritos_ == desde) return;
   // The disk starts taking what was written now, without the writing
   // waiting for it. Without a thread to be had, the final sync does it all.
   if (!disco_ && !sinDisco_) {
@@ -346,16 +367,16 @@ bool EscrituraSegura::EscribirTodo(const char *p, qsizetype resta) {
     }
   }
   if (disco_) disco_->Pedir(escritos_);
-  return true;
 }
 
 QString EscrituraSegura::CederTemporal() {
-  if (Fallo() || terminado_) return QString();
+  Seguir();
+  if (terminado_) Fallar(TextoError(EINVAL), EINVAL);
   // A writer by name needs a name from the start.
-  if (!Abierto() && !AbrirConNombre()) return QString();
+  if (!Abierto()) AbrirConNombre();
   if (fd_ >= 0) {
-    if (!bufer_.isEmpty() && !Vaciar()) return QString();
-    if (!DarNombrePrivado()) return QString();
+    if (!bufer_.isEmpty()) Vaciar();
+    DarNombrePrivado();
     PararDisco();
     CerrarConservandoCerrojo();
     fd_ = -1;
@@ -364,34 +385,37 @@ QString EscrituraSegura::CederTemporal() {
   return temporal_;
 }
 
-bool EscrituraSegura::Terminar() {
-  if (Fallo() || confirmado_) return false;
-  if (terminado_) return true;
-  if (!Abierto() && !Abrir()) return false;
+void EscrituraSegura::Terminar() {
+  Seguir();
+  if (confirmado_ || terminado_) return;
+  if (!Abierto()) Abrir();
   if (fd_ >= 0) {
-    if (!Vaciar()) return false;
+    Vaciar();
     PararDisco();
-    if (::fsync(fd_) != 0) return Fallar("no se pudo llevar el archivo al disco (" + TextoError(errno) + ")");
+    if (::fsync(fd_) != 0) {
+      const int e = errno;
+      Fallar("no se pudo llevar el archivo al disco (" + TextoError(e) + ")", e);
+    }
     // A file without a name is kept open: it is named through its
     // descriptor.
     if (!sinNombre_) {
       const int r = CerrarConservandoCerrojo();
+      const int e = errno;
       fd_ = -1;
-      if (r != 0) return Fallar(TextoError(errno));
+      if (r != 0) Fallar(TextoError(e), e);
     }
-  } else if (const int e = Sincronizar(temporal_, false)) {
+  } else if (const int e = Sincronizar(temporal_)) {
     // Another writer wrote it by name: it may have left nothing there.
-    return Fallar(e == ENOENT ? QStringLiteral("no se generó el archivo")
-                              : "no se pudo llevar el archivo al disco (" + TextoError(e) + ")");
+    Fallar(e == ENOENT ? QStringLiteral("no se generó el archivo")
+                       : "no se pudo llevar el archivo al disco (" + TextoError(e) + ")",
+           e);
   }
   terminado_ = true;
-  return true;
 }
 
-bool EscrituraSegura::Confirmar() {
-  if (!Terminar()) return false;
-  // The file replaced is freed after the writer went on.
-  const LiberacionDiferida anterior(destino_);
+void EscrituraSegura::Confirmar() {
+  Terminar();
+  if (confirmado_) return;
   if (sinNombre_) {
     // No file of the target's name: the new file takes it in one link and
     // never had another name. Else it is named privately first, to be
@@ -401,28 +425,29 @@ bool EscrituraSegura::Confirmar() {
       ::close(fd_);
       fd_ = -1;
       sinNombre_ = false;
-      return Confirmado();
+      Confirmado();
+      AsentarNombre(destino_);
+      return;
     }
-    if (e != EEXIST) return Fallar("no se pudo dar su nombre al archivo (" + TextoError(e) + ")");
-    if (!DarNombrePrivado()) return false;
+    if (e != EEXIST) Fallar("no se pudo dar su nombre al archivo (" + TextoError(e) + ")", e);
+    DarNombrePrivado();
   }
-  if (::rename(QFile::encodeName(temporal_).constData(), QFile::encodeName(destino_).constData()) != 0)
-    return Fallar("no se pudo dar su nombre al archivo (" + TextoError(errno) + ")");
-  pendientes::Soltar(temporal_);
+  // The one rename over the old file, which is freed after the writer went
+  // on, and the folder's sync; the private name leaves the record.
+  try {
+    Reemplazar(temporal_, destino_);
+  } catch (const FallaArchivo &f) {
+    Fallar("no se pudo dar su nombre al archivo (" + f.Causa + ")", f.Error);
+  }
   temporal_.clear();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  return Confirmado();
+  Confirmado();
 }
 
-bool EscrituraSegura::Confirmado() {
+void EscrituraSegura::Confirmado() {
   SoltarCerrojo();
   confirmado_ = true;
-  // The new name is made durable by the folder's sync. The new file is
-  // whole under its name either way: a folder that cannot be synced (some
-  // file systems refuse it) does not make the writing fail.
-  Sincronizar(Carpeta(destino_), true);
-  return true;
 }
 
 void EscrituraSegura::Descartar() {

@@ -5,9 +5,10 @@
 // point leaves nothing of it. Once all of the bytes are written the file is
 // forced to disk and takes the target's name: in one link when no file has
 // that name, else by a private name (a dot, the target's name and random
-// letters) given to it just before one rename replaces the old file; the
-// folder is then forced to disk. Until then the target is as it was; on any
-// failure it stays so and the temporary file is gone. On a file system
+// letters) given to it just before the one rename that replaces a file
+// (Reemplazo.h) puts it over the old one; the folder is then forced to
+// disk. Until then the target is as it was; on any failure it stays so and
+// the temporary file is gone. On a file system
 // without unnamed files (or without /proc to name them through) the
 // temporary file has its private name from the start, as it has when a
 // caller asks for its path (Temporal, CederTemporal). A private name is
@@ -23,10 +24,13 @@
 // written is sent on to the disk by a thread of the writer's own, so the
 // writing never waits for the disk and the sync at the end only waits for
 // the last stretch; when no thread can be started the final sync does all
-// of it. After a
-// failure nothing more is written and the failure is kept: Mensaje() says
-// it in one shape, naming the target and the cause,
+// of it.
+//
+// A step that fails throws FallaArchivo (a db::DbError, FallaArchivo.h)
+// whose Description names the target and the cause in one shape,
 //   No se pudo escribir el archivo "<target>": <cause>.
+// The failure is kept: nothing more is written, every later step throws it
+// again, and Causa() says the cause alone.
 //
 // A writer that must write the file by its name takes the temporary file's
 // path with CederTemporal() and writes there; Confirmar() then syncs and
@@ -37,6 +41,8 @@
 // its name or is removed: a temporary file a stopped writer left is told
 // apart from a live one, and BorrarAbandonados removes it.
 #pragma once
+
+#include "platform/archivos/FallaArchivo.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -54,53 +60,66 @@ class EscrituraSegura {
   EscrituraSegura(const EscrituraSegura &) = delete;
   EscrituraSegura &operator=(const EscrituraSegura &) = delete;
 
-  // Creates the temporary file; false (with the failure kept) when the
-  // folder does not take it. Called by the first write when not before.
-  bool Abrir();
-  // Adds bytes; false once anything failed.
-  bool Escribir(QByteArrayView datos);
+  // Creates the temporary file (throws when the folder does not take it).
+  // Called by the first write when not before.
+  void Abrir();
+  // Adds bytes.
+  void Escribir(QByteArrayView datos);
   // Writes `datos` over bytes already added, from byte `desde` on (which
-  // with `datos` must not pass Escritos()); false once anything failed.
-  bool Reescribir(qint64 desde, QByteArrayView datos);
+  // with `datos` must not pass Escritos()).
+  void Reescribir(qint64 desde, QByteArrayView datos);
   // Writes what the buffer holds into the temporary file, not yet forced to
   // disk: a reader of Temporal() finds every byte added so far.
-  bool Volcar();
+  void Volcar();
   // Writes what the buffer holds and starts sending the temporary file to
   // disk (also what a writer by name left there) without waiting for it: a
   // caller that reads the file back before Terminar overlaps its reading
   // with the disk's work, and the sync then only waits for what is left.
-  bool Adelantar();
+  void Adelantar();
   // Writes what the buffer holds and forces the temporary file to disk: it
   // is whole under its temporary name, for a caller that reads it back
   // before it takes the target's name. Confirmar does it when not done.
-  bool Terminar();
+  void Terminar();
   // Whole and on disk, the temporary file takes the target's name and the
-  // folder is forced to disk. False when any step failed: the target is as
-  // it was and no temporary file stays.
-  bool Confirmar();
+  // folder is forced to disk. When any step failed the target is as it was
+  // and no temporary file stays.
+  void Confirmar();
   // Drops what was written: the target keeps what it had. A failure
   // already kept stays.
   void Descartar();
 
   // For a writer that writes by name: the temporary file's path (created,
   // named, closed here; what was added before is in it); what is found
-  // there when Confirmar runs is what takes the target's name. Empty when
-  // it could not be created.
+  // there when Confirmar runs is what takes the target's name.
   QString CederTemporal();
 
+  // For a caller that may not let an exception through (a function a C
+  // library calls, a paint engine): runs `paso`, steps of this writer, and
+  // says whether they went through. A failure stays kept here (Fallo,
+  // Causa) and is thrown again by the next step.
+  template <typename Paso>
+  bool Intentar(Paso &&paso) {
+    try {
+      paso();
+      return true;
+    } catch (const db::DbError &) {
+      return false;
+    }
+  }
+
+  // Whether a step failed (the failure kept).
   bool Fallo() const { return !causa_.isEmpty(); }
-  // The failure: `No se pudo escribir el archivo "<target>": <cause>.`;
-  // empty when none.
-  QString Mensaje() const;
-  // The one shape of a failure to write `destino` for `causa`.
+  // The one shape of a failure to write `destino` for `causa`:
+  // `No se pudo escribir el archivo "<destino>": <causa>.`
   static QString MensajeDe(const QString &destino, const QString &causa);
-  // The cause alone, in Spanish, without the final period.
+  // The kept failure's cause alone, in Spanish, without the final period;
+  // empty when none.
   const QString &Causa() const { return causa_; }
   const QString &Destino() const { return destino_; }
   // The temporary file's path (after Terminar: whole and on disk, for a
   // caller that reads it back); a file without a name is given its private
-  // name here. Empty before the file is created, or when it cannot be named
-  // (the failure kept).
+  // name here (throws when it cannot be named). Empty before the file is
+  // created.
   QString Temporal();
   // The bytes written so far (the buffer's included).
   qint64 Escritos() const { return escritos_ + bufer_.size(); }
@@ -119,23 +138,27 @@ class EscrituraSegura {
   static constexpr qsizetype kTramo = qsizetype(1) << 18;
 
   bool Abierto() const { return fd_ >= 0 || !temporal_.isEmpty(); }
-  bool AbrirConNombre();
-  bool DarNombrePrivado();
-  bool Confirmado();
-  bool Vaciar();
-  bool EscribirTodo(const char *p, qsizetype n);
+  // Throws the kept failure, if any.
+  void Seguir() const;
+  void AbrirConNombre();
+  void DarNombrePrivado();
+  void Confirmado();
+  void Vaciar();
+  void EscribirTodo(const char *p, qsizetype n);
   void PararDisco();
   int CerrarConservandoCerrojo();
   void SoltarCerrojo();
 
   struct Disco;
-  bool Fallar(const QString &causa);
+  // Keeps the failure (the first one), drops the temporary file and throws.
+  [[noreturn]] void Fallar(const QString &causa, int error);
   void Quitar();
 
   QString destino_;
   QString temporal_;
   QByteArray bufer_;
   QString causa_;
+  int error_ = 0;
   qint64 escritos_ = 0;
   int fd_ = -1;
   // A copy of the temporary file's descriptor, made when the writing one

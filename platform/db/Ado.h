@@ -9,7 +9,8 @@
 
 #include <QString>
 #include <QVariant>
-#include <stdexcept>
+
+#include "platform/db/DbError.h"
 
 namespace db {
 
@@ -71,19 +72,5 @@ inline bool SinValor(const QVariant &v) { return !v.isValid() || IsNull(v); }
 // No value, or a text of blanks only: what a required field or an outside
 // file's optional column counts as not given.
 inline bool SinValorOBlanco(const QVariant &v) { return SinValor(v) || v.toString().trimmed().isEmpty(); }
-
-// An error of the data engine, of this layer or of a rules routine: the one
-// shape in which rules code fails. `Description` is the complete text a
-// handler shows to the user; `Number` an engine code (SQLite's) or 0 for a
-// failure the program itself states. `SinIcono`: the message is shown
-// without an icon (a few messages have always been shown that way).
-class DbError : public std::runtime_error {
- public:
-  explicit DbError(const QString &description, int number = 0)
-      : std::runtime_error(description.toStdString()), Description(description), Number(number) {}
-  QString Description;
-  int Number;
-  bool SinIcono = false;
-};
 
 }  // namespace db

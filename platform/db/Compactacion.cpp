@@ -4,13 +4,13 @@
 #include "Conexion.h"
 #include "Intercalacion.h"
 #include "platform/archivos/EscrituraSegura.h"
+#include "platform/archivos/Reemplazo.h"
 #include "platform/archivos/Trabajo.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sqlite3.h>
@@ -238,16 +238,14 @@ void Compactar(const QString &archivo, const QString &trabajo) {
   Borrar borrar;
   CrearVacio(kCompactar, trabajo, &borrar);
   CopiarEn(kCompactar, archivo, trabajo);
-  if (::rename(borrar.ruta.constData(), QFile::encodeName(real).constData()) != 0)
-    FallaArchivo(kCompactar, "no se puede reemplazar", archivo, errno);
-  borrar.conservar = true;
-  // The rename itself reaches the disk only with its folder.
-  const int dir = ::open(QFile::encodeName(QFileInfo(real).absolutePath()).constData(),
-                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  // The copy takes the database's name in one rename, and the folder goes
+  // to disk with it.
+  try {
+    archivos::Reemplazar(trabajo, real);
+  } catch (const archivos::FallaArchivo &f) {
+    FallaArchivo(kCompactar, "no se puede reemplazar", archivo, f.Error);
   }
+  borrar.conservar = true;
   // The write lock ends with its connection (on the replaced file's old
   // inode). The work file's descriptor, now the database's, is closed on
   // the way out too: no connection of this process has the new file open,

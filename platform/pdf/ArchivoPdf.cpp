@@ -99,7 +99,8 @@ bool Archivo::Abrir(const QString &ruta) {
   siguiente_ = kReservados;
   ruta_ = archivo_->Destino();
   causa_.clear();
-  if (archivo_->Abrir() && !entradas_->open()) Fallar(QStringLiteral("no se pudo crear un archivo temporal"));
+  if (archivo_->Intentar([this] { archivo_->Abrir(); }) && !entradas_->open())
+    Fallar(QStringLiteral("no se pudo crear un archivo temporal"));
   if (Error()) Cancelar();
   return !Error();
 }
@@ -109,12 +110,13 @@ void Archivo::Fallar(const QString &causa) {
 }
 
 QString Archivo::Mensaje() const {
-  if (causa_.isEmpty()) return archivo_ ? archivo_->Mensaje() : QString();
+  if (causa_.isEmpty())
+    return archivo_ && archivo_->Fallo() ? archivos::EscrituraSegura::MensajeDe(ruta_, archivo_->Causa()) : QString();
   return archivos::EscrituraSegura::MensajeDe(ruta_, causa_);
 }
 
 void Archivo::Escribir(std::string_view s) {
-  if (!Error()) archivo_->Escribir(QByteArrayView(s.data(), qsizetype(s.size())));
+  if (!Error()) archivo_->Intentar([&] { archivo_->Escribir(QByteArrayView(s.data(), qsizetype(s.size()))); });
 }
 void Archivo::Escribir(const QByteArray &d) { Escribir(std::string_view(d.constData(), size_t(d.size()))); }
 
@@ -177,7 +179,7 @@ bool Archivo::Terminar() {
   Escribir(s);
   entradas_.reset();
   compresor_.Soltar();
-  if (Error() || !archivo_->Confirmar()) Cancelar();
+  if (Error() || !archivo_->Intentar([this] { archivo_->Confirmar(); })) Cancelar();
   return !Error();
 }
 

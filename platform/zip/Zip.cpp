@@ -229,7 +229,7 @@ class EscrituraEnParalelo {
 
   bool EscribirTramo(const char *p, qint64 n) {
     if (sumar_) crc_ = crc32_gzip_refl(crc_, reinterpret_cast<const unsigned char *>(p), uint64_t(n));
-    const bool ok = salida_.Escribir(QByteArrayView(p, n));
+    const bool ok = salida_.Intentar([&] { salida_.Escribir(QByteArrayView(p, n)); });
     if (!ok && enLinea_) fallo_ = true;
     return ok;
   }
@@ -285,7 +285,7 @@ class ArchivoNuevo {
       case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, datos, largo);
       case ZIP_SOURCE_BEGIN_WRITE:
         posicion_ = 0;
-        return salida_.Abrir() ? 0 : Fallar(ZIP_ER_OPEN, 0);
+        return salida_.Intentar([this] { salida_.Abrir(); }) ? 0 : Fallar(ZIP_ER_OPEN, 0);
       case ZIP_SOURCE_COMMIT_WRITE: return 0;
       case ZIP_SOURCE_ROLLBACK_WRITE: salida_.Descartar(); return 0;
       case ZIP_SOURCE_TELL_WRITE: return posicion_;
@@ -305,9 +305,11 @@ class ArchivoNuevo {
     // What falls over bytes already written replaces them; the rest is
     // added at the end.
     const qint64 encima = std::clamp(salida_.Escritos() - posicion_, qint64(0), n);
-    if ((encima > 0 && !salida_.Reescribir(posicion_, QByteArrayView(p, encima))) ||
-        (encima < n && !salida_.Escribir(QByteArrayView(p + encima, n - encima))))
-      return Fallar(ZIP_ER_WRITE, 0);
+    const bool escrito = salida_.Intentar([&] {
+      if (encima > 0) salida_.Reescribir(posicion_, QByteArrayView(p, encima));
+      if (encima < n) salida_.Escribir(QByteArrayView(p + encima, n - encima));
+    });
+    if (!escrito) return Fallar(ZIP_ER_WRITE, 0);
     posicion_ += n;
     return n;
   }
@@ -350,10 +352,10 @@ qint32 ServicioZip::Comprimir(QString *detalle) {
   const QString destino = QFileInfo(QDir::fromNativeSeparators(ZipArchivePath)).absoluteFilePath();
   archivos::EscrituraSegura escritura(destino);
   auto fallaEscritura = [&](const QString &causa) {
-    *detalle = escritura.Fallo() ? escritura.Mensaje() : archivos::EscrituraSegura::MensajeDe(destino, causa);
+    *detalle = archivos::EscrituraSegura::MensajeDe(destino, escritura.Fallo() ? escritura.Causa() : causa);
     return kZipNoSeEscribeArchivo;
   };
-  if (!escritura.Abrir()) return fallaEscritura(QString());
+  if (!escritura.Intentar([&] { escritura.Abrir(); })) return fallaEscritura(QString());
   ArchivoNuevo nuevo(escritura);
   zip_error_t error;
   zip_error_init(&error);
@@ -391,7 +393,7 @@ qint32 ServicioZip::Comprimir(QString *detalle) {
     if (lectura && !escritura.Fallo() && !QFile(origen).open(QIODevice::ReadOnly)) return kZipArchivoNoEncontrado;
     return fallaEscritura(causa);
   }
-  if (!escritura.Confirmar()) return fallaEscritura(QString());
+  if (!escritura.Intentar([&] { escritura.Confirmar(); })) return fallaEscritura(QString());
   return kZipExito;
 }
 
@@ -444,10 +446,10 @@ qint32 ServicioZip::Extraer(const Comprobacion &comprobar, QString *detalle) {
   // disk.
   archivos::EscrituraSegura salida(QDir(carpeta).filePath(nombre));
   auto fallaEscritura = [&] {
-    *detalle = salida.Mensaje();
+    *detalle = archivos::EscrituraSegura::MensajeDe(salida.Destino(), salida.Causa());
     return kZipNoSeEscribeDestino;
   };
-  if (!salida.Abrir()) return fallaEscritura();
+  if (!salida.Intentar([&] { salida.Abrir(); })) return fallaEscritura();
   LectorEntrada lector(zf, crudo, crudo && st.comp_method == ZIP_CM_DEFLATE);
   EscrituraEnParalelo escritura(salida, lector.SumarCrc());
   zip_uint64_t total = 0;
@@ -479,13 +481,16 @@ qint32 ServicioZip::Extraer(const Comprobacion &comprobar, QString *detalle) {
   if (comprobar) {
     // The caller's check reads the file while it goes to disk; a refusal
     // leaves once the disk's work is done, and the file is dropped.
-    if (!salida.Volcar()) return fallaEscritura();
     // Naming the file for the check may fail: that is the writing's failure.
-    const QString temporal = salida.Temporal();
-    if (temporal.isEmpty()) return fallaEscritura();
-    std::future<bool> aDisco;
+    QString temporal;
+    if (!salida.Intentar([&] {
+          salida.Volcar();
+          temporal = salida.Temporal();
+        }))
+      return fallaEscritura();
+    std::future<void> aDisco;
     try {
-      aDisco = std::async(std::launch::async, [&salida] { return salida.Terminar(); });
+      aDisco = std::async(std::launch::async, [&salida] { salida.Terminar(); });
     } catch (const std::system_error &) {
       // No thread to be had: the file goes to disk after the check, here.
     }
@@ -495,9 +500,9 @@ qint32 ServicioZip::Extraer(const Comprobacion &comprobar, QString *detalle) {
       if (aDisco.valid()) aDisco.wait();
       throw;
     }
-    if (!(aDisco.valid() ? aDisco.get() : salida.Terminar())) return fallaEscritura();
+    if (!salida.Intentar([&] { aDisco.valid() ? aDisco.get() : salida.Terminar(); })) return fallaEscritura();
   }
-  return salida.Confirmar() ? kZipExito : fallaEscritura();
+  return salida.Intentar([&] { salida.Confirmar(); }) ? kZipExito : fallaEscritura();
 }
 
 namespace {

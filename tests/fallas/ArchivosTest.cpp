@@ -52,10 +52,13 @@ TEST(BarridoEscrituraSegura, CadaFallaDejaElArchivoAnteriorEnteroYNingunTemporal
     fa::Armar(falla, n);
     {
       archivos::EscrituraSegura e(destino);
-      for (qsizetype i = 0; i < nuevo.size(); i += 465)
-        if (!e.Escribir(QByteArrayView(nuevo).sliced(i, 465))) break;
-      c.exito = !e.Fallo() && e.Confirmar();
-      c.mensaje = e.Mensaje();
+      try {
+        for (qsizetype i = 0; i < nuevo.size(); i += 465) e.Escribir(QByteArrayView(nuevo).sliced(i, 465));
+        e.Confirmar();
+        c.exito = true;
+      } catch (const db::DbError &f) {
+        c.mensaje = f.Description;
+      }
     }
     c.llamadas = fa::Llamadas();
     c.fallas = fa::Fallas();

@@ -9,6 +9,7 @@
 #include "platform/archivos/Archivos.h"
 #include "platform/archivos/EscrituraSegura.h"
 #include "platform/archivos/Pendientes.h"
+#include "platform/archivos/Reemplazo.h"
 #include "platform/db/Compactacion.h"
 #include "platform/zip/Zip.h"
 #include "tests/fallas/FallasArchivo.h"
@@ -66,8 +67,13 @@ TEST(OrdenEscrituraSegura, ElArchivoNuevoVaAlDiscoAntesDeTomarElNombre) {
     bool ok = false;
     {
       archivos::EscrituraSegura e(destino);
-      ok = c.porNombre ? PonerArchivo(e.CederTemporal(), datos) : e.Escribir(datos);
-      ok = ok && e.Confirmar();
+      if (c.porNombre) {
+        ok = PonerArchivo(e.CederTemporal(), datos);
+      } else {
+        e.Escribir(datos);
+        ok = true;
+      }
+      if (ok) e.Confirmar();
     }
     const std::vector<fa::Llamada> traza = fa::Traza();
     fa::Desarmar();
@@ -86,6 +92,30 @@ TEST(OrdenEscrituraSegura, ElArchivoNuevoVaAlDiscoAntesDeTomarElNombre) {
     EXPECT_GE(sincronizado, 0) << "the new file is sent to disk";
     EXPECT_LT(sincronizado, nombrado) << "the new file is on disk before it has the target's name";
   }
+}
+
+// The one replacement of a file: the rename over the old file, then the
+// sync of the folder that makes the new name outlive a power cut.
+TEST(OrdenReemplazo, ElNombreSeDaYLuegoLaCarpetaVaAlDisco) {
+  prueba::CarpetaTemporal dir;
+  const QString nuevo = dir.archivo("TempMante.mdb");
+  const QString destino = dir.archivo("DBTarvine.mdb");
+  ASSERT_TRUE(PonerArchivo(nuevo, "nuevo"));
+  ASSERT_TRUE(PonerArchivo(destino, "anterior"));
+  fa::Armar(prueba::Falla::Ninguna, 0);
+  archivos::Reemplazar(nuevo, destino);
+  const std::vector<fa::Llamada> traza = fa::Traza();
+  const long llamadas = fa::Llamadas();
+  fa::Desarmar();
+  ASSERT_EQ(LeerTodo(destino), "nuevo");
+  struct stat archivo, carpeta;
+  ASSERT_EQ(::stat(QFile::encodeName(destino).constData(), &archivo), 0);
+  ASSERT_EQ(::stat(QFile::encodeName(dir.ruta()).constData(), &carpeta), 0);
+  ASSERT_EQ(llamadas, 2);
+  EXPECT_EQ(traza[0].tipo, fa::Llamada::Nombre);
+  EXPECT_TRUE(DelArchivo(traza[0], archivo));
+  EXPECT_EQ(traza[1].tipo, fa::Llamada::Sincronizacion);
+  EXPECT_TRUE(DelArchivo(traza[1], carpeta));
 }
 
 // The file the test swaps in for the next opening of its path.

@@ -2,6 +2,7 @@
 // with the archive's entry half extracted, the declaration writer's folder
 // in the temporary folder, a shipped file half laid by the safe write) go
 // at the next start; those of another instance still at work stay.
+#include "core/CarpetaDatos.h"
 #include "maintenance/Mantenimiento.h"
 #include "imports/ReconocerDJS.h"
 #include "platform/archivos/EscrituraSegura.h"
@@ -29,7 +30,7 @@ QString Trabajar(const QString &carpeta, const QString &temporal, const QString 
                  std::unique_ptr<archivos::CarpetaDeTrabajo> *generar,
                  std::unique_ptr<archivos::EscrituraSegura> *escritura) {
   *importar = std::make_unique<importaciones::CarpetaTrabajoDJ>(carpeta);
-  *generar = std::make_unique<archivos::CarpetaDeTrabajo>(temporal, mantenimiento::kTrabajoArchivoDJ);
+  *generar = std::make_unique<archivos::CarpetaDeTrabajo>(temporal, datos::kTrabajoArchivoDJ);
   *escritura = std::make_unique<archivos::EscrituraSegura>(copia);
   prueba::EscribirArchivo((*importar)->archivo("DJT3071234567120191001.DJS"), QByteArray(64 * 1024, 'x'));
   prueba::EscribirArchivo((*generar)->archivo("TDJTEMP.MDB"), QByteArray(16 * 1024, 'y'));

@@ -276,6 +276,11 @@ TEST_F(ArchivoAFIPTest, NominaLargaSeEscribeEnTramosYUnaFallaTardiaNoDejaNada) {
                          .arg(kFilas)}));
   EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
   EXPECT_TRUE(soloElArchivo());
+  // A disk that refuses the file half-way stops the writing, not the
+  // checking: the value that does not fit is still the one named.
+  EXPECT_EQ(RechazadaHasta(500000).mensaje.left(NoCaben({}).size()), NoCaben({}));
+  EXPECT_EQ(Contenido(ruta), "ANTERIOR\r\n");
+  EXPECT_TRUE(soloElArchivo());
 
   // Corrected, the disk refuses the file once half a megabyte is written.
   Sql("UPDATE Empleados SET RemuneracionTotal = 1000;");

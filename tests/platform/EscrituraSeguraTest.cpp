@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,7 +47,7 @@ TEST(EscrituraSegura, ElTemporalEsPrivadoYCreceAlLadoHastaTomarElNombre) {
   const QByteArray nuevo = Grande();
   {
     EscrituraSegura e(destino);
-    ASSERT_TRUE(e.Escribir(nuevo.first(nuevo.size() / 2)));
+    e.Escribir(nuevo.first(nuevo.size() / 2));
     // Beside the target, under a hidden name of its own, for the user only;
     // the buffered bytes already went to it in pieces.
     const QFileInfo t(e.Temporal());
@@ -58,10 +59,9 @@ TEST(EscrituraSegura, ElTemporalEsPrivadoYCreceAlLadoHastaTomarElNombre) {
     EXPECT_GT(t.size(), 0);
     EXPECT_LE(t.size(), e.Escritos());
     EXPECT_EQ(Leer(destino), "anterior");
-    ASSERT_TRUE(e.Escribir(nuevo.sliced(nuevo.size() / 2)));
-    ASSERT_TRUE(e.Confirmar()) << e.Mensaje().toStdString();
+    e.Escribir(nuevo.sliced(nuevo.size() / 2));
+    e.Confirmar();
     EXPECT_FALSE(e.Fallo());
-    EXPECT_TRUE(e.Mensaje().isEmpty());
   }
   EXPECT_EQ(Leer(destino), nuevo);
   EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"SIJP.TXT"});
@@ -85,10 +85,10 @@ TEST(EscrituraSegura, MientrasSeEscribeElArchivoNuevoNoTieneNombre) {
     const QStringList antes = QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden);
     {
       EscrituraSegura e(destino);
-      ASSERT_TRUE(e.Escribir(nuevo));
-      ASSERT_TRUE(e.Terminar());
+      e.Escribir(nuevo);
+      e.Terminar();
       EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), antes);
-      ASSERT_TRUE(e.Confirmar()) << e.Mensaje().toStdString();
+      e.Confirmar();
     }
     EXPECT_EQ(Leer(destino), nuevo);
     EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"SIJP.TXT"});
@@ -100,8 +100,8 @@ TEST(EscrituraSegura, MientrasSeEscribeElArchivoNuevoNoTieneNombre) {
   // Named when asked for, and dropped with its name when not confirmed.
   {
     EscrituraSegura e(destino);
-    ASSERT_TRUE(e.Escribir("nuevo"));
-    ASSERT_TRUE(e.Volcar());
+    e.Escribir("nuevo");
+    e.Volcar();
     const QString t = e.Temporal();
     EXPECT_TRUE(QFileInfo(t).fileName().startsWith(".SIJP.TXT.")) << t.toStdString();
     EXPECT_EQ(Leer(t), "nuevo");
@@ -119,29 +119,29 @@ TEST(EscrituraSegura, ReescribirCambiaLoYaAgregadoDondeEste) {
   const QByteArray grande = Grande().first(600000);
   QByteArray esperado = grande + QByteArray(1000, 'b');
   EscrituraSegura e(destino);
-  ASSERT_TRUE(e.Escribir(grande));
-  ASSERT_TRUE(e.Escribir(QByteArray(1000, 'b')));
+  e.Escribir(grande);
+  e.Escribir(QByteArray(1000, 'b'));
   const struct {
     qint64 desde;
     QByteArray datos;
   } cambios[] = {{0, "PK\x03\x04"}, {599998, "ABCD"}, {600500, "xy"}, {600996, "fin!"}};
   for (const auto &c : cambios) {
-    ASSERT_TRUE(e.Reescribir(c.desde, c.datos)) << c.desde;
+    e.Reescribir(c.desde, c.datos);
     esperado.replace(c.desde, c.datos.size(), c.datos);
   }
   EXPECT_EQ(e.Escritos(), esperado.size());
-  ASSERT_TRUE(e.Escribir("cola"));
+  e.Escribir("cola");
   esperado += "cola";
-  ASSERT_TRUE(e.Volcar());
+  e.Volcar();
   EXPECT_EQ(Leer(e.Temporal()), esperado);
-  ASSERT_TRUE(e.Confirmar()) << e.Mensaje().toStdString();
+  e.Confirmar();
   EXPECT_EQ(Leer(destino), esperado);
 
   EscrituraSegura pasada(destino);
-  ASSERT_TRUE(pasada.Escribir("abc"));
-  EXPECT_FALSE(pasada.Reescribir(2, "xy"));
+  pasada.Escribir("abc");
+  EXPECT_THROW(pasada.Reescribir(2, "xy"), archivos::FallaArchivo);
   EXPECT_TRUE(pasada.Fallo());
-  EXPECT_FALSE(pasada.Confirmar());
+  EXPECT_THROW(pasada.Confirmar(), archivos::FallaArchivo);
   EXPECT_EQ(Leer(destino), esperado);
 }
 
@@ -169,13 +169,13 @@ TEST(EscrituraSegura, TrozosDeCualquierTamanoLleganEnOrden) {
     for (qsizetype n : trozos) {
       const QByteArray trozo = fuente.mid(desde % (fuente.size() / 2), n);
       desde += 7919;
-      ASSERT_TRUE(e.Escribir(trozo));
+      e.Escribir(trozo);
       esperado += trozo;
     }
-    ASSERT_TRUE(e.Volcar()) << e.Mensaje().toStdString();
+    e.Volcar();
     EXPECT_EQ(Leer(e.Temporal()), esperado) << "every byte is in the temporary file";
     EXPECT_EQ(e.Escritos(), esperado.size());
-    ASSERT_TRUE(e.Confirmar()) << e.Mensaje().toStdString();
+    e.Confirmar();
     EXPECT_EQ(Leer(destino), esperado);
   }
   EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"DBTarvine.mdb"});
@@ -191,18 +191,22 @@ TEST(EscrituraSegura, AdelantadoSeLeeEnteroAntesDeTomarElNombre) {
   const QByteArray grande = Grande();
   struct Caso {
     const char *nombre;
-    std::function<bool(EscrituraSegura &)> escribir;
+    std::function<void(EscrituraSegura &)> escribir;
     QByteArray esperado;
   } casos[] = {
-      {"todo en el búfer", [](EscrituraSegura &e) { return e.Escribir("PK\x03\x04 corto"); },
+      {"todo en el búfer", [](EscrituraSegura &e) { e.Escribir("PK\x03\x04 corto"); },
        QByteArray("PK\x03\x04 corto")},
       {"trozos grandes y el último en el búfer",
-       [&](EscrituraSegura &e) { return e.Escribir(grande) && e.Escribir("fin"); }, grande + "fin"},
+       [&](EscrituraSegura &e) {
+         e.Escribir(grande);
+         e.Escribir("fin");
+       },
+       grande + "fin"},
       {"escrito por nombre",
        [&](EscrituraSegura &e) {
-         const QString t = e.CederTemporal();
-         QFile f(t);
-         return !t.isEmpty() && f.open(QIODevice::WriteOnly) && f.write(grande) == grande.size();
+         QFile f(e.CederTemporal());
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         ASSERT_EQ(f.write(grande), grande.size());
        },
        grande},
   };
@@ -210,11 +214,11 @@ TEST(EscrituraSegura, AdelantadoSeLeeEnteroAntesDeTomarElNombre) {
     SCOPED_TRACE(c.nombre);
     Poner(destino, "anterior");
     EscrituraSegura e(destino);
-    ASSERT_TRUE(c.escribir(e));
-    ASSERT_TRUE(e.Adelantar()) << e.Mensaje().toStdString();
+    c.escribir(e);
+    e.Adelantar();
     EXPECT_EQ(Leer(e.Temporal()), c.esperado);
     EXPECT_EQ(Leer(destino), "anterior");
-    ASSERT_TRUE(e.Confirmar()) << e.Mensaje().toStdString();
+    e.Confirmar();
     EXPECT_EQ(Leer(destino), c.esperado);
     EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"DJT.DJZ"});
   }
@@ -222,72 +226,93 @@ TEST(EscrituraSegura, AdelantadoSeLeeEnteroAntesDeTomarElNombre) {
   // failure nothing more is done.
   EscrituraSegura e(destino);
   QFile::remove(e.CederTemporal());
-  EXPECT_TRUE(e.Adelantar());
-  EXPECT_FALSE(e.Confirmar());
+  EXPECT_NO_THROW(e.Adelantar());
+  EXPECT_THROW(e.Confirmar(), archivos::FallaArchivo);
   EXPECT_EQ(e.Causa(), "no se generó el archivo");
-  EXPECT_FALSE(e.Adelantar());
+  EXPECT_THROW(e.Adelantar(), archivos::FallaArchivo);
   EXPECT_EQ(QDir(dir.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"DJT.DJZ"});
 }
 
 // Every way a writing fails leaves the target as it was (or absent), no
-// temporary file, and one message that names the target and the cause.
+// temporary file, and throws one failure that names the target and the
+// cause and carries the engine's code for that cause.
 TEST(EscrituraSegura, CadaFallaDejaElArchivoAnteriorYLoDice) {
   prueba::CarpetaTemporal dir;
   const QString destino = dir.archivo("salida.pdf");
   struct Caso {
     const char *nombre;
     QString ruta;
-    std::function<bool(EscrituraSegura &)> correr;
-    QString causa;  // its beginning; empty: no failure kept (dropped)
+    std::function<void(EscrituraSegura &)> correr;
+    QString causa;  // its beginning; empty: no failure (dropped)
+    int codigo;
   } casos[] = {
       {"disco lleno a mitad", destino,
        [](EscrituraSegura &e) {
          prueba::LimiteArchivo limite(1 << 20);
          EXPECT_TRUE(limite.Puesto());
-         return e.Escribir(Grande()) && e.Confirmar();
+         e.Escribir(Grande());
+         e.Confirmar();
        },
-       "no hay espacio suficiente en el disco"},
+       "no hay espacio suficiente en el disco", SQLITE_FULL},
       {"disco lleno al terminar", destino,
        [](EscrituraSegura &e) {
          prueba::LimiteArchivo limite(4096);
          EXPECT_TRUE(limite.Puesto());
-         return e.Escribir("x") && e.Escribir(QByteArray(8192, 'y')) && e.Confirmar();
+         e.Escribir("x");
+         e.Escribir(QByteArray(8192, 'y'));
+         e.Confirmar();
        },
-       "no hay espacio suficiente en el disco"},
+       "no hay espacio suficiente en el disco", SQLITE_FULL},
       {"carpeta que no existe", dir.archivo("no/existe.pdf"),
-       [](EscrituraSegura &e) { return e.Escribir("datos") && e.Confirmar(); }, "la carpeta no existe"},
+       [](EscrituraSegura &e) {
+         e.Escribir("datos");
+         e.Confirmar();
+       },
+       "la carpeta no existe", SQLITE_CANTOPEN},
       {"el nombre es una carpeta", dir.archivo("carpeta"),
-       [](EscrituraSegura &e) { return e.Escribir("datos") && e.Confirmar(); }, "el nombre es el de una carpeta"},
+       [](EscrituraSegura &e) {
+         e.Escribir("datos");
+         e.Confirmar();
+       },
+       "el nombre es el de una carpeta", SQLITE_CANTOPEN},
       {"el que escribe por nombre no deja nada", destino,
        [](EscrituraSegura &e) {
          const QString t = e.CederTemporal();
          EXPECT_FALSE(t.isEmpty());
          QFile::remove(t);
-         return e.Confirmar();
+         e.Confirmar();
        },
-       "no se generó el archivo"},
+       "no se generó el archivo", SQLITE_CANTOPEN},
       {"descartado", destino,
        [](EscrituraSegura &e) {
          e.Escribir(Grande());
          e.Descartar();
-         return false;
        },
-       QString()},
-      {"sin confirmar", destino, [](EscrituraSegura &e) { return !e.Escribir(Grande()); }, QString()},
+       QString(), 0},
+      {"sin confirmar", destino, [](EscrituraSegura &e) { e.Escribir(Grande()); }, QString(), 0},
   };
   ASSERT_TRUE(QDir().mkpath(dir.archivo("carpeta")));
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
     Poner(destino, "anterior");
     QString mensaje;
+    int codigo = 0;
     {
       EscrituraSegura e(c.ruta);
-      EXPECT_FALSE(c.correr(e));
-      mensaje = e.Mensaje();
+      try {
+        c.correr(e);
+      } catch (const archivos::FallaArchivo &f) {
+        mensaje = f.Description;
+        codigo = f.Number;
+        EXPECT_EQ(f.Causa, e.Causa());
+      }
       if (!c.causa.isEmpty()) EXPECT_TRUE(e.Causa().startsWith(c.causa)) << e.Causa().toStdString();
-      else EXPECT_FALSE(e.Fallo()) << e.Mensaje().toStdString();
+      else EXPECT_FALSE(e.Fallo()) << e.Causa().toStdString();
     }
-    if (!c.causa.isEmpty()) {
+    EXPECT_EQ(codigo, c.codigo);
+    if (c.causa.isEmpty()) {
+      EXPECT_TRUE(mensaje.isEmpty()) << mensaje.toStdString();
+    } else {
       EXPECT_TRUE(mensaje.startsWith("No se pudo escribir el archivo \"" + QDir::toNativeSeparators(c.ruta) + "\": " +
                                      c.causa))
           << mensaje.toStdString();
@@ -308,7 +333,7 @@ TEST(EscrituraSegura, CarpetaSinPermiso) {
   Poner(destino, "anterior");
   QFile::setPermissions(dir.ruta(), QFile::ReadOwner | QFile::ExeOwner);
   EscrituraSegura e(destino);
-  EXPECT_FALSE(e.Escribir("nuevo"));
+  EXPECT_THROW(e.Escribir("nuevo"), archivos::FallaArchivo);
   EXPECT_EQ(e.Causa(), "no tiene permiso para escribir en la carpeta");
   QFile::setPermissions(dir.ruta(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(Leer(destino), "anterior");
@@ -330,7 +355,12 @@ TEST(EscrituraSegura, ElNombrePrivadoDeUnProcesoTerminadoSeQuitaAlLimpiar) {
       [&] {
         archivos::AnotarPendientesEn(datos.ruta());
         EscrituraSegura e(destino);
-        if (!e.Escribir("nuevo") || e.Temporal().isEmpty()) return e.Mensaje().toStdString();
+        try {
+          e.Escribir("nuevo");
+          if (e.Temporal().isEmpty()) return std::string("sin nombre privado");
+        } catch (const db::DbError &f) {
+          return f.Description.toStdString();
+        }
         ::raise(SIGKILL);
         return std::string("sigue vivo");
       },
@@ -346,7 +376,7 @@ TEST(EscrituraSegura, ElNombrePrivadoDeUnProcesoTerminadoSeQuitaAlLimpiar) {
   const QString vivo = usuario.archivo("vivo.txt");
   Poner(vivo, "anterior");
   EscrituraSegura enCurso(vivo);
-  ASSERT_TRUE(enCurso.Escribir("en curso"));
+  enCurso.Escribir("en curso");
   const QString privadoVivo = enCurso.Temporal();
   ASSERT_FALSE(privadoVivo.isEmpty());
   const QString ajeno = usuario.archivo("ajeno.txt");
@@ -360,7 +390,7 @@ TEST(EscrituraSegura, ElNombrePrivadoDeUnProcesoTerminadoSeQuitaAlLimpiar) {
   EXPECT_EQ(Todo(usuario.ruta()),
             (QStringList{".ajeno.txt.AbCdEf", QFileInfo(privadoVivo).fileName(), "ajeno.txt", "copia.zip", "vivo.txt"}));
   EXPECT_EQ(Leer(ajeno), "del usuario");
-  ASSERT_TRUE(enCurso.Confirmar()) << enCurso.Mensaje().toStdString();
+  enCurso.Confirmar();
   EXPECT_EQ(Leer(vivo), "en curso");
   // Only the live writer's record stays; it goes with the folder given up.
   EXPECT_EQ(Todo(datos.ruta()).size(), 1);
