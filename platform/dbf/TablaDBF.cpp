@@ -1,7 +1,7 @@
 #include "platform/dbf/TablaDBF.h"
 
 #include "platform/archivos/Archivos.h"
-#include "platform/db/Ado.h"
+#include "platform/db/DbError.h"
 #include "platform/dbf/Decodificador.h"
 #include "platform/valores/Numeros.h"
 

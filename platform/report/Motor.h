@@ -12,7 +12,7 @@
 
 #include "Diseno.h"
 
-#include "platform/db/Ado.h"
+#include "platform/db/DbError.h"
 
 #include <QDateTime>
 #include <QMap>

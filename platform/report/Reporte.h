@@ -20,6 +20,7 @@
 
 #include "Diseno.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/progreso/Progreso.h"
 
