@@ -130,9 +130,10 @@ double PdfInforme(const db::Recordset &rs, const QString &ruta, int *paginas) {
   t.start();
   const rpt::Reporte r =
       nomina::PrepararListado(rs, nomina::Listado::Aportes, kTitulo, "C:\\Tarvine");
-  QString error;
-  if (r.EsNulo() || !r.ExportarPdf(ruta, &error)) {
-    std::printf("el informe no se guardó: %s\n", qPrintable(error));
+  try {
+    r.ExportarPdf(ruta);  // a null report is refused as well
+  } catch (const db::DbError &e) {
+    std::printf("el informe no se guardó: %s\n", qPrintable(e.Description));
     std::exit(1);
   }
   *paginas = r.Paginas();

@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QFileInfo>
 #include <QStringList>
+#include <optional>
 #include <unistd.h>
 #include <zip.h>
 
@@ -156,47 +157,54 @@ qint64 Llenar(const QString &copia, const PedidoArchivoDJ &p, const QString &com
 
 // ---- reading the delivered file back ---------------------------------------
 
-// The ".DJS": opened read-only, its integrity checked and its roster counted.
-QString LeerDJS(const QString &archivo, qint64 empleados) {
+// Refuses the file delivered to `destino`: what was read back is not what
+// was written.
+[[noreturn]] void RechazarEntrega(const QString &destino, const QString &motivo) {
+  throw db::DbError(MsgDestino(destino, motivo));
+}
+
+// The ".DJS" delivered to `destino`: opened read-only, its integrity checked
+// and its roster counted.
+void ComprobarDJS(const QString &archivo, qint64 empleados, const QString &destino) {
+  QString integridad;
+  std::optional<qint64> enArchivo;
   try {
     db::Conexion cx;
     cx.Open(Cadena(archivo, true));
     const QStringList filas = cx.Textos("PRAGMA integrity_check");
-    const QString r = filas.isEmpty() ? QString() : filas.first();
-    if (r != "ok") return "el archivo grabado está dañado (" + r + ").";
-    const QStringList n = cx.Textos("SELECT COUNT(*) FROM EmpleadosDJ");
-    if (n.isEmpty() || numeros::EnteroOCero(n.first()) != empleados)
-      return "el archivo grabado no tiene todos los empleados de la nómina.";
+    integridad = filas.isEmpty() ? QString() : filas.first();
+    if (integridad == "ok") {
+      const QStringList n = cx.Textos("SELECT COUNT(*) FROM EmpleadosDJ");
+      if (!n.isEmpty()) enArchivo = numeros::EnteroOCero(n.first());
+    }
   } catch (const db::DbError &e) {
-    return "el archivo grabado no se puede leer (" + e.Description + ").";
+    RechazarEntrega(destino, "el archivo grabado no se puede leer (" + e.Description + ").");
   }
-  return QString();
+  if (integridad != "ok") RechazarEntrega(destino, "el archivo grabado está dañado (" + integridad + ").");
+  if (enArchivo != empleados)
+    RechazarEntrega(destino, "el archivo grabado no tiene todos los empleados de la nómina.");
 }
 
-// The ".DJZ": exactly one entry, named `entrada`, read whole (libzip checks
-// its CRC at the end) and of its stated size.
-QString LeerDJZ(const QString &archivo, const QString &entrada) {
+// The ".DJZ" delivered to `destino`: exactly one entry, named `entrada`, read
+// whole (libzip checks its CRC at the end) and of its stated size.
+void ComprobarDJZ(const QString &archivo, const QString &entrada, const QString &destino) {
   int error = 0;
   zip_t *z = zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-  if (!z) return "el archivo comprimido grabado no se puede leer.";
-  QString motivo;
+  if (!z) RechazarEntrega(destino, "el archivo comprimido grabado no se puede leer.");
+  const auto cerrar = qScopeGuard([z] { zip_discard(z); });
   zip_stat_t info;
   zip_stat_init(&info);
-  if (zip_get_num_entries(z, 0) != 1) {
-    motivo = "el archivo comprimido grabado no tiene una sola entrada.";
-  } else if (zip_stat_index(z, 0, 0, &info) != 0 || QString::fromUtf8(info.name) != entrada) {
-    motivo = "el archivo comprimido grabado no contiene " + entrada + ".";
-  } else if (zip_file_t *f = zip_fopen_index(z, 0, 0)) {
-    char bufer[1 << 16];
-    zip_int64_t n, total = 0;
-    while ((n = zip_fread(f, bufer, sizeof bufer)) > 0) total += n;
-    if (n < 0 || zip_fclose(f) != 0 || zip_uint64_t(total) != info.size)
-      motivo = "el archivo comprimido grabado está dañado (CRC).";
-  } else {
-    motivo = "el archivo comprimido grabado está dañado.";
-  }
-  zip_discard(z);
-  return motivo;
+  if (zip_get_num_entries(z, 0) != 1)
+    RechazarEntrega(destino, "el archivo comprimido grabado no tiene una sola entrada.");
+  if (zip_stat_index(z, 0, 0, &info) != 0 || QString::fromUtf8(info.name) != entrada)
+    RechazarEntrega(destino, "el archivo comprimido grabado no contiene " + entrada + ".");
+  zip_file_t *f = zip_fopen_index(z, 0, 0);
+  if (!f) RechazarEntrega(destino, "el archivo comprimido grabado está dañado.");
+  char bufer[1 << 16];
+  zip_int64_t n, total = 0;
+  while ((n = zip_fread(f, bufer, sizeof bufer)) > 0) total += n;
+  if (n < 0 || zip_fclose(f) != 0 || zip_uint64_t(total) != info.size)
+    RechazarEntrega(destino, "el archivo comprimido grabado está dañado (CRC).");
 }
 
 // ---- delivery ----------------------------------------------------------------
@@ -224,11 +232,12 @@ void ProbarDestino(const QString &destino, const QString &trabajo, archivos::Esc
 
 // Delivers through the safe write `salida` (its temporary file holding the
 // bytes of `origen` when given, else what was written there by name): the
-// whole temporary file is read back with `leer` and only then, forced to
-// disk, takes its name, replacing a file of that name. On a failure
-// nothing of this run stays there.
+// whole temporary file is read back with `comprobar` (which throws when it
+// is not what was written) and only then, forced to disk, takes its name,
+// replacing a file of that name. On a failure nothing of this run stays
+// there.
 void Entregar(archivos::EscrituraSegura &salida, const QString &origen, const QString &destino,
-                 const std::function<QString(const QString &)> &leer) {
+                 const std::function<void(const QString &)> &comprobar) {
   if (!origen.isEmpty()) {
     QFile entrada(origen);
     if (!entrada.open(QIODevice::ReadOnly))
@@ -245,8 +254,7 @@ void Entregar(archivos::EscrituraSegura &salida, const QString &origen, const QS
   // disk before the rename.
   salida.Adelantar();
   const QString temporal = salida.Temporal();
-  const QString motivo = leer(temporal);
-  if (!motivo.isEmpty()) throw db::DbError(MsgDestino(destino, motivo));
+  comprobar(temporal);
   salida.Confirmar();
 }
 
@@ -322,11 +330,12 @@ ResultadoArchivoDJ GenerarArchivoDJ(const PedidoArchivoDJ &p) {
       throw e;
     }
     if (!ExisteArchivo(archivoDJZ)) throw db::DbError(kMsgSinArchivo);
-    Entregar(salida, archivoDJZ, p.destino, [&](const QString &f) { return LeerDJZ(f, djs); });
+    Entregar(salida, archivoDJZ, p.destino, [&](const QString &f) { ComprobarDJZ(f, djs, p.destino); });
   } else {
     if (!ExisteArchivo(archivoDJS)) throw db::DbError(kMsgSinArchivo);
     const qint64 empleados = r.empleados;
-    Entregar(salida, QString(), p.destino, [empleados](const QString &f) { return LeerDJS(f, empleados); });
+    Entregar(salida, QString(), p.destino,
+             [empleados, &p](const QString &f) { ComprobarDJS(f, empleados, p.destino); });
   }
   r.archivo = QDir(p.destino).filePath(p.comprimir ? djz : djs);
   return r;

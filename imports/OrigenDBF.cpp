@@ -64,17 +64,20 @@ QStringList Nombres(const char *const (&campos)[N]) {
 }
 
 // Reads the fields `campos` and the first `registros` records (-1: all) of
-// the table `nombre` of `carpeta` into `tabla`; the reason when it cannot.
-// Other fields are not read: a table's size in memory follows what the
-// import uses, not what the file declares.
+// the table `nombre` of `carpeta`; throws FallaDBF, with the reason as its
+// detail, when it cannot. Other fields are not read: a table's size in
+// memory follows what the import uses, not what the file declares.
 template <size_t N>
-QString LeerTabla(const QString &carpeta, const char *nombre, const char *const (&campos)[N],
-                  qsizetype registros, dbf::Tabla *tabla) {
+dbf::Tabla LeerTabla(const QString &carpeta, const char *nombre, const char *const (&campos)[N],
+                     qsizetype registros) {
   const QString ruta = dbf::Encontrar(carpeta, QString::fromLatin1(nombre));
   if (ruta.isEmpty())
-    return QString("No está \"%1\" en \"%2\".").arg(QLatin1String(nombre), QDir::toNativeSeparators(carpeta));
-  QString error;
-  return dbf::Leer(ruta, tabla, &error, {Nombres(campos), registros}) ? QString() : error;
+    Falla(QString("No está \"%1\" en \"%2\".").arg(QLatin1String(nombre), QDir::toNativeSeparators(carpeta)));
+  try {
+    return dbf::Leer(ruta, {Nombres(campos), registros});
+  } catch (const db::DbError &e) {
+    Falla(e.Description);
+  }
 }
 
 }  // namespace
@@ -104,9 +107,8 @@ QString PeriodoDBF(const QVariant &periodo) {
 OrigenDBF LeerOrigenDBF(const QString &carpeta) {
   OrigenDBF o;
   // Only the first record of PMEMPRE0 is used.
-  QString error = LeerTabla(carpeta, kTablaEmpresaDBF, kCamposEmpresa, 1, &o.empresa);
-  if (error.isEmpty()) error = LeerTabla(carpeta, kTablaPersonasDBF, kCamposPersonas, -1, &o.personas);
-  if (!error.isEmpty()) Falla(error);
+  o.empresa = LeerTabla(carpeta, kTablaEmpresaDBF, kCamposEmpresa, 1);
+  o.personas = LeerTabla(carpeta, kTablaPersonasDBF, kCamposPersonas, -1);
   QString falta = CampoQueFalta(o.empresa, kCamposEmpresa);
   if (!falta.isEmpty()) Falla(QString("%1 no tiene el campo %2.").arg(kTablaEmpresaDBF, falta));
   falta = CampoQueFalta(o.personas, kCamposPersonas);

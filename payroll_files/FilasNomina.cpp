@@ -81,8 +81,7 @@ double ReglasImportacion::AumentoSalario(const CalcularAportes &c, bool completa
 
 RevisionNomina RevisarNomina(LectorNominaDJKOLT &lector, RevisionFamiliares *familia) {
   RevisionNomina r;
-  QString errorFamiliar;
-  if (familia) lector.RevisarFamiliares(&familia->filas, &errorFamiliar);
+  if (familia) lector.RevisarFamiliares(&familia->filas);
   // Each valid CUIL's eleven digits and its line, sorted: a CUIL repeated
   // is two neighbours, and the first repetition in file order is the
   // smallest second line of its group.
@@ -97,7 +96,6 @@ RevisionNomina RevisarNomina(LectorNominaDJKOLT &lector, RevisionFamiliares *fam
     cuiles.emplace_back(digitos, f.linea);
   }
   r.huella = lector.Huella();
-  if (!errorFamiliar.isEmpty()) throw ErrorLectura(errorFamiliar);
   if (familia) familia->huella = r.huella;
   std::sort(cuiles.begin(), cuiles.end());
   for (std::size_t i = 1; i < cuiles.size(); ++i) {

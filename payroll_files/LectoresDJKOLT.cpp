@@ -291,20 +291,21 @@ bool LectorNominaDJKOLT::Siguiente(FilaNominaDJKOLT &f, bool completa) {
       EmpleadoFijo(linea_, n, formato_ == F008 ? k008 : k007, completa, f);
       return true;
     }
-    if (familiares_ && errorFamiliar_->isEmpty()) {
+    if (familiares_ && !fallaFamiliar_) {
       try {
         if (FamiliarDeLinea(linea_, n, tipo, familiar_)) ++*familiares_;
       } catch (const ErrorLectura &e) {
-        *errorFamiliar_ = e.Description;
+        fallaFamiliar_ = e;
       }
     }
   }
+  if (fallaFamiliar_) throw *fallaFamiliar_;
   return false;
 }
 
-void LectorNominaDJKOLT::RevisarFamiliares(long *filas, QString *error) {
+void LectorNominaDJKOLT::RevisarFamiliares(long *filas) {
   familiares_ = filas;
-  errorFamiliar_ = error;
+  fallaFamiliar_.reset();
 }
 
 bool LectorFamiliaresDJKOLT::Siguiente(FilaFamiliarDJKOLT &f) {

@@ -23,6 +23,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 namespace fondo {
@@ -111,14 +112,16 @@ class LectorNominaDJKOLT : public LectorFilasDJKOLT {
   bool Siguiente(FilaNominaDJKOLT &f, bool completa = true);
   // While the employee rows are read, the other lines of a fixed-width file
   // are read as LectorFamiliaresDJKOLT reads them: `filas` counts the family
-  // members, and `error` gets the message that would have ended their
-  // reading (they are read no further). The two lines' readings in one.
-  void RevisarFamiliares(long *filas, QString *error);
+  // members. The two lines' readings in one: a family line that would have
+  // ended their reading stops their count there, the employee rows are
+  // still read to the end, and the end (Siguiente's false) is then that
+  // line's ErrorLectura instead.
+  void RevisarFamiliares(long *filas);
 
  private:
   Formato formato_;
   long *familiares_ = nullptr;
-  QString *errorFamiliar_ = nullptr;
+  std::optional<ErrorLectura> fallaFamiliar_;
   FilaFamiliarDJKOLT familiar_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/dbf/TablaDBF.h"
 
 #include "platform/archivos/Archivos.h"
+#include "platform/db/DbError.h"
 #include "platform/dbf/Decodificador.h"
 #include "platform/valores/Fechas.h"
 #include "platform/valores/Numeros.h"
@@ -56,37 +57,32 @@ QString Danada(const QString &ruta, const QString &porque) {
   return QString("\"%1\" está dañada: %2.").arg(Nombre(ruta), porque);
 }
 
-bool LeerCabecera(const QString &ruta, Cabecera *c, QString *error) {
+[[noreturn]] void Fallar(const QString &mensaje) { throw db::DbError(mensaje); }
+
+Cabecera LeerCabecera(const QString &ruta) {
+  Cabecera c;
   QFile f;
   const int fd = archivos::AbrirArchivoComun(ruta);
   if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     if (fd >= 0) ::close(fd);
-    *error = QString("No se puede abrir \"%1\".").arg(Nombre(ruta));
-    return false;
+    Fallar(QString("No se puede abrir \"%1\".").arg(Nombre(ruta)));
   }
   const QByteArray b = f.read(32);
-  if (b.size() < 32) {
-    *error = QString("\"%1\" no es una tabla dBASE: es demasiado corta.").arg(Nombre(ruta));
-    return false;
-  }
+  if (b.size() < 32) Fallar(QString("\"%1\" no es una tabla dBASE: es demasiado corta.").arg(Nombre(ruta)));
   auto byte = [&b](int i) { return qint64(static_cast<unsigned char>(b[i])); };
-  c->registros = byte(4) | byte(5) << 8 | byte(6) << 16 | (byte(7) & 0x7f) << 24;
-  c->largoCabecera = byte(8) | byte(9) << 8;
-  c->largoRegistro = byte(10) | byte(11) << 8;
-  c->marca = int(byte(29));
-  if (c->largoRegistro == 0 || c->largoCabecera < 33 ||
-      f.size() < c->largoCabecera + c->registros * c->largoRegistro) {
-    *error = Danada(ruta, "su cabecera no coincide con el tamaño del archivo");
-    return false;
-  }
+  c.registros = byte(4) | byte(5) << 8 | byte(6) << 16 | (byte(7) & 0x7f) << 24;
+  c.largoCabecera = byte(8) | byte(9) << 8;
+  c.largoRegistro = byte(10) | byte(11) << 8;
+  c.marca = int(byte(29));
+  if (c.largoRegistro == 0 || c.largoCabecera < 33 || f.size() < c.largoCabecera + c.registros * c.largoRegistro)
+    Fallar(Danada(ruta, "su cabecera no coincide con el tamaño del archivo"));
   // The descriptors, 32 bytes each, end with 0x0D inside the header.
-  const QByteArray descriptores = f.read(c->largoCabecera - 32);
+  const QByteArray descriptores = f.read(c.largoCabecera - 32);
   for (qsizetype i = 0; i < descriptores.size(); i += 32) {
-    if (descriptores[i] == '\x0D') return true;
-    ++c->campos;
+    if (descriptores[i] == '\x0D') return c;
+    ++c.campos;
   }
-  *error = Danada(ruta, "la lista de campos no termina donde indica su cabecera");
-  return false;
+  Fallar(Danada(ruta, "la lista de campos no termina donde indica su cabecera"));
 }
 
 // The fields of an open table, and the indexes in the file of the fields
@@ -163,16 +159,17 @@ struct Apertura {
 
 }  // namespace
 
-// Fills a table from its file; on failure the table is dropped by the
-// caller, so no half-read table is ever seen.
+// Fills a table from its file; on failure the table is dropped, so no
+// half-read table is ever seen.
 struct Lector {
-  static bool Leer(const QString &ruta, const Seleccion &seleccion, Tabla *tabla, QString *error);
-  static bool Registro(DBFHandle h, int r, const QList<int> &indices, const QString &ruta,
-                       Decodificador &texto, Tabla *tabla, QString *error);
+  static Tabla Leer(const QString &ruta, const Seleccion &seleccion);
+  // False when shapelib could not give the record.
+  static bool Registro(DBFHandle h, int r, const QList<int> &indices, const QString &ruta, Decodificador &texto,
+                       Tabla *tabla);
 };
 
-bool Lector::Registro(DBFHandle h, int r, const QList<int> &indices, const QString &ruta,
-                      Decodificador &texto, Tabla *tabla, QString *error) {
+bool Lector::Registro(DBFHandle h, int r, const QList<int> &indices, const QString &ruta, Decodificador &texto,
+                      Tabla *tabla) {
   QVariantList fila;
   fila.reserve(tabla->campos_.size());
   for (int i = 0; i < tabla->campos_.size(); ++i) {
@@ -184,11 +181,9 @@ bool Lector::Registro(DBFHandle h, int r, const QList<int> &indices, const QStri
       fila.append(QVariant::fromValue(nullptr));
     } else if (QByteArray("NFDL").contains(c.tipo)) {
       const QVariant valor = Convertir(c, t);
-      if (!valor.isValid()) {
-        *error = QString("\"%1\", registro %2: el campo %3 tiene un valor que no se puede leer (\"%4\").")
-                     .arg(Nombre(ruta)).arg(r + 1).arg(c.nombre, QString::fromLatin1(t));
-        return false;
-      }
+      if (!valor.isValid())
+        Fallar(QString("\"%1\", registro %2: el campo %3 tiene un valor que no se puede leer (\"%4\").")
+                   .arg(Nombre(ruta)).arg(r + 1).arg(c.nombre, QString::fromLatin1(t)));
       fila.append(valor);
     } else {
       fila.append(texto(t));
@@ -198,43 +193,29 @@ bool Lector::Registro(DBFHandle h, int r, const QList<int> &indices, const QStri
   return true;
 }
 
-bool Lector::Leer(const QString &ruta, const Seleccion &seleccion, Tabla *tabla, QString *error) {
-  Cabecera cab;
-  if (!LeerCabecera(ruta, &cab, error)) return false;
+Tabla Lector::Leer(const QString &ruta, const Seleccion &seleccion) {
+  const Cabecera cab = LeerCabecera(ruta);
   const QString danada = QString("\"%1\" está dañada o no es una tabla dBASE.").arg(Nombre(ruta));
   Apertura a(ruta);
-  if (!a.h || tError) {
-    *error = danada;
-    return false;
-  }
+  if (!a.h || tError) Fallar(danada);
+  Tabla tabla;
   QList<int> indices;
-  const QString campos = LeerCampos(a.h, cab, seleccion, &tabla->campos_, &indices);
-  if (!campos.isEmpty()) {
-    *error = Danada(ruta, campos);
-    return false;
-  }
-  tabla->pagina_ = PaginaDeMarca(cab.marca);
-  Decodificador texto(tabla->pagina_);
-  if (!texto.Valido()) {
-    *error = QString("No se pueden leer los textos de \"%1\" (página de códigos %2).").arg(Nombre(ruta), tabla->pagina_);
-    return false;
-  }
+  const QString campos = LeerCampos(a.h, cab, seleccion, &tabla.campos_, &indices);
+  if (!campos.isEmpty()) Fallar(Danada(ruta, campos));
+  tabla.pagina_ = PaginaDeMarca(cab.marca);
+  Decodificador texto(tabla.pagina_);
+  if (!texto.Valido())
+    Fallar(QString("No se pueden leer los textos de \"%1\" (página de códigos %2).").arg(Nombre(ruta), tabla.pagina_));
   const int n = DBFGetRecordCount(a.h);
   for (int r = 0; r < n; ++r) {
-    if (seleccion.registros >= 0 && tabla->registros_.size() >= seleccion.registros) break;
+    if (seleccion.registros >= 0 && tabla.registros_.size() >= seleccion.registros) break;
     const bool borrado = DBFIsRecordDeleted(a.h, r);
     if (tError) break;
     if (borrado) continue;
-    if (!Registro(a.h, r, indices, ruta, texto, tabla, error)) {
-      if (error->isEmpty()) *error = danada;
-      return false;
-    }
+    if (!Registro(a.h, r, indices, ruta, texto, &tabla)) Fallar(danada);
   }
-  if (tError) {
-    *error = danada;
-    return false;
-  }
-  return true;
+  if (tError) Fallar(danada);
+  return tabla;
 }
 
 int Tabla::Indice(const QString &campo) const {
@@ -265,13 +246,6 @@ QString PaginaDeMarca(int marca) {
   }
 }
 
-bool Leer(const QString &ruta, Tabla *tabla, QString *error, const Seleccion &seleccion) {
-  *tabla = Tabla();
-  error->clear();
-  Tabla t;
-  if (!Lector::Leer(ruta, seleccion, &t, error)) return false;
-  *tabla = std::move(t);
-  return true;
-}
+Tabla Leer(const QString &ruta, const Seleccion &seleccion) { return Lector::Leer(ruta, seleccion); }
 
 }  // namespace dbf

@@ -70,11 +70,10 @@ struct Seleccion {
   qsizetype registros = -1;   // the first records kept; -1: all
 };
 
-// Reads the table at `ruta` (a regular file) into `tabla`: the fields of
-// `seleccion` that the table has, in file order, and its first records.
-// False with the reason in `error` (in Spanish, naming the file) when it
-// cannot be opened or read.
-bool Leer(const QString &ruta, Tabla *tabla, QString *error, const Seleccion &seleccion = {});
+// Reads the table at `ruta` (a regular file): the fields of `seleccion` that
+// the table has, in file order, and its first records. Throws db::DbError,
+// the reason in Spanish naming the file, when it cannot be opened or read.
+Tabla Leer(const QString &ruta, const Seleccion &seleccion = {});
 
 // The name of the code page of a header's language mark (byte 29).
 QString PaginaDeMarca(int marca);

@@ -24,7 +24,7 @@ class MotorSinDiseno : public Motor {
   void DibujarPagina(QPainter &p, int) const override {
     const double y = DibujarEncabezado(p, Izquierda(), kMargenSup, AnchoUtil(hoja_),
                                        TextosEncabezado(entrada_, Ctx(entrada_, -1)));
-    DibujarNota(p, entrada_.error, Izquierda(), y + 6 * kPt, AnchoUtil(hoja_), Fuente(10), kTinta,
+    DibujarNota(p, entrada_.falla ? entrada_.falla->Description : QString(), Izquierda(), y + 6 * kPt, AnchoUtil(hoja_), Fuente(10), kTinta,
                 5 * kPt);
   }
 };

@@ -12,6 +12,8 @@
 
 #include "Diseno.h"
 
+#include "platform/db/DbError.h"
+
 #include <QDateTime>
 #include <QMap>
 #include <QPageLayout>
@@ -25,7 +27,7 @@ namespace rpt::motor {
 // What the layer prints: the layout, the rows, the formulas, the paper.
 struct Entrada {
   std::shared_ptr<const Definicion> definicion;  // nullptr: the report could not be opened
-  QString error;                                  // why, when it could not
+  const db::DbError *falla = nullptr;             // why, when it could not
   const Datos *datos = nullptr;
   const QMap<int, QString> *formulas = nullptr;
   QDateTime impresion;

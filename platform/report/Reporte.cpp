@@ -11,12 +11,14 @@
 #include <QPainter>
 #include <QPrinter>
 #include <cmath>
+#include <optional>
 
 namespace rpt {
 
 struct ReporteDatos {
   QString archivo;
-  QString error;
+  // Why the report could not be opened: thrown by whatever would print it.
+  std::optional<db::DbError> falla;
   std::shared_ptr<const Definicion> definicion;
   Datos datos;
   QMap<int, QString> formulas;
@@ -30,7 +32,7 @@ struct ReporteDatos {
   motor::Entrada Entrada(const QPageLayout &hoja) const {
     motor::Entrada e;
     e.definicion = definicion;
-    e.error = error;
+    e.falla = falla ? &*falla : nullptr;
     e.datos = &datos;
     e.formulas = &formulas;
     e.impresion = impresion;
@@ -62,6 +64,8 @@ QPageLayout Hoja(const QPageSize &papel, QPageLayout::Orientation orientacion) {
 QPageLayout Hoja(QPageLayout::Orientation orientacion) {
   return Hoja(QPageSize(QPageSize::A4), orientacion);
 }
+
+[[noreturn]] void Fallar(const QString &mensaje) { throw db::DbError(mensaje); }
 
 // Paints a planned page onto a rectangle of the painter, scaled to its width.
 void PintarEn(QPainter &p, const motor::Motor &m, int indice, const QRectF &destino) {
@@ -105,9 +109,9 @@ Reporte AbrirReporte(const QString &ruta, int modo) {
   r.d_->impresion = QDateTime::currentDateTime();
   r.d_->definicion = BuscarDefinicion(nombre);
   if (!r.d_->definicion)
-    r.d_->error = QStringLiteral("No se pudo abrir el informe \"%1\": el programa no tiene un "
+    r.d_->falla.emplace(QStringLiteral("No se pudo abrir el informe \"%1\": el programa no tiene un "
                                  "diseño con ese nombre.")
-                      .arg(nombre.isEmpty() ? ruta : nombre);
+                            .arg(nombre.isEmpty() ? ruta : nombre));
   r.d_->pagina =
       Hoja(r.d_->definicion ? r.d_->definicion->Orientacion : QPageLayout::Portrait);
   return r;
@@ -116,7 +120,7 @@ Reporte AbrirReporte(const QString &ruta, int modo) {
 bool Reporte::Valido() const { return d_ && d_->definicion; }
 QString Reporte::Error() const {
   if (!d_) return QStringLiteral("No hay un informe.");
-  if (!d_->definicion) return d_->error;
+  if (!d_->definicion) return d_->falla ? d_->falla->Description : QString();
   return d_->Completo().Impedimento();
 }
 bool Reporte::Imprimible() const { return Valido() && d_->Completo().Impedimento().isEmpty(); }
@@ -232,14 +236,10 @@ QImage Reporte::ImagenPreparada(int pagina, double dpi) const {
   return ImagenDe(d_->Motor(), pagina - 1, dpi);
 }
 
-bool Reporte::ExportarPdf(const QString &ruta, QString *error) const {
-  auto fallar = [&](const QString &motivo) {
-    if (error) *error = motivo;
-    return false;
-  };
-  if (!d_) return fallar(QStringLiteral("No hay un informe."));
-  if (!Imprimible()) return fallar(Error());
-  if (ruta.isEmpty()) return fallar(QStringLiteral("No se indicó el archivo."));
+void Reporte::ExportarPdf(const QString &ruta) const {
+  if (!d_) Fallar(QStringLiteral("No hay un informe."));
+  if (!Imprimible()) Fallar(Error());
+  if (ruta.isEmpty()) Fallar(QStringLiteral("No se indicó el archivo."));
   const motor::Motor &m = d_->Completo();
   // Each page goes to the file as it ends: the memory does not grow with
   // the pages.
@@ -249,48 +249,42 @@ bool Reporte::ExportarPdf(const QString &ruta, QString *error) const {
   // A file that could not be written is said with its cause.
   auto noEscrito = [&] {
     const QString causa = pdf.Error();
-    return fallar(causa.isEmpty() ? archivos::EscrituraSegura::MensajeDe(ruta, QStringLiteral("no se generó el archivo"))
-                                  : causa);
+    Fallar(causa.isEmpty() ? archivos::EscrituraSegura::MensajeDe(ruta, QStringLiteral("no se generó el archivo"))
+                           : causa);
   };
   QPainter p;
-  if (!p.begin(&pdf)) return noEscrito();
+  if (!p.begin(&pdf)) noEscrito();
   const QRectF destino(0, 0, pdf.width(), pdf.height());
   for (int i = 0; i < m.Paginas(); ++i) {
     if (i > 0) pdf.NuevaPagina();
     PintarEn(p, m, i, destino);
   }
-  if (!p.end() || !QFileInfo(ruta).isFile()) return noEscrito();
-  return true;
+  if (!p.end() || !QFileInfo(ruta).isFile()) noEscrito();
 }
 
-bool Reporte::Imprimir(QPrinter &impresora, QString *error) const {
-  auto fallar = [&](const QString &motivo) {
-    if (error) *error = motivo;
-    return false;
-  };
-  if (!Imprimible()) return fallar(Error());
+void Reporte::Imprimir(QPrinter &impresora) const {
+  if (!Imprimible()) Fallar(Error());
   impresora.setFullPage(true);
   // The pages are cut for the printer's paper.
   const QPageLayout papel = impresora.pageLayout();
   const std::unique_ptr<motor::Motor> m =
       motor::Crear(d_->Entrada(Hoja(papel.pageSize(), papel.orientation())));
   m->Completar();
-  if (!m->Impedimento().isEmpty()) return fallar(m->Impedimento());
+  if (!m->Impedimento().isEmpty()) Fallar(m->Impedimento());
   int desde = 1, hasta = m->Paginas();
   if (impresora.printRange() == QPrinter::PageRange && impresora.fromPage() > 0) {
     desde = std::max(1, impresora.fromPage());
     hasta = std::min(hasta, std::max(desde, impresora.toPage()));
   }
-  if (desde > hasta) return fallar(QStringLiteral("No hay páginas para imprimir en el rango pedido."));
+  if (desde > hasta) Fallar(QStringLiteral("No hay páginas para imprimir en el rango pedido."));
   QPainter p;
-  if (!p.begin(&impresora)) return fallar(QStringLiteral("No se pudo abrir la impresora."));
+  if (!p.begin(&impresora)) Fallar(QStringLiteral("No se pudo abrir la impresora."));
   const QRectF destino = impresora.paperRect(QPrinter::DevicePixel);
   for (int i = desde; i <= hasta; ++i) {
     if (i > desde) impresora.newPage();
     PintarEn(p, *m, i - 1, QRectF(0, 0, destino.width(), destino.height()));
   }
-  if (!p.end()) return fallar(QStringLiteral("No se pudo imprimir el informe."));
-  return true;
+  if (!p.end()) Fallar(QStringLiteral("No se pudo imprimir el informe."));
 }
 
 }  // namespace rpt

@@ -20,6 +20,7 @@
 
 #include "Diseno.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/progreso/Progreso.h"
 
@@ -116,13 +117,13 @@ class Reporte {
   void DibujarPagina(QPainter &p, int pagina, const QRectF &destino) const;
   // The page as an image at `dpi` dots per inch, white paper.
   QImage Imagen(int pagina, double dpi) const;
-  // Writes every page to a PDF file (Qt's own PDF writer). On failure
-  // (nothing written when the report cannot be printed) returns false and,
-  // when asked, the reason.
-  bool ExportarPdf(const QString &ruta, QString *error = nullptr) const;
+  // Writes every page to a PDF file (Qt's own PDF writer). Throws
+  // db::DbError with the reason in the user's words when it cannot (nothing
+  // is written when the report cannot be printed).
+  void ExportarPdf(const QString &ruta) const;
   // Prints the pages the printer's range asks for, cut for the printer's
-  // paper. On failure returns false and, when asked, the reason.
-  bool Imprimir(QPrinter &impresora, QString *error = nullptr) const;
+  // paper. Throws db::DbError with the reason when it cannot.
+  void Imprimir(QPrinter &impresora) const;
 
   // A counter that changes whenever what the report prints may change.
   quint64 Revision() const;

@@ -424,12 +424,16 @@ bool VisorReporte::Imprimir() {
                      QAbstractPrintDialog::PrintShowPageSize);
   if (ui::EjecutarModal(&dialogo) != QDialog::Accepted) return false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  QString error;
-  const bool ok = reporte_.Imprimir(impresora, &error);
+  try {
+    reporte_.Imprimir(impresora);
+  } catch (const db::DbError &e) {
+    QApplication::restoreOverrideCursor();
+    ui::MsgBox(e.Description.isEmpty() ? QStringLiteral("No se pudo imprimir el informe.") : e.Description,
+               ui::vbCritical, "Imprimir");
+    return false;
+  }
   QApplication::restoreOverrideCursor();
-  if (!ok) ui::MsgBox(error.isEmpty() ? QStringLiteral("No se pudo imprimir el informe.") : error,
-                      ui::vbCritical, "Imprimir");
-  return ok;
+  return true;
 }
 
 bool VisorReporte::GuardarPdf() {
@@ -442,12 +446,16 @@ bool VisorReporte::GuardarPdf() {
                                           "Documentos PDF (*.pdf)");
   if (ruta.isEmpty()) return false;
   if (!ruta.endsWith(".pdf", Qt::CaseInsensitive)) ruta += ".pdf";
-  QString error;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool ok = reporte_.ExportarPdf(ruta, &error);
+  try {
+    reporte_.ExportarPdf(ruta);
+  } catch (const db::DbError &e) {
+    QApplication::restoreOverrideCursor();
+    ui::MsgBox(e.Description, ui::vbCritical, "Guardar como PDF");
+    return false;
+  }
   QApplication::restoreOverrideCursor();
-  if (!ok) ui::MsgBox(error, ui::vbCritical, "Guardar como PDF");
-  return ok;
+  return true;
 }
 
 }  // namespace rpt

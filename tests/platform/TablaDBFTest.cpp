@@ -5,9 +5,11 @@
 #include "platform/dbf/TablaDBF.h"
 #include "tests/dbf/ArchivoDBF.h"
 #include "tests/support/ComaDecimal.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Prueba.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -27,6 +29,11 @@ class TablaDBFTest : public ::testing::Test {
     f.write(bytes);
     return ruta;
   }
+  // Reads the table at `ruta` into `tabla`: the reason it was refused, or an
+  // empty text.
+  static QString Leer(const QString &ruta, dbf::Tabla *tabla, const dbf::Seleccion &seleccion = {}) {
+    return prueba::MensajeDe([&] { *tabla = dbf::Leer(ruta, seleccion); });
+  }
   // A table with a text, a number with decimals, a whole number and a date.
   static TablaDBF Tipos() {
     TablaDBF t;
@@ -44,8 +51,7 @@ class TablaDBFTest : public ::testing::Test {
 
 TEST_F(TablaDBFTest, ValoresPorTipoSinBorradosYVaciosComoNulos) {
   dbf::Tabla t;
-  QString error;
-  ASSERT_TRUE(dbf::Leer(Escribir("T.DBF", prueba::BytesDBF(Tipos())), &t, &error)) << error.toStdString();
+  ASSERT_EQ(Leer(Escribir("T.DBF", prueba::BytesDBF(Tipos())), &t), QString());
   ASSERT_EQ(t.Campos().size(), 4);
   EXPECT_EQ(t.Campos()[1].tipo, 'N');
   EXPECT_EQ(t.Campos()[1].decimales, 2);
@@ -81,8 +87,7 @@ TEST_F(TablaDBFTest, LosTextosSeLeenEnLaPaginaDeSuMarca) {
     t.campos = {{"NOMBRE", 'C', 10}};
     t.registros = {{{QByteArray("PE") + c.enie + "A"}}};
     dbf::Tabla leida;
-    QString error;
-    ASSERT_TRUE(dbf::Leer(Escribir("P.DBF", prueba::BytesDBF(t)), &leida, &error)) << error.toStdString();
+    ASSERT_EQ(Leer(Escribir("P.DBF", prueba::BytesDBF(t)), &leida), QString());
     EXPECT_EQ(leida.PaginaCodigos(), c.pagina);
     EXPECT_EQ(leida.Valor(0, "NOMBRE").toString(), QString::fromUtf8("PEÑA"));
   }
@@ -97,8 +102,7 @@ TEST_F(TablaDBFTest, ElNombreSeEncuentraSinMayusculasYSeAbrePorElReal) {
   // A code-page file beside it is not read as the table's page.
   Escribir("Pmbenef0.cpg", "UTF-8");
   dbf::Tabla t;
-  QString error;
-  ASSERT_TRUE(dbf::Leer(real, &t, &error)) << error.toStdString();
+  ASSERT_EQ(Leer(real, &t), QString());
   EXPECT_EQ(t.Registros(), 3);
   EXPECT_EQ(t.PaginaCodigos(), "CP1252");
 }
@@ -142,15 +146,13 @@ TEST_F(TablaDBFTest, LosArchivosDanadosSeRechazanConSuMotivo) {
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.que);
     dbf::Tabla t;
-    QString error;
-    EXPECT_FALSE(dbf::Leer(Escribir("D.DBF", c.bytes), &t, &error));
+    const QString error = Leer(Escribir("D.DBF", c.bytes), &t);
     EXPECT_TRUE(error.contains("D.DBF")) << error.toStdString();
     EXPECT_EQ(t.Registros(), 0);
   }
   dbf::Tabla t;
-  QString error;
-  EXPECT_FALSE(dbf::Leer(carpeta.archivo("NOESTA.DBF"), &t, &error));
-  EXPECT_TRUE(error.contains("NOESTA.DBF")) << error.toStdString();
+  const QString error = Leer(carpeta.archivo("NOESTA.DBF"), &t);
+  EXPECT_EQ(error, QString("No se puede abrir \"%1\".").arg(QDir::toNativeSeparators(carpeta.archivo("NOESTA.DBF"))));
 }
 
 // A reader keeps only the fields and the first records it asks for: the
@@ -161,8 +163,7 @@ TEST_F(TablaDBFTest, SoloLosCamposYRegistrosPedidos) {
   t.registros[2].valores[1] = "12a4.00";  // IMPORTE, not asked for
   const QString ruta = Escribir("S.DBF", prueba::BytesDBF(t));
   dbf::Tabla leida;
-  QString error;
-  ASSERT_TRUE(dbf::Leer(ruta, &leida, &error, {{"fecha", "Nombre", "FALTA"}, -1})) << error.toStdString();
+  ASSERT_EQ(Leer(ruta, &leida, {{"fecha", "Nombre", "FALTA"}, -1}), QString());
   ASSERT_EQ(leida.Campos().size(), 2);
   EXPECT_EQ(leida.Campos()[0].nombre, "NOMBRE") << "in file order";
   EXPECT_EQ(leida.Campos()[1].nombre, "FECHA");
@@ -171,11 +172,11 @@ TEST_F(TablaDBFTest, SoloLosCamposYRegistrosPedidos) {
   EXPECT_EQ(leida.Valor(2, "FECHA").toDate(), QDate());
   EXPECT_EQ(leida.Valor(0, "FECHA").toDate(), QDate(2024, 3, 15));
 
-  ASSERT_TRUE(dbf::Leer(ruta, &leida, &error, {{}, 1})) << error.toStdString();
+  ASSERT_EQ(Leer(ruta, &leida, {{}, 1}), QString());
   EXPECT_EQ(leida.Campos().size(), 4);
   ASSERT_EQ(leida.Registros(), 1);
   EXPECT_EQ(leida.Valor(0, "NOMBRE"), QVariant("PEREZ"));
-  EXPECT_FALSE(dbf::Leer(ruta, &leida, &error)) << "all fields: IMPORTE is read and refused";
+  EXPECT_NE(Leer(ruta, &leida), QString()) << "all fields: IMPORTE is read and refused";
 }
 
 }  // namespace

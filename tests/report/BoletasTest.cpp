@@ -5,9 +5,11 @@
 #include "Muestras.h"
 
 #include "platform/report/Reporte.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Prueba.h"
 
 #include <QImage>
+#include <QPrinter>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -126,7 +128,7 @@ TEST_P(BoletasPorResolucion, CodigosQueSeLeen) {
     SCOPED_TRACE(b.archivo.toStdString());
     Reporte r = Abrir(b, b.codigo);
     ASSERT_TRUE(r.Imprimible()) << r.Error().toStdString();
-    ASSERT_TRUE(r.ExportarPdf(tmp.archivo("b.pdf")));
+    ASSERT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(tmp.archivo("b.pdf")); }), QString());
     const QString texto = Plano(muestras::TextoPdf(tmp.archivo("b.pdf")));
     EXPECT_EQ(texto.count(b.codigo), 2);  // the digits under the bars of both copies
     const QImage pagina = r.Imagen(1, dpi).convertToFormat(QImage::Format_Grayscale8);
@@ -158,7 +160,7 @@ TEST(Boletas, CadaEjemplarEsUnDocumentoCompleto) {
   for (const Boleta &b : Boletas()) {
     SCOPED_TRACE(b.archivo.toStdString());
     Reporte r = Abrir(b, b.codigo);
-    ASSERT_TRUE(r.ExportarPdf(tmp.archivo("b.pdf")));
+    ASSERT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(tmp.archivo("b.pdf")); }), QString());
     const QString t = muestras::TextoPdf(tmp.archivo("b.pdf"));
     const int banco = t.indexOf("Ejemplar para el banco"), empleador = t.indexOf("Ejemplar para el empleador");
     ASSERT_GE(banco, 0);
@@ -197,8 +199,8 @@ TEST(Boletas, OtrosPapeles) {
     Reporte r = Abrir(b, b.codigo);
     r.SetPagina(QPageLayout(QPageSize(c.papel), c.orientacion, QMarginsF()));
     EXPECT_EQ(r.Imprimible(), c.cabe);
-    QString error;
-    EXPECT_EQ(r.ExportarPdf(tmp.archivo("p.pdf"), &error), c.cabe);
+    const QString error = prueba::MensajeDe([&] { r.ExportarPdf(tmp.archivo("p.pdf")); });
+    EXPECT_EQ(error.isEmpty(), c.cabe) << error.toStdString();
     if (!c.cabe) {
       EXPECT_TRUE(error.contains("papel")) << error.toStdString();
       EXPECT_EQ(error, r.Error());
@@ -234,10 +236,13 @@ TEST(Boletas, SinCodigoValidoNoSeImprime) {
       EXPECT_TRUE(r.Valido());
       EXPECT_FALSE(r.Imprimible());
       EXPECT_TRUE(r.Error().contains("código de pago")) << r.Error().toStdString();
-      QString error;
-      EXPECT_FALSE(r.ExportarPdf(tmp.archivo("x.pdf"), &error));
-      EXPECT_EQ(error, r.Error());
+      EXPECT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(tmp.archivo("x.pdf")); }), r.Error());
       EXPECT_FALSE(QFile::exists(tmp.archivo("x.pdf")));
+      QPrinter impresora;
+      impresora.setOutputFormat(QPrinter::PdfFormat);
+      impresora.setOutputFileName(tmp.archivo("impreso.pdf"));
+      EXPECT_EQ(prueba::MensajeDe([&] { r.Imprimir(impresora); }), r.Error());
+      EXPECT_FALSE(QFile::exists(tmp.archivo("impreso.pdf")));
       EXPECT_FALSE(r.Imagen(1, 50).isNull());
     }
   }

@@ -4,6 +4,7 @@
 #include "Muestras.h"
 
 #include "platform/report/Reporte.h"
+#include "tests/support/Falla.h"
 #include "tests/support/LimiteArchivo.h"
 #include "tests/support/ProgresoVisto.h"
 #include "tests/support/Prueba.h"
@@ -87,9 +88,8 @@ TEST(Reporte, AbrePorNombreDeArchivo) {
   EXPECT_TRUE(malo.Error().contains("RpNoExiste.rpt"));
   EXPECT_EQ(malo.Paginas(), 1);
   EXPECT_FALSE(malo.Imagen(1, 50).isNull());
-  QString error;
-  EXPECT_FALSE(malo.ExportarPdf(tmp.archivo("x.pdf"), &error));
-  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(prueba::MensajeDe([&] { malo.ExportarPdf(tmp.archivo("x.pdf")); }),
+            "No se pudo abrir el informe \"RpNoExiste.rpt\": el programa no tiene un diseño con ese nombre.");
   EXPECT_FALSE(QFile::exists(tmp.archivo("x.pdf")));
   // Released: an empty report does nothing.
   Reporte nulo;
@@ -172,8 +172,7 @@ TEST(Reporte, ListadoEnPdf) {
   const int paginas = r.Paginas();
   ASSERT_GE(paginas, 3);
   const QString pdf = tmp.archivo("nomina.pdf");
-  QString error;
-  ASSERT_TRUE(r.ExportarPdf(pdf, &error)) << error.toStdString();
+  ASSERT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(pdf); }), QString());
   EXPECT_EQ(muestras::PaginasPdf(pdf), paginas);
   const QString texto = muestras::TextoPdf(pdf);
   ASSERT_FALSE(texto.isEmpty());
@@ -210,7 +209,7 @@ TEST(Reporte, PdfQueNoSePuedeEscribir) {
     {
       prueba::LimiteArchivo limite(16384);
       ASSERT_TRUE(limite.Puesto());
-      EXPECT_FALSE(r.ExportarPdf(ruta, &error));
+      error = prueba::MensajeDe([&] { r.ExportarPdf(ruta); });
     }
     // The size limit is said as a full disk.
     EXPECT_EQ(error, QString("No se pudo escribir el archivo \"%1\": no hay espacio suficiente en el disco; "
@@ -223,11 +222,9 @@ TEST(Reporte, PdfQueNoSePuedeEscribir) {
   EXPECT_EQ(f.readAll(), "anterior");
   EXPECT_EQ(QDir(tmp.ruta()).entryList(QDir::Files | QDir::Hidden), QStringList{"viejo.pdf"});
   const QString sinCarpeta = tmp.archivo("no/existe.pdf");
-  QString error;
-  EXPECT_FALSE(r.ExportarPdf(sinCarpeta, &error));
-  EXPECT_EQ(error, QString("No se pudo escribir el archivo \"%1\": la carpeta no existe.").arg(sinCarpeta));
+  EXPECT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(sinCarpeta); }), QString("No se pudo escribir el archivo \"%1\": la carpeta no existe.").arg(sinCarpeta));
   // Once the disk has room, the same report is written.
-  EXPECT_TRUE(r.ExportarPdf(nuevo, &error));
+  EXPECT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(nuevo); }), QString());
   EXPECT_EQ(muestras::PaginasPdf(nuevo), r.Paginas());
 }
 
@@ -296,7 +293,7 @@ TEST(Reporte, GruposYSubtotales) {
   Reporte r = AbrirReporte("RpTotalDJ.rpt");
   r.SetDataSource(rs);
   r.FormulaText(1, "'30-10000001-2 ACME SA'");
-  ASSERT_TRUE(r.ExportarPdf(tmp.archivo("dj.pdf")));
+  ASSERT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(tmp.archivo("dj.pdf")); }), QString());
   const QString plano = Plano(muestras::TextoPdf(tmp.archivo("dj.pdf")));
   EXPECT_TRUE(plano.contains("Empresa: 30-10000001-2 ACME SA"));
   EXPECT_TRUE(plano.contains("Año 2024"));
@@ -315,7 +312,7 @@ TEST(Reporte, GruposYSubtotales) {
   vacio.AppendField("Periodo", db::adVarWChar, 7);
   vacio.Open();
   r.SetDataSource(vacio);
-  ASSERT_TRUE(r.ExportarPdf(tmp.archivo("vacio.pdf")));
+  ASSERT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(tmp.archivo("vacio.pdf")); }), QString());
   const QString v = Plano(muestras::TextoPdf(tmp.archivo("vacio.pdf")));
   EXPECT_TRUE(v.contains("No hay registros para informar."));
   EXPECT_TRUE(v.contains("Página 1 de 1"));
@@ -334,7 +331,7 @@ TEST(Reporte, DeclaracionConSusFormulas) {
   r.FormulaText(4, "'(1 %)'");
   r.FormulaText(5, "'(1,5 %)'");
   r.FormulaText(6, "'(2,5 %)'");
-  ASSERT_TRUE(r.ExportarPdf(tmp.archivo("a.pdf")));
+  ASSERT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(tmp.archivo("a.pdf")); }), QString());
   QString t = Plano(muestras::TextoPdf(tmp.archivo("a.pdf")));
   EXPECT_TRUE(t.contains("Declaración Jurada de Aportes y Contribuciones"));
   EXPECT_TRUE(t.contains("Empleador: Panadería L'Aurora"));
@@ -348,7 +345,7 @@ TEST(Reporte, DeclaracionConSusFormulas) {
 
   r.FormulaText(1, "'Aporte Extraordinario Solidario:'");
   r.FormulaText(2, "'1.234,56'");
-  ASSERT_TRUE(r.ExportarPdf(tmp.archivo("b.pdf")));
+  ASSERT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(tmp.archivo("b.pdf")); }), QString());
   t = Plano(muestras::TextoPdf(tmp.archivo("b.pdf")));
   EXPECT_TRUE(t.contains("Aporte Extraordinario Solidario: 1.234,56"));
   EXPECT_FALSE(t.contains("Aporte extraordinario 1.234,56"));
@@ -378,7 +375,7 @@ TEST(Reporte, BoletaConCodigoDeBarras) {
     EXPECT_EQ(muestras::LeerCodigos(png), QStringList{muestras::kCodigoEjemplo}) << mitad;
   }
 
-  ASSERT_TRUE(r.ExportarPdf(tmp.archivo("boleta.pdf")));
+  ASSERT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(tmp.archivo("boleta.pdf")); }), QString());
   const QString t = Plano(muestras::TextoPdf(tmp.archivo("boleta.pdf")));
   EXPECT_TRUE(t.contains("PAGO DE APORTES"));
   EXPECT_TRUE(t.contains("Empleador: Panadería L'Aurora"));
@@ -435,7 +432,7 @@ TEST(Reporte, BoletasDelRegistroImprimenLoQueRecibenYSuCodigo) {
     for (auto it = c.mas.begin(); it != c.mas.end(); ++it) r.FormulaText(it.key(), LiteralFormula(it.value()));
     ASSERT_EQ(r.Paginas(), 1);
     const QString pdf = tmp.archivo(c.archivo + ".pdf");
-    ASSERT_TRUE(r.ExportarPdf(pdf));
+    ASSERT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(pdf); }), QString());
     const QString t = Plano(muestras::TextoPdf(pdf));
     QStringList esperados = c.textos;
     esperados << c.titulo << "Empleador: Panadería L'Aurora" << "C.U.I.T. 30-10000001-2"
@@ -458,7 +455,7 @@ TEST(Reporte, BoletasDelRegistroImprimenLoQueRecibenYSuCodigo) {
   rs.Update();
   d.SetDataSource(rs);
   d.FormulaText(5, "'PAGO DIF ART 55'");
-  ASSERT_TRUE(d.ExportarPdf(tmp.archivo("dif.pdf")));
+  ASSERT_EQ(prueba::MensajeDe([&] { d.ExportarPdf(tmp.archivo("dif.pdf")); }), QString());
   const QString t = Plano(muestras::TextoPdf(tmp.archivo("dif.pdf")));
   EXPECT_TRUE(t.contains("PAGO DIF ART 55"));
   EXPECT_FALSE(t.contains("Personal jornada completa"));
@@ -472,7 +469,7 @@ TEST(Reporte, ResumenHistoricoYPagosImprimenLoQueReciben) {
   // Saves the report as PDF and checks each text is printed; returns the text.
   auto imprime = [&](Reporte &r, const QString &nombre, std::initializer_list<const char *> esperados) {
     const QString pdf = tmp.archivo(nombre);
-    EXPECT_TRUE(r.ExportarPdf(pdf));
+    EXPECT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(pdf); }), QString());
     const QString t = Plano(muestras::TextoPdf(pdf));
     for (const char *e : esperados)
       EXPECT_TRUE(t.contains(QString::fromUtf8(e))) << e << "\n" << t.toStdString();

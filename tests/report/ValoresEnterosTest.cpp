@@ -6,6 +6,7 @@
 
 #include "platform/report/Code128.h"
 #include "platform/report/Reporte.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Prueba.h"
 
 #include <QDate>
@@ -125,7 +126,7 @@ TEST(ValoresEnteros, CadaListadoImprimeLosValoresCompletos) {
     r.SetDataSource(FilaAncha());
     r.FormulaText(1, "'Empresa: 30-70123456-9 Panificadora La Fina S.A.'");
     const QString pdf = tmp.archivo(c.archivo + ".pdf");
-    ASSERT_TRUE(r.ExportarPdf(pdf));
+    ASSERT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(pdf); }), QString());
     const QString crudo = muestras::TextoPdfCrudo(pdf);
     const QString plano = Plano(crudo);
     for (const QString &v : c.valores) EXPECT_TRUE(plano.contains(v)) << v.toStdString() << "\n" << plano.toStdString();
@@ -143,7 +144,7 @@ TEST(ValoresEnteros, NominaDeDosMilEmpleados) {
   r.SetDataSource(muestras::Nomina(2000));
   r.FormulaText(1, "'Empresa: 30-10000001-2 Panificadora La Fina S.A.   Periodo: 2009/03  Secuencia: 0'");
   const QString pdf = tmp.archivo("nomina.pdf");
-  ASSERT_TRUE(r.ExportarPdf(pdf));
+  ASSERT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(pdf); }), QString());
   const QString texto = muestras::TextoPdf(pdf);
   EXPECT_FALSE(texto.contains(QChar(0x2026)));
   // Every column's total, e.g. Remuneración total: 2.000 x 2.150 + 13,25 x
@@ -160,11 +161,11 @@ TEST(ValoresEnteros, ElTextoSeEncuentraAlBuscar) {
   prueba::CarpetaTemporal tmp;
   Reporte r = AbrirReporte("Rpddjj.rpt");
   r.SetDataSource(muestras::Declaracion("Panificadora La Fina S.A."));
-  ASSERT_TRUE(r.ExportarPdf(tmp.archivo("dj.pdf")));
+  ASSERT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(tmp.archivo("dj.pdf")); }), QString());
   Reporte n = AbrirReporte("RpNomiApo.rpt");
   n.SetDataSource(muestras::Nomina(3));
   n.FormulaText(1, "'Empresa: Panificadora La Fina S.A.'");
-  ASSERT_TRUE(n.ExportarPdf(tmp.archivo("n.pdf")));
+  ASSERT_EQ(prueba::MensajeDe([&] { n.ExportarPdf(tmp.archivo("n.pdf")); }), QString());
   for (const QString &pdf : {tmp.archivo("dj.pdf"), tmp.archivo("n.pdf")}) {
     const QString t = muestras::TextoPdf(pdf);
     EXPECT_TRUE(t.contains("Afiliado")) << t.toStdString();
@@ -195,7 +196,7 @@ TEST(ValoresEnteros, LasFilasSonLasVisiblesAunEditando) {
   EXPECT_EQ(rs.Value("Nombre").toString(), "Pereyra, Ana Editada");
   EXPECT_EQ(rs.AbsolutePosition(), 2);
   prueba::CarpetaTemporal tmp;
-  ASSERT_TRUE(r.ExportarPdf(tmp.archivo("n.pdf")));
+  ASSERT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(tmp.archivo("n.pdf")); }), QString());
   const QString t = Plano(muestras::TextoPdfCrudo(tmp.archivo("n.pdf")));
   int desde = 0;
   for (const QString &nombre : visibles) {
@@ -228,7 +229,7 @@ TEST(ValoresEnteros, TodasLasDeclaracionesSumanLaUltimaSecuencia) {
   Reporte r = AbrirReporte("RpTotalDJ.rpt");
   r.SetDataSource(rs);
   prueba::CarpetaTemporal tmp;
-  ASSERT_TRUE(r.ExportarPdf(tmp.archivo("dj.pdf")));
+  ASSERT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(tmp.archivo("dj.pdf")); }), QString());
   const QString t = Plano(muestras::TextoPdf(tmp.archivo("dj.pdf")));
   for (const char *fila : {"2024/03 1 120,00", "2024/03 0 100,00", "2023/12 0 7,00", "2023/12 2 9,00"})
     EXPECT_TRUE(t.contains(fila)) << fila << "\n" << t.toStdString();
@@ -252,7 +253,7 @@ TEST(ValoresEnteros, ImporteDeFormulaConDecimalesYMiles) {
     Reporte r = AbrirReporte("RpBoleta.rpt");
     r.SetDataSource(muestras::BoletaAportes(muestras::kCodigoEjemplo));
     r.FormulaText(2, LiteralFormula(c.formula));
-    ASSERT_TRUE(r.ExportarPdf(tmp.archivo("b.pdf")));
+    ASSERT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(tmp.archivo("b.pdf")); }), QString());
     const QString t = Plano(muestras::TextoPdf(tmp.archivo("b.pdf")));
     EXPECT_EQ(t.count("Total a depositar " + c.impreso), 2) << c.formula.toStdString() << "\n" << t.toStdString();
   }

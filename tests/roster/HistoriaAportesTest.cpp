@@ -13,6 +13,7 @@
 #include "shell/Formularios.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmViewer.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Grillas.h"
 #include "tests/support/Lectura.h"
 #include "tests/support/Prueba.h"
@@ -87,8 +88,8 @@ class HistoriaAportesTest : public ::testing::Test {
     const QList<FrmViewer *> visores = Visores(f);
     if (visores.isEmpty()) return QString();
     const QString pdf = config.archivo("totales.pdf");
-    QString error;
-    if (!visores.last()->Reporte.ExportarPdf(pdf, &error)) return error;
+    const QString error = prueba::MensajeDe([&] { visores.last()->Reporte.ExportarPdf(pdf); });
+    if (!error.isEmpty()) return error;
     const QString texto = prueba::TextoPdf(pdf);
     for (const QString &linea : texto.split('\n'))
       if (linea.contains("Totales")) *totales = linea.simplified().section(' ', 1);
@@ -287,8 +288,7 @@ TEST_F(HistoriaAportesTest, InformeImprimeLaUltimaConsulta) {
 
   // Saved as PDF, the name prints as typed, apostrophe included.
   const QString pdf = config.archivo("historia.pdf");
-  QString error;
-  ASSERT_TRUE(visores[1]->Reporte.ExportarPdf(pdf, &error)) << error.toStdString();
+  ASSERT_EQ(prueba::MensajeDe([&] { visores[1]->Reporte.ExportarPdf(pdf); }), QString());
   QProcess p;
   p.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
   ASSERT_TRUE(p.waitForFinished(30000));

@@ -7,6 +7,7 @@
 #include "platform/ui/Mensajes.h"
 #include "roster/ui/ImpresionNomina.h"
 #include "tests/roster/Listados.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Prueba.h"
 
 #include <QDialog>
@@ -204,8 +205,7 @@ TEST_F(ImpresionNominaTest, ApostrofeEnElTituloDelPdf) {
   EXPECT_EQ(r.Formula(1), titulo);
   prueba::CarpetaTemporal tmp;
   const QString pdf = tmp.archivo("nomina.pdf");
-  QString error;
-  ASSERT_TRUE(r.ExportarPdf(pdf, &error)) << error.toStdString();
+  ASSERT_EQ(prueba::MensajeDe([&] { r.ExportarPdf(pdf); }), QString());
   QProcess p;
   p.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
   ASSERT_TRUE(p.waitForFinished(30000));

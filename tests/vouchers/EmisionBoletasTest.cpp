@@ -5,6 +5,7 @@
 // vouchers of one click saved as PDF and scanned from the rendered page.
 #include "DatosBoletas.h"
 #include "TasasPrueba.h"
+#include "tests/support/Falla.h"
 #include "tests/support/Lectura.h"
 #include "vouchers/EmisionBoletas.h"
 #include "vouchers/ui/FrmGenerarBoletas.h"
@@ -413,7 +414,7 @@ TEST_F(EmisionBoletasTest, LasBoletasImpresasSeLeenEnElPapel) {
   EXPECT_EQ(FilasPagos(), 1);
 
   prueba::CarpetaTemporal tmp;
-  ASSERT_TRUE(visores[0].Reporte.ExportarPdf(tmp.archivo("aportes.pdf")));
+  ASSERT_EQ(prueba::MensajeDe([&] { visores[0].Reporte.ExportarPdf(tmp.archivo("aportes.pdf")); }), QString());
   const QString texto = prueba::TextoPdf(tmp.archivo("aportes.pdf"));
   EXPECT_TRUE(texto.contains("ACME S.A.")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("175,00")) << texto.toStdString();  // 100 + 50 + 25
