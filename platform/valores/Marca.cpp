@@ -1,4 +1,5 @@
 #include "Marca.h"
+#include "Numeros.h"
 
 #include <QString>
 #include <QStringView>
@@ -17,9 +18,8 @@ bool Marcado(const QVariant &v) {
       return *static_cast<const double *>(v.constData()) != 0;
     case QMetaType::QString: {
       const QStringView t = QStringView(*static_cast<const QString *>(v.constData())).trimmed();
-      bool ok = false;
-      const double d = t.toDouble(&ok);
-      if (ok) return d != 0;
+      double d = 0;
+      if (numeros::LeerNumeroPunto(t, &d)) return d != 0;
       return t.compare(u"true", Qt::CaseInsensitive) == 0 ||
              t.compare(u"verdadero", Qt::CaseInsensitive) == 0;
     }

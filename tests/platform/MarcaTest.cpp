@@ -26,6 +26,12 @@ TEST(Marca, ValorLeidoComoMarca) {
       {QString("1"), true},
       {QString(" -1 "), true},
       {QString("0.0"), false},
+      {QString("1e3"), true},
+      // Read through the number rule: a comma is no decimal separator here,
+      // and "nan" and "inf" are no numbers.
+      {QString("0,5"), false},
+      {QString("nan"), false},
+      {QString("inf"), false},
       {QString("True"), true},
       {QString(" VERDADERO "), true},
       {QString("false"), false},
