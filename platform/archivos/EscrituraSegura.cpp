@@ -296,12 +296,7 @@ void EscrituraSegura::Reescribir(qint64 desde, QByteArrayView datos) {
   const char *p = datos.data();
   qint64 resta = datos.size();
   while (resta > 0 && desde < escritos_) {
-    const ssize_t n = ::pwrite(fd_, p, size_t(std::min(resta, escritos_ - desde)), off_t(desde));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int e = n < 0 ? errno : ENOSPC;
-      Fallar(TextoError(e), e);
-    }
+    const ssize_t n = EscribirTramo(p, size_t(std::min(resta, escritos_ - desde)), desde);
     p += n;
     resta -= n;
     desde += n;
@@ -343,15 +338,23 @@ void EscrituraSegura::Vaciar() {
   bufer_.resize(0);
 }
 
+// Writes what the disk takes of `n` bytes from `p`, at `desde` or, when it
+// is negative, at the file's end; again after an interruption. A failure,
+// or a disk that takes nothing, fails the writing.
+ssize_t EscrituraSegura::EscribirTramo(const char *p, size_t n, qint64 desde) {
+  for (;;) {
+    const ssize_t r = desde < 0 ? ::write(fd_, p, n) : ::pwrite(fd_, p, n, off_t(desde));
+    if (r > 0) return r;
+    if (r < 0 && errno == EINTR) continue;
+    const int e = r < 0 ? errno : ENOSPC;
+    Fallar(TextoError(e), e);
+  }
+}
+
 void EscrituraSegura::EscribirTodo(const char *p, qsizetype resta) {
   const qint64 desde = escritos_;
   while (resta > 0) {
-    const ssize_t n = ::write(fd_, p, size_t(resta));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int e = n < 0 ? errno : ENOSPC;
-      Fallar(TextoError(e), e);
-    }
+    const ssize_t n = EscribirTramo(p, size_t(resta), -1);
     p += n;
     resta -= n;
     escritos_ += n;

@@ -48,6 +48,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <memory>
+#include <sys/types.h>
 
 namespace archivos {
 
@@ -145,6 +146,7 @@ class EscrituraSegura {
   void Confirmado();
   void Vaciar();
   void EscribirTodo(const char *p, qsizetype n);
+  ssize_t EscribirTramo(const char *p, size_t n, qint64 desde);
   void PararDisco();
   int CerrarConservandoCerrojo();
   void SoltarCerrojo();
