@@ -141,7 +141,8 @@ qint64 Llenar(const QString &copia, const PedidoArchivoDJ &p, const QString &com
   // The compact copy is what is delivered: it is synced, read back and
   // checked there, so the work copy itself is never synced.
   const QStringList n = cx.Textos("SELECT COUNT(*) FROM EmpleadosDJ");
-  *enArchivo = n.isEmpty() ? -1 : numeros::EnteroOCero(n.first());
+  qint64 cuenta = -1;
+  *enArchivo = !n.isEmpty() && numeros::LeerEntero(n.first(), &cuenta) ? cuenta : -1;
   try {
     cx.Execute("VACUUM INTO ?1", {compacto});
   } catch (const db::DbError &e) {
@@ -175,7 +176,8 @@ void ComprobarDJS(const QString &archivo, qint64 empleados, const QString &desti
     integridad = filas.isEmpty() ? QString() : filas.first();
     if (integridad == "ok") {
       const QStringList n = cx.Textos("SELECT COUNT(*) FROM EmpleadosDJ");
-      if (!n.isEmpty()) enArchivo = numeros::EnteroOCero(n.first());
+      qint64 cuenta = 0;
+      if (!n.isEmpty() && numeros::LeerEntero(n.first(), &cuenta)) enArchivo = cuenta;
     }
   } catch (const db::DbError &e) {
     RechazarEntrega(destino, "el archivo grabado no se puede leer (" + e.Description + ").");
